@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace morvena {
+
+// Adaptive Huffman code over 257 symbols: the byte values 0-255 and 256, the end of the data.
+// No code table is stored: encoder and decoder start from the same tree and update it the same
+// way after every symbol. A symbol not yet in the tree is sent as the code of the escape node
+// followed by its 8 bits. Bits are packed most significant bit first; the stream ends with the
+// code of 256 and 0 bits up to the next byte boundary.
+//
+// This is method 53 of the compressed container (see ucf_container.h).
+
+// One node of the tree. Index order is sibling order: after an update the weights never
+// increase from a lower to a higher index. Node 0 is the root.
+struct HuffNode {
+    int32_t weight = 0;
+    bool leaf = false;
+    int16_t parent = -1;
+    int16_t oneChild = -1;
+    int16_t zeroChild = -1;
+    int16_t symbol = -1;
+};
+
+class DynHuffTree {
+public:
+    static constexpr int kNodeCount = 516;
+    static constexpr int kSymbolCount = 257;
+    static constexpr int kEndSymbol = 256;
+
+    DynHuffTree() { initDynHuff(); }
+
+    // Empties the tree and adds the end symbol: root 0 with the leaf of 256 as its 1-child and the
+    // escape node as its 0-child.
+    void initDynHuff();
+
+    // Counts one more occurrence of `symbol` (adding it to the tree when new) and restores the
+    // sibling order.
+    void updateDynTree(int symbol);
+
+    // The node of `symbol`, or 0 when the symbol is not in the tree yet.
+    int symbolNode(int symbol) const { return symbolNode_[symbol]; }
+    int escapeNode() const { return escapeNode_; }
+    const HuffNode& node(int index) const { return nodes_[index]; }
+
+    // Writes the path from the root to `node` as bits (1 = the 1-child) into `bits`, root first;
+    // returns the number of bits. `bits` must hold kNodeCount entries. The depth is not limited
+    // to the width of an integer.
+    int pathBits(int node, uint8_t* bits) const;
+
+private:
+    void swapPositions(int a, int b);
+
+    std::array<HuffNode, kNodeCount> nodes_{};
+    std::array<int16_t, kSymbolCount> symbolNode_{};
+    int escapeNode_ = 0;
+};
+
+// Replaces `buffer` by its adaptive Huffman encoding. Never fails.
+void compressDynHuff(std::string& buffer);
+
+// Replaces `buffer` by the decoded bytes. A stream that ends before the end symbol (or a tree
+// that cannot be walked) makes the decode fail: the result is false, `buffer` is left untouched
+// and `error` says why.
+bool decompressDynHuff(std::string& buffer, std::string* error = nullptr);
+
+} // namespace morvena
