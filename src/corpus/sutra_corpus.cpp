@@ -1,0 +1,588 @@
+#include "corpus/sutra_corpus.h"
+
+#include "corpus/prompter.h"
+#include "corpus/sutra_writer.h"
+#include "script/sort_key.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace morvena {
+
+namespace {
+
+constexpr std::string_view kDamagedTitle = "Damaged File";
+constexpr std::string_view kReportBug = "Kindly Report this bug to author.";
+constexpr std::size_t kRomanCaptionLimit = 35;
+constexpr std::size_t kDvnCaptionLimit = 55;
+
+unsigned char foldCase(unsigned char c)
+{
+    if (c >= 'a' && c <= 'z')
+        return static_cast<unsigned char>(c - 32);
+    // Windows-1252 letters with a capital form: à..þ (not ÷) fold onto À..Þ, š ž œ ÿ onto Š Ž Œ Ÿ.
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return static_cast<unsigned char>(c - 32);
+    switch (c) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: return c;
+    }
+}
+
+// The order of a sorted list control: case-insensitive text order.
+bool lessCaseInsensitive(const std::string& a, const std::string& b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = foldCase(static_cast<unsigned char>(a[i]));
+        const unsigned char y = foldCase(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
+void sortList(std::vector<IndexEntry>& list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const IndexEntry& a, const IndexEntry& b) { return lessCaseInsensitive(a.text, b.text); });
+}
+
+std::string upToNoBreakSpace(const std::string& text)
+{
+    const std::size_t p = text.find(kNoBreakSpace);
+    return p == std::string::npos ? text : text.substr(0, p);
+}
+
+std::string separatorFor(std::string_view reference)
+{
+    return reference.size() <= 7 ? " - " : "- ";
+}
+
+std::string fileErrorMessage(int err)
+{
+    return std::string(std::strerror(err)) + "\r\n" + std::string(kReportBug);
+}
+
+// What the loader keeps of one sūtra while it builds the lists.
+struct ListedSutra {
+    bool roman = false;
+    bool dvn = false;
+    std::string reference;
+    std::string captionE;
+    std::string captionD;
+    std::string sortKey;
+    KaumudiNumbers numbers;
+};
+
+} // namespace
+
+std::string cutAtWord(std::string_view text)
+{
+    for (std::size_t i = text.size(); i-- > 0;) {
+        if (text[i] == ' ' || text[i] == '-') {
+            if (i == 0)
+                break;
+            return std::string(text.substr(0, i));
+        }
+    }
+    return std::string(text);
+}
+
+std::string makeIndexCaption(std::string_view sutraView, bool devanagari)
+{
+    const std::size_t cr = sutraView.find('\r');
+    std::string_view line = cr == std::string_view::npos ? sutraView : sutraView.substr(0, cr);
+    const std::size_t limit = devanagari ? kDvnCaptionLimit : kRomanCaptionLimit;
+    std::string caption = line.size() > limit ? cutAtWord(line.substr(0, limit)) + " ..." : std::string(line);
+    const std::size_t first = caption.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : caption.substr(first);
+}
+
+std::string right5(std::uint32_t n)
+{
+    std::string digits = std::to_string(n);
+    if (digits.size() < 5)
+        digits.insert(0, 5 - digits.size(), ' ');
+    return digits;
+}
+
+SutraCorpus::SutraCorpus()
+    : captions_(dvnViewCaptionsFor(slots_))
+    , sutras_(kMaxSutras + 1)
+    , lists_(kIndexListCount)
+{
+}
+
+std::string_view SutraCorpus::rtfHeader()
+{
+    return "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times Orvel Roman Extended;}"
+           "{\\f2\\fnil Zarnik Sanskrit 10;}{\\f3\\fnil\\fcharset2 Wingdings;}{\\f4\\froman Times Orvel Roman Extended;}}";
+}
+
+void SutraCorpus::close()
+{
+    isOpen_ = false;
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+    version_ = kDefaultSutraFileVersion;
+    hdrByte8_ = kDefaultHdrByte8;
+    slots_ = ViewSlots::olderOrder();
+    captions_ = dvnViewCaptionsFor(slots_);
+    sutraCount_ = 0;
+    for (auto& s : sutras_)
+        s = SutraSlot{};
+    for (auto& l : lists_)
+        l.clear();
+}
+
+LoadOutcome SutraCorpus::fail(LoadStatus status, std::string title, std::string message)
+{
+    close();
+    LoadOutcome out;
+    out.status = status;
+    out.title = std::move(title);
+    out.message = std::move(message);
+    return out;
+}
+
+LoadOutcome SutraCorpus::open(const std::filesystem::path& sutraFilePath)
+{
+    close();
+    path_ = sutraFilePath;
+
+    std::FILE* f = std::fopen(sutraFilePath.c_str(), "rb");
+    if (!f) {
+        const int err = errno;
+        return fail(LoadStatus::ReadError, "Error: " + std::to_string(err), fileErrorMessage(err));
+    }
+    std::string bytes;
+    char buf[1 << 16];
+    std::size_t got = 0;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        if (size > 0)
+            bytes.reserve(static_cast<std::size_t>(size));
+        std::fseek(f, 0, SEEK_SET);
+    }
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.append(buf, got);
+    const int readErr = std::ferror(f) ? (errno ? errno : EIO) : 0;
+    std::fclose(f);
+    if (readErr)
+        return fail(LoadStatus::ReadError, "Error: " + std::to_string(readErr), fileErrorMessage(readErr));
+
+    if (bytes.size() < kSutraSignature.size() || std::string_view(bytes).substr(0, kSutraSignature.size()) != kSutraSignature)
+        return fail(LoadStatus::WrongSignature, std::string(kWrongSignatureTitle), std::string(kWrongSignatureText));
+
+    auto damaged = [&](const std::string& why) {
+        return fail(LoadStatus::Damaged, std::string(kDamagedTitle),
+                    "The sūtra file " + sutraFilePath.string() + " is damaged and cannot be read:\n" + why);
+    };
+    if (bytes.size() < static_cast<std::size_t>(kSutraHeaderSize))
+        return damaged("its header is cut short.");
+
+    bytes_ = std::move(bytes);
+    version_ = static_cast<std::uint8_t>(bytes_[5]);
+    hdrByte8_ = static_cast<std::uint8_t>(bytes_[7]);
+    slots_ = ViewSlots::forVersion(version_);
+    captions_ = dvnViewCaptionsFor(slots_);
+
+    std::string why;
+    if (!readDirectory(why))
+        return damaged(why);
+    buildLists();
+    isOpen_ = true;
+    LoadOutcome out;
+    out.status = LoadStatus::Ok;
+    return out;
+}
+
+bool SutraCorpus::readDirectory(std::string& why)
+{
+    const std::string_view file(bytes_);
+    const std::int64_t size = static_cast<std::int64_t>(file.size());
+    const std::int64_t dirPos = readNum3(file, 10);
+    if (dirPos < static_cast<std::int64_t>(kFirstRecordPosition) || dirPos > size + 1) {
+        why = "the directory position " + std::to_string(dirPos) + " lies outside the file of " + std::to_string(size)
+            + " bytes.";
+        return false;
+    }
+    if ((size + 1 - dirPos) % 6 != 0) {
+        why = "the directory does not end with a whole entry.";
+        return false;
+    }
+
+    auto recordFits = [&](const SutraDirEntry& e) {
+        return e.position >= kFirstRecordPosition
+            && static_cast<std::int64_t>(e.position) + static_cast<std::int64_t>(e.length) <= dirPos;
+    };
+
+    int n = 0;
+    for (std::int64_t at = dirPos; at <= size; at += 6) {
+        const SutraDirEntry e = decodeDirEntry(file.substr(static_cast<std::size_t>(at - 1), 6));
+        if (e.kind == static_cast<std::uint8_t>(RecordKind::Roman)) {
+            if (++n > kMaxSutras) {
+                why = "it holds more than " + std::to_string(kMaxSutras) + " sūtras.";
+                return false;
+            }
+            SutraSlot& s = sutras_[n];
+            if (e.position == 0)
+                continue; // a number without a record
+            if (!recordFits(e)) {
+                why = "the Roman record of sūtra " + std::to_string(n) + " (position " + std::to_string(e.position)
+                    + ", " + std::to_string(e.length) + " bytes) lies outside the records.";
+                return false;
+            }
+            const std::string_view rec = file.substr(e.position - 1, e.length);
+            if (!romanRecordHasReference(rec)) {
+                why = "the Roman record of sūtra " + std::to_string(n) + " has no reference.";
+                return false;
+            }
+            s.offsetE = e.position;
+            s.lenE = e.length;
+        } else if (e.kind == static_cast<std::uint8_t>(RecordKind::Devanagari)) {
+            if (n == 0) {
+                why = "a Devanagari record comes before the first Roman record.";
+                return false;
+            }
+            SutraSlot& s = sutras_[n];
+            if (s.offsetD != 0) {
+                why = "sūtra " + std::to_string(n) + " has two Devanagari records.";
+                return false;
+            }
+            if (e.position == 0)
+                continue;
+            if (!recordFits(e)) {
+                why = "the Devanagari record of sūtra " + std::to_string(n) + " (position " + std::to_string(e.position)
+                    + ", " + std::to_string(e.length) + " bytes) lies outside the records.";
+                return false;
+            }
+            s.offsetD = e.position;
+            s.lenD = e.length;
+        }
+        // Any other kind is skipped.
+    }
+    sutraCount_ = n;
+    for (int i = 1; i <= n; ++i) {
+        SutraSlot& s = sutras_[i];
+        if (s.offsetE == 0)
+            continue;
+        const RomanRecordFields fields = splitRomanRecord(file.substr(s.offsetE - 1, s.lenE));
+        s.refNumbers = fields[kKaumudiBlockField] + fields[0];
+    }
+    return true;
+}
+
+void SutraCorpus::buildLists()
+{
+    const std::string_view file(bytes_);
+    std::vector<ListedSutra> listed(static_cast<std::size_t>(sutraCount_) + 1);
+    auto& E0 = lists_[static_cast<int>(IndexListId::E0)];
+    auto& E3 = lists_[static_cast<int>(IndexListId::E3)];
+    auto& Ey0 = lists_[static_cast<int>(IndexListId::Ey0)];
+    auto& Ey1 = lists_[static_cast<int>(IndexListId::Ey1)];
+    auto& Ey2 = lists_[static_cast<int>(IndexListId::Ey2)];
+    auto& Ey3 = lists_[static_cast<int>(IndexListId::Ey3)];
+    auto& D0 = lists_[static_cast<int>(IndexListId::D0)];
+    auto& D3 = lists_[static_cast<int>(IndexListId::D3)];
+    auto& Dy1 = lists_[static_cast<int>(IndexListId::Dy1)];
+    auto& Dy2 = lists_[static_cast<int>(IndexListId::Dy2)];
+    E0.reserve(sutraCount_);
+    Ey0.reserve(sutraCount_);
+    D0.reserve(sutraCount_);
+
+    const std::string nb(1, kNoBreakSpace);
+    for (int n = 1; n <= sutraCount_; ++n) {
+        const SutraSlot& s = sutras_[n];
+        ListedSutra& l = listed[n];
+        if (s.offsetE != 0) {
+            const std::string_view rec = file.substr(s.offsetE - 1, s.lenE);
+            const std::size_t refEnd = rec.find('\0');
+            l.roman = true;
+            l.reference = std::string(rec.substr(0, refEnd));
+            l.numbers = decodeKaumudiNumbers(std::string_view(s.refNumbers).substr(0, kKaumudiBlockSize));
+            const SutraFields fields = romanRecordToFields(rec);
+            l.captionE = makeIndexCaption(fields[slots_.idxSutra], false);
+            std::string keyText = l.captionE;
+            l.sortKey = makeSortKey(keyText, false);
+            const std::string sep = separatorFor(l.reference);
+            const std::string numbered = " " + l.reference + sep + l.captionE;
+            E0.push_back({numbered, n});
+            Ey0.push_back({l.sortKey + "  " + l.captionE + nb + l.reference, n});
+            if (l.numbers.siddhanta > 0)
+                Ey1.push_back({right5(l.numbers.siddhanta) + " - " + l.captionE + nb + l.reference, n});
+            if (l.numbers.laghu > 0) {
+                Ey2.push_back({right5(l.numbers.laghu) + " - " + l.captionE + nb + l.reference, n});
+                E3.push_back({numbered, n});
+                Ey3.push_back({l.sortKey + "  " + l.captionE + nb + l.reference, n});
+            }
+        }
+        // A Devanagari record is listed with its own sūtra's reference and numbers; a sūtra that has
+        // no Roman record has no reference to show and is not listed.
+        if (s.offsetD != 0 && l.roman) {
+            const SutraFields fields = dvnRecordToFields(file.substr(s.offsetD - 1, s.lenD));
+            l.dvn = true;
+            l.captionD = makeIndexCaption(fields[slots_.idxSutra], true);
+            const std::string numbered = " " + l.reference + separatorFor(l.reference) + l.captionD;
+            D0.push_back({numbered, n});
+            if (l.numbers.siddhanta > 0)
+                Dy1.push_back({right5(l.numbers.siddhanta) + " - " + l.captionD + nb + l.reference, n});
+            if (l.numbers.laghu > 0) {
+                Dy2.push_back({right5(l.numbers.laghu) + " - " + l.captionD + nb + l.reference, n});
+                D3.push_back({numbered, n});
+            }
+        }
+    }
+
+    // Derived lists. The hidden lists are sorted; each shown list is filled from its twin in one pass.
+    auto alphabetical = [&](IndexListId from, IndexListId to, bool dvn) {
+        auto& src = lists_[static_cast<int>(from)];
+        auto& dst = lists_[static_cast<int>(to)];
+        dst.reserve(src.size());
+        for (const IndexEntry& e : src) {
+            const ListedSutra& l = listed[e.sutra];
+            dst.push_back({" " + l.reference + " - " + (dvn ? l.captionD : l.captionE), e.sutra});
+        }
+    };
+    auto numbered = [&](IndexListId from, IndexListId to) {
+        auto& src = lists_[static_cast<int>(from)];
+        auto& dst = lists_[static_cast<int>(to)];
+        dst.reserve(src.size());
+        for (const IndexEntry& e : src)
+            dst.push_back({upToNoBreakSpace(e.text), e.sutra});
+    };
+    // The Devanagari alphabetical twins pair with the Roman ones by sūtra number.
+    auto pairDvn = [&](IndexListId romanTwin, IndexListId to) {
+        auto& src = lists_[static_cast<int>(romanTwin)];
+        auto& dst = lists_[static_cast<int>(to)];
+        for (const IndexEntry& e : src) {
+            const ListedSutra& l = listed[e.sutra];
+            if (l.dvn)
+                dst.push_back({l.sortKey + " " + l.captionD + nb + l.reference, e.sutra});
+        }
+        sortList(dst);
+    };
+
+    sortList(Ey0);
+    sortList(Ey1);
+    sortList(Ey2);
+    sortList(Ey3);
+    alphabetical(IndexListId::Ey0, IndexListId::Ex0, false);
+    numbered(IndexListId::Ey1, IndexListId::E1);
+    numbered(IndexListId::Ey2, IndexListId::E2);
+    alphabetical(IndexListId::Ey3, IndexListId::Ex3, false);
+    if (!D0.empty()) {
+        pairDvn(IndexListId::Ey0, IndexListId::Dy0);
+        alphabetical(IndexListId::Dy0, IndexListId::Dx0, true);
+        sortList(Dy1);
+        sortList(Dy2);
+        numbered(IndexListId::Dy1, IndexListId::D1);
+        numbered(IndexListId::Dy2, IndexListId::D2);
+        pairDvn(IndexListId::Ey3, IndexListId::Dy3);
+        alphabetical(IndexListId::Dy3, IndexListId::Dx3, true);
+    }
+}
+
+const SutraCorpus::SutraSlot* SutraCorpus::slot(int n) const
+{
+    return n >= 1 && n <= kMaxSutras ? &sutras_[n] : nullptr;
+}
+
+SutraCorpus::SutraSlot* SutraCorpus::slot(int n)
+{
+    return n >= 1 && n <= kMaxSutras ? &sutras_[n] : nullptr;
+}
+
+std::uint32_t SutraCorpus::recOffsetE(int n) const
+{
+    const SutraSlot* s = slot(n);
+    return s ? s->offsetE : 0;
+}
+
+std::uint32_t SutraCorpus::recLenE(int n) const
+{
+    const SutraSlot* s = slot(n);
+    return s ? s->lenE : 0;
+}
+
+std::uint32_t SutraCorpus::recOffsetD(int n) const
+{
+    const SutraSlot* s = slot(n);
+    return s ? s->offsetD : 0;
+}
+
+std::uint32_t SutraCorpus::recLenD(int n) const
+{
+    const SutraSlot* s = slot(n);
+    return s ? s->lenD : 0;
+}
+
+std::string SutraCorpus::fileRecordE(int n) const
+{
+    const SutraSlot* s = slot(n);
+    if (!s || s->offsetE == 0)
+        return {};
+    return bytes_.substr(s->offsetE - 1, s->lenE);
+}
+
+std::string SutraCorpus::fileRecordD(int n) const
+{
+    const SutraSlot* s = slot(n);
+    if (!s || s->offsetD == 0)
+        return {};
+    return bytes_.substr(s->offsetD - 1, s->lenD);
+}
+
+std::string SutraCorpus::romanRecord(int n) const
+{
+    const SutraSlot* s = slot(n);
+    if (!s)
+        return {};
+    return s->editedE.empty() ? fileRecordE(n) : s->editedE;
+}
+
+std::string SutraCorpus::dvnRecord(int n) const
+{
+    const SutraSlot* s = slot(n);
+    if (!s)
+        return {};
+    return s->editedD.empty() ? fileRecordD(n) : s->editedD;
+}
+
+SutraFields SutraCorpus::romanFields(int n) const
+{
+    return romanRecordToFields(romanRecord(n));
+}
+
+SutraFields SutraCorpus::dvnFields(int n) const
+{
+    return dvnRecordToFields(dvnRecord(n));
+}
+
+const std::string& SutraCorpus::editedRecE(int n) const
+{
+    static const std::string empty;
+    const SutraSlot* s = slot(n);
+    return s ? s->editedE : empty;
+}
+
+const std::string& SutraCorpus::editedRecD(int n) const
+{
+    static const std::string empty;
+    const SutraSlot* s = slot(n);
+    return s ? s->editedD : empty;
+}
+
+void SutraCorpus::setEditedRecE(int n, std::string record)
+{
+    if (SutraSlot* s = slot(n))
+        s->editedE = std::move(record);
+}
+
+void SutraCorpus::setEditedRecD(int n, std::string record)
+{
+    if (SutraSlot* s = slot(n))
+        s->editedD = std::move(record);
+}
+
+void SutraCorpus::setEditedRecords(int n, std::string roman, std::string devanagari)
+{
+    setEditedRecE(n, std::move(roman));
+    setEditedRecD(n, std::move(devanagari));
+}
+
+bool SutraCorpus::hasEdits() const
+{
+    for (const auto& s : sutras_)
+        if (!s.editedE.empty() || !s.editedD.empty())
+            return true;
+    return false;
+}
+
+const std::string& SutraCorpus::sutraRefNumbers(int n) const
+{
+    static const std::string empty;
+    const SutraSlot* s = slot(n);
+    return s ? s->refNumbers : empty;
+}
+
+void SutraCorpus::setSutraRefNumbers(int n, std::string value)
+{
+    if (SutraSlot* s = slot(n))
+        s->refNumbers = std::move(value);
+}
+
+KaumudiNumbers SutraCorpus::kaumudiNumbers(int n) const
+{
+    return decodeKaumudiNumbers(std::string_view(sutraRefNumbers(n)).substr(0, kKaumudiBlockSize));
+}
+
+std::string SutraCorpus::reference(int n) const
+{
+    const SutraSlot* s = slot(n);
+    if (!s || s->offsetE == 0)
+        return {};
+    const std::string_view rec = std::string_view(bytes_).substr(s->offsetE - 1, s->lenE);
+    return std::string(rec.substr(0, rec.find('\0')));
+}
+
+const std::vector<IndexEntry>& SutraCorpus::indexList(IndexListId id) const
+{
+    static const std::vector<IndexEntry> none;
+    const int i = static_cast<int>(id);
+    return i >= 0 && i < kIndexListCount ? lists_[i] : none;
+}
+
+LoadOutcome loadSutraFile(SutraCorpus& corpus, const std::filesystem::path& sutraFilePath, const LoadOptions& options)
+{
+    LoadOutcome outcome = corpus.open(sutraFilePath);
+    corpus.wordIndex().clear();
+    if (!outcome.ok())
+        return outcome;
+
+    if (corpus.isOlderVersion() && options.prompter) {
+        PromptRequest q;
+        q.title = std::string(kUpgradeQuestionTitle);
+        q.text = std::string(kUpgradeQuestionText);
+        q.buttons = PromptButtons::YesNo;
+        q.icon = PromptIcon::Question;
+        if (options.prompter->ask(q) == PromptAnswer::Yes) {
+            const WriteOutcome w = convertSutraFile(corpus);
+            if (w.ok()) {
+                outcome.converted = true;
+            } else {
+                PromptRequest e;
+                e.text = w.error;
+                e.icon = PromptIcon::Critical;
+                options.prompter->ask(e);
+                // The file could not be rewritten; go on with it as it was read.
+                if (!corpus.isOpen())
+                    return corpus.open(sutraFilePath);
+            }
+        }
+    }
+
+    if (options.loadWordIndex) {
+        std::string error;
+        const auto idx = sutraFilePath.parent_path() / std::string(kWordIndexFileName);
+        outcome.wordIndexLoaded = loadWordIndex(idx, corpus.wordIndex(), &error);
+        if (!outcome.wordIndexLoaded) {
+            outcome.wordIndexError = error;
+            if (options.prompter) {
+                PromptRequest e;
+                e.text = error;
+                e.icon = PromptIcon::Warning;
+                options.prompter->ask(e);
+            }
+        }
+    }
+    return outcome;
+}
+
+} // namespace morvena
