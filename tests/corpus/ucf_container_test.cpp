@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "corpus/atomic_write.h"
+#include "corpus/huffman.h"
+#include "corpus/prompter.h"
+#include "corpus/ucf_container.h"
+
+using namespace morvena;
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingPrompter : public Prompter {
+public:
+    PromptAnswer ask(const PromptRequest& request) override
+    {
+        messages.push_back(request.text);
+        return PromptAnswer::Ok;
+    }
+    std::vector<std::string> messages;
+};
+
+class UcfContainerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("morvena-ucf-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path write(const std::string& name, const std::string& bytes)
+    {
+        const fs::path p = dir / name;
+        EXPECT_TRUE(writeFileAtomically(p, bytes));
+        return p;
+    }
+    std::string read(const fs::path& p)
+    {
+        std::string s;
+        EXPECT_TRUE(readFileBytes(p, s));
+        return s;
+    }
+    size_t fileCount() { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator())); }
+
+    fs::path dir;
+};
+
+const std::string kTrailer1("\x35\x01" "0FCU", 6);
+
+std::string lexiconText()
+{
+    return "Dhatu,Artha,Gana\r\n8,30,6\r\nbhí,sattáyám,1\r\nedha,vøddhau,1\r\nspardha,saþgharúe,1\r\n";
+}
+
+} // namespace
+
+TEST_F(UcfContainerTest, PackWritesPayloadAndSingleMethodTrailer)
+{
+    const std::string plain = lexiconText();
+    const fs::path in = write("dhatupatha.txt", plain);
+    UcfContainer ucf;
+    fs::path written;
+    ASSERT_TRUE(ucf.packDataFile(in, dir / "dhatupatha.cse", &written)) << ucf.lastError();
+    EXPECT_EQ(written, dir / "dhatupatha.cse");
+
+    std::string expectedPayload = plain;
+    compressDynHuff(expectedPayload);
+    EXPECT_EQ(read(written), expectedPayload + kTrailer1);
+}
+
+TEST_F(UcfContainerTest, UnpackWritesExactlyTheDecodedBytesWithoutTrailer)
+{
+    std::string payload = lexiconText();
+    compressDynHuff(payload);
+    const fs::path cse = write("dhatupatha.cse", payload + kTrailer1);
+    const fs::path tmp = dir / "dhatupatha.tmp";
+    write("dhatupatha.tmp", std::string(5000, 'x')); // an old working copy is replaced, not appended to
+
+    UcfContainer ucf;
+    fs::path written;
+    ASSERT_TRUE(ucf.unpackDataFile(cse, tmp, &written)) << ucf.lastError();
+    EXPECT_EQ(written, tmp);
+    EXPECT_EQ(read(tmp), lexiconText());
+    EXPECT_EQ(fileCount(), 2u) << "no temporary file is left behind";
+}
+
+TEST_F(UcfContainerTest, SaveNamesFilesWithoutShortExtensionHmf)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"C:\\prog\\dhatupatha.tmp", "C:\\prog\\dhatupatha.tmp"},
+        {"C:\\my.data\\lexicon", "C:\\my.data\\lexicon.hmf"}, // twelve characters follow the only dot
+        {"/data/lexicon.", "/data/lexicon."},
+        {"/data/lexicon", "/data/lexicon.hmf"},
+        {"/data/a.abcde", "/data/a.abcde"},
+        {"/data/a.abcdef", "/data/a.abcdef.hmf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UcfContainer::containerFileName(c.in).string(), c.out) << c.in;
+
+    const fs::path in = write("plain", lexiconText());
+    UcfContainer ucf;
+    fs::path written;
+    ASSERT_TRUE(ucf.packDataFile(in, dir / "packed", &written));
+    EXPECT_EQ(written, dir / "packed.hmf");
+    EXPECT_TRUE(fs::exists(dir / "packed.hmf"));
+}
+
+TEST_F(UcfContainerTest, TrailerRecognitionStaysInsideTheBuffer)
+{
+    struct Case {
+        std::string file;
+        std::string payload;
+        bool noTrailer;
+        std::vector<int> stack;
+        bool damaged;
+    } cases[] = {
+        {"abc", "abc", true, {0}, false},
+        {"UCF0", "UCF0", true, {0}, false},               // read forwards, not the stored magic
+        {"payload0FCX", "payload0FCX", true, {0}, false}, // last byte is not "U"
+        {"payloadXFCU", "payloadXFCU", false, {0}, false}, // "U", "C", "F" without the "0"
+        {"0FCU", "0FCU", false, {0}, true},               // no room for a count byte
+        {std::string("\x09" "0FCU", 5), std::string("\x09" "0FCU", 5), false, {0}, true},
+        {std::string("ab\x35\x04" "0FCU", 8), std::string("ab\x35\x04" "0FCU", 8), false, {0}, true},
+        {std::string("ab\x35\x03" "0FCU", 8), "", false, {0, 53, 98, 97}, false}, // count reaches the start exactly
+        {std::string("\x00" "0FCU", 5), "", false, {0}, false},
+        {std::string("xy\x35\x01" "0FCU", 8), "xy", false, {0, 53}, false},
+        {std::string("xy\x07\x35\x02" "0FCU", 9), "xy", false, {0, 53, 7}, false}, // top first in the file
+    };
+    for (const Case& c : cases) {
+        const fs::path p = write("case.bin", c.file);
+        UcfContainer ucf;
+        ASSERT_TRUE(ucf.loadCompFile(p));
+        EXPECT_EQ(ucf.compBuffer(), c.payload) << "file of " << c.file.size() << " bytes";
+        EXPECT_EQ(ucf.noTrailer(), c.noTrailer) << c.payload;
+        EXPECT_EQ(ucf.methodStack(), c.stack) << c.payload;
+        EXPECT_EQ(ucf.trailerDamaged(), c.damaged) << c.payload;
+    }
+}
+
+TEST_F(UcfContainerTest, CompressingAContainerAgainStacksTheMethod)
+{
+    const std::string plain = lexiconText();
+    const fs::path in = write("plain.txt", plain);
+    UcfContainer ucf;
+    ASSERT_TRUE(ucf.packDataFile(in, dir / "once.cse"));
+    ASSERT_TRUE(ucf.packDataFile(dir / "once.cse", dir / "twice.cse"));
+
+    const std::string twice = read(dir / "twice.cse");
+    ASSERT_GE(twice.size(), 7u);
+    EXPECT_EQ(twice.substr(twice.size() - 7), std::string("\x35\x35\x02" "0FCU", 7));
+
+    // Unpacking undoes both levels.
+    fs::path written;
+    ASSERT_TRUE(ucf.unpackDataFile(dir / "twice.cse", dir / "back.tmp", &written)) << ucf.lastError();
+    EXPECT_EQ(read(written), plain);
+}
+
+TEST_F(UcfContainerTest, RoundTripThroughFilesOfManySizes)
+{
+    std::mt19937 rng(99);
+    UcfContainer ucf; // one object reused, as the program reuses its module state
+    for (size_t len : {2u, 3u, 255u, 4096u, 70000u}) {
+        std::string plain(len, '\0');
+        for (char& ch : plain)
+            ch = static_cast<char>(rng() % 7 == 0 ? rng() & 0xFF : 'a' + rng() % 5);
+        const fs::path in = write("in.bin", plain);
+        ASSERT_TRUE(ucf.packDataFile(in, dir / "in.cse")) << ucf.lastError();
+        ASSERT_TRUE(ucf.unpackDataFile(dir / "in.cse", dir / "out.tmp")) << ucf.lastError();
+        EXPECT_EQ(read(dir / "out.tmp"), plain) << "length " << len;
+    }
+}
+
+TEST_F(UcfContainerTest, BadSourcesFailWithoutWritingAWorkingCopy)
+{
+    std::string goodPayload = lexiconText();
+    compressDynHuff(goodPayload);
+    struct Case {
+        const char* name;
+        std::string bytes; // unused for the missing file
+        bool create;
+        const char* message; // the message box shown, or nullptr
+    } cases[] = {
+        {"missing", "", false, nullptr},
+        {"empty", "", true, nullptr},
+        {"no trailer", goodPayload, true, nullptr},
+        {"unknown method", goodPayload + std::string("\x07\x01" "0FCU", 6), true, UcfContainer::kNothingToSave},
+        {"empty stack", goodPayload + std::string("\x00" "0FCU", 5), true, UcfContainer::kNothingToSave},
+        {"damaged trailer", goodPayload + std::string("\xf0" "0FCU", 5), true, nullptr},
+        {"one-byte payload", std::string("\x80\x35\x01" "0FCU", 7), true, UcfContainer::kNothingToCode},
+        {"truncated payload", goodPayload.substr(0, goodPayload.size() - 2) + kTrailer1, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        const fs::path src = dir / "src.cse";
+        fs::remove(src);
+        if (c.create)
+            write("src.cse", c.bytes);
+        RecordingPrompter prompter;
+        UcfContainer ucf(&prompter);
+        const fs::path target = dir / "work.tmp";
+        EXPECT_FALSE(ucf.unpackDataFile(src, target)) << c.name;
+        EXPECT_FALSE(ucf.lastError().empty()) << c.name;
+        EXPECT_FALSE(fs::exists(target)) << c.name;
+        if (c.message) {
+            ASSERT_EQ(prompter.messages.size(), 1u) << c.name;
+            EXPECT_EQ(prompter.messages[0], c.message) << c.name;
+        }
+    }
+    // A failed unpacking leaves an existing working copy alone.
+    write("work.tmp", "old");
+    write("src.cse", goodPayload.substr(0, 3) + kTrailer1);
+    UcfContainer ucf;
+    EXPECT_FALSE(ucf.unpackDataFile(dir / "src.cse", dir / "work.tmp"));
+    EXPECT_EQ(read(dir / "work.tmp"), "old");
+}
+
+TEST_F(UcfContainerTest, NothingToCompressOrSave)
+{
+    RecordingPrompter prompter;
+    UcfContainer ucf(&prompter);
+    const fs::path one = write("one.txt", "x");
+    EXPECT_FALSE(ucf.packDataFile(one, dir / "one.cse"));
+    EXPECT_FALSE(fs::exists(dir / "one.cse"));
+    EXPECT_FALSE(ucf.saveCompFile("y", false, dir / "y.tmp"));
+    EXPECT_FALSE(fs::exists(dir / "y.tmp"));
+    EXPECT_EQ(prompter.messages, (std::vector<std::string>{UcfContainer::kNothingToCode, UcfContainer::kNothingToSave}));
+}
+
+TEST_F(UcfContainerTest, AnyDamagedContainerFailsOrDecodesWithoutCrashing)
+{
+    std::string good = lexiconText();
+    compressDynHuff(good);
+    good += kTrailer1;
+    std::mt19937 rng(5);
+    UcfContainer ucf;
+    for (int i = 0; i < 300; ++i) {
+        std::string bytes = good;
+        const int kind = i % 3;
+        if (kind == 0)
+            bytes = bytes.substr(rng() % bytes.size());
+        else if (kind == 1)
+            bytes[rng() % bytes.size()] = static_cast<char>(rng());
+        else
+            bytes = std::string(1 + rng() % 3, static_cast<char>(rng())) + bytes.substr(bytes.size() - 1 - rng() % 6);
+        write("fuzz.cse", bytes);
+        ucf.unpackDataFile(dir / "fuzz.cse", dir / "fuzz.tmp");
+    }
+}
