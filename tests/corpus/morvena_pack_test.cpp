@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "corpus/atomic_write.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the packer with its output discarded; returns its exit status, or -1 when it did not run.
+int runPacker(const std::string& args)
+{
+    const fs::path tool = fs::path(MORVENA_BIN_DIR) / "morvena-pack";
+    const std::string cmd = "'" + tool.string() + "' " + args + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(MorvenaPack, PacksAndUnpacksAndReportsBadInput)
+{
+    if (!fs::exists(fs::path(MORVENA_BIN_DIR) / "morvena-pack"))
+        GTEST_SKIP() << "morvena-pack is not built";
+    const fs::path dir = fs::temp_directory_path() / "morvena-pack-test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string plain = "Gana,Words\r\n10,60\r\nsarvadi,sarva viÿva ubha\r\n";
+    ASSERT_TRUE(morvena::writeFileAtomically(dir / "g.txt", plain));
+    const std::string d = "'" + dir.string() + "/";
+
+    EXPECT_EQ(runPacker("pack " + d + "g.txt' " + d + "g.cse'"), 0);
+    EXPECT_EQ(runPacker("unpack " + d + "g.cse' " + d + "g.tmp'"), 0);
+    std::string back;
+    ASSERT_TRUE(morvena::readFileBytes(dir / "g.tmp", back));
+    EXPECT_EQ(back, plain);
+
+    EXPECT_EQ(runPacker("unpack " + d + "g.txt' " + d + "x.tmp'"), 1); // no container trailer
+    EXPECT_EQ(runPacker("unpack " + d + "missing.cse' " + d + "x.tmp'"), 1);
+    EXPECT_FALSE(fs::exists(dir / "x.tmp"));
+    EXPECT_EQ(runPacker("squeeze a b"), 2);
+    EXPECT_EQ(runPacker("pack onlyone"), 2);
+    fs::remove_all(dir);
+}

@@ -1,0 +1,54 @@
+// morvena-pack: compresses a file into the lexicon container format, or unpacks one.
+//
+//   morvena-pack pack IN OUT     compress IN with the adaptive Huffman method into OUT
+//   morvena-pack unpack IN OUT   decode the container IN into the plain file OUT
+//
+// OUT follows the container's naming rule: a name without an extension of up to five characters
+// gets ".hmf" appended. The name written is printed. Exit status 0 on success, 1 on a failure,
+// 2 on wrong usage.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "corpus/ucf_container.h"
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: morvena-pack pack IN OUT     compress IN into the container OUT\n"
+                 "       morvena-pack unpack IN OUT   unpack the container IN into OUT\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+        return usage();
+    const std::string command = argv[1];
+    const std::filesystem::path in = argv[2];
+    const std::filesystem::path out = argv[3];
+    if (in.empty() || out.empty())
+        return usage();
+
+    morvena::UcfContainer container;
+    std::filesystem::path written;
+    bool ok = false;
+    if (command == "pack")
+        ok = container.packDataFile(in, out, &written);
+    else if (command == "unpack")
+        ok = container.unpackDataFile(in, out, &written);
+    else
+        return usage();
+
+    if (!ok) {
+        std::fprintf(stderr, "morvena-pack: %s: %s\n", command.c_str(), container.lastError().c_str());
+        return 1;
+    }
+    std::printf("%s\n", written.string().c_str());
+    return 0;
+}
