@@ -1,0 +1,147 @@
+#include "controls/frm_dialog.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+#include "platform/twips.h"
+#include "script/display_codec.h"
+
+namespace morvena {
+
+namespace {
+
+QString romanText(const std::string& bytes)
+{
+    return QString::fromStdString(romanToIast(bytes));
+}
+
+QRect px(const QRect& twips, double dpi)
+{
+    return QRect(twipsToPixels(twips.x(), dpi), twipsToPixels(twips.y(), dpi), twipsToPixels(twips.width(), dpi),
+                 twipsToPixels(twips.height(), dpi));
+}
+
+} // namespace
+
+frmDialog::Layout frmDialog::layoutTwips()
+{
+    Layout l;
+    l.client = QSize(6660, 2760);
+    l.image = QRect(180, 300, 480, 480);
+    l.lblPada = QRect(900, 180, 5595, 675);
+    l.frLn = QRect(900, 900, 5655, 75);
+    l.lblRule = {QRect(900, 1080, 2535, 315), QRect(3480, 1080, 3015, 315), QRect(900, 1440, 5595, 315),
+                 QRect(900, 1800, 5595, 315)};
+    l.ok = QRect(1980, 2280, 1215, 375);
+    l.cancel = QRect(3480, 2280, 1215, 375);
+    return l;
+}
+
+frmDialog::frmDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(QStringLiteral("Is Pada"));
+    setModal(true);
+    const double dpi = logicalDpi(this);
+    const Layout l = layoutTwips();
+    setFixedSize(twipsToPixels(l.client.width(), dpi), twipsToPixels(l.client.height(), dpi));
+
+    QFont roman(QStringLiteral("Noto Serif"));
+    roman.setFamilies({QStringLiteral("Noto Serif"), QStringLiteral("DejaVu Serif")});
+    roman.setPointSizeF(14.25);
+
+    image_ = new QLabel(this);
+    image_->setGeometry(px(l.image, dpi));
+    image_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    image_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    pada_ = new QLabel(this);
+    pada_->setGeometry(px(l.lblPada, dpi));
+    line_ = new QFrame(this);
+    line_->setGeometry(px(l.frLn, dpi));
+    line_->setFrameShape(QFrame::HLine);
+    line_->setFrameShadow(QFrame::Sunken);
+    for (std::size_t i = 0; i < rules_.size(); ++i) {
+        rules_[i] = new QLabel(this);
+        rules_[i]->setGeometry(px(l.lblRule[i], dpi));
+    }
+    for (QLabel* lab : {pada_, rules_[0], rules_[1], rules_[2], rules_[3]}) {
+        lab->setFont(roman);
+        lab->setWordWrap(true);
+        lab->setTextFormat(Qt::PlainText);
+        lab->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    ok_ = new QPushButton(QStringLiteral("&Yes"), this);
+    ok_->setGeometry(px(l.ok, dpi));
+    cancel_ = new QPushButton(QStringLiteral("&No"), this);
+    cancel_->setGeometry(px(l.cancel, dpi));
+    // Neither button answers Enter by itself.
+    for (QPushButton* b : {ok_, cancel_}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->installEventFilter(this);
+    }
+    installEventFilter(this);
+    connect(ok_, &QPushButton::clicked, this, [this] {
+        answer_ = true;
+        done(QDialog::Accepted);
+    });
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        answer_ = false;
+        done(QDialog::Rejected);
+    });
+}
+
+void frmDialog::setQuestion(const PadaQuestion& q)
+{
+    setWindowTitle(q.caption.empty() ? QStringLiteral("Is Pada") : romanText(q.caption));
+    pada_->setText(romanText(q.wordAndQuestion));
+    for (std::size_t i = 0; i < rules_.size(); ++i)
+        rules_[i]->setText(romanText(q.ruleLines[i]));
+}
+
+void frmDialog::reject()
+{
+    answer_ = false;
+    QDialog::reject();
+}
+
+bool frmDialog::handleKey(QKeyEvent* e)
+{
+    // Y and N answer; with Ctrl or Alt the key goes on (Alt+Y and Alt+N are the access keys).
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    if (e->key() == Qt::Key_Y) {
+        ok_->click();
+        return true;
+    }
+    if (e->key() == Qt::Key_N) {
+        cancel_->click();
+        return true;
+    }
+    return false;
+}
+
+bool frmDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == this || watched == ok_ || watched == cancel_)) {
+        if (handleKey(static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool DialogPadaAsker::askIsPada(const PadaQuestion& question)
+{
+    frmDialog dlg(parent_);
+    dlg.setQuestion(question);
+    dlg.exec();
+    return dlg.isPadaAnswer();
+}
+
+} // namespace morvena
