@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QImage>
+#include <QRgb>
+#include <QSize>
+
+namespace morvena {
+
+// ---- Transparent paste ----
+
+// The paste works within target coordinates 0 to this value.
+inline constexpr int kTransitionPlaneMax = 600;
+
+// A pixel whose red, green and blue are all 246 or more counts as the white ground of a figure.
+bool isNearWhite(QRgb rgb);
+
+// Pastes `source` onto `target` with its top-left corner at (posX, posY), leaving out the
+// near-white pixels of the source, so that a figure drawn on white lands without its ground.
+// Only target pixels at coordinates 0 to 600 that lie inside the target change. While no picture
+// show is running (`showRunning` false) the paste is cut short after the first row of each
+// column: only the source's top row lands, at row posY. Shows the hourglass while it works.
+void doTransition(QImage& target, const QImage& source, int posX = 0, int posY = 0, bool showRunning = true);
+
+// ---- Picture store ----
+
+// The pictures several windows share, each made once on first use and copied by the callers:
+// the figure pasted by the intro and the pratyahara tool, the intro's overlay and its sixteen
+// backgrounds, and the two pictures of the side panels. They are drawn by the program itself.
+class frmImages {
+public:
+    static const frmImages& instance();
+
+    static constexpr int kSplashCount = 17;
+    static QSize splashSize(int index); // 1 to 17; an empty size outside
+
+    // The figure on a white ground, 100 × 122.
+    const QImage& pbShiva() const { return shiva_; }
+    // 1: the overlay on a white ground, 300 × 300; 2 to 17: the backgrounds. Null outside 1 to 17.
+    QImage imgLSplash(int index) const;
+    // The tall strip of the side panels, 85 × 639.
+    const QImage& imgDum() const { return dum_; }
+    // The small picture at the top of the side panels, 72 × 62.
+    const QImage& imgPnl() const { return pnl_; }
+
+private:
+    frmImages();
+    QImage shiva_;
+    QImage splash_[kSplashCount];
+    QImage dum_;
+    QImage pnl_;
+};
+
+} // namespace morvena

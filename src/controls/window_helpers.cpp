@@ -1,0 +1,132 @@
+#include "controls/window_helpers.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+#include "controls/frm_images.h"
+#include "platform/twips.h"
+
+namespace morvena {
+
+namespace {
+int g_noPumpDepth = 0;
+}
+
+NoEventPumpScope::NoEventPumpScope()
+{
+    ++g_noPumpDepth;
+}
+
+NoEventPumpScope::~NoEventPumpScope()
+{
+    --g_noPumpDepth;
+}
+
+bool NoEventPumpScope::active()
+{
+    return g_noPumpDepth > 0;
+}
+
+void setTopMost(QWidget* form, bool onTop)
+{
+    if (!form)
+        return;
+    QWidget* w = form->window();
+    const bool isOnTop = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (isOnTop != onTop) {
+        // Changing a window's flags hides it; show it again where it was.
+        const bool visible = w->isVisible();
+        const QPoint pos = w->pos();
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (visible) {
+            w->move(pos);
+            w->show();
+        }
+    }
+    if (w->isVisible()) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void waitMs(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    if (NoEventPumpScope::active() || !QCoreApplication::instance()) {
+        if (ms > 0)
+            QThread::msleep(static_cast<unsigned long>(ms));
+        return;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (ms <= 0)
+        return;
+    // A timer wakes the wait when the time is up, so it sleeps while nothing happens.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(ms);
+    while (t.elapsed() < ms) {
+        wake.start(static_cast<int>(std::max<qint64>(0, ms - t.elapsed())));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+}
+
+SidePanelRects sidePanelRects(int innerHeight)
+{
+    SidePanelRects r;
+    const int panelTop = 0;
+    const int panelHeight = std::max(0, innerHeight - (panelTop + 100));
+    r.frPanel = QRect(80, panelTop, 1000, panelHeight);
+    r.imgPnl0 = QRect(80, 160, r.frPanel.width() - 160, 750);
+    const int top1 = r.imgPnl0.top() + r.imgPnl0.height() + 60;
+    const int height1 = std::max(0, panelHeight - (r.imgPnl0.top() + r.imgPnl0.height() + 140));
+    r.imgPnl1 = QRect(r.imgPnl0.left(), top1, r.imgPnl0.width(), height1);
+    return r;
+}
+
+SidePanel createSidePanel(QWidget* form)
+{
+    SidePanel panel;
+    panel.frPanel = new QFrame(form);
+    panel.frPanel->setFrameShape(QFrame::Box);
+    panel.frPanel->setFrameShadow(QFrame::Sunken);
+    const frmImages& store = frmImages::instance();
+    for (std::size_t i = 0; i < panel.imgPnl.size(); ++i) {
+        QLabel* img = new QLabel(panel.frPanel);
+        img->setScaledContents(true);
+        img->setFrameShape(QFrame::Box);
+        img->setLineWidth(1);
+        panel.imgPnl[i] = img;
+    }
+    panel.imgPnl[0]->setPixmap(QPixmap::fromImage(store.imgPnl()));
+    panel.imgDum0 = QPixmap::fromImage(store.imgDum());
+    return panel;
+}
+
+void layoutSidePanel(QWidget* form, SidePanel& panel)
+{
+    if (!form || !panel.frPanel)
+        return;
+    const double dpi = logicalDpi(form);
+    const SidePanelRects r = sidePanelRects(pixelsToTwips(form->contentsRect().height(), dpi));
+    auto px = [dpi](const QRect& t) {
+        return QRect(twipsToPixels(t.x(), dpi), twipsToPixels(t.y(), dpi), twipsToPixels(t.width(), dpi),
+                     twipsToPixels(t.height(), dpi));
+    };
+    panel.frPanel->setGeometry(px(r.frPanel));
+    if (panel.imgPnl[0])
+        panel.imgPnl[0]->setGeometry(px(r.imgPnl0));
+    if (panel.imgPnl[1]) {
+        panel.imgPnl[1]->setGeometry(px(r.imgPnl1));
+        panel.imgPnl[1]->setPixmap(panel.imgDum0);
+    }
+}
+
+} // namespace morvena

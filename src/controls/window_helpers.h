@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPixmap>
+#include <QRect>
+#include <array>
+
+class QWidget;
+class QFrame;
+class QLabel;
+
+namespace morvena {
+
+// Keeps a top-level window above all others (onTop) or releases it; either way the window is
+// raised and activated.
+void setTopMost(QWidget* form, bool onTop);
+
+// Waits `ms` milliseconds while the program stays responsive: pending events (timers, input,
+// repaints, the closing of windows) run during the wait, at least once even for 0 or a negative
+// count. The wait sleeps between events instead of spinning. Callers that must stop early test
+// their own flags afterwards.
+//
+// Inside a NoEventPumpScope (code that is not reentrant, such as a Devanagari conversion, whose
+// state is process-wide) waitMs runs no events at all: it only sleeps, so no handler can start a
+// second conversion in the middle of the first.
+void waitMs(int ms);
+
+// Marks a stretch of code during which waitMs must not run events. Nests.
+class NoEventPumpScope {
+public:
+    NoEventPumpScope();
+    ~NoEventPumpScope();
+    NoEventPumpScope(const NoEventPumpScope&) = delete;
+    NoEventPumpScope& operator=(const NoEventPumpScope&) = delete;
+    static bool active();
+};
+
+// ---- The side panel: a narrow picture panel down the left side of a window ----
+
+// All in twips. The two pictures are placed inside the panel, relative to it.
+struct SidePanelRects {
+    QRect frPanel;
+    QRect imgPnl0; // small picture at the top
+    QRect imgPnl1; // tall picture filling the rest
+};
+// The panel for a window whose inner height is `innerHeightTwips`: 1000 wide at (80, 0), ending
+// 100 twips above the window's bottom; heights that would go negative in a low window are 0.
+SidePanelRects sidePanelRects(int innerHeightTwips);
+
+struct SidePanel {
+    QFrame* frPanel = nullptr;
+    std::array<QLabel*, 2> imgPnl{};
+    QPixmap imgDum0; // the tall picture imgPnl[1] shows
+};
+
+// Builds the panel's frame and two stretching pictures on `form`, with the picture store's
+// small picture and tall strip.
+SidePanel createSidePanel(QWidget* form);
+// Lays the panel out for the form's current inner height (call it from the form's resize).
+void layoutSidePanel(QWidget* form, SidePanel& panel);
+
+} // namespace morvena
