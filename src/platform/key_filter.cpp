@@ -1,0 +1,139 @@
+#include "platform/key_filter.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+#include "platform/win_keys.h"
+
+namespace morvena {
+
+namespace {
+
+// The editable line of a box, or null when `widget` is no text box.
+QLineEdit* lineEditOf(QWidget* widget)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit;
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->isEditable() ? combo->lineEdit() : nullptr;
+    return nullptr;
+}
+
+bool isTextBox(QWidget* widget)
+{
+    return lineEditOf(widget) != nullptr || qobject_cast<QTextEdit*>(widget) != nullptr
+        || qobject_cast<QPlainTextEdit*>(widget) != nullptr;
+}
+
+} // namespace
+
+QString romanDisplayText(std::string_view roman)
+{
+    QString text;
+    text.reserve(static_cast<qsizetype>(roman.size()));
+    for (char c : roman) {
+        const auto byte = static_cast<unsigned char>(c);
+        // Windows-1252 letters of the encoding that Latin-1 lacks.
+        switch (byte) {
+        case 0x8A: text.append(QChar(0x0160)); break; // capital anusvara
+        case 0x9A: text.append(QChar(0x0161)); break; // anusvara
+        case 0x9F: text.append(QChar(0x0178)); break; // capital palatal s
+        default: text.append(QChar(byte)); break;
+        }
+    }
+    return text;
+}
+
+bool insertIntoTextBox(QWidget* box, const QString& text)
+{
+    if (QLineEdit* edit = lineEditOf(box)) {
+        if (edit->isReadOnly())
+            return false;
+        edit->insert(text);
+        return true;
+    }
+    if (auto* edit = qobject_cast<QTextEdit*>(box)) {
+        if (edit->isReadOnly())
+            return false;
+        edit->insertPlainText(text);
+        return true;
+    }
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(box)) {
+        if (edit->isReadOnly())
+            return false;
+        edit->insertPlainText(text);
+        return true;
+    }
+    return false;
+}
+
+KeyFilter::KeyFilter(ChordTableId table, QObject* parent) : QObject(parent), table_(table) {}
+
+void KeyFilter::attach(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->installEventFilter(this);
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(this);
+}
+
+void KeyFilter::setEntryBox(QWidget* box)
+{
+    entryBox_ = box;
+}
+
+bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return QObject::eventFilter(watched, event);
+
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget)
+        return false;
+
+    // A text box receives the key's own character, so plain keys need no typing; a list or grid
+    // hands every typed letter to its entry box.
+    const bool ownBox = isTextBox(widget);
+    QWidget* target = ownBox ? widget : entryBox_.data();
+    if (!target)
+        return false;
+    const bool readOnly = [target] {
+        if (QLineEdit* edit = lineEditOf(target))
+            return edit->isReadOnly();
+        if (auto* edit = qobject_cast<QTextEdit*>(target))
+            return edit->isReadOnly();
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(target))
+            return edit->isReadOnly();
+        return true;
+    }();
+    if (readOnly || !target->isEnabled())
+        return false;
+
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const ChordResult result = mapKeyChord(chordTable(table_), windowsKeyCode(*keyEvent),
+                                           windowsModifierBits(keyEvent->modifiers()), ownBox);
+    if (!result.typesSomething())
+        return false;
+
+    if (type == QEvent::ShortcutOverride) {
+        // Accepting the override keeps shortcuts and access keys from taking the chord; the key
+        // then arrives here as a key press.
+        event->accept();
+        return true;
+    }
+
+    // The chord is consumed here and its letter inserted, so the box never sees the chord's own
+    // character (the Backspace of Ctrl+H, the grave accent of the grave key).
+    if (target != widget)
+        target->setFocus(Qt::OtherFocusReason);
+    insertIntoTextBox(target, romanDisplayText(result.text));
+    return true;
+}
+
+} // namespace morvena

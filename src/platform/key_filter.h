@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string_view>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "script/key_chords.h"
+
+class QWidget;
+
+namespace morvena {
+
+// Types the transliteration letters into word boxes. Installed on a line edit, an editable combo
+// box or a text edit, it maps the chords of its chord table (Ctrl+A, Alt+N, the grave key ...) to
+// RomanEncoding letters and inserts their display form at the caret; the chord itself never reaches
+// the box, so nothing is deleted or selected by it (Ctrl+H, Ctrl+A) and no grave accent is typed.
+// It claims the chords before shortcuts and menu access keys see them (Alt+M, Alt+N, Alt+S).
+//
+// Installed on a list or grid, it sends every key that types something to its entry box: the box is
+// focused and gets the letter, and a plain letter key is typed there too, since the box did not
+// receive it. Keys that type nothing go on unchanged.
+class KeyFilter : public QObject {
+    Q_OBJECT
+public:
+    explicit KeyFilter(ChordTableId table, QObject* parent = nullptr);
+
+    // Installs the filter on `widget`; for an editable combo box on its line edit too.
+    void attach(QWidget* widget);
+
+    // The box that receives the letters typed on a list or grid this filter is attached to.
+    void setEntryBox(QWidget* box);
+    QWidget* entryBox() const { return entryBox_; }
+
+    ChordTableId table() const { return table_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ChordTableId table_;
+    QPointer<QWidget> entryBox_;
+};
+
+// The text shown for RomanEncoding bytes in the program's boxes.
+QString romanDisplayText(std::string_view roman);
+
+// Inserts `text` at the caret of a line edit, editable combo box or text edit; false for any other
+// widget and for a read-only box.
+bool insertIntoTextBox(QWidget* box, const QString& text);
+
+} // namespace morvena

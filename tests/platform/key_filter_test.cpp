@@ -1,0 +1,237 @@
+#include <string>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "platform/key_filter.h"
+#include "platform/win_keys.h"
+
+namespace morvena {
+namespace {
+
+QString shown(const char* romanBytes)
+{
+    return romanDisplayText(romanBytes);
+}
+
+// A window with a word box that carries the filter, and a button whose access key is Alt+N.
+struct EntryWindow {
+    explicit EntryWindow(ChordTableId table) : filter(table)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        box = new QLineEdit(&window);
+        next = new QPushButton(QStringLiteral("&Next"), &window);
+        brief = new QPushButton(QStringLiteral("&Brief"), &window);
+        layout->addWidget(box);
+        layout->addWidget(next);
+        layout->addWidget(brief);
+        filter.attach(box);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+    }
+
+    void type(const QString& start, Qt::Key key, Qt::KeyboardModifiers mods)
+    {
+        box->setText(start);
+        box->setCursorPosition(static_cast<int>(start.size()));
+        QTest::keyClick(box, key, mods);
+    }
+
+    QWidget window;
+    QLineEdit* box = nullptr;
+    QPushButton* next = nullptr;
+    QPushButton* brief = nullptr;
+    KeyFilter filter;
+};
+
+struct TypedCase {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    const char* letter; // RomanEncoding bytes of the letter typed
+};
+
+TEST(KeyFilter, ChordsInsertTheirLetterAndDeleteNothing)
+{
+    EntryWindow w(ChordTableId::BothCases);
+    const TypedCase cases[] = {
+        {Qt::Key_A, Qt::ControlModifier, "\xE1"},                     // long a; Ctrl+A would select all
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "\xDA"}, // capital retroflex s
+        {Qt::Key_N, Qt::AltModifier, "\xFE"},                         // velar nasal
+        {Qt::Key_H, Qt::ControlModifier, "\xF2"},                     // visarga; Ctrl+H would erase
+        {Qt::Key_M, Qt::AltModifier | Qt::ShiftModifier, "\x8A"},     // capital anusvara
+        {Qt::Key_R, Qt::ControlModifier | Qt::AltModifier, "\xBD"},   // long vocalic r
+        {Qt::Key_QuoteLeft, Qt::NoModifier, "\xF1"},                  // palatal nasal, no grave accent
+        {Qt::Key_AsciiTilde, Qt::ShiftModifier, "\xD1"},
+        {Qt::Key_E, Qt::ControlModifier, "\xE3"},                     // Ctrl+E would go to the end
+        {Qt::Key_U, Qt::ControlModifier, "\xED"},                     // Ctrl+U would clear the line
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
+        w.type(QStringLiteral("ra"), c.key, c.mods);
+        EXPECT_EQ(w.box->text(), QStringLiteral("ra") + shown(c.letter));
+        EXPECT_EQ(w.box->cursorPosition(), 3);
+        EXPECT_EQ(shown(c.letter).size(), 1);
+    }
+
+    // in the middle of the text the letter goes in at the caret
+    w.box->setText(QStringLiteral("rma"));
+    w.box->setCursorPosition(1);
+    QTest::keyClick(w.box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w.box->text(), QStringLiteral("r") + shown("\xE1") + QStringLiteral("ma"));
+}
+
+TEST(KeyFilter, TheNextRealBackspaceStillWorks)
+{
+    EntryWindow w(ChordTableId::LowerCase);
+    w.type(QStringLiteral("ab"), Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClick(w.box, Qt::Key_Backspace);
+    EXPECT_EQ(w.box->text(), QStringLiteral("ab"));
+}
+
+TEST(KeyFilter, LowerCaseTableIgnoresShift)
+{
+    EntryWindow w(ChordTableId::LowerCase);
+    w.type(QString(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w.box->text(), shown("\xFA"));
+    w.type(QString(), Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w.box->text(), shown("\xFF"));
+}
+
+TEST(KeyFilter, ChordsComeBeforeAccessKeysAndShortcuts)
+{
+    EntryWindow w(ChordTableId::BothCases);
+    QSignalSpy clicked(w.next, &QPushButton::clicked);
+    auto* save = new QAction(&w.window);
+    save->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+    w.window.addAction(save);
+    QSignalSpy triggered(save, &QAction::triggered);
+
+    w.type(QString(), Qt::Key_N, Qt::AltModifier);
+    w.type(w.box->text(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(w.box->text(), shown("\xFE") + shown("\xFF"));
+    QTest::qWait(250); // a button pressed by its access key reports the click after 100 ms
+    EXPECT_EQ(clicked.count(), 0);
+    EXPECT_EQ(triggered.count(), 0);
+
+    // a chord outside the table is left to the access keys
+    QSignalSpy briefClicked(w.brief, &QPushButton::clicked);
+    w.type(QString(), Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(briefClicked.count() == 1 || briefClicked.wait(1000));
+    EXPECT_EQ(w.box->text(), QString());
+}
+
+TEST(KeyFilter, KeysThatAreNoLettersTypeNoLetter)
+{
+    EntryWindow w(ChordTableId::BothCases);
+    w.type(QStringLiteral("ka"), Qt::Key_F1, Qt::NoModifier);
+    EXPECT_EQ(w.box->text(), QStringLiteral("ka"));
+    w.type(QStringLiteral("ka"), Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(w.box->text(), QStringLiteral("ka"));
+    // the keypad's 1 has the code of the letter a; the box gets only its own digit
+    w.type(QStringLiteral("ka"), Qt::Key_1, Qt::KeypadModifier);
+    EXPECT_EQ(w.box->text(), QStringLiteral("ka1"));
+    // plain letters are the box's own business and come once
+    w.type(QStringLiteral("ka"), Qt::Key_K, Qt::NoModifier);
+    EXPECT_EQ(w.box->text(), QStringLiteral("kak"));
+}
+
+TEST(KeyFilter, ListSendsTypedLettersToItsEntryBox)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new QListWidget(&window);
+    list->addItems({QStringLiteral("one"), QStringLiteral("two")});
+    auto* entry = new QLineEdit(&window);
+    layout->addWidget(list);
+    layout->addWidget(entry);
+    KeyFilter filter(ChordTableId::BothCases);
+    filter.attach(list);
+    filter.setEntryBox(entry);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    list->setFocus();
+
+    QTest::keyClick(list, Qt::Key_K);
+    EXPECT_TRUE(entry->hasFocus());
+    QTest::keyClick(entry, Qt::Key_A); // the box now types by itself
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_M, Qt::ShiftModifier);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(entry->text(), QStringLiteral("kaM") + shown("\xE1"));
+
+    // function and keypad keys stay with the list and type nothing
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F1);
+    QTest::keyClick(list, Qt::Key_1, Qt::KeypadModifier);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_TRUE(list->hasFocus());
+    EXPECT_EQ(entry->text(), QStringLiteral("kaM") + shown("\xE1"));
+}
+
+TEST(KeyFilter, EditableComboBoxAndReadOnlyBox)
+{
+    KeyFilter filter(ChordTableId::LowerCase);
+    QComboBox combo;
+    combo.setEditable(true);
+    filter.attach(&combo);
+    QTest::keyClick(combo.lineEdit(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(combo.currentText(), shown("\x9A"));
+
+    QLineEdit readOnly(QStringLiteral("ka"));
+    readOnly.setReadOnly(true);
+    filter.attach(&readOnly);
+    QTest::keyClick(&readOnly, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(readOnly.text(), QStringLiteral("ka"));
+}
+
+TEST(KeyFilter, RomanBytesShowAsOneCharacterEach)
+{
+    for (int b = 32; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        EXPECT_EQ(romanDisplayText(std::string(1, byte)).size(), 1) << b;
+    }
+    EXPECT_EQ(romanDisplayText(""), QString());
+}
+
+struct WinKeyCase {
+    int qtKey;
+    Qt::KeyboardModifiers mods;
+    int code;
+};
+
+TEST(WinKeys, QtKeysBecomeWindowsKeyCodes)
+{
+    const WinKeyCase cases[] = {
+        {Qt::Key_A, Qt::NoModifier, 65},          {Qt::Key_Z, Qt::ShiftModifier, 90},
+        {Qt::Key_1, Qt::NoModifier, 49},          {Qt::Key_1, Qt::KeypadModifier, 97},
+        {Qt::Key_0, Qt::KeypadModifier, 96},      {Qt::Key_Asterisk, Qt::KeypadModifier, 106},
+        {Qt::Key_Exclam, Qt::ShiftModifier, 49},  {Qt::Key_F1, Qt::NoModifier, 112},
+        {Qt::Key_F10, Qt::NoModifier, 121},       {Qt::Key_QuoteLeft, Qt::NoModifier, 192},
+        {Qt::Key_AsciiTilde, Qt::ShiftModifier, 192}, {Qt::Key_Apostrophe, Qt::NoModifier, 222},
+        {Qt::Key_Delete, Qt::NoModifier, 46},     {Qt::Key_Backspace, Qt::NoModifier, 8},
+        {Qt::Key_Enter, Qt::KeypadModifier, 13},  {Qt::Key_Home, Qt::KeypadModifier, 36},
+        {Qt::Key_ScrollLock, Qt::NoModifier, 145}, {Qt::Key_NumLock, Qt::NoModifier, 144},
+        {Qt::Key_Eacute, Qt::NoModifier, 0},
+    };
+    for (const WinKeyCase& c : cases)
+        EXPECT_EQ(windowsKeyCode(c.qtKey, c.mods), c.code) << QKeySequence(c.qtKey).toString().toStdString();
+
+    EXPECT_EQ(windowsModifierBits(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier), 7);
+    EXPECT_EQ(windowsModifierBits(Qt::AltModifier | Qt::KeypadModifier | Qt::MetaModifier), 4);
+    EXPECT_EQ(windowsModifierBits(Qt::NoModifier), 0);
+}
+
+} // namespace
+} // namespace morvena
