@@ -185,11 +185,17 @@ constexpr bool hookBeforeSign(int sign) { return sign == dvn::kSignAA || sign ==
 void ShaperState::reset() { *this = ShaperState(); }
 
 void ShaperState::clearOutput() {
+    // The open cluster belongs to the text whose output is dropped.
     out_.clear();
     clusterStart_ = 0;
-    vowelStart_ = 0;
+    clusterDirty_ = false;
+    clusterSize_ = 0;
+    consonantOpen_ = false;
+    viramaPending_ = false;
+    signPending_ = false;
+    binduPending_ = false;
     openVowel_ = 0;
-    clusterDirty_ = consonantOpen_;
+    vowelStart_ = 0;
 }
 
 void ShaperState::resetShaperState() {
@@ -505,6 +511,7 @@ std::string romanToDvn(std::string_view roman) {
 
 std::string convertToDvn(std::string_view roman) {
     ShaperState shaper;
+    shaper.reserveOutput(roman.size() + roman.size() / 2 + 16);
     shaper.shapeRoman(roman);
     return shaper.takeOutput();
 }

@@ -39,7 +39,7 @@ public:
 
     // Everything back to the state of a new shaper, output included.
     void reset();
-    // Empties the output buffer (and forgets the open cluster's glyphs).
+    // Empties the output buffer and forgets the open cluster with it.
     void clearOutput();
     // Closes the open cluster: its glyphs stay in the output, and the next
     // consonant starts a new cluster.
@@ -47,6 +47,9 @@ public:
     // Removes the glyphs of the open cluster (or of the last vowel, mark or
     // bindu step) from the end of the output.
     void trimPendingOutput();
+
+    // Makes room for this many output bytes ahead of a conversion.
+    void reserveOutput(std::size_t bytes) { out_.reserve(bytes); }
 
     // Feeds one DvnCode (0..255).
     void shapeCode(int code);
