@@ -1,5 +1,6 @@
 #include "script/sort_key.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -174,17 +175,19 @@ std::string makeSortKey(std::string& text, bool dropDigits)
         return i;
     };
 
-    std::string key;
-    key.reserve(kSortKeyLength);
-    const auto appendRow = [&key](int row) {
-        key.push_back(static_cast<char>('0' + row / 10));
-        key.push_back(static_cast<char>('0' + row % 10));
+    // The key is built in a fixed buffer: it never grows beyond 20 digits, since every unit adds
+    // two and the walk stops at 20.
+    char key[kSortKeyLength];
+    std::size_t keyLength = 0;
+    const auto append = [&key, &keyLength](char first, char second) {
+        key[keyLength++] = first;
+        key[keyLength++] = second;
     };
 
     std::size_t i = 0;
     while (i < n && isDropped(byteAt(i), dropDigits))
         ++i;
-    while (i < n && key.size() < kSortKeyLength) {
+    while (i < n && keyLength < kSortKeyLength) {
         const unsigned char c = byteAt(i);
         const std::size_t j = next(i);
         const bool hasNext = j < n;
@@ -216,18 +219,17 @@ std::string makeSortKey(std::string& text, bool dropDigits)
         }
 
         if (!emptyUnit && row >= 0)
-            appendRow(row);
-        if (digit) {
-            key.push_back('0');
-            key.push_back(static_cast<char>(c));
-        } else if (key.empty()) {
-            key = "99";
-        }
+            append(static_cast<char>('0' + row / 10), static_cast<char>('0' + row % 10));
+        if (digit)
+            append('0', static_cast<char>(c));
+        else if (keyLength == 0)
+            append('9', '9');
         i = after;
     }
 
-    key.resize(kSortKeyLength, '0');
-    return key;
+    std::string result(kSortKeyLength, '0');
+    std::copy(key, key + keyLength, result.begin());
+    return result;
 }
 
 } // namespace morvena
