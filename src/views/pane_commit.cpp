@@ -132,12 +132,12 @@ private:
     }
     std::string loadedE(View v) const
     {
-        const int slot = viewSlot(in_.slots, v);
+        const int slot = viewSlot(in_.viewSlots, v);
         return in_.shown && slot >= 1 && slot <= 20 ? in_.shown->loadedE[slot] : std::string();
     }
     std::string loadedD(View v) const
     {
-        const int slot = viewSlot(in_.slots, v);
+        const int slot = viewSlot(in_.viewSlots, v);
         return in_.shown && slot >= 1 && slot <= 20 ? in_.shown->loadedD[slot] : std::string();
     }
 
@@ -282,7 +282,7 @@ CommittedRecords Committer::run()
     for (int v = 0; v < 10; ++v)
         headE[v] = std::string(romanViewHeading(static_cast<View>(v))) + "\r\n";
     for (int v = 0; v < 8; ++v) {
-        const std::string& cap = caption(viewSlot(in_.slots, static_cast<View>(v)));
+        const std::string& cap = caption(viewSlot(in_.viewSlots, static_cast<View>(v)));
         // Without a caption there is nothing to tell a Devanagari heading by.
         if (!cap.empty()) {
             headD[v] = cap + "\r\n";

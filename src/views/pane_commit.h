@@ -25,7 +25,7 @@ struct PaneShownState {
 
 struct CommitInput {
     std::string paneText;
-    ViewSlots slots{};
+    ViewSlots viewSlots{};
     DvnViewCaptions captions{};
     std::string refCaption;                      // "Rurire: " and the reference
     std::array<std::string, 4> kaumudiCaptions;  // "KK: n", "SK: n", "MK: n", "LK: n"

@@ -300,7 +300,7 @@ void Composer::writeBody(std::string t, Mode mode)
 
 void Composer::translation()
 {
-    const std::string& f = fieldE(viewSlot(in_.slots, View::Translation));
+    const std::string& f = fieldE(viewSlot(in_.viewSlots, View::Translation));
     if (f.empty() || in_.hide.hiddenRoman(View::Translation))
         return;
     const std::array<int, 4> boxes = {in_.languages.transE, in_.languages.transF, in_.languages.transG,
@@ -329,7 +329,7 @@ void Composer::translation()
 
 void Composer::explanation()
 {
-    const std::string& f = fieldE(viewSlot(in_.slots, View::Explanation));
+    const std::string& f = fieldE(viewSlot(in_.viewSlots, View::Explanation));
     if (f.empty() || in_.hide.hiddenRoman(View::Explanation))
         return;
     singleHeading("Explanation", Mode::Roman);
@@ -357,7 +357,7 @@ std::string Composer::run()
 {
     for (int v = 0; v < 8; ++v) {
         const View view = static_cast<View>(v);
-        const int slot = viewSlot(in_.slots, view);
+        const int slot = viewSlot(in_.viewSlots, view);
         const std::string& d = fieldD(slot);
         const std::string& e = fieldE(slot);
         const std::string& cap = caption(slot);
@@ -402,19 +402,19 @@ std::string_view translationHeading(int language)
     return kTranslationHeadings[std::clamp(language, 0, 3)];
 }
 
-int viewSlot(const ViewSlots& slots, View v)
+int viewSlot(const ViewSlots& s, View v)
 {
     switch (v) {
-    case View::Sutra: return slots.idxSutra;
-    case View::PadaPatha: return slots.idxSandhi;
-    case View::AnuVritti: return slots.idxAnuVritti;
-    case View::Vartika: return slots.idxVartika;
-    case View::Kashika: return slots.idxKashika;
-    case View::Siddhanta: return slots.idxSiddhanta;
-    case View::Madhya: return slots.idxMadhya;
-    case View::Laghu: return slots.idxLaghu;
-    case View::Translation: return slots.idxTranslation;
-    case View::Explanation: return slots.idxExplanation;
+    case View::Sutra: return s.idxSutra;
+    case View::PadaPatha: return s.idxSandhi;
+    case View::AnuVritti: return s.idxAnuVritti;
+    case View::Vartika: return s.idxVartika;
+    case View::Kashika: return s.idxKashika;
+    case View::Siddhanta: return s.idxSiddhanta;
+    case View::Madhya: return s.idxMadhya;
+    case View::Laghu: return s.idxLaghu;
+    case View::Translation: return s.idxTranslation;
+    case View::Explanation: return s.idxExplanation;
     }
     return 0;
 }

@@ -69,7 +69,7 @@ struct LanguageBoxes {
 struct ComposerInput {
     SutraFields fieldsE{}; // sutraFieldsE, by slot 1..20
     SutraFields fieldsD{}; // sutraFieldsD, by slot 1..20
-    ViewSlots slots{};     // defaults to the start-up (older) order
+    ViewSlots viewSlots{};     // defaults to the start-up (older) order
     DvnViewCaptions captions{}; // dvnViewCaptions, by slot 1..8
     ViewHideFlags hide{};
     LanguageBoxes languages{};
@@ -83,7 +83,7 @@ struct ComposerInput {
 // The Roman heading of each view ("Sutra", "Pada-Patha", …) and its two-script prefix ("Sutra (").
 std::string_view romanViewHeading(View v);
 // The slot of a view under the given slots.
-int viewSlot(const ViewSlots& slots, View v);
+int viewSlot(const ViewSlots& viewSlots, View v);
 
 // "English Translation", "French Translation", "German Translation", "Kannada Translation".
 std::string_view translationHeading(int language); // 0 English … 3 Kannada

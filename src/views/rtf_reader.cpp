@@ -1,0 +1,514 @@
+#include "views/rtf_reader.h"
+
+#include "script/display_codec.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <cctype>
+#include <map>
+#include <vector>
+
+namespace morvena {
+
+namespace {
+
+struct FontEntry {
+    std::string name;
+    int charset = 0;
+    RtfFontKind kind = RtfFontKind::Plain;
+};
+
+RtfFontKind kindOf(const FontEntry& f)
+{
+    const std::string& n = f.name;
+    if (f.charset == 2 || n.find("Wingdings") != std::string::npos || n.find("Symbol") != std::string::npos)
+        return RtfFontKind::Symbol;
+    if (n.find("Zarnik") != std::string::npos || n.find("Devanagari") != std::string::npos ||
+        n.find("Sanskrit") != std::string::npos)
+        return RtfFontKind::Devanagari;
+    if (n.find("Orvel") != std::string::npos)
+        return RtfFontKind::Roman;
+    return RtfFontKind::Plain;
+}
+
+struct CharState {
+    int font = 0;
+    int halfPoints = 24;
+    int color = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const CharState&) const = default;
+};
+
+struct ParaState {
+    int li = 0, ri = 0, fi = 0; // twips
+    std::vector<int> tabs;      // twips
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+struct GroupState {
+    CharState chars;
+    ParaState para;
+    enum class Dest { Normal, FontTable, ColorTable, Skip } dest = Dest::Normal;
+};
+
+qreal twipsToPixels(int twips)
+{
+    return twips / 15.0;
+}
+
+class Reader {
+public:
+    Reader(QTextDocument* doc, std::string_view rtf) : doc_(doc), rtf_(rtf), cursor_(doc) {}
+    void run();
+
+private:
+    void controlWord(const std::string& word, bool hasParam, int param);
+    void text(unsigned char c);
+    void flush();
+    void endParagraph();
+    void applyBlockFormat();
+    QTextCharFormat formatFor(const CharState& s, RtfFontKind kind) const;
+    RtfFontKind fontKind(int font) const
+    {
+        auto it = fonts_.find(font);
+        return it == fonts_.end() ? RtfFontKind::Plain : it->second.kind;
+    }
+
+    QTextDocument* doc_;
+    std::string_view rtf_;
+    QTextCursor cursor_;
+    std::vector<GroupState> stack_;
+    GroupState cur_;
+    std::map<int, FontEntry> fonts_;
+    std::vector<QColor> colors_;
+    int colorR_ = 0, colorG_ = 0, colorB_ = 0;
+    bool colorSet_ = false;
+    int fontEntryIndex_ = -1;
+    std::string fontEntryName_;
+    int fontEntryCharset_ = 0;
+    std::string run_;
+    CharState runState_;
+    bool afterSkipMarker_ = false;
+};
+
+QTextCharFormat Reader::formatFor(const CharState& s, RtfFontKind kind) const
+{
+    QTextCharFormat f;
+    switch (kind) {
+    case RtfFontKind::Roman: f.setFontFamilies(romanScreenFamilies()); break;
+    case RtfFontKind::Devanagari: f.setFontFamilies(devanagariScreenFamilies()); break;
+    case RtfFontKind::Symbol: f.setFontFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Symbols2")}); break;
+    case RtfFontKind::Plain: f.setFontFamilies(headingScreenFamilies()); break;
+    }
+    f.setFontPointSize(std::max(1, s.halfPoints) / 2.0);
+    f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(s.italic);
+    f.setFontUnderline(s.underline);
+    const QColor color = s.color >= 0 && s.color < static_cast<int>(colors_.size()) ? colors_[s.color] : QColor(Qt::black);
+    f.setForeground(color);
+    f.setProperty(rtfprop::kFontKind, static_cast<int>(kind));
+    return f;
+}
+
+void Reader::flush()
+{
+    if (run_.empty())
+        return;
+    const RtfFontKind kind = fontKind(runState_.font);
+    QString shown;
+    switch (kind) {
+    case RtfFontKind::Roman: shown = QString::fromStdString(romanToIast(run_)); break;
+    case RtfFontKind::Devanagari: shown = QString::fromStdString(dvnGlyphsToUnicode(run_)); break;
+    case RtfFontKind::Symbol:
+        for (char c : run_)
+            shown += wingdingsToUnicode(static_cast<unsigned char>(c));
+        break;
+    case RtfFontKind::Plain:
+        // Tabs and plain letters pass; other bytes as their Windows-1252 characters.
+        shown = QString::fromStdString(romanToIast(run_));
+        break;
+    }
+    // Tabs inside a Devanagari run are kept as tabs by the decoder's caller: split at them.
+    QTextCharFormat f = formatFor(runState_, kind);
+    f.setProperty(rtfprop::kSourceBytes, QByteArray(run_.data(), static_cast<qsizetype>(run_.size())));
+    f.setProperty(rtfprop::kShownText, shown);
+    cursor_.insertText(shown, f);
+    run_.clear();
+}
+
+void Reader::applyBlockFormat()
+{
+    QTextBlockFormat bf;
+    bf.setLeftMargin(twipsToPixels(cur_.para.li));
+    bf.setRightMargin(twipsToPixels(cur_.para.ri));
+    bf.setTextIndent(twipsToPixels(cur_.para.fi));
+    bf.setAlignment(cur_.para.align);
+    QList<QTextOption::Tab> tabs;
+    for (int t : cur_.para.tabs)
+        tabs.append(QTextOption::Tab(twipsToPixels(t), QTextOption::LeftTab));
+    bf.setTabPositions(tabs);
+    cursor_.setBlockFormat(bf);
+}
+
+void Reader::endParagraph()
+{
+    flush();
+    applyBlockFormat();
+    cursor_.insertBlock();
+}
+
+void Reader::text(unsigned char c)
+{
+    if (cur_.dest == GroupState::Dest::Skip)
+        return;
+    if (cur_.dest == GroupState::Dest::FontTable) {
+        if (c == ';') {
+            if (fontEntryIndex_ >= 0) {
+                FontEntry e;
+                e.name = fontEntryName_;
+                while (!e.name.empty() && e.name.front() == ' ')
+                    e.name.erase(0, 1);
+                e.charset = fontEntryCharset_;
+                e.kind = kindOf(e);
+                fonts_[fontEntryIndex_] = e;
+            }
+            fontEntryIndex_ = -1;
+            fontEntryName_.clear();
+            fontEntryCharset_ = 0;
+        } else {
+            fontEntryName_ += static_cast<char>(c);
+        }
+        return;
+    }
+    if (cur_.dest == GroupState::Dest::ColorTable) {
+        if (c == ';') {
+            colors_.push_back(colorSet_ ? QColor(colorR_, colorG_, colorB_) : QColor(Qt::black));
+            colorR_ = colorG_ = colorB_ = 0;
+            colorSet_ = false;
+        }
+        return;
+    }
+    if (!run_.empty() && !(runState_ == cur_.chars))
+        flush();
+    if (run_.empty())
+        runState_ = cur_.chars;
+    run_ += static_cast<char>(c);
+}
+
+void Reader::controlWord(const std::string& word, bool hasParam, int param)
+{
+    CharState& ch = cur_.chars;
+    ParaState& pa = cur_.para;
+    if (afterSkipMarker_) {
+        afterSkipMarker_ = false;
+        cur_.dest = GroupState::Dest::Skip;
+        return;
+    }
+    if (cur_.dest == GroupState::Dest::FontTable) {
+        if (word == "f")
+            fontEntryIndex_ = param;
+        else if (word == "fcharset")
+            fontEntryCharset_ = param;
+        return;
+    }
+    if (cur_.dest == GroupState::Dest::ColorTable) {
+        if (word == "red")
+            colorR_ = param, colorSet_ = true;
+        else if (word == "green")
+            colorG_ = param, colorSet_ = true;
+        else if (word == "blue")
+            colorB_ = param, colorSet_ = true;
+        return;
+    }
+    if (cur_.dest == GroupState::Dest::Skip)
+        return;
+
+    if (word == "fonttbl") {
+        cur_.dest = GroupState::Dest::FontTable;
+    } else if (word == "colortbl") {
+        cur_.dest = GroupState::Dest::ColorTable;
+        colors_.clear();
+    } else if (word == "stylesheet" || word == "info" || word == "pict" || word == "header" || word == "footer") {
+        cur_.dest = GroupState::Dest::Skip;
+    } else if (word == "par") {
+        endParagraph();
+    } else if (word == "pard") {
+        pa = ParaState{};
+    } else if (word == "plain") {
+        ch = CharState{};
+    } else if (word == "f") {
+        ch.font = param;
+    } else if (word == "fs") {
+        if (hasParam && param > 0)
+            ch.halfPoints = param;
+    } else if (word == "cf") {
+        ch.color = param;
+    } else if (word == "b") {
+        ch.bold = !hasParam || param != 0;
+    } else if (word == "i") {
+        ch.italic = !hasParam || param != 0;
+    } else if (word == "ul") {
+        ch.underline = !hasParam || param != 0;
+    } else if (word == "ulnone") {
+        ch.underline = false;
+    } else if (word == "tab") {
+        text('\t');
+    } else if (word == "li") {
+        pa.li = param;
+    } else if (word == "ri") {
+        pa.ri = param;
+    } else if (word == "fi") {
+        pa.fi = param;
+    } else if (word == "tx") {
+        pa.tabs.push_back(param);
+    } else if (word == "ql") {
+        pa.align = Qt::AlignLeft;
+    } else if (word == "qr") {
+        pa.align = Qt::AlignRight;
+    } else if (word == "qc") {
+        pa.align = Qt::AlignHCenter;
+    } else if (word == "line") {
+        endParagraph();
+    }
+    // Every other control word is skipped.
+}
+
+void Reader::run()
+{
+    doc_->clear();
+    cursor_ = QTextCursor(doc_);
+    const std::size_t n = rtf_.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(rtf_[i]);
+        if (c == '{') {
+            stack_.push_back(cur_);
+            ++i;
+            continue;
+        }
+        if (c == '}') {
+            if (cur_.dest == GroupState::Dest::FontTable && fontEntryIndex_ >= 0 && !fontEntryName_.empty())
+                text(';'); // an entry without its semicolon
+            if (!stack_.empty()) {
+                cur_.chars = stack_.back().chars, cur_.para = stack_.back().para, cur_.dest = stack_.back().dest;
+                stack_.pop_back();
+            }
+            afterSkipMarker_ = false;
+            ++i;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        if (c != '\\') {
+            text(c);
+            ++i;
+            continue;
+        }
+        // A backslash: control symbol or control word.
+        if (i + 1 >= n)
+            break;
+        const unsigned char d = static_cast<unsigned char>(rtf_[i + 1]);
+        if (d == '\\' || d == '{' || d == '}') {
+            text(d);
+            i += 2;
+            continue;
+        }
+        if (d == '\'') {
+            auto hexValue = [](char h) -> int {
+                if (h >= '0' && h <= '9')
+                    return h - '0';
+                if (h >= 'a' && h <= 'f')
+                    return h - 'a' + 10;
+                if (h >= 'A' && h <= 'F')
+                    return h - 'A' + 10;
+                return -1;
+            };
+            const int hi = i + 2 < n ? hexValue(rtf_[i + 2]) : -1;
+            const int lo = i + 3 < n ? hexValue(rtf_[i + 3]) : -1;
+            if (hi >= 0 && lo >= 0) {
+                text(static_cast<unsigned char>(hi * 16 + lo));
+                i += 4;
+            } else {
+                i += 2; // a broken escape is dropped
+            }
+            continue;
+        }
+        if (d == '*') {
+            afterSkipMarker_ = true;
+            i += 2;
+            continue;
+        }
+        if (d == '~') {
+            text(0xA0);
+            i += 2;
+            continue;
+        }
+        if (d == '\r' || d == '\n') {
+            endParagraph();
+            i += 2;
+            continue;
+        }
+        if (!std::isalpha(d)) {
+            i += 2; // other control symbols are skipped
+            continue;
+        }
+        std::size_t j = i + 1;
+        std::string word;
+        while (j < n && std::isalpha(static_cast<unsigned char>(rtf_[j])) && word.size() < 32)
+            word += rtf_[j++];
+        while (j < n && std::isalpha(static_cast<unsigned char>(rtf_[j])))
+            ++j; // an overlong word is still one word
+        bool hasParam = false;
+        bool negative = false;
+        long long param = 0;
+        if (j < n && rtf_[j] == '-' && j + 1 < n && std::isdigit(static_cast<unsigned char>(rtf_[j + 1]))) {
+            negative = true;
+            ++j;
+        }
+        while (j < n && std::isdigit(static_cast<unsigned char>(rtf_[j]))) {
+            hasParam = true;
+            if (param < 1'000'000)
+                param = param * 10 + (rtf_[j] - '0');
+            ++j;
+        }
+        if (j < n && rtf_[j] == ' ')
+            ++j; // the delimiting blank belongs to the word
+        i = j;
+        controlWord(word, hasParam, static_cast<int>(negative ? -param : param));
+    }
+    flush();
+    applyBlockFormat();
+}
+
+} // namespace
+
+QStringList romanScreenFamilies()
+{
+    return {QStringLiteral("Noto Serif"), QStringLiteral("DejaVu Serif")};
+}
+
+QStringList devanagariScreenFamilies()
+{
+    return {QStringLiteral("Noto Serif Devanagari"), QStringLiteral("Noto Sans Devanagari")};
+}
+
+QStringList headingScreenFamilies()
+{
+    return {QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")};
+}
+
+QString wingdingsToUnicode(unsigned char byte)
+{
+    switch (byte) {
+    case 0x6C: return QStringLiteral("\u25CF"); // l: black circle
+    case 0x6E: return QStringLiteral("\u25A0"); // n: black square
+    case 0x6F: return QStringLiteral("\u25A1"); // o: white square
+    case 0x71: return QStringLiteral("\u2751"); // q: lower right shadowed white square
+    case 0x72: return QStringLiteral("\u2752"); // r: upper right shadowed white square
+    case 0x73: return QStringLiteral("\u2B27"); // s: black medium lozenge
+    case 0x74: return QStringLiteral("\u29EB"); // t: black lozenge
+    case 0x75: return QStringLiteral("\u25C6"); // u: black diamond
+    case 0x76: return QStringLiteral("\u2756"); // v: black diamond minus white x
+    case 0x9F: return QStringLiteral("\u2022"); // bullet
+    case 0xA1: return QStringLiteral("\u25CB"); // white circle
+    case 0xA7: return QStringLiteral("\u25AA"); // small black square: the heading bullet
+    case 0xA8: return QStringLiteral("\u25FB"); // white medium square
+    case 0xD8: return QStringLiteral("\u27A2"); // arrowhead
+    case 0xE0: return QStringLiteral("\u2192");
+    case 0xFC: return QStringLiteral("\u2714"); // check mark
+    case 0xFB: return QStringLiteral("\u2718"); // ballot x
+    default: break;
+    }
+    if (byte == '\t' || byte == ' ' || byte == 0xA0)
+        return QString(QChar(byte));
+    return QStringLiteral("\u25AB"); // any other symbol: a small white square
+}
+
+namespace {
+
+bool isDevanagari(QChar c)
+{
+    return c.unicode() >= 0x0900 && c.unicode() <= 0x097F;
+}
+
+std::string encodeTypedText(const QString& text, RtfFontKind kind)
+{
+    std::string out;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const bool dvn = isDevanagari(text[i]) ||
+                         (kind == RtfFontKind::Devanagari && text[i] != QChar('\t') && text[i] != QChar(0xA0) &&
+                          text[i] != QChar(' '));
+        qsizetype j = i + 1;
+        while (j < text.size()) {
+            const bool d = isDevanagari(text[j]) ||
+                           (kind == RtfFontKind::Devanagari && text[j] != QChar('\t') && text[j] != QChar(0xA0) &&
+                            text[j] != QChar(' '));
+            if (d != dvn && !(dvn && text[j] == QChar(' ')))
+                break;
+            ++j;
+        }
+        const std::string utf8 = text.mid(i, j - i).toStdString();
+        if (dvn) {
+            out += unicodeDvnToGlyphs(utf8);
+        } else if (kind == RtfFontKind::Symbol) {
+            for (QChar c : text.mid(i, j - i)) {
+                int byte = '?';
+                for (int b = 0; b < 256; ++b) {
+                    if (wingdingsToUnicode(static_cast<unsigned char>(b)) == QString(c)) {
+                        byte = b;
+                        break;
+                    }
+                }
+                out += static_cast<char>(byte);
+            }
+        } else {
+            out += iastToRoman(utf8);
+        }
+        i = j;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string documentBytes(const QTextDocument* doc)
+{
+    std::string out;
+    bool firstBlock = true;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (!firstBlock)
+            out += "\r\n";
+        firstBlock = false;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            if (!frag.isValid())
+                continue;
+            const QTextCharFormat f = frag.charFormat();
+            const QString text = frag.text();
+            const QVariant src = f.property(rtfprop::kSourceBytes);
+            if (src.isValid() && f.property(rtfprop::kShownText).toString() == text) {
+                const QByteArray bytes = src.toByteArray();
+                out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+                continue;
+            }
+            // Text typed or changed since the document was read: encode it back, Devanagari letters
+            // through the shaper, everything else as Roman text.
+            const auto kind = static_cast<RtfFontKind>(f.property(rtfprop::kFontKind).toInt());
+            out += encodeTypedText(text, kind);
+        }
+    }
+    return out;
+}
+
+void readRtfIntoDocument(QTextDocument* doc, std::string_view rtf)
+{
+    Reader(doc, rtf).run();
+}
+
+} // namespace morvena
