@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace morvena {
+
+// The display codec: the only place where the program's 8-bit Sanskrit texts meet Unicode.
+// Stored text stays in its bytes; these functions turn it into UTF-8 for the screen and turn
+// what the user types on screen back into bytes.
+
+// RomanEncoding bytes -> UTF-8 IAST, one character per byte for all 256 byte values. The
+// diacritic letters show as their transliteration letters (á -> ā, ÿ -> ś, Ÿ -> Ś ...), byte 135
+// shows as "→", every other byte as its Windows-1252 character (an unassigned slot as the C1
+// control character of the same value), so every byte has its own character.
+std::string romanToIast(std::string_view romanBytes);
+
+// The exact inverse of romanToIast. Letters typed decomposed (a base letter followed by combining
+// marks) are composed first. A character that no byte shows becomes '?', and *exact (when given)
+// is set to false; otherwise it is set to true.
+std::string iastToRoman(std::string_view utf8, bool* exact = nullptr);
+
+// DvnCode letter codes -> Unicode Devanagari (UTF-8): consonants, nukta letters, virama, vowel
+// signs, independent vowels, bindus, avagraha and danda. Script switches write nothing; any other
+// byte is the glyph byte the shaper copies unchanged and reads as that glyph.
+std::string dvnCodesToUnicode(std::string_view dvnCodes);
+
+// DvnEncoding glyph bytes (visual order) -> Unicode Devanagari (UTF-8, logical order). The reverse
+// map is derived from the shaper's own glyph tables. A byte that is no glyph decodes to U+FFFD.
+std::string dvnGlyphsToUnicode(std::string_view glyphBytes);
+
+// Typed Unicode Devanagari -> RomanEncoding bytes, through the letter codes, written so that the
+// shaper reads back the same letters. Characters the Roman encoding cannot hold become '?'.
+std::string unicodeDvnToRoman(std::string_view utf8);
+
+// Typed Unicode Devanagari -> DvnEncoding glyph bytes: convertToDvn(unicodeDvnToRoman(utf8)).
+std::string unicodeDvnToGlyphs(std::string_view utf8);
+
+} // namespace morvena

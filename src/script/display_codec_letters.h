@@ -1,0 +1,31 @@
+#pragma once
+
+// The Unicode reading of the shaper's letter codes, shared by the code decoder, the glyph decoder
+// and the typing path of the display codec.
+
+#include <string>
+
+namespace morvena::codec_detail {
+
+// UTF-8 text of one letter code: a consonant without its inherent vowel mark, an independent
+// vowel, a vowel sign, a bindu, the virama or a mark. Empty for codes that stand for no letter
+// (script switches, code 228, the placeholder consonant 229) and for plain bytes.
+const std::string& letterOfCode(int code);
+
+inline bool isConsonantCode(int c) { return c >= 183 && c <= 229; }
+inline bool isVowelCode(int c) { return c >= 165 && c <= 182; }
+inline bool isVowelSignCode(int c) { return c >= 230 && c <= 246; }
+inline bool isBinduCode(int c) { return c >= 161 && c <= 163; }
+inline bool isMarkCode(int c) { return c >= 248 && c <= 251; }
+inline bool isScriptSwitchCode(int c) { return c >= 128 && c <= 143; }
+inline constexpr int kViramaCode = 247;
+inline constexpr int kDandaCode = 251;
+
+// The Unicode text of a glyph byte read on its own (used for the bytes the shaper copies).
+const std::string& glyphByteAlone(unsigned char byte);
+
+inline constexpr const char* kVirama = "\xE0\xA5\x8D";       // U+094D
+inline constexpr const char* kDoubleDanda = "\xE0\xA5\xA5";  // U+0965
+inline constexpr const char* kDanda = "\xE0\xA5\xA4";        // U+0964
+
+} // namespace morvena::codec_detail
