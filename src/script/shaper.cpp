@@ -307,7 +307,7 @@ void ShaperState::shapeCode(int code) {
             put(out_, glyphs::kVisarga);
             return;
         }
-        if (consonantOpen_ && !binduPending_) {
+        if (consonantOpen_ && !binduPending_ && !viramaPending_) {
             binduPending_ = true;
             pendingBindu_ = static_cast<std::uint8_t>(code);
             clusterDirty_ = true;
@@ -322,7 +322,8 @@ void ShaperState::shapeCode(int code) {
             openVowel_ = 0;
             return;
         }
-        // Anywhere else the bindu stands on its own.
+        // Anywhere else (a second bindu, a bindu after a virama, after a
+        // blank or a mark) the bindu stands on its own.
         startStep();
         put(out_, glyphs::signComboGlyphs(glyphs::signComboIndex(0, false, code)));
         return;
