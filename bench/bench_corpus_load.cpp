@@ -54,7 +54,7 @@ const fs::path& corpusFolder()
 void BM_LoadSutraFileWithAllLists(benchmark::State& state)
 {
     const fs::path path = corpusFolder() / "sutra.pni";
-    const double before = peakRssMb();
+    static const double before = peakRssMb(); // before the first load
     std::size_t entries = 0;
     for (auto _ : state) {
         morvena::SutraCorpus corpus;

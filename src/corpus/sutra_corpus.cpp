@@ -273,8 +273,11 @@ bool SutraCorpus::readDirectory(std::string& why)
         SutraSlot& s = sutras_[i];
         if (s.offsetE == 0)
             continue;
-        const RomanRecordFields fields = splitRomanRecord(file.substr(s.offsetE - 1, s.lenE));
-        s.refNumbers = fields[kKaumudiBlockField] + fields[0];
+        const std::string_view rec = file.substr(s.offsetE - 1, s.lenE);
+        const std::string_view block = romanRecordField(rec, kKaumudiBlockField);
+        const std::string_view ref = romanRecordField(rec, 0);
+        s.refNumbers.reserve(block.size() + ref.size());
+        s.refNumbers.assign(block).append(ref);
     }
     return true;
 }
@@ -303,12 +306,10 @@ void SutraCorpus::buildLists()
         ListedSutra& l = listed[n];
         if (s.offsetE != 0) {
             const std::string_view rec = file.substr(s.offsetE - 1, s.lenE);
-            const std::size_t refEnd = rec.find('\0');
             l.roman = true;
-            l.reference = std::string(rec.substr(0, refEnd));
+            l.reference = std::string(romanRecordField(rec, 0));
             l.numbers = decodeKaumudiNumbers(std::string_view(s.refNumbers).substr(0, kKaumudiBlockSize));
-            const SutraFields fields = romanRecordToFields(rec);
-            l.captionE = makeIndexCaption(fields[slots_.idxSutra], false);
+            l.captionE = makeIndexCaption(romanRecordField(rec, slots_.idxSutra), false);
             std::string keyText = l.captionE;
             l.sortKey = makeSortKey(keyText, false);
             const std::string sep = separatorFor(l.reference);
@@ -326,9 +327,8 @@ void SutraCorpus::buildLists()
         // A Devanagari record is listed with its own sūtra's reference and numbers; a sūtra that has
         // no Roman record has no reference to show and is not listed.
         if (s.offsetD != 0 && l.roman) {
-            const SutraFields fields = dvnRecordToFields(file.substr(s.offsetD - 1, s.lenD));
             l.dvn = true;
-            l.captionD = makeIndexCaption(fields[slots_.idxSutra], true);
+            l.captionD = makeIndexCaption(dvnRecordField(file.substr(s.offsetD - 1, s.lenD), slots_.idxSutra), true);
             const std::string numbered = " " + l.reference + separatorFor(l.reference) + l.captionD;
             D0.push_back({numbered, n});
             if (l.numbers.siddhanta > 0)

@@ -156,6 +156,58 @@ std::string joinRomanRecord(const RomanRecordFields& fields)
     return out;
 }
 
+namespace {
+
+// The field that starts at `pos` and ends at the next byte 0 (or the end of the record).
+std::string_view fieldAt(std::string_view record, std::size_t pos)
+{
+    if (pos >= record.size())
+        return {};
+    const std::size_t end = record.find('\0', pos);
+    return record.substr(pos, (end == std::string_view::npos ? record.size() : end) - pos);
+}
+
+// Start of the field after `skip` byte-0 separators from `pos`; npos when the record ends first.
+std::size_t skipFields(std::string_view record, std::size_t pos, int skip)
+{
+    for (int i = 0; i < skip; ++i) {
+        if (pos >= record.size())
+            return std::string_view::npos;
+        const std::size_t end = record.find('\0', pos);
+        if (end == std::string_view::npos)
+            return std::string_view::npos;
+        pos = end + 1;
+    }
+    return pos;
+}
+
+} // namespace
+
+std::string_view romanRecordField(std::string_view record, int field)
+{
+    if (field < 0 || field >= kRomanFieldCount)
+        return {};
+    if (field <= 10) {
+        const std::size_t pos = skipFields(record, 0, field);
+        return pos == std::string_view::npos ? std::string_view{} : fieldAt(record, pos);
+    }
+    const std::size_t block = skipFields(record, 0, kKaumudiBlockField);
+    if (block == std::string_view::npos || block >= record.size())
+        return {};
+    if (field == kKaumudiBlockField)
+        return record.substr(block, kKaumudiBlockSize);
+    const std::size_t pos = skipFields(record, block + kKaumudiBlockSize + 1, field - 12);
+    return pos == std::string_view::npos ? std::string_view{} : fieldAt(record, pos);
+}
+
+std::string_view dvnRecordField(std::string_view record, int field)
+{
+    if (field < 1 || field > kDvnFieldCount)
+        return {};
+    const std::size_t pos = skipFields(record, 0, field - 1);
+    return pos == std::string_view::npos ? std::string_view{} : fieldAt(record, pos);
+}
+
 bool romanRecordHasReference(std::string_view record)
 {
     return record.find('\0') != std::string_view::npos;

@@ -81,6 +81,8 @@ RomanRecordFields splitRomanRecord(std::string_view record);
 // Joins 17 fields into a record, every field followed by byte 0. Field 11 is written as exactly 8
 // bytes: a shorter block is padded with byte 0, a longer one cut.
 std::string joinRomanRecord(const RomanRecordFields& fields);
+// One field of a Roman record without copying it (as splitRomanRecord would give it).
+std::string_view romanRecordField(std::string_view record, int field);
 // True when the record has the byte 0 that ends field 0 (the reference).
 bool romanRecordHasReference(std::string_view record);
 
@@ -88,6 +90,8 @@ bool romanRecordHasReference(std::string_view record);
 using DvnRecordFields = std::array<std::string, kDvnFieldCount>;
 DvnRecordFields splitDvnRecord(std::string_view record);
 std::string joinDvnRecord(const DvnRecordFields& fields);
+// Field 1..8 of a Devanagari record without copying it.
+std::string_view dvnRecordField(std::string_view record, int field);
 
 // The view fields of the loaded sūtra, indexed by view slot as the composer reads them:
 // element f holds field f of the Roman record (`sutraFieldsE`) or of the Devanagari record counted

@@ -54,8 +54,42 @@ std::string sanskritWord(Random& rng)
     return w;
 }
 
-// Roman text of about `size` bytes, in lines of some 70 characters, with a bold stretch now and then.
-std::string romanText(Random& rng, int size)
+std::string dvnWord(Random& rng)
+{
+    std::string w;
+    const int glyphs = rng.range(2, 7);
+    for (int g = 0; g < glyphs; ++g) {
+        int b = rng.range(0x21, 0xFE);
+        if (b == ',' || b == '"' || b == 0x7F || b == 0x95)
+            b = 0xF2;
+        w += static_cast<char>(b);
+    }
+    return w;
+}
+
+// A vocabulary of words with their Devanagari twins; texts draw from it, the common words often.
+struct Vocabulary {
+    std::vector<std::string> roman;
+    std::vector<std::string> dvn;
+
+    Vocabulary(Random& rng, int size)
+    {
+        roman.reserve(size);
+        dvn.reserve(size);
+        for (int i = 0; i < size; ++i) {
+            roman.push_back(sanskritWord(rng));
+            dvn.push_back(dvnWord(rng));
+        }
+    }
+    std::size_t pick(Random& rng) const
+    {
+        const double u = static_cast<double>(rng.next() >> 11) / static_cast<double>(1ull << 53);
+        return static_cast<std::size_t>(u * u * static_cast<double>(roman.size()));
+    }
+};
+
+// Text of about `size` bytes, in lines of some 70 characters, with a bold stretch now and then.
+std::string vocabularyText(Random& rng, const Vocabulary& vocabulary, int size, bool devanagari)
 {
     std::string t;
     std::size_t lineStart = 0;
@@ -67,7 +101,8 @@ std::string romanText(Random& rng, int size)
             t += '\x95';
             bold = !bold;
         }
-        t += sanskritWord(rng);
+        const std::size_t w = vocabulary.pick(rng);
+        t += devanagari ? vocabulary.dvn[w] : vocabulary.roman[w];
         if (t.size() - lineStart > 70 && static_cast<int>(t.size()) < size) {
             t += "\r\n";
             lineStart = t.size();
@@ -85,24 +120,6 @@ std::string englishText(Random& rng, int size)
         if (!t.empty())
             t += ' ';
         t += kEnglish[rng.range(0, kEnglish.size() - 1)];
-    }
-    return t;
-}
-
-// Devanagari glyph bytes of about `size` bytes: words of glyphs, blanks between them.
-std::string dvnText(Random& rng, int size)
-{
-    std::string t;
-    while (static_cast<int>(t.size()) < size) {
-        if (!t.empty())
-            t += ' ';
-        const int glyphs = rng.range(2, 7);
-        for (int g = 0; g < glyphs; ++g) {
-            int b = rng.range(0x21, 0xFE);
-            if (b == ',' || b == '"' || b == 0x7F)
-                b = 0xF2;
-            t += static_cast<char>(b);
-        }
     }
     return t;
 }
@@ -142,6 +159,7 @@ void collectWords(std::string_view text, std::set<std::string>& out)
 std::vector<SutraRecordPair> makeSyntheticSutras(const SyntheticCorpusOptions& options)
 {
     Random rng(options.seed);
+    const Vocabulary vocabulary(rng, 8000);
     const int count = std::clamp(options.sutras, 0, kMaxSutras);
     std::vector<SutraRecordPair> out(static_cast<std::size_t>(count));
     int sk = 0, mk = 0, lk = 0;
@@ -166,7 +184,7 @@ std::vector<SutraRecordPair> makeSyntheticSutras(const SyntheticCorpusOptions& o
         RomanRecordFields e;
         e[0] = reference(n);
         for (int s = 1; s <= 8; ++s)
-            e[s] = size[s] ? romanText(rng, size[s]) : std::string();
+            e[s] = size[s] ? vocabularyText(rng, vocabulary, size[s], false) : std::string();
         e[9] = "\xB2" + englishText(rng, rng.range(60, 250)) + "\xB2";
         e[10] = rng.chance(20) ? "\xB2" + englishText(rng, rng.range(100, 600)) + "\xB2" : std::string();
         KaumudiNumbers k;
@@ -178,7 +196,7 @@ std::vector<SutraRecordPair> makeSyntheticSutras(const SyntheticCorpusOptions& o
 
         DvnRecordFields d;
         for (int s = 1; s <= 8; ++s)
-            d[s - 1] = size[s] ? dvnText(rng, size[s] * 85 / 100) : std::string();
+            d[s - 1] = size[s] ? vocabularyText(rng, vocabulary, size[s] * 85 / 100, true) : std::string();
 
         out[n - 1].roman = joinRomanRecord(e);
         out[n - 1].devanagari = joinDvnRecord(d);

@@ -95,6 +95,25 @@ TEST(RomanRecord, ShortRecordsGiveEmptyFields)
     EXPECT_TRUE(splitRomanRecord("").at(0).empty());
 }
 
+TEST(RomanRecord, FieldViewsMatchTheSplit)
+{
+    const std::string records[] = {
+        morvena::testing::romanRecord("1.1.001", {"a", "", "c"}, {0, 0, 0, 0}, "x", "y"),
+        morvena::testing::romanRecord("2.2.002", {"a"}, {300, 1, 65000 % 32767, 5}),
+        std::string("1.1.1\0abc", 9),
+        std::string("r\0\0\0\0\0\0\0\0\0\0\0\1\2", 14), // block cut short
+        "",
+    };
+    for (const std::string& rec : records) {
+        const RomanRecordFields f = splitRomanRecord(rec);
+        for (int i = 0; i < kRomanFieldCount; ++i)
+            EXPECT_EQ(romanRecordField(rec, i), f[i]) << i;
+    }
+    const std::string d = morvena::testing::dvnRecord({"a", "b", "", "d"});
+    for (int i = 1; i <= kDvnFieldCount; ++i)
+        EXPECT_EQ(dvnRecordField(d, i), splitDvnRecord(d)[i - 1]) << i;
+}
+
 TEST(DvnRecord, EightFieldsBySlot)
 {
     const std::string rec = morvena::testing::dvnRecord({"a", "b", "", "d", "", "", "", "h"});
