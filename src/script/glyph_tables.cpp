@@ -27,6 +27,21 @@ const ConsonantRow* consonantRow(int code) {
     return isConsonant(code) ? &consonantRows[static_cast<std::size_t>(code - kFirstConsonant)] : nullptr;
 }
 
+GlyphSeq fullFormGlyphs(int code) {
+    const ConsonantRow* row = consonantRow(code);
+    return row ? row->full : GlyphSeq{};
+}
+
+GlyphSeq halfFormGlyphs(int code) {
+    const ConsonantRow* row = consonantRow(code);
+    return row ? row->half : GlyphSeq{};
+}
+
+GlyphSeq raFormGlyphs(int code) {
+    const ConsonantRow* row = consonantRow(code);
+    return row ? row->ra : GlyphSeq{};
+}
+
 GlyphSeq conjHalfGlyphs(int first, int second) {
     if (!isConsonant(first) || !isConsonant(second)) return {};
     const int row = kHalfIndex[first - kFirstConsonant][second - kFirstConsonant];
@@ -67,6 +82,21 @@ GlyphSeq signComboGlyphs(int index, bool ligatureFlag) {
 
 const VowelRow* vowelRow(int code) {
     return (code >= 165 && code <= 182) ? &vowelRows[static_cast<std::size_t>(code - 165)] : nullptr;
+}
+
+GlyphSeq vowelGlyphs(int code, int bindu) {
+    const VowelRow* row = vowelRow(code);
+    if (!row) return {};
+    GlyphSeq g = row->glyphs;
+    auto append = [&g](const GlyphSeq& more) {
+        for (int i = 0; i < more.size && g.size < sizeof g.bytes; ++i) g.bytes[g.size++] = more.bytes[i];
+    };
+    if (code == 168) {
+        append(GlyphSeq{1, {(bindu == 161 || bindu == 162) ? kLongIHookDotted : kLongIHook}});
+    } else if (row->combination) {
+        append(signComboGlyphs(signComboIndex(row->sign, false, bindu)));
+    }
+    return g;
 }
 
 GlyphSeq markGlyphs(int code) {

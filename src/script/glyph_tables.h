@@ -314,6 +314,10 @@ namespace morvena::glyphs {
 
 // The row of a consonant code 183..229, else nullptr.
 const ConsonantRow* consonantRow(int code);
+// The full, half and r form of a consonant (without nukta and hook).
+GlyphSeq fullFormGlyphs(int code);
+GlyphSeq halfFormGlyphs(int code);
+GlyphSeq raFormGlyphs(int code);
 // Ligatures of a pair / triple; `ligatureFlag`, when given, receives the L mark.
 GlyphSeq conjHalfGlyphs(int first, int second);
 GlyphSeq conjFullGlyphs(int first, int second, bool* ligatureFlag = nullptr);
@@ -323,6 +327,8 @@ int signComboIndex(int sign, bool reph, int bindu);
 GlyphSeq signComboGlyphs(int index, bool ligatureFlag = false);
 // Independent vowel row of a code 165..182, else nullptr.
 const VowelRow* vowelRow(int code);
+// The glyphs of an independent vowel with a pending bindu (0, 161 or 162).
+GlyphSeq vowelGlyphs(int code, int bindu = 0);
 GlyphSeq markGlyphs(int code);
 
 }  // namespace morvena::glyphs

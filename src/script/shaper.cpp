@@ -177,6 +177,41 @@ inline void put(std::string& out, const GlyphSeq& g) {
 // Signs in front of whose glyphs a pending k or ph hook is written.
 constexpr bool hookBeforeSign(int sign) { return sign == dvn::kSignAA || sign == dvn::kSignII || sign >= dvn::kSignO; }
 
+// The full form of a consonant, its nukta glyph first; returns its hook.
+inline std::uint8_t fullConsonant(std::string& out, const glyphs::ConsonantRow& row) {
+    if (row.nukta) put(out, row.nukta);
+    put(out, row.full);
+    return row.fullTail;
+}
+
+// The half form of a consonant in front of another: its hook at once, and the
+// virama glyph after a whole-drawn consonant.
+inline void halfConsonant(std::string& out, const glyphs::ConsonantRow& row) {
+    if (row.nukta) put(out, row.nukta);
+    put(out, row.half);
+    if (row.halfTail) put(out, row.halfTail);
+    if (row.wholeDrawn) put(out, glyphs::kVirama);
+}
+
+// The r form of a consonant; a pending u or ū sign is drawn by the r stroke
+// where the row ends in one. Returns whether the sign was drawn.
+inline bool raConsonant(std::string& out, const glyphs::ConsonantRow& row, int sign) {
+    if (row.nukta) put(out, row.nukta);
+    GlyphSeq g = row.ra;
+    bool signDrawn = false;
+    if (row.raStroke && (sign == dvn::kSignU || sign == dvn::kSignUU)) {
+        g.bytes[g.size - 1] = sign == dvn::kSignU ? glyphs::kRaStrokeU : glyphs::kRaStrokeUU;
+        signDrawn = true;
+    }
+    put(out, g);
+    return signDrawn;
+}
+
+// The sign combination of a vowel sign (0 = none), the reph and a bindu.
+inline void emitSignCombo(std::string& out, int sign, bool reph, int bindu, bool ligatureFlag) {
+    put(out, glyphs::signComboGlyphs(glyphs::signComboIndex(sign, reph, bindu), ligatureFlag));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -255,16 +290,7 @@ void ShaperState::startStep() {
     clusterStart_ = out_.size();
 }
 
-void ShaperState::writeVowel(int vowel, int bindu) {
-    const glyphs::VowelRow* row = glyphs::vowelRow(vowel);
-    if (!row) return;
-    put(out_, row->glyphs);
-    if (vowel == dvn::kII) {
-        put(out_, bindu ? glyphs::kLongIHookDotted : glyphs::kLongIHook);
-    } else if (row->combination) {
-        put(out_, glyphs::signComboGlyphs(glyphs::signComboIndex(row->sign, false, bindu)));
-    }
-}
+void ShaperState::writeVowel(int vowel, int bindu) { put(out_, glyphs::vowelGlyphs(vowel, bindu)); }
 
 void ShaperState::shapeCode(int code) {
     code &= 0xFF;
@@ -325,7 +351,7 @@ void ShaperState::shapeCode(int code) {
         // Anywhere else (a second bindu, a bindu after a virama, after a
         // blank or a mark) the bindu stands on its own.
         startStep();
-        put(out_, glyphs::signComboGlyphs(glyphs::signComboIndex(0, false, code)));
+        emitSignCombo(out_, 0, false, code, false);
         return;
     }
     if (dvn::isViramaCode(code)) {
@@ -416,7 +442,7 @@ void ShaperState::shapeStep(std::string& out) const {
     while (pos < n) {
         const int rem = n - pos;
         const int a = c[pos];
-        const glyphs::ConsonantRow* ra = glyphs::consonantRow(a);
+        const glyphs::ConsonantRow* row = glyphs::consonantRow(a);  // never null: a is a consonant code
         if (rem == 3) {
             const GlyphSeq g = glyphs::conj3Glyphs(a, c[pos + 1], c[pos + 2]);
             if (!g.empty()) {
@@ -433,15 +459,9 @@ void ShaperState::shapeStep(std::string& out) const {
                 ligatureFlag = lig;
                 break;
             }
-            if (b == dvn::kRa && !ra->ra.empty()) {
-                if (ra->nukta) put(out, ra->nukta);
-                GlyphSeq g2 = ra->ra;
-                if (ra->raStroke && (sign == dvn::kSignU || sign == dvn::kSignUU)) {
-                    g2.bytes[g2.size - 1] = sign == dvn::kSignU ? glyphs::kRaStrokeU : glyphs::kRaStrokeUU;
-                    signDrawn = true;
-                }
-                put(out, g2);
-                tail = ra->raTail;
+            if (b == dvn::kRa && !row->ra.empty()) {
+                signDrawn = raConsonant(out, *row, sign);
+                tail = row->raTail;
                 break;
             }
         }
@@ -463,20 +483,15 @@ void ShaperState::shapeStep(std::string& out) const {
                 put(out, a == dvn::kHa ? glyphs::kHaWithVocalicR : glyphs::kDaWithVocalicR);
                 signDrawn = true;
             } else {
-                if (ra->nukta) put(out, ra->nukta);
-                put(out, ra->full);
-                tail = ra->fullTail;
+                tail = fullConsonant(out, *row);
             }
             break;
         }
         // A consonant in front of others: its half form.
-        if (ra->nukta) put(out, ra->nukta);
-        put(out, ra->half);
-        if (ra->halfTail) put(out, ra->halfTail);
-        if (ra->wholeDrawn) put(out, glyphs::kVirama);
+        halfConsonant(out, *row);
         if (!afterFirstUnit) {
             afterFirstUnit = out.size();
-            firstUnitWholeHalf = ra->wholeDrawn;
+            firstUnitWholeHalf = row->wholeDrawn;
         }
         ++pos;
     }
@@ -491,7 +506,7 @@ void ShaperState::shapeStep(std::string& out) const {
             put(out, tail);
             tail = 0;
         }
-        put(out, glyphs::signComboGlyphs(glyphs::signComboIndex(sign, reph, bindu), ligatureFlag));
+        emitSignCombo(out, sign, reph, bindu, ligatureFlag);
     }
     if (viramaPending_) put(out, glyphs::kVirama);
     if (tail) put(out, tail);

@@ -29,17 +29,22 @@ TEST(ShaperGlyphTables, ConsonantForms) {
     ASSERT_TRUE(k && kNukta);
     EXPECT_EQ(k->fullTail, 192);
     EXPECT_EQ(k->halfTail, 204);
+    EXPECT_EQ(kNukta->nukta, 93);
     bool lig = false;
     const TableCase cases[] = {
-        {"full 183", str(k->full), bytes({105, 242})},
+        {"full 183", str(glyphs::fullFormGlyphs(183)), bytes({105, 242})},
         {"full 184", str(kNukta->full), bytes({105, 242})},
-        {"half 198", str(glyphs::consonantRow(198)->half), bytes({34})},
-        {"ra 197", str(glyphs::consonantRow(197)->ra), bytes({236, 94})},
-        {"ra 218", str(glyphs::consonantRow(218)->ra), ""},
-        {"ra 190", str(glyphs::consonantRow(190)->ra), ""},
-        {"full 229", str(glyphs::consonantRow(229)->full), ""},
-        {"half 229", str(glyphs::consonantRow(229)->half), bytes({100})},
-        {"ra 229", str(glyphs::consonantRow(229)->ra), bytes({94})},
+        {"half 183", str(glyphs::halfFormGlyphs(183)), bytes({105, 242})},
+        {"half 198", str(glyphs::halfFormGlyphs(198)), bytes({34})},
+        {"ra 197", str(glyphs::raFormGlyphs(197)), bytes({236, 94})},
+        {"ra 218", str(glyphs::raFormGlyphs(218)), ""},
+        {"ra 190", str(glyphs::raFormGlyphs(190)), ""},
+        {"full 229", str(glyphs::fullFormGlyphs(229)), ""},
+        {"half 229", str(glyphs::halfFormGlyphs(229)), bytes({100})},
+        {"ra 229", str(glyphs::raFormGlyphs(229)), bytes({94})},
+        {"full 182", str(glyphs::fullFormGlyphs(182)), ""},
+        {"half 230", str(glyphs::halfFormGlyphs(230)), ""},
+        {"ra 253", str(glyphs::raFormGlyphs(253)), ""},
         {"conjFull 183 225", str(glyphs::conjFullGlyphs(183, 225)), bytes({35, 242})},
         {"conjFull 183 224", str(glyphs::conjFullGlyphs(183, 224)), ""},
         {"conjFull 184 225", str(glyphs::conjFullGlyphs(184, 225)), ""},
@@ -107,7 +112,15 @@ TEST(ShaperGlyphTables, SignCombinationsVowelsAndMarks) {
         {"mark 247", str(glyphs::markGlyphs(247)), ""},
         {"mark 252", str(glyphs::markGlyphs(252)), ""},
         {"mark 249", str(glyphs::markGlyphs(249)), bytes({231})},
-        {"vowel 174", str(glyphs::vowelRow(174)->glyphs), ""},
+        {"vowel 166", str(glyphs::vowelGlyphs(166)), bytes({68, 242, 242})},
+        {"vowel 167, anusvara", str(glyphs::vowelGlyphs(167, 162)), bytes({70, 98})},
+        {"vowel 168, anusvara", str(glyphs::vowelGlyphs(168, 162)), bytes({70, 165})},
+        {"vowel 168", str(glyphs::vowelGlyphs(168)), bytes({70, 38})},
+        {"vowel 177", str(glyphs::vowelGlyphs(177)), bytes({83, 110})},
+        {"vowel 179", str(glyphs::vowelGlyphs(179)), bytes({68, 242, 242, 110})},
+        {"vowel 174", str(glyphs::vowelGlyphs(174)), ""},
+        {"vowel 164", str(glyphs::vowelGlyphs(164)), ""},
+        {"vowel 183", str(glyphs::vowelGlyphs(183)), ""},
     };
     for (const TableCase& c : cases) EXPECT_EQ(dec(c.actual), dec(c.expected)) << c.what;
     EXPECT_EQ(glyphs::signComboIndex(233, false, 162), 30);

@@ -57,6 +57,9 @@ TEST(ShaperMends, EveryLetterOfTheClusterIsWrittenOnce) {
         // 105 242 192 32 105 242 98 192: the earlier vowel or cluster written again).
         {"a š", bytes({68, 242, 32, 98})},
         {"ka š", bytes({105, 242, 192, 32, 98})},
+        // A bindu after a final virama follows the virama (was 106 242 98 100,
+        // the bindu drawn on the consonant before its virama).
+        {"t š", bytes({106, 242, 100, 98})},
         // A mark before the first consonant is kept (was 105 242 192 242 in the
         // first conversion after start-up: the danda trimmed with the cluster).
         {".ká", bytes({122, 105, 242, 192, 242})},
