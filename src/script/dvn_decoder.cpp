@@ -457,6 +457,13 @@ private:
                 phase_ = Phase::Joined;
                 break;
             }
+            if (phase_ == Phase::Signed && !signWritten_ && binduStart_ != kNone) {
+                // A bindu drawn on a consonant without its vowel: the virama belongs to the
+                // consonant, in front of the bindu.
+                out_.insert(binduStart_, kVirama);
+                phase_ = Phase::None;
+                break;
+            }
             close();
             out_ += kVirama;
             break;
@@ -628,14 +635,22 @@ private:
             clusterStart_ = out_.size();
             rephDone_ = false;
         }
+        if (phase_ != Phase::Signed) {
+            signWritten_ = false;
+            binduStart_ = kNone;
+        }
         attachPrefix();
         if (signCode != 229) {
             out_ += letterOfCode(signCode);
+            signWritten_ = true;
         }
         if (reph) {
             addReph();
         }
         if (bindu != 0) {
+            if (binduStart_ == kNone) {
+                binduStart_ = out_.size();
+            }
             out_ += letterOfCode(bindu);
         }
         phase_ = Phase::Signed;
@@ -649,6 +664,9 @@ private:
         }
         rephDone_ = true;
         out_.insert(clusterStart_, kReph);
+        if (binduStart_ != kNone && binduStart_ >= clusterStart_) {
+            binduStart_ += std::strlen(kReph);
+        }
     }
 
     // Writes the pending i sign behind the cluster it was drawn in front of.
@@ -657,6 +675,7 @@ private:
             return;
         }
         prefixPending_ = false;
+        signWritten_ = true;
         out_ += letterOfCode(231);
         if (prefixReph_) {
             addReph();
@@ -700,6 +719,9 @@ private:
     bool prefixReph_ = false;
     int prefixBindu_ = 0;
     bool lastWasDanda_ = false;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    bool signWritten_ = false;        // the open syllable has its vowel sign
+    std::size_t binduStart_ = kNone;  // where the open syllable's bindu begins in the output
 };
 
 } // namespace
