@@ -6,27 +6,39 @@ namespace morvena {
 
 void DynHuffTree::initDynHuff()
 {
-    nodes_.fill(HuffNode{});
+    weight_.fill(0);
+    parent_.fill(-1);
+    child_.fill({-1, -1});
+    symbol_.fill(-1);
     symbolNode_.fill(0);
     escapeNode_ = 0;
     updateDynTree(kEndSymbol);
 }
 
+HuffNode DynHuffTree::node(int index) const
+{
+    HuffNode n;
+    n.weight = weight_[index];
+    n.leaf = symbol_[index] >= 0;
+    n.parent = static_cast<int16_t>(parent_[index]);
+    n.oneChild = static_cast<int16_t>(child_[index][1]);
+    n.zeroChild = static_cast<int16_t>(child_[index][0]);
+    n.symbol = static_cast<int16_t>(symbol_[index]);
+    return n;
+}
+
 void DynHuffTree::swapPositions(int a, int b)
 {
     // Every field moves except the parent: each position keeps its place under its parent.
-    const int16_t parentA = nodes_[a].parent;
-    const int16_t parentB = nodes_[b].parent;
-    std::swap(nodes_[a], nodes_[b]);
-    nodes_[a].parent = parentA;
-    nodes_[b].parent = parentB;
+    std::swap(weight_[a], weight_[b]);
+    std::swap(child_[a], child_[b]);
+    std::swap(symbol_[a], symbol_[b]);
     for (int pos : {a, b}) {
-        HuffNode& n = nodes_[pos];
-        if (n.leaf) {
-            symbolNode_[n.symbol] = static_cast<int16_t>(pos);
-        } else if (n.oneChild >= 0) {
-            nodes_[n.oneChild].parent = static_cast<int16_t>(pos);
-            nodes_[n.zeroChild].parent = static_cast<int16_t>(pos);
+        if (symbol_[pos] >= 0) {
+            symbolNode_[symbol_[pos]] = static_cast<int16_t>(pos);
+        } else if (child_[pos][0] >= 0) {
+            parent_[child_[pos][0]] = pos;
+            parent_[child_[pos][1]] = pos;
         }
     }
 }
@@ -34,40 +46,39 @@ void DynHuffTree::swapPositions(int a, int b)
 void DynHuffTree::updateDynTree(int symbol)
 {
     int b = symbolNode_[symbol];
+    int32_t w;
     if (b != 0) {
-        ++nodes_[b].weight;
+        w = ++weight_[b];
     } else {
+        // The escape node becomes an inner node over the new leaf (1-child) and a new escape
+        // node (0-child).
         const int e = escapeNode_;
-        HuffNode& inner = nodes_[e];
-        inner.weight = 0;
-        inner.oneChild = static_cast<int16_t>(e + 1);
-        inner.zeroChild = static_cast<int16_t>(e + 2);
-        HuffNode& leaf = nodes_[e + 1];
-        leaf.parent = static_cast<int16_t>(e);
-        leaf.weight = 1;
-        leaf.leaf = true;
-        leaf.symbol = static_cast<int16_t>(symbol);
-        nodes_[e + 2].parent = static_cast<int16_t>(e);
+        weight_[e] = 0;
+        child_[e] = {e + 2, e + 1};
+        parent_[e + 1] = e;
+        weight_[e + 1] = 1;
+        symbol_[e + 1] = symbol;
+        parent_[e + 2] = e;
         symbolNode_[symbol] = static_cast<int16_t>(e + 1);
         escapeNode_ = e + 2;
         b = e + 1;
+        w = 1;
     }
 
     while (b > 0) {
-        const int32_t w = nodes_[b].weight;
-        if (w > 1) {
-            // Move the node to the front of the run of lighter nodes just before it.
-            int c = b;
-            while (c >= 1 && nodes_[c - 1].weight < w)
+        // A node that has become heavier than the nodes just before it moves to the front of
+        // that run of lighter nodes (never to the root's place). Weights of 1 never move.
+        if (w > 1 && weight_[b - 1] < w) {
+            int c = b - 1;
+            while (c >= 1 && weight_[c - 1] < w)
                 --c;
-            if (c != b && c != 0) {
+            if (c != 0) {
                 swapPositions(b, c);
                 b = c;
             }
         }
-        const int p = nodes_[b].parent;
-        ++nodes_[p].weight;
-        b = p;
+        b = parent_[b];
+        w = ++weight_[b];
     }
 }
 
@@ -76,8 +87,8 @@ int DynHuffTree::pathBits(int node, uint8_t* bits) const
     int len = 0;
     int n = node;
     while (n > 0 && len < kNodeCount) {
-        const int p = nodes_[n].parent;
-        bits[len++] = nodes_[p].oneChild == n ? 1 : 0;
+        const int p = parent_[n];
+        bits[len++] = child_[p][1] == n ? 1 : 0;
         n = p;
     }
     // Collected leaf first; the stream wants the root's choice first.
@@ -95,7 +106,7 @@ public:
     // count <= 56
     void putBits(uint64_t value, int count)
     {
-        acc_ = (acc_ << count) | (value & ((uint64_t{1} << count) - 1));
+        acc_ = (acc_ << count) | value;
         pending_ += count;
         while (pending_ >= 8) {
             pending_ -= 8;
@@ -118,30 +129,7 @@ private:
     int pending_ = 0;
 };
 
-// Writes the code of `node` while walking from it to the root. Codes of up to 56 bits are built
-// in one word; deeper nodes (possible after very skewed counts) go through a bit array, so no code
-// length overflows an integer.
-void putNodeCode(const DynHuffTree& tree, int node, BitWriter& out)
-{
-    uint64_t value = 0;
-    int len = 0;
-    int n = node;
-    while (n > 0) {
-        const int p = tree.node(n).parent;
-        if (len == 56) {
-            uint8_t bits[DynHuffTree::kNodeCount];
-            const int count = tree.pathBits(node, bits);
-            for (int i = 0; i < count; ++i)
-                out.putBits(bits[i], 1);
-            return;
-        }
-        if (tree.node(p).oneChild == n)
-            value |= uint64_t{1} << len;
-        ++len;
-        n = p;
-    }
-    out.putBits(value, len);
-}
+constexpr int kWordCodeBits = 56;
 
 } // namespace
 
@@ -149,18 +137,42 @@ void compressDynHuff(std::string& buffer)
 {
     DynHuffTree tree;
     BitWriter out(buffer.size());
+
+    // Writes the code of `node`, built while walking from it to the root. Codes of up to 56
+    // bits are built in one word; deeper nodes (possible after very skewed counts) go through a
+    // bit array, so no code length overflows an integer.
+    const auto putNodeCode = [&tree, &out](int node) {
+        uint64_t value = 0;
+        int len = 0;
+        int n = node;
+        while (n > 0) {
+            if (len == kWordCodeBits) {
+                uint8_t bits[DynHuffTree::kNodeCount];
+                const int count = tree.pathBits(node, bits);
+                for (int i = 0; i < count; ++i)
+                    out.putBits(bits[i], 1);
+                return;
+            }
+            const int p = tree.parent_[n];
+            value |= static_cast<uint64_t>(tree.child_[p][1] == n) << len;
+            ++len;
+            n = p;
+        }
+        out.putBits(value, len);
+    };
+
     for (const char ch : buffer) {
         const int sym = static_cast<uint8_t>(ch);
-        const int n = tree.symbolNode(sym);
+        const int n = tree.symbolNode_[sym];
         if (n != 0) {
-            putNodeCode(tree, n, out);
+            putNodeCode(n);
         } else {
-            putNodeCode(tree, tree.escapeNode(), out);
+            putNodeCode(tree.escapeNode_);
             out.putBits(static_cast<uint64_t>(sym), 8);
         }
         tree.updateDynTree(sym);
     }
-    putNodeCode(tree, tree.symbolNode(DynHuffTree::kEndSymbol), out);
+    putNodeCode(tree.symbolNode_[DynHuffTree::kEndSymbol]);
     out.flushToByte();
     buffer = out.take();
 }
@@ -169,12 +181,19 @@ bool decompressDynHuff(std::string& buffer, std::string* error)
 {
     const auto* in = reinterpret_cast<const uint8_t*>(buffer.data());
     const size_t size = buffer.size();
-    size_t bytePos = 0;
-    int bitPos = 0; // 0 = most significant bit of in[bytePos]
+    size_t pos = 0;   // next byte to load
+    uint64_t bits = 0; // loaded bits, the next one in the top bit; zeros below them
+    int avail = 0;    // number of loaded bits
 
-    auto fail = [&](const char* why) {
+    const auto refill = [&] {
+        while (avail <= 56 && pos < size) {
+            bits |= static_cast<uint64_t>(in[pos++]) << (56 - avail);
+            avail += 8;
+        }
+    };
+    const auto truncated = [&] {
         if (error)
-            *error = why;
+            *error = "The compressed data end before their end mark";
         return false;
     };
 
@@ -183,45 +202,40 @@ bool decompressDynHuff(std::string& buffer, std::string* error)
     out.reserve(size * 2 + 501);
 
     while (true) {
+        // Walk down from the root to a node without children: a leaf or the escape node.
         int node = 0;
-        while (true) {
-            if (bytePos >= size)
-                return fail("The compressed data end before their end mark");
-            const int bit = (in[bytePos] >> (7 - bitPos)) & 1;
-            if (++bitPos == 8) {
-                bitPos = 0;
-                ++bytePos;
+        do {
+            if (avail == 0) {
+                refill();
+                if (avail == 0)
+                    return truncated();
             }
-            const HuffNode& cur = tree.node(node);
-            node = bit ? cur.oneChild : cur.zeroChild;
-            if (node < 0)
-                return fail("The compressed data are damaged");
-            if (node == tree.escapeNode()) {
-                // A new byte in 8 bits; bits beyond the end of the input read as 0 for this one
-                // read, the next read fails.
-                if (bytePos >= size)
-                    return fail("The compressed data end before their end mark");
-                unsigned v = static_cast<unsigned>(in[bytePos]) << 8;
-                if (bytePos + 1 < size)
-                    v |= in[bytePos + 1];
-                const int sym = static_cast<int>((v >> (8 - bitPos)) & 0xFF);
-                ++bytePos;
-                out.push_back(static_cast<char>(sym));
-                tree.updateDynTree(sym);
-                break;
-            }
-            const HuffNode& next = tree.node(node);
-            if (next.leaf) {
-                if (next.symbol == DynHuffTree::kEndSymbol) {
-                    buffer = std::move(out);
-                    return true;
-                }
-                const int sym = next.symbol;
-                out.push_back(static_cast<char>(sym));
-                tree.updateDynTree(sym);
-                break;
+            const int bit = static_cast<int>(bits >> 63);
+            bits <<= 1;
+            --avail;
+            node = tree.child_[node][bit];
+        } while (tree.child_[node][0] >= 0);
+
+        int sym;
+        if (node == tree.escapeNode_) {
+            // A new byte in 8 bits. Bits beyond the end of the input read as 0 for this one
+            // read; the read after it fails.
+            if (avail < 8)
+                refill();
+            if (avail == 0)
+                return truncated();
+            sym = static_cast<int>(bits >> 56);
+            bits <<= 8;
+            avail = avail >= 8 ? avail - 8 : 0;
+        } else {
+            sym = tree.symbol_[node];
+            if (sym == DynHuffTree::kEndSymbol) {
+                buffer = std::move(out);
+                return true;
             }
         }
+        out.push_back(static_cast<char>(sym));
+        tree.updateDynTree(sym);
     }
 }
 

@@ -44,7 +44,7 @@ public:
     // The node of `symbol`, or 0 when the symbol is not in the tree yet.
     int symbolNode(int symbol) const { return symbolNode_[symbol]; }
     int escapeNode() const { return escapeNode_; }
-    const HuffNode& node(int index) const { return nodes_[index]; }
+    HuffNode node(int index) const;
 
     // Writes the path from the root to `node` as bits (1 = the 1-child) into `bits`, root first;
     // returns the number of bits. `bits` must hold kNodeCount entries. The depth is not limited
@@ -52,9 +52,18 @@ public:
     int pathBits(int node, uint8_t* bits) const;
 
 private:
+    friend void compressDynHuff(std::string& buffer);
+    friend bool decompressDynHuff(std::string& buffer, std::string* error);
+
     void swapPositions(int a, int b);
 
-    std::array<HuffNode, kNodeCount> nodes_{};
+    // The nodes are kept as parallel arrays: the update walk and the decoder touch only the
+    // weights, parents and children. A node is a leaf when it has a symbol; child_[n][1] is the
+    // 1-child and child_[n][0] the 0-child, -1 when none.
+    std::array<int32_t, kNodeCount> weight_{};
+    std::array<int32_t, kNodeCount> parent_{};
+    std::array<std::array<int32_t, 2>, kNodeCount> child_{};
+    std::array<int32_t, kNodeCount> symbol_{};
     std::array<int16_t, kSymbolCount> symbolNode_{};
     int escapeNode_ = 0;
 };
