@@ -1,0 +1,418 @@
+#include "corpus/sample_source.h"
+
+#include "corpus/atomic_write.h"
+#include "script/display_codec.h"
+#include "script/shaper.h"
+#include "script/sort_key.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace morvena {
+
+namespace {
+
+struct ViewKey {
+    std::string_view name;
+    int slot; // current order
+};
+constexpr ViewKey kViewKeys[] = {
+    {"sutra", 1},     {"pada", 2},   {"anuvritti", 3}, {"vartika", 4},      {"kashika", 5},
+    {"siddhanta", 6}, {"madhya", 7}, {"laghu", 8},     {"translation", 9}, {"explanation", 10},
+};
+
+struct MarkupToken {
+    std::string_view name;
+    unsigned char byte;
+};
+constexpr MarkupToken kMarkup[] = {
+    {"b", 149}, {"i", 150}, {"-", 151}, {"=", 152}, {"+", 153}, {"<", 130},
+    {">", 131}, {"en", 178}, {"fr", 179}, {"de", 180}, {"kn", 181},
+};
+
+bool isMarkupByte(unsigned char b)
+{
+    return b == 130 || b == 131 || (b >= 149 && b <= 153) || (b >= 178 && b <= 181);
+}
+
+std::string_view trimRight(std::string_view s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string_view trimLeft(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    return s;
+}
+
+// Converts a value with markup: `convert` turns a run of text into bytes (false when it cannot).
+template <typename Convert>
+bool convertWithMarkup(std::string_view value, std::string& out, std::string* error, Convert convert)
+{
+    out.clear();
+    std::size_t i = 0;
+    std::string run;
+    auto flush = [&]() {
+        if (run.empty())
+            return true;
+        std::string bytes;
+        if (!convert(run, bytes)) {
+            if (error)
+                *error = "text that the encoding cannot hold: \"" + run + "\"";
+            return false;
+        }
+        out += bytes;
+        run.clear();
+        return true;
+    };
+    while (i < value.size()) {
+        if (value[i] != '{') {
+            run.push_back(value[i++]);
+            continue;
+        }
+        const std::size_t close = value.find('}', i);
+        if (close == std::string_view::npos) {
+            if (error)
+                *error = "a markup token is not closed with '}'";
+            return false;
+        }
+        const std::string_view token = value.substr(i + 1, close - i - 1);
+        int byte = -1;
+        for (const auto& m : kMarkup)
+            if (token == m.name)
+                byte = m.byte;
+        if (byte < 0 && !token.empty() && token.size() <= 3
+            && std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            int n = 0;
+            std::from_chars(token.data(), token.data() + token.size(), n);
+            if (n >= 1 && n <= 255)
+                byte = n;
+        }
+        if (byte < 0) {
+            if (error)
+                *error = "unknown markup {" + std::string(token) + "}";
+            return false;
+        }
+        if (!flush())
+            return false;
+        out.push_back(static_cast<char>(byte));
+        i = close + 1;
+    }
+    return flush();
+}
+
+// Splits at line ends so each line is converted on its own, with CR LF kept between them.
+template <typename Convert>
+bool convertLines(std::string_view text, std::string& out, Convert convert)
+{
+    out.clear();
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t cr = text.find("\r\n", pos);
+        const std::string_view line = text.substr(pos, cr == std::string_view::npos ? std::string_view::npos : cr - pos);
+        std::string bytes;
+        if (!line.empty() && !convert(line, bytes))
+            return false;
+        out += bytes;
+        if (cr == std::string_view::npos)
+            return true;
+        out += "\r\n";
+        pos = cr + 2;
+    }
+}
+
+struct RawEntry {
+    SampleSutra sutra;
+    std::map<std::string, std::string> values; // key -> raw UTF-8 value
+    std::map<std::string, int> lines;          // key -> line of the key
+};
+
+bool isWordByte(unsigned char b)
+{
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= 128 && !isMarkupByte(b) && b != 160 && b != 135);
+}
+
+// Words of a Roman view text: runs of letters, markup and punctuation left out.
+void romanWords(std::string_view text, std::set<std::string>& out)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && !isWordByte(static_cast<unsigned char>(text[i])))
+            ++i;
+        const std::size_t start = i;
+        while (i < text.size() && isWordByte(static_cast<unsigned char>(text[i])))
+            ++i;
+        if (i > start)
+            out.emplace(text.substr(start, i - start));
+    }
+}
+
+std::vector<int> referenceOrder(const std::string& reference)
+{
+    std::vector<int> parts;
+    std::size_t pos = 0;
+    while (pos <= reference.size()) {
+        const std::size_t dot = reference.find('.', pos);
+        const std::string_view part = std::string_view(reference).substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
+        int n = 0;
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
+        if (ec != std::errc() || part.empty())
+            return {};
+        // A letter after the number (an inserted sūtra such as 1.1.001a) sorts after the number.
+        int suffix = 0;
+        for (const char* p = end; p < part.data() + part.size(); ++p)
+            suffix = suffix * 256 + static_cast<unsigned char>(*p);
+        parts.push_back(n);
+        parts.push_back(suffix);
+        if (dot == std::string::npos)
+            break;
+        pos = dot + 1;
+    }
+    return parts.size() == 6 ? parts : std::vector<int>{};
+}
+
+} // namespace
+
+bool sampleValueToRoman(std::string_view value, std::string& out, std::string* error)
+{
+    return convertWithMarkup(value, out, error, [](std::string_view run, std::string& bytes) {
+        bool exact = true;
+        bytes = iastToRoman(run, &exact);
+        return exact && bytes.find('\0') == std::string::npos;
+    });
+}
+
+bool sampleValueToDvn(std::string_view value, std::string& out, std::string* error)
+{
+    return convertWithMarkup(value, out, error, [](std::string_view run, std::string& bytes) {
+        return convertLines(run, bytes, [](std::string_view line, std::string& glyphs) {
+            glyphs = unicodeDvnToGlyphs(line);
+            return glyphs.find('\0') == std::string::npos;
+        });
+    });
+}
+
+std::string shapeRomanView(std::string_view roman)
+{
+    std::string out;
+    out.reserve(roman.size() + roman.size() / 2);
+    std::size_t start = 0;
+    auto shapeRun = [&](std::size_t end) {
+        if (end > start)
+            out += convertToDvn(roman.substr(start, end - start));
+    };
+    for (std::size_t i = 0; i < roman.size(); ++i) {
+        const auto b = static_cast<unsigned char>(roman[i]);
+        if (isMarkupByte(b) || b == '\r' || b == '\n') {
+            shapeRun(i);
+            out.push_back(roman[i]);
+            start = i + 1;
+        }
+    }
+    shapeRun(roman.size());
+    return out;
+}
+
+bool parseSampleSource(std::string_view text, const std::string& name, std::vector<SampleSutra>& out, std::string* error)
+{
+    std::vector<RawEntry> entries;
+    std::string currentKey;
+    int lineNo = 0;
+    auto fail = [&](int line, const std::string& why) {
+        if (error)
+            *error = name + ":" + std::to_string(line) + ": " + why;
+        return false;
+    };
+
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        const std::size_t nl = text.find('\n', pos);
+        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        line = trimRight(line);
+        if (lineNo == 1 && line.substr(0, 3) == "\xEF\xBB\xBF")
+            line.remove_prefix(3);
+        if (!line.empty() && line.front() == '#')
+            continue;
+        if (line.empty()) {
+            currentKey.clear();
+            continue;
+        }
+        if (line.substr(0, 2) == "  ") {
+            if (currentKey.empty() || entries.empty())
+                return fail(lineNo, "a continuation line without a key before it");
+            entries.back().values[currentKey] += "\r\n" + std::string(line.substr(2));
+            continue;
+        }
+        currentKey.clear();
+        if (line.front() == '@') {
+            const std::string_view ref = trimLeft(line.substr(1));
+            if (ref.empty() || ref.find_first_of(" \t") != std::string_view::npos)
+                return fail(lineNo, "a reference is one word, such as 1.1.001");
+            RawEntry e;
+            e.sutra.reference = std::string(ref);
+            e.sutra.source = name + ":" + std::to_string(lineNo);
+            entries.push_back(std::move(e));
+            continue;
+        }
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            return fail(lineNo, "expected '@ reference' or 'key: value'");
+        if (entries.empty())
+            return fail(lineNo, "a value before the first '@ reference'");
+        const std::string key(trimRight(line.substr(0, colon)));
+        RawEntry& e = entries.back();
+        if (e.values.count(key))
+            return fail(lineNo, "'" + key + "' given twice for " + e.sutra.reference);
+        e.values[key] = std::string(trimLeft(line.substr(colon + 1)));
+        e.lines[key] = lineNo;
+        currentKey = key;
+    }
+
+    for (RawEntry& e : entries) {
+        SampleSutra& s = e.sutra;
+        for (const auto& [key, value] : e.values) {
+            const int line = e.lines[key];
+            if (key == "numbers") {
+                std::uint32_t n[4] = {};
+                std::string_view rest = value;
+                for (int i = 0; i < 4; ++i) {
+                    rest = trimLeft(rest);
+                    long v = -1;
+                    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);
+                    if (ec != std::errc() || v < 0 || v > kMaxNum2)
+                        return fail(line, "numbers: four whole numbers from 0 to 32767");
+                    n[i] = static_cast<std::uint32_t>(v);
+                    rest = rest.substr(static_cast<std::size_t>(end - rest.data()));
+                }
+                if (!trimLeft(rest).empty())
+                    return fail(line, "numbers: four whole numbers from 0 to 32767");
+                s.numbers = {n[0], n[1], n[2], n[3]};
+                continue;
+            }
+            const bool dvn = key.size() > 4 && key.compare(key.size() - 4, 4, ".dvn") == 0;
+            const std::string viewName = dvn ? key.substr(0, key.size() - 4) : key;
+            int slot = 0;
+            for (const auto& v : kViewKeys)
+                if (viewName == v.name)
+                    slot = v.slot;
+            if (slot == 0 || (dvn && slot > 8))
+                return fail(line, "unknown key '" + key + "'");
+            std::string why;
+            if (dvn) {
+                if (!sampleValueToDvn(value, s.dvn[slot], &why))
+                    return fail(line, why);
+                s.hasDvn[slot] = true;
+            } else if (!sampleValueToRoman(value, s.roman[slot], &why)) {
+                return fail(line, why);
+            }
+        }
+        out.push_back(std::move(s));
+    }
+    return true;
+}
+
+SutraRecordPair makeSampleRecords(const SampleSutra& sutra)
+{
+    RomanRecordFields e;
+    e[0] = sutra.reference;
+    for (int slot = 1; slot <= 10; ++slot)
+        e[slot] = sutra.roman[slot];
+    e[kKaumudiBlockField] = encodeKaumudiNumbers(sutra.numbers);
+    DvnRecordFields d;
+    for (int slot = 1; slot <= 8; ++slot)
+        d[slot - 1] = sutra.hasDvn[slot] ? sutra.dvn[slot] : shapeRomanView(sutra.roman[slot]);
+    return {joinRomanRecord(e), joinDvnRecord(d)};
+}
+
+WordIndexSource makeSampleWordIndex(const std::vector<SampleSutra>& sutras)
+{
+    // Topics: Sutra, Vartika, Kashika, Siddhanta Kaumudi, Madhya Kaumudi, Laghu Kaumudi.
+    constexpr int kTopicSlots[kWordTopicCount] = {1, 4, 5, 6, 7, 8};
+    WordIndexSource out;
+    for (int t = 0; t < kWordTopicCount; ++t) {
+        std::set<std::string> words;
+        for (const SampleSutra& s : sutras)
+            romanWords(s.roman[kTopicSlots[t]], words);
+        std::vector<std::pair<std::string, std::string>> keyed;
+        for (const std::string& w : words) {
+            std::string text = w;
+            keyed.emplace_back(makeSortKey(text, false), w);
+        }
+        std::sort(keyed.begin(), keyed.end());
+        std::set<std::string> seenDvn;
+        for (const auto& [key, w] : keyed) {
+            out.wordsE[t].push_back(w);
+            std::string d = convertToDvn(w);
+            if (!d.empty() && seenDvn.insert(d).second)
+                out.wordsD[t].push_back(std::move(d));
+        }
+    }
+    return out;
+}
+
+bool buildSampleDataFolder(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& folder,
+                           std::string* error, int* sutraCount)
+{
+    std::vector<std::filesystem::path> files = sources;
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+    std::vector<SampleSutra> sutras;
+    for (const auto& file : files) {
+        std::string text;
+        if (!readFileBytes(file, text, error))
+            return false;
+        if (!parseSampleSource(text, file.filename().string(), sutras, error))
+            return false;
+    }
+    std::vector<int> previous;
+    std::string previousRef;
+    for (const SampleSutra& s : sutras) {
+        const std::vector<int> order = referenceOrder(s.reference);
+        if (order.empty()) {
+            if (error)
+                *error = s.source + ": the reference " + s.reference + " is not chapter.quarter.number";
+            return false;
+        }
+        if (!previous.empty() && !(previous < order)) {
+            if (error)
+                *error = s.source + ": " + s.reference + " does not come after " + previousRef
+                    + " (sūtras must be in Aṣṭādhyāyī order, each once)";
+            return false;
+        }
+        previous = order;
+        previousRef = s.reference;
+    }
+    if (sutras.size() > static_cast<std::size_t>(kMaxSutras)) {
+        if (error)
+            *error = "more than " + std::to_string(kMaxSutras) + " sūtras";
+        return false;
+    }
+
+    std::vector<SutraRecordPair> records;
+    records.reserve(sutras.size());
+    for (const SampleSutra& s : sutras)
+        records.push_back(makeSampleRecords(s));
+    std::string bytes;
+    if (!buildSutraFileBytes(records, kCurrentSutraFileVersion, kDefaultHdrByte8, bytes, error))
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!writeFileAtomically(folder / std::string(kSutraFileName), bytes, error))
+        return false;
+    if (!writeWordIndexFile(folder / std::string(kWordIndexFileName), makeSampleWordIndex(sutras), error))
+        return false;
+    if (sutraCount)
+        *sutraCount = static_cast<int>(sutras.size());
+    return true;
+}
+
+} // namespace morvena

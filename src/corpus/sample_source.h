@@ -1,0 +1,66 @@
+#pragma once
+
+// The readable sources of the sample corpus (data/sources/*.txt, UTF-8, IAST for Roman text) and
+// their turning into the records of the sūtra file and the words of the word index. Used by the
+// build tool that writes the sample data folder.
+//
+// A source file holds one entry per sūtra:
+//   @ 1.1.001
+//   numbers: 0 0 0 0
+//   sutra: vṛddhirādaic
+//   translation: {en}The vowels ā, ai and au are called {b}vṛddhi{b}.{en}
+//   explanation: {en}First line
+//     continuation line (two blanks in front; the line break becomes CR LF){en}
+// Keys: numbers, sutra, pada, anuvritti, vartika, kashika, siddhanta, madhya, laghu, translation,
+// explanation, and <view>.dvn for ready-made Unicode Devanagari of one of the first eight views.
+// Markup: {b} {i} {-} {=} {+} {<} {>} {en} {fr} {de} {kn} and {NNN} for a byte by its value.
+
+#include "corpus/sutra_file.h"
+#include "corpus/word_index.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvena {
+
+struct SampleSutra {
+    std::string reference;
+    KaumudiNumbers numbers;
+    // Roman view texts by current slot 1..10 (index 0 unused): RomanEncoding bytes with markup.
+    std::array<std::string, 11> roman;
+    // Ready-made Devanagari glyph bytes by slot 1..8 from a `<view>.dvn` key; used when set.
+    std::array<std::string, 9> dvn;
+    std::array<bool, 9> hasDvn{};
+    std::string source; // "file:line" of the entry, for messages
+};
+
+// Parses one source file's text and appends its sūtras. False with `error` ("name:line: why") at
+// the first fault; sūtras parsed before it stay in `out`.
+bool parseSampleSource(std::string_view text, const std::string& name, std::vector<SampleSutra>& out,
+                       std::string* error);
+
+// Turns a value (UTF-8 with markup) into RomanEncoding bytes. False with `error` set when a
+// character has no byte or a markup token is unknown.
+bool sampleValueToRoman(std::string_view value, std::string& out, std::string* error);
+// Turns a `.dvn` value (Unicode Devanagari with markup) into glyph bytes.
+bool sampleValueToDvn(std::string_view value, std::string& out, std::string* error);
+// Devanagari glyph bytes of a Roman view text: the text between markup bytes and line ends is
+// shaped, the markup bytes and line ends stay where they are.
+std::string shapeRomanView(std::string_view roman);
+
+// The two records of a sūtra (the Devanagari record from the `.dvn` values or by shaping).
+SutraRecordPair makeSampleRecords(const SampleSutra& sutra);
+
+// The words of the Sutra, Vartika, Kashika, Siddhanta, Madhya and Laghu views, Roman and
+// Devanagari, each list without repeats in Sanskrit alphabetical order.
+WordIndexSource makeSampleWordIndex(const std::vector<SampleSutra>& sutras);
+
+// Reads the source files (in file-name order), checks that references are unique and in
+// Aṣṭādhyāyī order, and writes `sutra.pni` and `rurire.idx` into `folder`.
+bool buildSampleDataFolder(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& folder,
+                           std::string* error, int* sutraCount = nullptr);
+
+} // namespace morvena

@@ -1,0 +1,58 @@
+// morvena-mkdata: writes a data folder (sutra.pni and rurire.idx) with the program's own writers.
+//
+//   morvena-mkdata --out <folder> <source.txt>...   the sample corpus from its readable sources
+//   morvena-mkdata --synthetic <count> <folder>       a generated corpus of <count> sūtras
+
+#include "corpus/sample_source.h"
+#include "corpus/synthetic_corpus.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: morvena-mkdata --out <folder> <source.txt>...\n"
+                 "       morvena-mkdata --synthetic <count> <folder>\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "--synthetic") {
+        int count = 0;
+        const auto [end, ec] = std::from_chars(args[1].data(), args[1].data() + args[1].size(), count);
+        if (ec != std::errc() || end != args[1].data() + args[1].size() || count < 1 || count > morvena::kMaxSutras) {
+            std::fprintf(stderr, "morvena-mkdata: the count must be 1 to %d\n", morvena::kMaxSutras);
+            return 2;
+        }
+        morvena::SyntheticCorpusOptions options;
+        options.sutras = count;
+        std::string error;
+        if (!morvena::writeSyntheticCorpus(std::string(args[2]), options, &error)) {
+            std::fprintf(stderr, "morvena-mkdata: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (args.size() >= 3 && args[0] == "--out") {
+        std::vector<std::filesystem::path> sources(args.begin() + 2, args.end());
+        std::string error;
+        int count = 0;
+        if (!morvena::buildSampleDataFolder(sources, std::string(args[1]), &error, &count)) {
+            std::fprintf(stderr, "morvena-mkdata: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("morvena-mkdata: %d sūtras written to %s\n", count, std::string(args[1]).c_str());
+        return 0;
+    }
+    return usage();
+}
