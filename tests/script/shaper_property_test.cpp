@@ -104,6 +104,9 @@ TEST(ShaperProperty, SampleOfFourAndFiveConsonantClusters) {
             checker.checkCluster(cluster);
         }
     }
+    // Clusters longer than the shaper holds at once go on with a virama.
+    checker.checkCluster(std::string(40, 't'));
+    checker.checkCluster("r" + std::string(40, 'k') + "r");
     checker.report("clusters of 4 and 5 consonants");
     EXPECT_EQ(checker.mismatches, 0u);
 }
