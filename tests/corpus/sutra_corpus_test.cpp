@@ -315,3 +315,39 @@ TEST(CorpusRtfHeader, FontTable)
               "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times Orvel Roman Extended;}"
               "{\\f2\\fnil Zarnik Sanskrit 10;}{\\f3\\fnil\\fcharset2 Wingdings;}{\\f4\\froman Times Orvel Roman Extended;}}");
 }
+
+// Every cut and every single-byte change of a small file either loads or is rejected; a file that
+// loads can be read in full.
+TEST_F(CorpusLists, CutOrChangedFilesNeverReadOutOfBounds)
+{
+    const std::string good = sutraFile({
+        {romanRecord("1.1.001", {"one"}, {1, 2, 3, 4}), dvnRecord({"d1"})},
+        {romanRecord("1.1.002", {"two"}, {0, 0, 0, 9}), ""},
+    });
+    auto check = [&](const std::string& bytes) {
+        const LoadOutcome out = load(bytes);
+        if (!out.ok()) {
+            EXPECT_FALSE(out.message.empty());
+            return;
+        }
+        for (int n = 1; n <= corpus.sutraCount(); ++n) {
+            EXPECT_LE(corpus.recOffsetE(n) + corpus.recLenE(n), bytes.size() + 1);
+            EXPECT_LE(corpus.recOffsetD(n) + corpus.recLenD(n), bytes.size() + 1);
+            (void)corpus.romanFields(n);
+            (void)corpus.dvnFields(n);
+        }
+        for (int i = 0; i < kIndexListCount; ++i)
+            for (const IndexEntry& e : corpus.indexList(static_cast<IndexListId>(i))) {
+                EXPECT_GE(e.sutra, 1);
+                EXPECT_LE(e.sutra, corpus.sutraCount());
+            }
+    };
+    for (std::size_t len = 0; len < good.size(); ++len)
+        check(good.substr(0, len));
+    for (std::size_t i = 0; i < good.size(); ++i)
+        for (unsigned char b : {0x00, 0x01, 0x02, 0xFF}) {
+            std::string changed = good;
+            changed[i] = static_cast<char>(b);
+            check(changed);
+        }
+}
