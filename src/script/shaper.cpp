@@ -257,7 +257,7 @@ const std::string& ShaperState::dvnOutput() {
 std::string ShaperState::takeOutput() {
     flushCluster();
     std::string result = std::move(out_);
-    reset();
+    clearOutput();
     return result;
 }
 

@@ -45,7 +45,8 @@ public:
     // consonant starts a new cluster.
     void resetShaperState();
     // Removes the glyphs of the open cluster (or of the last vowel, mark or
-    // bindu step) from the end of the output.
+    // bindu step) from the end of the output. An open cluster stays in the
+    // state and is written again from it when the output is next read.
     void trimPendingOutput();
 
     // Makes room for this many output bytes ahead of a conversion.
@@ -58,7 +59,7 @@ public:
 
     // The glyph bytes written so far, the open cluster included.
     const std::string& dvnOutput();
-    // Moves the output out of the shaper (the shaper is left empty).
+    // Moves the output out of the shaper, which is left as after clearOutput().
     std::string takeOutput();
     // Number of bytes at the end of the output that belong to the open
     // cluster or to the last step.
