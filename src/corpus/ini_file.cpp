@@ -83,7 +83,7 @@ void IniFile::parse(std::string_view text)
         return;
     const size_t firstLf = text.find('\n');
     if (firstLf != std::string_view::npos && (firstLf == 0 || text[firstLf - 1] != '\r'))
-        eol_ = "\n";
+        eol_.assign(1, '\n');
     finalEol_ = text.back() == '\n';
     size_t start = 0;
     while (start < text.size()) {
@@ -162,7 +162,10 @@ void IniFile::setValue(std::string_view section, std::string_view key, std::stri
         }
     }
     if (sectionLine == lines_.size()) {
-        lines_.push_back("[" + std::string(section) + "]");
+        std::string header(1, '[');
+        header.append(section);
+        header.push_back(']');
+        lines_.push_back(std::move(header));
         lines_.push_back(newLine);
         finalEol_ = true;
         return;

@@ -162,7 +162,7 @@ std::string getWinDir()
             dir.pop_back();
         dir += "/.local/share";
     } else {
-        dir = "/";
+        dir.assign(1, '/');
     }
     while (dir.size() > 1 && dir.back() == '/')
         dir.pop_back();
