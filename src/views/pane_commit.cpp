@@ -119,6 +119,30 @@ std::string encodeNumberBlockEntry(long long n)
     return out;
 }
 
+// The selection reads every view field with one pass of CR LF CR LF -> CR LF, which halves each
+// run of line ends (rounding up). A field is written with each run of m line ends (m > 1) as
+// 2m - 1, so that the next selection shows exactly the lines the pane showed.
+std::string protectLineEnds(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size() + 8);
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (s.compare(i, 2, "\r\n") != 0) {
+            out += s[i++];
+            continue;
+        }
+        std::size_t m = 0;
+        while (s.compare(i, 2, "\r\n") == 0) {
+            ++m;
+            i += 2;
+        }
+        for (std::size_t k = 0; k < 2 * m - 1; ++k)
+            out += "\r\n";
+    }
+    return out;
+}
+
 class Committer {
 public:
     explicit Committer(const CommitInput& in) : in_(in), pane_(in.paneText) {}
@@ -197,13 +221,13 @@ void Committer::takeTwoScriptParts(const std::string& t)
             part = t.substr(q + 2, r - q - 3);
         else if (r == 0)
             part = tailFrom(t, q + 3); // the Roman marker is gone: everything after the Devanagari one
-        dvn_ += part;
+        dvn_ += protectLineEnds(part);
     }
     if (r > 0) {
         std::string part = tailFrom(t, r + 3);
         if (part.size() > 2 && !endsWith(part, kCrLf))
             part += kCrLf;
-        roman_ += part;
+        roman_ += protectLineEnds(part);
     }
 }
 
@@ -211,7 +235,7 @@ void Committer::takeDvnPart(const std::string& t)
 {
     const std::size_t q = findPos(t, kDvnMarker);
     if (q > 0)
-        dvn_ += tailFrom(t, q + 3);
+        dvn_ += protectLineEnds(tailFrom(t, q + 3));
 }
 
 std::string Committer::romanPart(const std::string& t) const
@@ -325,15 +349,15 @@ CommittedRecords Committer::run()
             dvn_ += '\0';
         } else if (!twoScript) {
             if (shown && shown->hide.hiddenDvn(view))
-                dvn_ += loadedD(view);
+                dvn_ += protectLineEnds(loadedD(view));
             dvn_ += '\0';
         }
         if (posE_[v] > 0) {
-            roman_ += romanPart(cut(posE_[v], headE[v], end));
+            roman_ += protectLineEnds(romanPart(cut(posE_[v], headE[v], end)));
             roman_ += '\0';
         } else if (!twoScript) {
             if (shown && shown->hide.hiddenRoman(view))
-                roman_ += loadedE(view);
+                roman_ += protectLineEnds(loadedE(view));
             roman_ += '\0';
         }
     }
@@ -363,7 +387,7 @@ CommittedRecords Committer::run()
             }
         }
     }
-    roman_ += translation;
+    roman_ += protectLineEnds(translation);
     roman_ += '\0';
 
     // Explanation: from its heading to the end of the pane.
@@ -390,7 +414,7 @@ CommittedRecords Committer::run()
             }
         }
     }
-    roman_ += explanation;
+    roman_ += protectLineEnds(explanation);
     roman_ += '\0';
 
     for (const std::string& c : in_.kaumudiCaptions)

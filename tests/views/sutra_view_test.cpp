@@ -1,0 +1,374 @@
+// Selecting a sūtra from a loaded sūtra file, the detail pane's RTF reader, and the commit of an
+// edited pane through the edit caches.
+#include "views/sutra_view.h"
+
+#include "corpus/sutra_corpus.h"
+#include "corpus/sutra_file.h"
+#include "script/display_codec.h"
+#include "script/shaper.h"
+#include "views/detail_pane.h"
+#include "views/rtf_reader.h"
+#include "views/view_options.h"
+
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace morvena;
+
+namespace {
+
+std::string b(int byte)
+{
+    return std::string(1, static_cast<char>(byte));
+}
+
+std::string roman(const char* iast)
+{
+    return iastToRoman(iast);
+}
+
+// A sūtra of the fixture: its Roman view texts in view order and its Devanagari ones.
+struct SampleSutra {
+    std::string reference;
+    std::array<std::string, 10> views; // Sutra … Explanation
+    std::array<std::string, 8> dvnViews;
+    std::array<int, 4> numbers{};
+};
+
+std::vector<SampleSutra> sampleSutras()
+{
+    std::vector<SampleSutra> out;
+    SampleSutra s1;
+    s1.reference = "1.1.001";
+    s1.views[0] = roman("vṛddhirādaic");
+    s1.views[1] = roman("vṛddhiḥ āt aic");
+    s1.views[4] = roman("vṛddhi") + b(149) + roman("śabdaḥ") + b(149) + " " + b(150) + roman("saṃjñā") + b(150) +
+                  " " + b(151) + "small" + b(152) + " normal " + b(153) + "big";
+    s1.views[8] = b(178) + roman("The sounds ā, ai and au are called vṛddhi.") + b(178) + b(179) +
+                  roman("Les sons ā, ai et au s'appellent vṛddhi.") + b(179);
+    s1.views[9] = b(178) + "A technical term\r\nover two lines." + b(178);
+    for (int v = 0; v < 8; ++v)
+        if (!s1.views[v].empty() && v != 4)
+            s1.dvnViews[v] = convertToDvn(s1.views[v]);
+    s1.numbers = {1234, 3, 0, 45};
+    out.push_back(s1);
+
+    SampleSutra s2;
+    s2.reference = "1.1.002";
+    s2.views[0] = roman("adeṅ guṇaḥ");
+    s2.views[2] = roman("vṛddhiḥ");
+    s2.views[3] = "x\r\n\r\n\r\ny";
+    s2.views[5] = "ab"; // too short: dropped by the selection
+    s2.dvnViews[0] = convertToDvn(s2.views[0]) + "\r\n" + convertToDvn(roman("guṇaḥ"));
+    s2.dvnViews[5] = convertToDvn(roman("guṇa")) + "{";
+    s2.views[8] = b(180) + roman("Die Laute a, e und o heißen guṇa.") + b(180) + b(181) + roman("kannaḍa bhāṣe") + b(181);
+    out.push_back(s2);
+
+    SampleSutra s3;
+    s3.reference = "1.1.003";
+    s3.views[0] = roman("iko guṇavṛddhī");
+    s3.views[7] = roman("laghu text -: not a separator here");
+    out.push_back(s3);
+    return out;
+}
+
+std::string romanRecordOf(const SampleSutra& s)
+{
+    RomanRecordFields f;
+    f[0] = s.reference;
+    for (int v = 0; v < 10; ++v)
+        f[v + 1] = s.views[v]; // version 12: the slots follow the view order
+    f[11] = encodeKaumudiNumbers({static_cast<std::uint32_t>(s.numbers[0]), static_cast<std::uint32_t>(s.numbers[1]),
+                                  static_cast<std::uint32_t>(s.numbers[2]), static_cast<std::uint32_t>(s.numbers[3])});
+    return joinRomanRecord(f);
+}
+
+std::string dvnRecordOf(const SampleSutra& s)
+{
+    bool any = false;
+    DvnRecordFields f;
+    for (int v = 0; v < 8; ++v) {
+        f[v] = s.dvnViews[v];
+        any = any || !f[v].empty();
+    }
+    return any ? joinDvnRecord(f) : std::string();
+}
+
+// The text a rich-text control gives for an RTF document: paragraphs as CR LF, escapes as their
+// bytes, formatting dropped. Written independently of the pane's reader.
+std::string plainTextOfRtf(const std::string& rtf)
+{
+    std::string out;
+    int depth = 0;
+    int skipDepth = -1;
+    for (std::size_t i = 0; i < rtf.size();) {
+        const char c = rtf[i];
+        if (c == '{') {
+            ++depth;
+            ++i;
+            continue;
+        }
+        if (c == '}') {
+            if (depth == skipDepth)
+                skipDepth = -1;
+            --depth;
+            ++i;
+            continue;
+        }
+        if (c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        const bool skipping = skipDepth >= 0;
+        if (c != '\\') {
+            if (!skipping)
+                out += c;
+            ++i;
+            continue;
+        }
+        const char d = rtf[i + 1];
+        if (d == '\\' || d == '{' || d == '}') {
+            if (!skipping)
+                out += d;
+            i += 2;
+            continue;
+        }
+        if (d == '\'') {
+            if (!skipping)
+                out += static_cast<char>(std::stoi(rtf.substr(i + 2, 2), nullptr, 16));
+            i += 4;
+            continue;
+        }
+        std::size_t j = i + 1;
+        std::string word;
+        while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j])))
+            word += rtf[j++];
+        if (j < rtf.size() && rtf[j] == '-')
+            ++j;
+        while (j < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[j])))
+            ++j;
+        if (j < rtf.size() && rtf[j] == ' ')
+            ++j;
+        i = j;
+        if (word == "fonttbl" || word == "colortbl")
+            skipDepth = depth;
+        else if (!skipping && word == "par")
+            out += "\r\n";
+        else if (!skipping && word == "tab")
+            out += '\t';
+    }
+    return out;
+}
+
+// The text the pane shows, paragraphs joined by line feeds.
+QString shownText(const QTextDocument* doc)
+{
+    QString out;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block != doc->begin())
+            out += QLatin1Char('\n');
+        out += block.text();
+    }
+    return out;
+}
+
+class SutraViewTest : public ::testing::Test {
+protected:
+    std::string lockedDocument(const SutraFields& e, const SutraFields& d) const
+    {
+        ComposerInput in;
+        in.fieldsE = e;
+        in.fieldsD = d;
+        in.viewSlots = corpus.viewSlots();
+        in.captions = corpus.dvnViewCaptions();
+        return composeSutraDetail(in);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        samples = sampleSutras();
+        std::vector<SutraRecordPair> pairs;
+        for (const SampleSutra& s : samples)
+            pairs.push_back({romanRecordOf(s), dvnRecordOf(s)});
+        std::string bytes, error;
+        ASSERT_TRUE(buildSutraFileBytes(pairs, 12, kDefaultHdrByte8, bytes, &error)) << error;
+        const std::string path = dir.filePath(QStringLiteral("sutra.pni")).toStdString();
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        LoadOptions options;
+        options.loadWordIndex = false;
+        ASSERT_TRUE(corpus.open(path).ok());
+
+        pane = std::make_unique<DetailPane>();
+        pane->setLocked(true);
+        view = std::make_unique<SutraView>(&corpus, pane.get());
+        viewOptions = std::make_unique<ViewOptions>(view->viewOptionsHost(),
+                                                    std::make_unique<ViewOptionsStore>(dir.filePath("view.ini")));
+        view->setViewOptions(viewOptions.get());
+    }
+
+    QTemporaryDir dir;
+    std::vector<SampleSutra> samples;
+    SutraCorpus corpus;
+    std::unique_ptr<DetailPane> pane;
+    std::unique_ptr<SutraView> view;
+    std::unique_ptr<ViewOptions> viewOptions;
+};
+
+TEST_F(SutraViewTest, SelectionFillsFieldsAndLabels)
+{
+    view->selectSutra(1);
+    EXPECT_EQ(view->curSutra, 1);
+    EXPECT_EQ(view->loadedSutra, 1);
+    EXPECT_EQ(view->refCaption(), QStringLiteral("Rurire: 1.1.001"));
+    EXPECT_EQ(view->kaumudiCaption(0), QStringLiteral("KK: 1234"));
+    EXPECT_EQ(view->kaumudiToolTip(0), QStringLiteral("Kashika: 1234"));
+    EXPECT_EQ(view->kaumudiCaption(1), QStringLiteral("SK: 3"));
+    EXPECT_EQ(view->kaumudiCaption(2), QStringLiteral("MK: 0"));
+    EXPECT_EQ(view->kaumudiToolTip(3), QStringLiteral("Laghu Kaumudi: 45"));
+    EXPECT_EQ(view->laghuNum, 45);
+    EXPECT_EQ(view->sutraFieldsE[1], samples[0].views[0]);
+    EXPECT_EQ(view->sutraFieldsD[1], samples[0].dvnViews[0]);
+    EXPECT_EQ(view->composeCount(), 1);
+
+    view->selectSutra(2);
+    EXPECT_EQ(view->sutraFieldsE[4], "x\r\n\r\ny"); // one pass of CR LF CR LF -> CR LF
+    EXPECT_TRUE(view->sutraFieldsE[6].empty());      // "ab" is too short for a Roman view
+    EXPECT_EQ(view->sutraFieldsD[6], convertToDvn(roman("guṇa")) + b(242)); // "{" becomes byte 242
+    EXPECT_EQ(view->sutraFieldsD[1].find("\r\n"), std::string::npos); // the Sutra view on one line
+    EXPECT_EQ(view->kaumudiCaption(0), QStringLiteral("KK: 0"));
+}
+
+TEST_F(SutraViewTest, NumberOutsideTheFileEmptiesEverything)
+{
+    view->selectSutra(1);
+    view->selectSutra(4501);
+    EXPECT_EQ(view->curSutra, 4501);
+    EXPECT_EQ(view->loadedSutra, 4501);
+    EXPECT_EQ(view->refCaption(), QStringLiteral("Rurire: 1.1.001")); // keeps its caption
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(view->kaumudiCaption(k).endsWith(QStringLiteral(": 0")));
+    for (int f = 1; f <= 20; ++f) {
+        EXPECT_TRUE(view->sutraFieldsE[f].empty());
+        EXPECT_TRUE(view->sutraFieldsD[f].empty());
+    }
+    EXPECT_TRUE(pane->document()->isEmpty());
+}
+
+TEST_F(SutraViewTest, LockedPaneIsNeverCommitted)
+{
+    view->selectSutra(1);
+    view->markPaneEdited();
+    EXPECT_FALSE(view->paneEdited);
+    view->paneEdited = true; // as a key handler of the old kind would
+    view->selectSutra(2);
+    EXPECT_FALSE(view->paneEdited);
+    EXPECT_TRUE(corpus.editedRecE(1).empty());
+    EXPECT_TRUE(corpus.editedRecD(1).empty());
+}
+
+TEST_F(SutraViewTest, ReaderShowsTheFieldsAndReadsBackTheComposedText)
+{
+    for (bool locked : {true, false}) {
+        pane->setLocked(locked);
+        for (int zoom : {1, 3, 5}) {
+            view->zoomLevel = zoom;
+            for (int n = 1; n <= static_cast<int>(samples.size()); ++n) {
+                view->selectSutra(n);
+                // The composed document, read back byte for byte.
+                ComposerInput in;
+                in.fieldsE = view->sutraFieldsE;
+                in.fieldsD = view->sutraFieldsD;
+                in.viewSlots = corpus.viewSlots();
+                in.captions = corpus.dvnViewCaptions();
+                in.rtfHeader = std::string(SutraCorpus::rtfHeader());
+                in.zoomLevel = zoom;
+                in.locked = locked;
+                const std::string rtf = composeSutraDetail(in);
+                EXPECT_EQ(pane->paneText(), plainTextOfRtf(rtf)) << "sutra " << n << " zoom " << zoom;
+
+                const QString shown = shownText(pane->document());
+                const SampleSutra& s = samples[n - 1];
+                EXPECT_TRUE(shown.contains(QString::fromStdString(romanToIast(s.views[0])))) << n;
+                std::string dvnSutra = s.dvnViews[0];
+                std::erase(dvnSutra, '\r');
+                std::erase(dvnSutra, '\n');
+                if (!dvnSutra.empty())
+                    EXPECT_TRUE(shown.contains(QString::fromStdString(dvnGlyphsToUnicode(dvnSutra)))) << n;
+                EXPECT_FALSE(shown.contains(QChar(0xFFFD))) << n;
+            }
+        }
+    }
+    // IAST letters appear as such, not as the bytes that hold them.
+    view->selectSutra(1);
+    EXPECT_TRUE(shownText(pane->document()).contains(QStringLiteral("vṛddhirādaic")));
+    EXPECT_TRUE(shownText(pane->document()).contains(QStringLiteral("वृद्धिरादैच्")));
+}
+
+TEST_F(SutraViewTest, EditableRoundTripIsStableAfterOneCycle)
+{
+    pane->setLocked(false);
+    const int count = static_cast<int>(samples.size());
+    auto cycle = [&](int n) {
+        view->selectSutra(n);
+        view->paneEdited = true;
+        view->selectSutra(n == 1 ? 2 : 1); // commits sūtra n
+        view->paneEdited = false;
+        return std::pair{corpus.editedRecE(n), corpus.editedRecD(n)};
+    };
+    for (int n = 1; n <= count; ++n) {
+        view->selectSutra(n);
+        const SutraFields originalE = view->sutraFieldsE;
+        const SutraFields originalD = view->sutraFieldsD;
+        const QString originalLabel = view->kaumudiCaption(0);
+
+        const auto first = cycle(n);
+        ASSERT_FALSE(first.first.empty()) << n;
+        const auto second = cycle(n);
+        EXPECT_EQ(second.first, first.first) << "Roman record of sutra " << n;
+        EXPECT_EQ(second.second, first.second) << "Devanagari record of sutra " << n;
+
+        // Nothing the pane showed was lost on the way: the pane reads as before.
+        view->selectSutra(n);
+        EXPECT_EQ(view->kaumudiCaption(0), originalLabel);
+        EXPECT_EQ(lockedDocument(view->sutraFieldsE, view->sutraFieldsD), lockedDocument(originalE, originalD))
+            << "sutra " << n;
+    }
+}
+
+TEST_F(SutraViewTest, HiddenViewsSurviveACommit)
+{
+    pane->setLocked(false);
+    viewOptions->options()->box(QStringLiteral("ckViewKashika"))->setChecked(false);
+    viewOptions->options()->ckViewTrans[1]->setChecked(false);
+    view->selectSutra(1);
+    const SutraFields originalE = view->sutraFieldsE;
+    view->paneEdited = true;
+    view->selectSutra(2);
+    view->selectSutra(1);
+    EXPECT_EQ(view->sutraFieldsE[5], originalE[5]);
+    EXPECT_NE(view->sutraFieldsE[9].find(b(179)), std::string::npos);
+}
+
+TEST_F(SutraViewTest, TypedTextReachesTheEditCache)
+{
+    pane->setLocked(false);
+    view->selectSutra(3);
+    QTextCursor c(pane->document());
+    ASSERT_TRUE(pane->document()->find(QStringLiteral("laghu text")).hasSelection());
+    c = pane->document()->find(QStringLiteral("laghu text"));
+    c.insertText(QStringLiteral("ṛṣi"));
+    EXPECT_TRUE(view->paneEdited == false); // the pane reports; the browser's key handlers mark
+    view->markPaneEdited();
+    EXPECT_TRUE(view->paneEdited);
+    view->selectSutra(1);
+    view->selectSutra(3);
+    EXPECT_EQ(view->sutraFieldsE[8].substr(0, 3), roman("ṛṣi"));
+}
+
+} // namespace
