@@ -9,7 +9,6 @@
 
 #include "script/display_codec.h"
 #include "script/display_codec_letters.h"
-#include "script/display_codec_utf8.h"
 #include "script/glyph_tables.h"
 
 #include <array>
@@ -388,6 +387,7 @@ public:
         return std::move(out_);
     }
 
+private:
     const LongVowel* longVowelAt(std::size_t i) const {
         for (const LongVowel& lv : t_.longVowels) {
             if (lv.size != 0 && i + lv.size <= in_.size() &&
@@ -406,7 +406,6 @@ public:
         }
     }
 
-private:
     // The stem completes a stemless form; otherwise it is the ā sign, or the bar of the i, ī, o
     // and au signs whose hook follows it.
     std::size_t stem(std::size_t i) {

@@ -2,6 +2,7 @@
 // typed Devanagari back to bytes.
 
 #include "script/display_codec.h"
+#include "script/glyph_tables.h"
 #include "script/shaper.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +263,74 @@ TEST(DvnGlyphs, ClustersAsTheShaperDrawsThem) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(dvnGlyphsToUnicode(c.glyphs), c.unicode) << c.what;
+    }
+}
+
+TEST(DvnGlyphs, EveryFormOfTheGlyphTablesReadsAsItsLetters) {
+    namespace g = morvena::glyphs;
+    auto seq = [](const g::GlyphSeq& s) { return std::string(s.view()); };
+    auto tail = [](int t) { return t != 0 ? byteString(t) : std::string(); };
+    // Glyphs that the tables give to two letters (ṟ drawn as r, the ligatures of y and y with
+    // nukta, the sign codes drawn as ḷ, e and o) read as the first of them only.
+    std::set<std::string> seen;
+    auto firstTime = [&seen](const std::string& glyphs) { return seen.insert(glyphs).second; };
+    for (int code = 183; code <= 227; ++code) {
+        const g::ConsonantRow* row = g::consonantRow(code);
+        if (row->full.empty()) {
+            continue;
+        }
+        const std::string nukta = row->nukta != 0 ? byteString(row->nukta) : std::string();
+        const std::string letter = dvnCodesToUnicode(bytes({code}));
+        const std::string full = nukta + seq(row->full) + tail(row->fullTail);
+        if (firstTime(full)) {
+            EXPECT_EQ(dvnGlyphsToUnicode(full), letter) << "full " << code;
+        }
+        // half form in front of k
+        const std::string half = nukta + seq(row->half) + tail(row->halfTail) + (row->wholeDrawn ? "\x64" : "");
+        EXPECT_EQ(dvnGlyphsToUnicode(half + "\x69\xF2\xC0"), dvnCodesToUnicode(bytes({code, 247, 183}))) << "half " << code;
+        if (!row->ra.empty()) {
+            EXPECT_EQ(dvnGlyphsToUnicode(nukta + seq(row->ra) + tail(row->raTail)),
+                      dvnCodesToUnicode(bytes({code, 247, 218})))
+                << "r form " << code;
+        }
+    }
+    for (const g::Ligature2& l : g::conjFullTable) {
+        if (l.first == 229 || !firstTime(seq(l.glyphs))) {
+            continue;
+        }
+        EXPECT_EQ(dvnGlyphsToUnicode(seq(l.glyphs)), dvnCodesToUnicode(bytes({l.first, 247, l.second})))
+            << "ligature " << int(l.first) << " " << int(l.second);
+    }
+    for (const g::Ligature3& l : g::conj3Table) {
+        EXPECT_EQ(dvnGlyphsToUnicode(seq(l.glyphs)), dvnCodesToUnicode(bytes({l.a, 247, l.b, 247, l.c})));
+    }
+    // Every sign combination on k: the i sign in front, the others after it; the hook of k in
+    // front of the ā, ī, o and au signs.
+    for (int sign = 229; sign <= 246; ++sign) {
+        for (bool reph : {false, true}) {
+            for (int bindu : {0, 161, 162}) {
+                const std::string combo = seq(g::signComboGlyphs(g::signComboIndex(sign, reph, bindu)));
+                if (!firstTime("sign " + combo)) {
+                    continue;
+                }
+                const bool hookFirst = sign == 230 || sign == 232 || sign >= 243;
+                const std::string glyphs = sign == 231 ? combo + "\x69\xF2\xC0"
+                                           : hookFirst ? "\x69\xF2\xC0" + combo
+                                                       : "\x69\xF2" + combo + "\xC0";
+                // The dotted hooks and the dotted reph draw a candrabindu like an anusvara.
+                const bool ownCandrabindu = combo.find('\x42') != std::string::npos;
+                const int shownBindu = bindu == 161 && !ownCandrabindu ? 162 : bindu;
+                std::string codes = reph ? bytes({218, 247, 183}) : bytes({183});
+                if (sign != 229) {
+                    codes += byteString(sign);
+                }
+                if (shownBindu != 0) {
+                    codes += byteString(shownBindu);
+                }
+                EXPECT_EQ(dvnGlyphsToUnicode(glyphs), dvnCodesToUnicode(codes))
+                    << "sign " << sign << " reph " << reph << " bindu " << bindu;
+            }
+        }
     }
 }
 
