@@ -1,0 +1,111 @@
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "controls/frm_dialog.h"
+
+using namespace morvena;
+
+TEST(FrmDialog, YAndNAnswerWithOrWithoutShift)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool answered;
+        bool answer;
+    };
+    const Case cases[] = {
+        {Qt::Key_Y, Qt::NoModifier, true, true},
+        {Qt::Key_Y, Qt::ShiftModifier, true, true},
+        {Qt::Key_N, Qt::NoModifier, true, false},
+        {Qt::Key_N, Qt::ShiftModifier, true, false},
+        {Qt::Key_Y, Qt::ControlModifier, false, false},
+        {Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, false, false},
+        {Qt::Key_A, Qt::NoModifier, false, false},
+    };
+    for (const Case& c : cases) {
+        frmDialog dlg;
+        dlg.show();
+        // Wherever the focus is, the window sees the key first.
+        for (QWidget* target : {static_cast<QWidget*>(&dlg), static_cast<QWidget*>(dlg.CancelButton())}) {
+            if (!dlg.isVisible())
+                break;
+            QTest::keyClick(target, c.key, c.mods);
+        }
+        EXPECT_EQ(!dlg.isVisible(), c.answered) << c.key << " " << c.mods;
+        if (c.answered)
+            EXPECT_EQ(dlg.isPadaAnswer(), c.answer) << c.key;
+    }
+}
+
+TEST(FrmDialog, ButtonsAndCloseAnswer)
+{
+    frmDialog yes;
+    yes.show();
+    yes.OKButton()->click();
+    EXPECT_TRUE(yes.isPadaAnswer());
+    EXPECT_EQ(yes.result(), QDialog::Accepted);
+    EXPECT_EQ(yes.OKButton()->text(), QStringLiteral("&Yes"));
+    EXPECT_EQ(yes.CancelButton()->text(), QStringLiteral("&No"));
+    EXPECT_FALSE(yes.OKButton()->isDefault());
+
+    frmDialog closed;
+    closed.show();
+    closed.OKButton()->click();
+    EXPECT_TRUE(closed.isPadaAnswer());
+    closed.show();
+    closed.close();
+    EXPECT_FALSE(closed.isPadaAnswer()) << "closing without a button answers No";
+}
+
+TEST(FrmDialog, AskerShowsTheQuestionModally)
+{
+    PadaQuestion q;
+    q.wordAndQuestion = "r\xe1ma: Is it a Pada?";
+    q.ruleLines = {"Ref: 1.4.14", "SK/LK: 19/22", "Sutra: sup-ti\xfeantam padam", "Rule: + sup"};
+    DialogPadaAsker asker;
+    QString seenTitle, seenWord, seenRule;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<frmDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        seenTitle = dlg->windowTitle();
+        seenWord = dlg->lblPada()->text();
+        seenRule = dlg->lblRule(2)->text();
+        QTest::keyClick(dlg, Qt::Key_Y);
+    });
+    EXPECT_TRUE(asker.askIsPada(q));
+    EXPECT_EQ(seenTitle, QStringLiteral("Is Pada"));
+    EXPECT_TRUE(seenWord.startsWith(QStringLiteral("r"))) << seenWord.toStdString();
+    EXPECT_TRUE(seenRule.startsWith(QStringLiteral("Sutra: sup-ti")));
+
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_N); });
+    EXPECT_FALSE(asker.askIsPada(q));
+}
+
+TEST(FrmDialogRendering, PartsSitWhereTheLayoutPutsThem)
+{
+    frmDialog dlg;
+    PadaQuestion q;
+    q.wordAndQuestion = "agni: Is it a Pada?";
+    dlg.setQuestion(q);
+    const frmDialog::Layout l = frmDialog::layoutTwips();
+    EXPECT_EQ(dlg.OKButton()->geometry(), QRect(132, 152, 81, 25)) << "1980, 2280, 1215 × 375 twips";
+    EXPECT_EQ(dlg.CancelButton()->geometry().topLeft(), QPoint(232, 152));
+    EXPECT_EQ(dlg.size(), QSize(l.client.width() / 15, l.client.height() / 15));
+    const QImage img = dlg.grab().toImage();
+    const QColor ground = img.pixelColor(5, 100);
+    // The horizontal rule at 900 twips (row 60 to 65) across from column 60.
+    bool ruleDrawn = false;
+    for (int y = 60; y < 65; ++y)
+        ruleDrawn |= img.pixelColor(200, y) != ground;
+    EXPECT_TRUE(ruleDrawn);
+    // The question text inside lblPada (900, 180 twips = 60, 12 px).
+    bool textDrawn = false;
+    for (int y = 12; y < 40; ++y)
+        for (int x = 60; x < 200; ++x)
+            textDrawn |= img.pixelColor(x, y) != ground;
+    EXPECT_TRUE(textDrawn);
+}

@@ -1,0 +1,109 @@
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QFrame>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "controls/window_helpers.h"
+
+using namespace morvena;
+
+TEST(SidePanel, RectanglesForAWindowHeight)
+{
+    const SidePanelRects r = sidePanelRects(5000);
+    EXPECT_EQ(r.frPanel, QRect(80, 0, 1000, 4900));
+    EXPECT_EQ(r.imgPnl0, QRect(80, 160, 840, 750));
+    EXPECT_EQ(r.imgPnl1, QRect(80, 970, 840, 3850));
+
+    // The tall picture ends 80 twips above the panel's bottom at any height.
+    const SidePanelRects tall = sidePanelRects(12000);
+    EXPECT_EQ(tall.imgPnl1.top() + tall.imgPnl1.height(), tall.frPanel.height() - 80);
+
+    // Low windows: heights stop at 0 instead of going negative.
+    const SidePanelRects low = sidePanelRects(900);
+    EXPECT_EQ(low.frPanel.height(), 800);
+    EXPECT_EQ(low.imgPnl1.height(), 0);
+    const SidePanelRects none = sidePanelRects(50);
+    EXPECT_EQ(none.frPanel.height(), 0);
+    EXPECT_EQ(none.imgPnl1.height(), 0);
+}
+
+TEST(SidePanelRendering, PanelShowsTheStoredPictures)
+{
+    QWidget form;
+    form.resize(400, 320); // 4800 twips high
+    SidePanel panel = createSidePanel(&form);
+    layoutSidePanel(&form, panel);
+    EXPECT_EQ(panel.frPanel->geometry(), QRect(5, 0, 67, 313));
+    EXPECT_EQ(panel.imgPnl[0]->geometry(), QRect(5, 11, 56, 50));
+    EXPECT_EQ(panel.imgPnl[1]->geometry(), QRect(5, 65, 56, 243));
+    form.resize(400, 50);
+    layoutSidePanel(&form, panel);
+    EXPECT_EQ(panel.imgPnl[1]->height(), 0) << "a low window clamps instead of failing";
+    form.resize(400, 320);
+    layoutSidePanel(&form, panel);
+
+    const QImage img = form.grab().toImage();
+    // Inside the tall picture: the strip's deep red, not the window's ground.
+    const QColor strip = img.pixelColor(5 + 5 + 28, 65 + 120);
+    EXPECT_GT(strip.red(), 90);
+    EXPECT_LT(strip.green(), 80);
+    // Inside the small picture: its saffron ground near the top corner.
+    const QColor small = img.pixelColor(5 + 5 + 3, 11 + 3);
+    EXPECT_GT(small.red(), 200);
+    EXPECT_GT(small.green(), 150);
+}
+
+TEST(WaitMs, RunsPendingEventsAtLeastOnce)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    waitMs(0);
+    EXPECT_TRUE(ran);
+
+    ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    waitMs(-5);
+    EXPECT_TRUE(ran);
+
+    QElapsedTimer t;
+    t.start();
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    waitMs(60);
+    EXPECT_GE(t.elapsed(), 60);
+    EXPECT_GT(ticks, 0) << "timers run during the wait";
+}
+
+TEST(WaitMs, RunsNoEventsInsideANoPumpScope)
+{
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    {
+        NoEventPumpScope scope;
+        EXPECT_TRUE(NoEventPumpScope::active());
+        waitMs(5);
+        EXPECT_FALSE(ran) << "no handler runs in the middle of a conversion";
+    }
+    EXPECT_FALSE(NoEventPumpScope::active());
+    waitMs(0);
+    EXPECT_TRUE(ran);
+}
+
+TEST(SetTopMost, SetsAndClearsTheStaysOnTopFlagKeepingTheWindowShown)
+{
+    QWidget w;
+    w.resize(100, 100);
+    w.show();
+    setTopMost(&w, true);
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(w.isVisible());
+    setTopMost(&w, false);
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(w.isVisible());
+    const Qt::WindowFlags before = w.windowFlags();
+    setTopMost(&w, false);
+    EXPECT_EQ(w.windowFlags(), before) << "releasing a window that is not on top changes only its activation";
+}
