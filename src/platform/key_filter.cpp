@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/win_keys.h"
+#include "script/display_codec.h"
 
 namespace morvena {
 
@@ -33,19 +34,7 @@ bool isTextBox(QWidget* widget)
 
 QString romanDisplayText(std::string_view roman)
 {
-    QString text;
-    text.reserve(static_cast<qsizetype>(roman.size()));
-    for (char c : roman) {
-        const auto byte = static_cast<unsigned char>(c);
-        // Windows-1252 letters of the encoding that Latin-1 lacks.
-        switch (byte) {
-        case 0x8A: text.append(QChar(0x0160)); break; // capital anusvara
-        case 0x9A: text.append(QChar(0x0161)); break; // anusvara
-        case 0x9F: text.append(QChar(0x0178)); break; // capital palatal s
-        default: text.append(QChar(byte)); break;
-        }
-    }
-    return text;
+    return QString::fromStdString(romanToIast(roman));
 }
 
 bool insertIntoTextBox(QWidget* box, const QString& text)

@@ -5,10 +5,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "script/key_chords.h"
-
-class QWidget;
 
 namespace morvena {
 
@@ -43,7 +42,7 @@ private:
     QPointer<QWidget> entryBox_;
 };
 
-// The text shown for RomanEncoding bytes in the program's boxes.
+// The text shown for RomanEncoding bytes in the program's boxes: IAST, one character a byte.
 QString romanDisplayText(std::string_view roman);
 
 // Inserts `text` at the caret of a line edit, editable combo box or text edit; false for any other

@@ -196,6 +196,27 @@ TEST(KeyFilter, EditableComboBoxAndReadOnlyBox)
     EXPECT_EQ(readOnly.text(), QStringLiteral("ka"));
 }
 
+TEST(KeyFilter, LettersShowInTransliteration)
+{
+    EntryWindow w(ChordTableId::BothCases);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char16_t* text;
+    } cases[] = {
+        {Qt::Key_A, Qt::ControlModifier, u"\u0101"},                     // ā
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, u"\u1E62"}, // Ṣ
+        {Qt::Key_N, Qt::AltModifier, u"\u1E45"},                         // ṅ
+        {Qt::Key_H, Qt::ControlModifier, u"\u1E25"},                     // ḥ
+        {Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier, u"\u015A"},     // Ś
+        {Qt::Key_QuoteLeft, Qt::NoModifier, u"\u00F1"},                  // ñ
+    };
+    for (const auto& c : cases) {
+        w.type(QStringLiteral("ka"), c.key, c.mods);
+        EXPECT_EQ(w.box->text(), QStringLiteral("ka") + QString::fromUtf16(c.text));
+    }
+}
+
 TEST(KeyFilter, RomanBytesShowAsOneCharacterEach)
 {
     for (int b = 32; b < 256; ++b) {
