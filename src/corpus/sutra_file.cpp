@@ -404,6 +404,8 @@ bool buildSutraFileBytes(const std::vector<SutraRecordPair>& sutras, std::uint8_
                     directory += encodeDirEntry({0, 0, static_cast<std::uint8_t>(RecordKind::Roman)});
                 continue;
             }
+            if (roman && !romanRecordHasReference(*rec))
+                return fail("The Roman record of sūtra " + std::to_string(n) + " has no reference (no byte 0 after it).");
             if (!fitsNum2(static_cast<std::int64_t>(rec->size())))
                 return fail("The " + std::string(roman ? "Roman" : "Devanagari") + " record of sūtra " + std::to_string(n)
                             + " is " + std::to_string(rec->size()) + " bytes long; a record can hold at most "

@@ -165,8 +165,9 @@ struct SutraRecordPair {
 // Builds the bytes of a complete sūtra file: the header, the records of sūtras 1, 2, … in order,
 // the directory and the directory position in bytes 10-12. A sūtra without a Roman record that is
 // followed by further sūtras gets a Roman entry at position 0, so the numbering of the later
-// sūtras does not shift. False with `error` set when a record is longer than 32767 bytes or a
-// position passes 8,355,839.
+// sūtras does not shift. False with `error` set when a record is longer than 32767 bytes, a
+// position passes 8,355,839, or a Roman record lacks the byte 0 that ends its reference (the loader
+// would refuse such a file).
 bool buildSutraFileBytes(const std::vector<SutraRecordPair>& sutras, std::uint8_t version, std::uint8_t hdrByte8,
                          std::string& out, std::string* error);
 

@@ -155,11 +155,12 @@ TEST(SutraFileLayout, WriterRefusesOversizedRecords)
 {
     std::string out = "untouched";
     std::string error;
-    const std::string big(32768, 'a');
-    EXPECT_FALSE(buildSutraFileBytes({{big, ""}}, 12, 27, out, &error));
+    const std::string big = std::string("1", 2) + std::string(32766, 'a');
+    EXPECT_FALSE(buildSutraFileBytes({{"", big}}, 12, 27, out, &error));
     EXPECT_NE(error.find("32767"), std::string::npos);
     EXPECT_EQ(out, "untouched");
-    EXPECT_TRUE(buildSutraFileBytes({{std::string(32767, 'a'), ""}}, 12, 27, out, &error));
+    EXPECT_TRUE(buildSutraFileBytes({{big.substr(1), ""}}, 12, 27, out, &error));
+    EXPECT_FALSE(buildSutraFileBytes({{"no reference", ""}}, 12, 27, out, &error));
 }
 
 TEST(ViewSlots, VersionChoosesTheOrderAndCaptionsFollowTheView)

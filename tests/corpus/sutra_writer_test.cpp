@@ -168,6 +168,7 @@ TEST_F(SutraWriting, FailedWriteLeavesFileAndCachesAsTheyWere)
         // The working copy cannot be created: its name is taken by a folder.
         {"working copy blocked", [&] { fs::create_directory(dir.path() / "sutra.tmp"); }, edit, "working copy"},
         {"record over 32767 bytes", [] {}, romanRecord("1.1.001", {std::string(40000, 'a')}), "32767"},
+        {"Roman record without its reference", [] {}, "no byte zero", "no reference"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
