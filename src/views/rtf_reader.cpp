@@ -100,7 +100,11 @@ QTextCharFormat Reader::formatFor(const CharState& s, RtfFontKind kind) const
     switch (kind) {
     case RtfFontKind::Roman: f.setFontFamilies(romanScreenFamilies()); break;
     case RtfFontKind::Devanagari: f.setFontFamilies(devanagariScreenFamilies()); break;
-    case RtfFontKind::Symbol: f.setFontFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Symbols2")}); break;
+    case RtfFontKind::Symbol:
+        // One font for every symbol, also beside Devanagari text, so bullets keep one shape and size.
+        f.setFontFamilies({QStringLiteral("DejaVu Sans")});
+        f.setFontStyleStrategy(QFont::NoFontMerging);
+        break;
     case RtfFontKind::Plain: f.setFontFamilies(headingScreenFamilies()); break;
     }
     f.setFontPointSize(std::max(1, s.halfPoints) / 2.0);
