@@ -17,7 +17,7 @@ const char* const kPassages[] = {
     "upasarg\xE1" "d \xF8" "ti dh\xE1tau. aka\xF2 savar\xF5" "e d\xE5rgha\xF2. prathamayo\xF2 p\xEDrva-savar\xF5" "a\xF2. ",
     "r\xE1ma\xF2 r\xE1mau r\xE1m\xE1\xF2 r\xE1mam r\xE1me\xF5" "a r\xE1m\xE1" "bhy\xE1m r\xE1mai\xF2 r\xE1m\xE1ya r\xE1mebhya\xF2 ",
     "k\xE1rtsnyena lak\xFAmy\xE1\xF2 pr\xE1\x9A\xFF" "u\xF2 \xEDrdhvam vartma j\xF1" "ey\xE1ni tattv\xE1rtha\xF2 sv\xE1tantrya\xF2 ",
-    "atha \xFF" "abd\xE1nu\xFA\xE1sanam. v\xF8" "ddhir \xE1" "daic. ade\xFE gu\xF5" "a\xF2. iko gu\xF5" "av\xF8ddh\xE5. ",
+    "atha \xFF" "abd\xE1nu\xFA\xE1sanam. v\xF8" "ddhir \xE1" "daic. ade\xFE gu\xF5" "a\xF2. iko gu\xF5" "av\xF8" "ddh\xE5. ",
     "dharmak\xFA" "etre kuruk\xFA" "etre samavet\xE1 yuyutsava\xF2 m\xE1mak\xE1\xF2 p\xE1\xF5\xF0" "av\xE1\xFF" "caiva kim akurvata sa\x9Ajaya. ",
 };
 
