@@ -1,0 +1,374 @@
+#include "shell/application.h"
+
+#include "controls/lbl3d.h"
+#include "platform/font_check_qt.h"
+#include "corpus/prompter.h"
+#include "corpus/settings.h"
+#include "corpus/sutra_corpus.h"
+#include "corpus/sutra_writer.h"
+#include "corpus/ucf_container.h"
+#include "platform/busy_cursor.h"
+#include "platform/sound.h"
+#include "script/sort_key.h"
+#include "shell/frm_src_dir.h"
+#include "shell/frm_sutra.h"
+#include "shell/parent_window.h"
+#include "views/detail_pane.h"
+#include "views/sutra_view.h"
+#include "views/view_options.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QListView>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <system_error>
+
+namespace morvena {
+
+namespace fs = std::filesystem;
+
+MorvenaApp::MorvenaApp(AppSetup setup) : setup_(std::move(setup))
+{
+    if (setup_.programDir.empty())
+        setup_.programDir = defaultProgramDir();
+    if (setup_.configDir.empty())
+        setup_.configDir = defaultConfigDir();
+    if (!setup_.intro)
+        setup_.intro = &noIntro_;
+    if (!setup_.sound) {
+        ownSound_ = createSoundPlayer();
+        setup_.sound = ownSound_.get();
+    }
+    s_.env.programDir = setup_.programDir;
+    s_.env.configDir = setup_.configDir;
+}
+
+MorvenaApp::~MorvenaApp()
+{
+    shutdown();
+    viewOptions_.reset();
+    parent_.reset();
+}
+
+fs::path MorvenaApp::defaultConfigDir()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (dir.isEmpty())
+        dir = QDir::homePath() + QStringLiteral("/.config/morvena");
+    return fs::path(dir.toStdString());
+}
+
+fs::path MorvenaApp::defaultProgramDir()
+{
+    return fs::path(QCoreApplication::applicationDirPath().toStdString());
+}
+
+DataFolderChooser& MorvenaApp::chooser()
+{
+    if (setup_.chooser)
+        return *setup_.chooser;
+    if (!ownChooser_)
+        ownChooser_ = std::make_unique<SrcDirChooser>(*setup_.prompter);
+    return *ownChooser_;
+}
+
+bool MorvenaApp::step(const char* name, const std::function<bool()>& body)
+{
+    trace_.emplace_back(name);
+    return body();
+}
+
+bool MorvenaApp::Main()
+{
+    shutDown_ = false;
+    std::optional<BusyCursor> busy;
+    auto unit = [](const std::function<void()>& f) {
+        return [f] {
+            f();
+            return true;
+        };
+    };
+    const bool ok =
+        step("showHourglass", unit([&] { busy.emplace(); }))
+        && step("setViewSlots", unit([&] {
+               s_.display.viewSlots = ViewSlots::olderOrder();
+           }))
+        && step("setParentCaption", unit([&] {
+               if (!parent_) {
+                   parent_ = std::make_unique<ParentWindow>();
+                   parent_->onClose = [this] { shutdown(); };
+               }
+               parent_->setWindowTitle(ParentWindow::parentCaption());
+           }))
+        && step("setDefaults", unit([&] {
+               s_.display.hdrByte8 = kDefaultHdrByte8;
+               s_.display.sutraFileVersion = kDefaultSutraFileVersion;
+               s_.display.zoomLevel = 1;
+           }))
+        && step("guessDataFolder", unit([&] {
+               s_.env.dataDir = withoutTrailingSeparator(s_.env.programDir.string());
+               s_.env.sutraFilePath = fs::path(s_.env.dataDir) / std::string(kSutraFileName);
+           }))
+        && step("decideDataFolder", [&] {
+               busy.reset();
+               return decideDataFolderStep();
+           })
+        && step("makeColorTable", unit([&] { s_.display.colors.makeColorTable(false, colorFilePath(s_.env.dataDir)); }))
+        && step("setSutraFilePath", unit([&] {
+               s_.env.dataDir = withoutTrailingSeparator(s_.env.dataDir);
+               s_.env.sutraFilePath = fs::path(s_.env.dataDir) / std::string(kSutraFileName);
+           }))
+        && step("recordDataFolder", unit([&] { writeIniDir(s_.env.iniPath(), s_.env.dataDir); }))
+        && step("resetFontFlags", unit([&] {
+               s_.display.romanFontOk = true;
+               s_.display.dvnFontOk = true;
+           }))
+        && step("setFontSizes", unit([&] {
+               s_.display.dvnFontSize = 14;
+               s_.display.romanFontSize = static_cast<int>(std::nearbyint(12.5)); // ties to even: 12
+               s_.display.sizes = RtfSizeTables{};
+           }))
+        && step("checkDvnFont", unit([&] { checkDvnFont(); }))
+        && step("setBookNames", unit([&] {
+               for (std::size_t i = 0; i < 4; ++i)
+                   s_.display.bookNames[i] = kBookNames[i];
+           }))
+        && step("loadBrowser", unit([&] { loadBrowser(); }))
+        && step("fillSortKeyTable", unit([&] { fillSortKeyTable(); }))
+        && step("setIndexScript", unit([&] {
+               s_.browser.indexScript = 1;
+               s_.display.dvnViewCaptions = dvnViewCaptionsFor(s_.display.viewSlots);
+           }))
+        && step("resetViewSwitches", unit([&] {
+               if (!s_.flags.reloadAfterSave) {
+                   browser_->sutraView->hide = ViewHideFlags{};
+                   s_.browser.curListTag = "E0";
+               }
+           }))
+        && step("lockDetailPane", unit([&] {
+               browser_->rtbE0->setLocked(true);
+               if (viewOptions_)
+                   viewOptions_->clearViewMarks();
+           }))
+        && step("loadSutraFile", [&] { return loadSutraFileStep(); })
+        && step("endLoading", unit([&] {
+               s_.flags.loadingData = false;
+               s_.flags.reloadAfterSave = false;
+           }))
+        && step("loadIntro", unit([&] { setup_.intro->loadIntro(browser_); }))
+        && step("unpackLexiconFiles", unit([&] { unpackLexiconFiles(); }))
+        && step("arrangeSutraForm", unit([&] { browser_->arrangeSutraForm(); }))
+        && step("showBrowser", unit([&] { showBrowserStep(); }))
+        && step("loadViewOptions", unit([&] {
+               if (viewOptions_)
+                   viewOptions_->loadViewOptions();
+           }))
+        && step("showCurrentSutra", unit([&] { showCurrentSutra(); }));
+    if (!ok)
+        shutdown();
+    return ok;
+}
+
+bool MorvenaApp::decideDataFolderStep()
+{
+    const DataFolderDecision d = decideDataFolder(s_.env.programDir, s_.env.iniPath(), *setup_.prompter, chooser());
+    if (!d.proceed)
+        return false; // Cancel: the program ends; nothing has been written
+    s_.env.dataDir = d.dataDir;
+    return true;
+}
+
+void MorvenaApp::checkDvnFont()
+{
+    const FontCheckResult r = morvena::checkDvnFont(QString::fromStdString(s_.env.dataDir));
+    s_.display.dvnFontOk = r.ok;
+    s_.display.dvnFamily = r.family.toStdString();
+}
+
+void MorvenaApp::checkRomanFont()
+{
+    const FontCheckResult r = morvena::checkRomanFont(QString::fromStdString(s_.env.dataDir));
+    s_.display.romanFontOk = r.ok;
+    s_.display.romanFamily = r.family.toStdString();
+}
+
+void MorvenaApp::loadBrowser()
+{
+    if (browser_)
+        return; // the browser exists from the first start-up on; a reload does not make it again
+    browser_ = new frmSutra(s_);
+    parent_->addBrowser(browser_, browser_->menuBar);
+    browser_->onExit = [this] {
+        if (parent_)
+            parent_->close();
+        else
+            shutdown();
+    };
+    browser_->onSaveAndReload = [this] { saveAndReload(); };
+
+    // One-time work of the browser window: sounds, lexicon paths and the start-up sound.
+    BusyCursor busy;
+    const fs::path program = s_.env.programDir;
+    s_.env.initWav = program / "init.wav";
+    s_.env.mridangaWav = program / "mridanga.wav";
+    for (std::size_t i = 0; i < 5; ++i)
+        s_.env.thunderWavs[i] = program / ("thunder" + std::to_string(i + 1) + ".wav");
+    if (setup_.sound)
+        setup_.sound->play(QString::fromStdString(s_.env.initWav.string()));
+    browser_->Form_Load();
+
+    // The lexicon working copies live in a folder of this run, removed at exit.
+    runDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/morvena-XXXXXX"));
+    const fs::path run = runDir_->isValid() ? fs::path(runDir_->path().toStdString()) : fs::path();
+    s_.env.runDir = run;
+    for (std::size_t i = 0; i < kLexiconNames.size(); ++i) {
+        const std::string name = kLexiconNames[i];
+        s_.env.lexicon[i].compressed = program / (name + ".cse");
+        s_.env.lexicon[i].workingCopy = run.empty() ? fs::path() : run / (name + ".tmp");
+    }
+
+    ViewOptionsHost host = browser_->sutraView->viewOptionsHost();
+    host.showSutraDetail = [this] { browser_->showSutraDetail(); };
+    host.selectBook = [this](int book) {
+        browser_->selectBook(book);
+        s_.browser.curBook = book;
+    };
+    host.setSortOrder = [this](int order) {
+        browser_->setSortOrder(order);
+        s_.browser.sortAlphabetical = order == 1 ? 1 : 0;
+    };
+    auto store = std::make_unique<ViewOptionsStore>(
+        QString::fromStdString((s_.env.configDir / "Morvena 4.3.ini").string()));
+    viewOptions_ = std::make_unique<ViewOptions>(std::move(host), std::move(store), browser_);
+    browser_->setViewOptions(viewOptions_.get());
+}
+
+bool MorvenaApp::loadSutraFileStep()
+{
+    s_.flags.loadingData = true;
+    LoadOptions options;
+    options.prompter = setup_.prompter;
+    options.loadWordIndex = true;
+    LoadOutcome out;
+    {
+        BusyCursor busy;
+        out = loadSutraFile(s_.corpus, s_.env.sutraFilePath, options);
+    }
+    if (!out.ok()) {
+        // A missing, unreadable or damaged file: say what is wrong and end cleanly.
+        PromptRequest m;
+        m.title = out.title;
+        m.text = out.message.empty() ? "The s\xc5\xabtra file could not be read:\n" + s_.env.sutraFilePath.string()
+                                     : out.message;
+        m.icon = PromptIcon::Critical;
+        setup_.prompter->ask(m);
+        s_.flags.loadingData = false;
+        return false;
+    }
+    s_.display.sutraFileVersion = s_.corpus.sutraFileVersion();
+    s_.display.hdrByte8 = s_.corpus.hdrByte8();
+    s_.display.viewSlots = s_.corpus.viewSlots();
+    s_.display.dvnViewCaptions = s_.corpus.dvnViewCaptions();
+    checkRomanFont();
+
+    browser_->pane().reset();
+    browser_->selectBook(0);
+    browser_->fillIndexLists();
+    const int row = s_.flags.reloadAfterSave && reselectSutra_ > 0
+        ? rowOfSutra(s_.corpus, IndexListId::E0, reselectSutra_).value_or(0)
+        : 0;
+    browser_->selectRow(IndexListId::E0, row);
+    browser_->setIndexCaption();
+    return true;
+}
+
+void MorvenaApp::unpackLexiconFiles()
+{
+    // Once per start: each missing working copy is unpacked from its compressed file; a
+    // compressed file that is missing or damaged is skipped without a word.
+    for (const LexiconFile& f : s_.env.lexicon) {
+        if (f.workingCopy.empty() || fileExists(f.workingCopy) || !fileExists(f.compressed))
+            continue;
+        UcfContainer container;
+        container.unpackDataFile(f.compressed, f.workingCopy);
+    }
+}
+
+void MorvenaApp::showBrowserStep()
+{
+    browser_->showBrowser();
+    if (setup_.showWindows && parent_) {
+        parent_->showMaximized();
+        if (parent_->browserWindow())
+            parent_->browserWindow()->showMaximized();
+    }
+}
+
+void MorvenaApp::showCurrentSutra()
+{
+    const int cur = s_.browser.curSutra;
+    if (cur <= 1) {
+        browser_->selectSutra(cur);
+        return;
+    }
+    if (std::optional<int> row = rowOfSutra(s_.corpus, IndexListId::E0, cur))
+        browser_->selectRow(IndexListId::E0, *row);
+}
+
+bool MorvenaApp::saveAndReload()
+{
+    SaveOptions options;
+    options.prompter = setup_.prompter;
+    options.takeAbortRequest = [this] {
+        const bool requested = s_.flags.abortSave;
+        s_.flags.abortSave = false;
+        return requested;
+    };
+    reselectSutra_ = s_.browser.curSutra;
+    const WriteOutcome w = saveSutraFile(s_.corpus, options);
+    if (!w.ok()) {
+        if (w.status == WriteStatus::Failed) {
+            PromptRequest m;
+            m.text = w.error;
+            m.icon = PromptIcon::Critical;
+            setup_.prompter->ask(m);
+        }
+        // Back to browsing: the file and every edit are as they were.
+        browser_->cbTerm->hide();
+        browser_->lbl3DProgress->hide();
+        browser_->cbOk->show();
+        browser_->cbCancel->show();
+        browser_->cBar->show();
+        return false;
+    }
+    browser_->frStore->hide();
+    browser_->picSutra->hide();
+    s_.flags.reloadAfterSave = true;
+    s_.browser.curBook = 0;
+    s_.browser.sortAlphabetical = 0;
+    return Main();
+}
+
+void MorvenaApp::shutdown()
+{
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    s_.corpus.close();
+    for (const LexiconFile& f : s_.env.lexicon) {
+        std::error_code ec;
+        if (!f.workingCopy.empty())
+            fs::remove(f.workingCopy, ec);
+    }
+    runDir_.reset(); // removes the run's folder with anything left in it
+    if (QCoreApplication::instance())
+        QCoreApplication::quit();
+}
+
+} // namespace morvena

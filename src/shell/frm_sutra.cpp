@@ -1,0 +1,1066 @@
+#include "shell/frm_sutra.h"
+
+#include "controls/frm_images.h"
+#include "controls/lbl3d.h"
+#include "platform/busy_cursor.h"
+#include "platform/key_filter.h"
+#include "platform/twips.h"
+#include "platform/win_keys.h"
+#include "script/display_codec.h"
+#include "script/key_chords.h"
+#include "script/shaper.h"
+#include "views/detail_pane.h"
+#include "views/sutra_composer.h"
+#include "views/sutra_view.h"
+#include "views/view_options.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCursor>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace morvena {
+
+// ---- IndexListModel ----
+
+IndexListModel::IndexListModel(bool devanagari, QObject* parent) : QAbstractListModel(parent), devanagari_(devanagari)
+{
+}
+
+void IndexListModel::setEntries(const std::vector<IndexEntry>& entries)
+{
+    beginResetModel();
+    shown_.clear();
+    sutras_.clear();
+    shown_.reserve(entries.size());
+    sutras_.reserve(entries.size());
+    for (const IndexEntry& e : entries) {
+        shown_.push_back(QString::fromStdString(indexEntryDisplayText(e.text, devanagari_)));
+        sutras_.push_back(e.sutra);
+    }
+    endResetModel();
+}
+
+int IndexListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+}
+
+QVariant IndexListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= static_cast<int>(shown_.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return shown_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::UserRole)
+        return sutras_[static_cast<std::size_t>(index.row())];
+    return {};
+}
+
+// ---- pictures ----
+
+QPixmap bookTitleStrip(int book)
+{
+    // The titles in Roman letters, shaped into Devanagari and decoded for the screen.
+    static const char* const kTitles[3] = {"a\xfd\xfd" "\xe1" "dhy\xe1" "y\xe5", "siddh\xe1nta kaumud\xe5",
+                                           "laghusiddh\xe1nta kaumud\xe5"};
+    QImage strip = frmImages::instance().imgDum().convertToFormat(QImage::Format_ARGB32);
+    if (strip.isNull())
+        strip = QImage(85, 639, QImage::Format_ARGB32);
+    const int b = book < 0 || book > 2 ? 0 : book;
+    // The strip of the store is drawn with the Aṣṭādhyāyī in mind; paint it over with a pale ground.
+    QPainter p(&strip);
+    p.fillRect(strip.rect(), QColor(246, 241, 226));
+    p.setPen(QColor(214, 204, 180));
+    for (int y = 0; y < strip.height(); y += 6)
+        p.drawLine(0, y, strip.width(), y + 3);
+    const QString title = QString::fromStdString(dvnGlyphsToUnicode(convertToDvn(kTitles[b])));
+    QFont f(QStringLiteral("Noto Serif Devanagari"));
+    f.setPixelSize(b == 2 ? 30 : 36);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0, 0, 170));
+    p.translate(strip.width() / 2.0, strip.height() / 2.0);
+    p.rotate(-90);
+    const QRectF box(-strip.height() / 2.0 + 10, -strip.width() / 2.0, strip.height() - 20, strip.width());
+    p.drawText(box, Qt::AlignCenter, title);
+    p.end();
+    return QPixmap::fromImage(strip);
+}
+
+namespace {
+
+QPixmap backgroundPicture()
+{
+    QImage img(256, 256, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient g(0, 0, 256, 256);
+    g.setColorAt(0, QColor(0, 96, 96));
+    g.setColorAt(1, QColor(0, 60, 70));
+    p.fillRect(img.rect(), g);
+    return QPixmap::fromImage(img);
+}
+
+QIcon toolIcon(const QString& text)
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(236, 232, 216));
+    p.setPen(QColor(90, 90, 90));
+    p.drawRoundedRect(QRectF(1, 1, 22, 22), 4, 4);
+    QFont f = QApplication::font();
+    f.setPixelSize(text.size() > 2 ? 8 : 11);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0, 0, 125));
+    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, text);
+    return QIcon(pm);
+}
+
+QRect toPx(const QRectF& t, double dpi)
+{
+    return QRect(twipsToPixels(static_cast<int>(t.left()), dpi), twipsToPixels(static_cast<int>(t.top()), dpi),
+                 twipsToPixels(static_cast<int>(t.width()), dpi), twipsToPixels(static_cast<int>(t.height()), dpi));
+}
+
+} // namespace
+
+// ---- frmSutra ----
+
+frmSutra::frmSutra(ShellState& state, QWidget* parent) : QWidget(parent), s_(state)
+{
+    setObjectName(QStringLiteral("frmSutra"));
+    for (int b = 0; b < 3; ++b)
+        imgDum_[static_cast<std::size_t>(b)] = bookTitleStrip(b);
+    imgMainPg = new QLabel(this);
+    imgMainPg->setObjectName(QStringLiteral("imgMainPg"));
+    imgMainPg->setScaledContents(true);
+    imgMainPg->setPixmap(backgroundPicture());
+    createMenus();
+    createToolBar();
+    createPanes();
+    createIndexLists();
+}
+
+frmSutra::~frmSutra()
+{
+    if (menuBar && !menuBar->parent())
+        delete menuBar;
+}
+
+QAction* frmSutra::toolButton(const QString& key) const
+{
+    const auto it = buttons_.find(key);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+QAction* frmSutra::menuItem(const QString& name) const
+{
+    const auto it = items_.find(name);
+    return it == items_.end() ? nullptr : it->second;
+}
+
+void frmSutra::createMenus()
+{
+    menuBar = new QMenuBar(nullptr);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    auto item = [this](QMenu* menu, const char* name, const QString& caption, bool checkable = false) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromUtf8(name));
+        a->setCheckable(checkable);
+        items_[a->objectName()] = a;
+        return a;
+    };
+    auto topMenu = [this](const char* name, const QString& caption) {
+        QMenu* m = menuBar->addMenu(caption);
+        m->setObjectName(QString::fromUtf8(name));
+        m->menuAction()->setObjectName(QString::fromUtf8(name));
+        m->menuAction()->setVisible(false); // start-up shows the menus
+        return m;
+    };
+    // A menu title that is a command of its own.
+    auto commandTitle = [this](const char* name, const QString& caption) {
+        QAction* a = menuBar->addAction(caption);
+        a->setObjectName(QString::fromUtf8(name));
+        a->setVisible(false);
+        items_[a->objectName()] = a;
+        return a;
+    };
+
+    mFile = topMenu("mFile", QStringLiteral("&File"));
+    mFileDev = item(mFile, "mFileDev", QStringLiteral("&Devanagari"), true);
+    mFile->addSeparator()->setObjectName(QStringLiteral("x0"));
+    mFileBook[0] = item(mFile, "mFileAstadhyayi", QStringLiteral("&Ashtadhyayi"), true);
+    mFileBook[3] = item(mFile, "mFileAstadhyayiBrief", QStringLiteral("Ashtadhyayi - Anth&ology"), true);
+    mFileBook[1] = item(mFile, "mFileSKaumudi", QStringLiteral("&Siddhanta Kaumudi"), true);
+    mFileBook[2] = item(mFile, "mFileLKaumudi", QStringLiteral("&Laghu Kaumudi"), true);
+    mFile->addSeparator()->setObjectName(QStringLiteral("x1"));
+    mExit = item(mFile, "mExit", QStringLiteral("&Exit"));
+    mExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    mView = topMenu("mView", QStringLiteral("&View"));
+    mViewNormal = item(mView, "mViewNormal", QStringLiteral("&Normal"));
+    mViewNormal->setShortcut(QKeySequence(Qt::Key_F2));
+    mViewZoomIn = item(mView, "mViewZoomIn", QStringLiteral("Zoom &in"));
+    mViewZoomIn->setShortcut(QKeySequence(Qt::Key_F3));
+    mViewZoomOut = item(mView, "mViewZoomOut", QStringLiteral("Zoom &out"));
+    mViewZoomOut->setShortcut(QKeySequence(Qt::Key_F4));
+    mView->addSeparator()->setObjectName(QStringLiteral("x2"));
+    mViewIndex = item(mView, "mViewIndex", QStringLiteral("&Index"), true);
+    mView->addSeparator()->setObjectName(QStringLiteral("x2a"));
+    mViewOptions = item(mView, "mViewOptions", QStringLiteral("&Options"));
+
+    mSort = topMenu("mSort", QStringLiteral("S&ort"));
+    mSortNumerical = item(mSort, "mSortNumerical", QStringLiteral("&Numerically"), true);
+    mSortAlphabetical = item(mSort, "mSortAlphabetical", QStringLiteral("&Alphabetically"), true);
+
+    mSearch = topMenu("mSearch", QStringLiteral("Sear&ch"));
+    const std::array<std::pair<const char*, const char*>, 6> topics = {{{"mSearchSutra", "&Sutra"},
+                                                                        {"mSearchVartika", "&Vartika"},
+                                                                        {"mSearchKashika", "&Kashika"},
+                                                                        {"mSearchSiddhanta", "Siddhan&ta Kaumudi"},
+                                                                        {"mSearchMadhya", "&Madhya Kaumudi"},
+                                                                        {"mSearchLaghu", "&Laghu Kaumudi"}}};
+    const std::array<const char*, 6> topicNames = {"Sutra", "Vartika", "Kashika", "Siddhanta Kaumudi",
+                                                   "Madhya Kaumudi", "Laghu Kaumudi"};
+    for (std::size_t i = 0; i < topics.size(); ++i) {
+        QAction* a = item(mSearch, topics[i].first, QString::fromUtf8(topics[i].second));
+        const QString topic = QString::fromUtf8(topicNames[i]);
+        connect(a, &QAction::triggered, this, [this, topic] {
+            if (onSearchTopic)
+                onSearchTopic(topic);
+        });
+    }
+    mPratyahara = commandTitle("mPratyahara", QStringLiteral("&Pratyaharas"));
+    mSandhi = commandTitle("mSandhi", QStringLiteral("Sa&ndhi"));
+    mShabdarupa = commandTitle("mShabdarupa", QStringLiteral("Sha&bdarupa"));
+    mDhaturupa = commandTitle("mDhaturupa", QStringLiteral("Dhatu&rupa"));
+    mHelp = topMenu("mHelp", QStringLiteral("&Help"));
+    mHelpHow = item(mHelp, "mHelpHow", QStringLiteral("&How to use"));
+    mHelp->addSeparator()->setObjectName(QStringLiteral("x4"));
+    mAbout = item(mHelp, "mAbout", QStringLiteral("&About"));
+
+    mFileBook[0]->setChecked(true);
+    mViewIndex->setChecked(true);
+    mSortNumerical->setChecked(true);
+
+    // The windows these open are not part of the program yet.
+    for (const char* name : {"mSearchSutra", "mSearchVartika", "mSearchKashika", "mSearchSiddhanta", "mSearchMadhya",
+                             "mSearchLaghu", "mPratyahara", "mSandhi", "mShabdarupa", "mDhaturupa", "mHelpHow",
+                             "mAbout"})
+        items_[QString::fromUtf8(name)]->setEnabled(false);
+    mViewOptions->setEnabled(false); // until start-up hands over the view options
+
+    connect(mFileDev, &QAction::triggered, this, &frmSutra::mFileDev_Click);
+    connect(mFileBook[0], &QAction::triggered, this, &frmSutra::mFileAstadhyayi_Click);
+    connect(mFileBook[1], &QAction::triggered, this, &frmSutra::mFileSKaumudi_Click);
+    connect(mFileBook[2], &QAction::triggered, this, &frmSutra::mFileLKaumudi_Click);
+    connect(mFileBook[3], &QAction::triggered, this, &frmSutra::mFileAstadhyayiBrief_Click);
+    connect(mExit, &QAction::triggered, this, [this] {
+        if (onExit)
+            onExit();
+    });
+    connect(mView, &QMenu::aboutToShow, this, &frmSutra::mView_Click);
+    connect(mViewNormal, &QAction::triggered, this, &frmSutra::mViewNormal_Click);
+    connect(mViewZoomIn, &QAction::triggered, this, &frmSutra::mViewZoomIn_Click);
+    connect(mViewZoomOut, &QAction::triggered, this, &frmSutra::mViewZoomOut_Click);
+    connect(mViewIndex, &QAction::triggered, this, &frmSutra::mViewIndex_Click);
+    connect(mViewOptions, &QAction::triggered, this, [this] {
+        if (viewOptions_)
+            viewOptions_->showOptionsDialog();
+    });
+    connect(mSortNumerical, &QAction::triggered, this, &frmSutra::mSortNumerical_Click);
+    connect(mSortAlphabetical, &QAction::triggered, this, &frmSutra::mSortAlphabetical_Click);
+}
+
+void frmSutra::createToolBar()
+{
+    cBar = new QWidget(this);
+    cBar->setObjectName(QStringLiteral("cBar"));
+    cBar->setAutoFillBackground(true);
+    cBar->hide(); // start-up shows it
+    tBarUser = new QToolBar(cBar);
+    tBarUser->setObjectName(QStringLiteral("tBarUser"));
+    tBarUser->setIconSize(QSize(24, 24));
+    tBarUser->setMovable(false);
+
+    bookGroup_ = new QActionGroup(this);
+    indexGroup_ = new QActionGroup(this);
+    sortGroup_ = new QActionGroup(this);
+    struct Button {
+        const char* key;
+        const char* tip;
+        const char* icon;
+        QActionGroup* group;
+    };
+    const Button list[] = {
+        {"astadhyayi", "Astadhyayi", "A", bookGroup_},
+        {"skaumudi", "Siddhanta Kaumudi", "SK", bookGroup_},
+        {"lkaumudi", "Laghu Kaumudi", "LK", bookGroup_},
+        {"-", nullptr, nullptr, nullptr},
+        {"zoomin", "Zoom In", "+", nullptr},
+        {"zoomout", "Zoom Out", "\u2212", nullptr},
+        {"|", nullptr, nullptr, nullptr},
+        {"showindex", "Show Index", "Idx", indexGroup_},
+        {"hideindex", "Hide Index", "\u2013", indexGroup_},
+        {"|", nullptr, nullptr, nullptr},
+        {"options", "Options", "Opt", nullptr},
+        {"-", nullptr, nullptr, nullptr},
+        {"sortalpha", "Sort Alphabetically", "a-z", sortGroup_},
+        {"sortnum", "Sort Numarically", "1-9", sortGroup_},
+        {"-", nullptr, nullptr, nullptr},
+        {"search", "Search", "?", nullptr},
+        {"-", nullptr, nullptr, nullptr},
+        {"pratyahara", "Pratyaharas", "Pr", nullptr},
+        {"sandhi", "Sandhi", "Sa", nullptr},
+        {"shabdarupa", "Shabdarupa", "\u015a", nullptr},
+        {"dhaturupa", "Dhaturupa", "Dh", nullptr},
+    };
+    for (const Button& b : list) {
+        const QString key = QString::fromUtf8(b.key);
+        if (key == QLatin1String("-")) {
+            tBarUser->addSeparator();
+            continue;
+        }
+        if (key == QLatin1String("|")) {
+            auto* gap = new QWidget(tBarUser);
+            gap->setFixedWidth(6);
+            tBarUser->addWidget(gap);
+            continue;
+        }
+        QAction* a = nullptr;
+        if (key == QLatin1String("search")) {
+            searchButton_ = new QToolButton(tBarUser);
+            searchButton_->setObjectName(key);
+            searchButton_->setIcon(toolIcon(QString::fromUtf8(b.icon)));
+            searchButton_->setToolTip(QString::fromUtf8(b.tip));
+            searchButton_->setPopupMode(QToolButton::MenuButtonPopup);
+            auto* drop = new QMenu(searchButton_);
+            const std::array<std::pair<const char*, const char*>, 6> entries = {
+                {{"Sutra", "searchsutra"},
+                 {"Vartika", "searchvartika"},
+                 {"Kashika", "searchkashika"},
+                 {"Laghu Kaumudi", "searchlkaumudi"},
+                 {"Madhya Kaumudi", "searchmkaumudi"},
+                 {"Siddhanta Kaumudi", "searchskaumudi"}}};
+            for (const auto& [text, k] : entries) {
+                QAction* e = drop->addAction(QString::fromUtf8(text));
+                e->setObjectName(QString::fromUtf8(k));
+                const QString topic = QString::fromUtf8(text);
+                connect(e, &QAction::triggered, this, [this, topic] {
+                    if (onSearchTopic)
+                        onSearchTopic(topic);
+                });
+            }
+            searchButton_->setMenu(drop);
+            a = tBarUser->addWidget(searchButton_);
+            a->setObjectName(key);
+            connect(searchButton_, &QToolButton::clicked, this, [this] { tBarUser_ButtonClick(QStringLiteral("search")); });
+        } else {
+            a = tBarUser->addAction(toolIcon(QString::fromUtf8(b.icon)), QString::fromUtf8(b.tip));
+            a->setObjectName(key);
+            a->setToolTip(QString::fromUtf8(b.tip));
+            if (b.group) {
+                a->setCheckable(true);
+                b.group->addAction(a);
+            }
+            connect(a, &QAction::triggered, this, [this, key] { tBarUser_ButtonClick(key); });
+        }
+        buttons_[key] = a;
+    }
+    buttons_[QStringLiteral("astadhyayi")]->setChecked(true);
+    buttons_[QStringLiteral("showindex")]->setChecked(true);
+    buttons_[QStringLiteral("sortnum")]->setChecked(true);
+    for (const char* key : {"search", "pratyahara", "sandhi", "shabdarupa", "dhaturupa", "options"})
+        buttons_[QString::fromUtf8(key)]->setEnabled(false);
+}
+
+void frmSutra::setCommandEnabled(const QString& name, bool enabled)
+{
+    if (QAction* a = menuItem(name))
+        a->setEnabled(enabled);
+    static const std::map<QString, QString> buttonOf = {
+        {QStringLiteral("mSearchSutra"), QStringLiteral("search")},
+        {QStringLiteral("mPratyahara"), QStringLiteral("pratyahara")},
+        {QStringLiteral("mSandhi"), QStringLiteral("sandhi")},
+        {QStringLiteral("mShabdarupa"), QStringLiteral("shabdarupa")},
+        {QStringLiteral("mDhaturupa"), QStringLiteral("dhaturupa")},
+        {QStringLiteral("mViewOptions"), QStringLiteral("options")},
+    };
+    const auto it = buttonOf.find(name);
+    if (it != buttonOf.end())
+        if (QAction* b = toolButton(it->second))
+            b->setEnabled(enabled);
+}
+
+void frmSutra::createPanes()
+{
+    picSutra = new QWidget(this);
+    picSutra->setObjectName(QStringLiteral("picSutra"));
+    picSutra->hide(); // start-up shows it
+
+    panel = createSidePanel(picSutra);
+    panel.frPanel->setObjectName(QStringLiteral("frPanel"));
+    panel.frPanel->setAutoFillBackground(true);
+    panel.imgPnl[1]->setPixmap(imgDum_[0]);
+
+    frIndex = new QFrame(picSutra);
+    frIndex->setObjectName(QStringLiteral("frIndex"));
+    lbl3DIndex = new lbl3D(frIndex);
+    lbl3DIndex->setObjectName(QStringLiteral("lbl3DIndex"));
+    lbl3DIndex->setFont3D(2);
+    lbl3DIndex->setAlignment(2);
+    lbl3DIndex->setBackColor(oleRgb(0, 128, 128));
+    lbl3DIndex->setForeColor(oleRgb(255, 255, 255));
+    lbl3DIndex->setCaption(QString());
+    connect(lbl3DIndex, &lbl3D::mouseDown, this, [this](int, int, double, double) { openSortPopup(); });
+    tbIdxSearch = new QLineEdit(frIndex);
+    tbIdxSearch->setObjectName(QStringLiteral("tbIdxSearch"));
+    tbIdxSearch->hide();
+
+    frDetail = new QFrame(picSutra);
+    frDetail->setObjectName(QStringLiteral("frDetail"));
+    lblDetail = new QLabel(frDetail);
+    lblDetail->setObjectName(QStringLiteral("lblDetail"));
+    lblDetail->setAutoFillBackground(true);
+    QPalette teal = lblDetail->palette();
+    teal.setColor(QPalette::Window, QColor(0, 128, 128));
+    lblDetail->setPalette(teal);
+    lbl3DRef = new lbl3D(frDetail);
+    lbl3DRef->setObjectName(QStringLiteral("lbl3DRef"));
+    lbl3DRef->setBackColor(oleRgb(0, 128, 128));
+    lbl3DRef->setFont3D(2);
+    lbl3DRef->setCaption(QStringLiteral("Rurire: "));
+    const char* prefixes[4] = {"KK: ", "SK: ", "MK: ", "LK: "};
+    for (int k = 0; k < 4; ++k) {
+        lbl3D* l = new lbl3D(frDetail);
+        l->setObjectName(QStringLiteral("lbl3DKaumudi%1").arg(k));
+        l->setBackColor(oleRgb(0, 128, 128));
+        l->setFont3D(2);
+        l->setAlignment(2);
+        l->setCaption(QString::fromUtf8(prefixes[k]));
+        lbl3DKaumudi[static_cast<std::size_t>(k)] = l;
+    }
+
+    rtbE0 = new DetailPane(picSutra);
+    sutraView = new SutraView(&s_.corpus, rtbE0, this);
+    sutraView->bindLabels(lbl3DRef, lbl3DKaumudi);
+    sutraView->setColorTableSource([this] {
+        s_.display.colors.makeColorTable(true);
+        return s_.display.colors.rtfColorTable();
+    });
+    connect(sutraView, &SutraView::focusIndexList, this, [this] {
+        if (pane_.displayed())
+            if (QListView* v = indexList(*pane_.displayed()); v && v->isVisible() && isActiveWindow())
+                v->setFocus();
+    });
+    for (std::size_t i = 0; i < 2; ++i) {
+        lnG[i] = new QFrame(picSutra);
+        lnG[i]->setObjectName(QStringLiteral("lnG%1").arg(i));
+        lnG[i]->setStyleSheet(QStringLiteral("background-color: rgb(128,128,128);"));
+        lnW[i] = new QFrame(picSutra);
+        lnW[i]->setObjectName(QStringLiteral("lnW%1").arg(i));
+        lnW[i]->setStyleSheet(QStringLiteral("background-color: white;"));
+    }
+
+    // The Save panel: never offered while editing is off.
+    frStore = new QFrame(picSutra);
+    frStore->setObjectName(QStringLiteral("frStore"));
+    frStore->setStyleSheet(QStringLiteral("QFrame#frStore { background-color: rgb(0,128,128); }"));
+    const double dpi = logicalDpi(this);
+    frStore->setGeometry(toPx(QRectF(960, 1620, 3015, 915), dpi));
+    cbOk = new QPushButton(QStringLiteral("&Save"), frStore);
+    cbOk->setObjectName(QStringLiteral("cbOk"));
+    cbOk->setGeometry(toPx(QRectF(420, 270, 795, 375), dpi));
+    cbCancel = new QPushButton(QStringLiteral("&Cancel"), frStore);
+    cbCancel->setObjectName(QStringLiteral("cbCancel"));
+    cbCancel->setGeometry(toPx(QRectF(1800, 270, 795, 375), dpi));
+    cbTerm = new QPushButton(frStore);
+    cbTerm->setObjectName(QStringLiteral("cbTerm"));
+    cbTerm->setIcon(toolIcon(QStringLiteral("\u25a0")));
+    cbTerm->setGeometry(toPx(QRectF(180, 180, 615, 555), dpi));
+    cbTerm->hide();
+    lbl3DProgress = new lbl3D(frStore);
+    lbl3DProgress->setObjectName(QStringLiteral("lbl3DProgress"));
+    lbl3DProgress->setFont3D(3);
+    lbl3DProgress->setBackColor(oleRgb(0, 128, 128));
+    lbl3DProgress->setCaption(QStringLiteral("Saving... Please Wait..."));
+    lbl3DProgress->setGeometry(toPx(QRectF(720, 300, 2235, 315), dpi));
+    lbl3DProgress->hide();
+    frStore->hide();
+    connect(cbOk, &QPushButton::clicked, this, &frmSutra::cbOk_Click);
+    connect(cbCancel, &QPushButton::clicked, this, &frmSutra::cbCancel_Click);
+    connect(cbTerm, &QPushButton::clicked, this, &frmSutra::cbTerm_Click);
+}
+
+void frmSutra::createIndexLists()
+{
+    for (IndexListId id : kShownIndexLists) {
+        const bool dvn = isDevanagariList(id);
+        auto* model = new IndexListModel(dvn, this);
+        auto* view = new QListView(picSutra);
+        view->setObjectName(QStringLiteral("lstPni") + QString::fromUtf8(indexListTag(id).data(),
+                                                                         static_cast<int>(indexListTag(id).size())));
+        view->setModel(model);
+        view->setUniformItemSizes(true);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        QPalette pal = view->palette();
+        pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+        view->setPalette(pal);
+        view->hide();
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+        connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, id](const QModelIndex& current, const QModelIndex&) {
+                    if (current.isValid())
+                        indexList_Click(id, current.row());
+                });
+        lists_[id] = view;
+        models_[id] = model;
+    }
+}
+
+QListView* frmSutra::indexList(IndexListId id) const
+{
+    const auto it = lists_.find(id);
+    return it == lists_.end() ? nullptr : it->second;
+}
+
+IndexListModel* frmSutra::indexModel(IndexListId id) const
+{
+    const auto it = models_.find(id);
+    return it == models_.end() ? nullptr : it->second;
+}
+
+std::optional<IndexListId> frmSutra::listOf(const QObject* widget) const
+{
+    for (const auto& [id, view] : lists_)
+        if (view == widget || view->viewport() == widget)
+            return id;
+    return std::nullopt;
+}
+
+void frmSutra::setViewOptions(ViewOptions* options)
+{
+    viewOptions_ = options;
+    sutraView->setViewOptions(options);
+    setCommandEnabled(QStringLiteral("mViewOptions"), options != nullptr);
+}
+
+// ---- one-time creation ----
+
+void frmSutra::Form_Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    {
+        BusyCursor busy;
+        // Lists: hidden and empty until the sūtra file is loaded.
+        for (auto& [id, view] : lists_) {
+            view->hide();
+            models_[id]->setEntries({});
+        }
+    }
+    rtbE0->setPaneText(std::string());
+    s_.display.zoomLevel = 1;
+    s_.browser.curBook = 0;
+    s_.browser.sortAlphabetical = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        lnG[i]->hide();
+        lnW[i]->hide();
+    }
+    rtbE0->hide();
+    pane_.reset();
+    applyMenuState();
+}
+
+// ---- index lists ----
+
+void frmSutra::fillIndexLists()
+{
+    for (IndexListId id : kShownIndexLists)
+        models_[id]->setEntries(s_.corpus.indexList(id));
+    applyListFonts();
+}
+
+void frmSutra::applyListFonts()
+{
+    for (IndexListId id : kShownIndexLists) {
+        const bool dvn = isDevanagariList(id);
+        if (dvn ? !s_.display.dvnFontOk : !s_.display.romanFontOk)
+            continue;
+        QFont f = lists_[id]->font();
+        f.setFamily(QString::fromStdString(dvn ? s_.display.dvnFamily : s_.display.romanFamily));
+        f.setPointSize(dvn ? s_.display.dvnFontSize - 2 : s_.display.romanFontSize);
+        lists_[id]->setFont(f);
+    }
+    if (s_.display.romanFontOk) {
+        QFont f = tbIdxSearch->font();
+        f.setFamily(QString::fromStdString(s_.display.romanFamily));
+        f.setPointSize(s_.display.romanFontSize);
+        tbIdxSearch->setFont(f);
+    }
+}
+
+std::vector<IndexListId> frmSutra::visibleLists() const
+{
+    std::vector<IndexListId> out;
+    for (const auto& [id, view] : lists_)
+        if (view->isVisibleTo(picSutra))
+            out.push_back(id);
+    return out;
+}
+
+void frmSutra::selectRow(IndexListId id, int row)
+{
+    QListView* view = indexList(id);
+    IndexListModel* model = indexModel(id);
+    if (!view || !model || row < 0 || row >= model->rowCount())
+        return;
+    if (view->currentIndex().row() == row) {
+        indexList_Click(id, row);
+        return;
+    }
+    view->setCurrentIndex(model->index(row));
+}
+
+void frmSutra::indexList_Click(IndexListId id, int row)
+{
+    const bool alphabetical = id == IndexListId::Ex0 || id == IndexListId::Ex3;
+    std::optional<BusyCursor> busy;
+    if (alphabetical)
+        busy.emplace();
+    if (std::optional<int> n = sutraOfRow(s_.corpus, id, row))
+        selectSutra(*n);
+}
+
+// ---- sūtra display ----
+
+void frmSutra::selectSutra(int n)
+{
+    if (n < 1 || n > s_.corpus.sutraCount())
+        return; // nothing selected, or no such sūtra: the pane stays as it is
+    s_.browser.curSutra = n;
+    sutraView->zoomLevel = s_.display.zoomLevel;
+    sutraView->sizes = s_.display.sizes;
+    sutraView->selectSutra(n);
+}
+
+void frmSutra::showSutraDetail()
+{
+    sutraView->zoomLevel = s_.display.zoomLevel;
+    sutraView->sizes = s_.display.sizes;
+    sutraView->showSutraDetail();
+}
+
+void frmSutra::setSizes()
+{
+    selectSutra(s_.browser.curSutra);
+}
+
+// ---- books, script, order ----
+
+void frmSutra::applyMenuState()
+{
+    for (int b = 0; b < 4; ++b)
+        mFileBook[static_cast<std::size_t>(b)]->setChecked(pane_.checkedBook() == b);
+    mFileDev->setChecked(pane_.devanagariChecked());
+    mSortNumerical->setChecked(pane_.sortNumericalChecked());
+    mSortAlphabetical->setChecked(pane_.sortAlphabeticalChecked());
+    mSort->setEnabled(pane_.sortEnabled());
+    mSort->menuAction()->setEnabled(pane_.sortEnabled());
+    mViewIndex->setChecked(pane_.indexShown());
+    const char* bookKeys[3] = {"astadhyayi", "skaumudi", "lkaumudi"};
+    buttons_[QString::fromUtf8(bookKeys[pane_.pressedBookButton()])]->setChecked(true);
+    buttons_[pane_.indexShown() ? QStringLiteral("showindex") : QStringLiteral("hideindex")]->setChecked(true);
+    buttons_[pane_.sortAlphaButtonPressed() ? QStringLiteral("sortalpha") : QStringLiteral("sortnum")]->setChecked(true);
+    if (viewOptions_) {
+        viewOptions_->showBookChecks(pane_.checkedBook());
+        viewOptions_->showSortChecks(pane_.sortNumericalChecked() ? 0 : 1, pane_.sortEnabled());
+    }
+}
+
+void frmSutra::applyIndexPane()
+{
+    const std::optional<IndexListId> shown = s_.flags.loadingData ? std::nullopt : pane_.displayed();
+    // Hide first, then show: at no moment are two lists visible.
+    for (auto& [id, view] : lists_)
+        if (!shown || id != *shown)
+            view->hide();
+    if (shown)
+        lists_[*shown]->show();
+    frIndex->setVisible(pane_.indexShown());
+    const int book = pane_.checkedBook();
+    panel.imgPnl[1]->setPixmap(imgDum_[static_cast<std::size_t>(book == 3 ? 0 : book)]);
+    if (shown)
+        s_.browser.curListTag = std::string(indexListTag(*shown));
+}
+
+void frmSutra::selectBook(int book)
+{
+    pane_.selectBook(book);
+    applyIndexPane();
+    applyMenuState();
+    if (pane_.displayed())
+        if (QListView* v = indexList(*pane_.displayed()); v && v->isVisible())
+            v->setFocus();
+    setIndexCaption();
+}
+
+void frmSutra::setSortOrder(int order)
+{
+    pane_.setSortOrder(order);
+    applyIndexPane();
+    applyMenuState();
+}
+
+void frmSutra::setIndexCaption()
+{
+    std::array<std::string, 4> names = s_.display.bookNames;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i].empty())
+            names[i] = kBookNames[i];
+    lbl3DIndex->setCaption(QString::fromStdString(pane_.indexCaption(names)));
+}
+
+void frmSutra::bookChosen(int book)
+{
+    selectBook(book);
+    s_.browser.curBook = book;
+}
+
+void frmSutra::mFileDev_Click()
+{
+    pane_.toggleDevanagari();
+    s_.browser.indexScript = pane_.indexScript();
+    selectBook(pane_.checkedBook());
+}
+
+void frmSutra::mSortAlphabetical_Click()
+{
+    if (!pane_.sortEnabled()) {
+        applyMenuState();
+        return;
+    }
+    setSortOrder(1);
+    s_.browser.sortAlphabetical = 1;
+}
+
+void frmSutra::mSortNumerical_Click()
+{
+    if (!pane_.sortEnabled()) {
+        applyMenuState();
+        return;
+    }
+    setSortOrder(0);
+    s_.browser.sortAlphabetical = 0;
+}
+
+// ---- layout, index pane, zoom ----
+
+BrowserLayoutInput frmSutra::layoutInput() const
+{
+    const double dpi = logicalDpi(this);
+    BrowserLayoutInput in;
+    in.innerHeight = pixelsToTwips(height(), dpi);
+    in.innerWidth = pixelsToTwips(width(), dpi);
+    in.outerWidth = in.innerWidth;
+    in.indexShown = pane_.indexShown();
+    return in;
+}
+
+void frmSutra::arrangeSutraForm()
+{
+    if (height() == 0)
+        return; // minimised
+    const double dpi = logicalDpi(this);
+    layout_ = morvena::arrangeSutraForm(layoutInput());
+    const BrowserLayout& r = layout_;
+
+    if (!s_.flags.loadingData) {
+        rtbE0->show();
+        for (std::size_t i = 0; i < 2; ++i) {
+            lnG[i]->show();
+            lnW[i]->show();
+        }
+        applyIndexPane();
+    }
+    cBar->setGeometry(0, 0, width(), twipsToPixels(static_cast<int>(kCoolBarHeight), dpi));
+    tBarUser->setGeometry(0, 0, width(), cBar->height());
+    picSutra->setGeometry(toPx(r.picSutra, dpi));
+    imgMainPg->setGeometry(toPx(r.imgMainPg, dpi));
+    imgMainPg->lower();
+    panel.frPanel->setGeometry(toPx(r.frPanel, dpi));
+    panel.imgPnl[0]->setGeometry(toPx(r.imgPnl0, dpi));
+    panel.imgPnl[1]->setGeometry(toPx(r.imgPnl1, dpi));
+    frIndex->setGeometry(toPx(r.frIndex, dpi));
+    lbl3DIndex->setGeometry(toPx(QRectF(45, 60, r.lbl3DIndex.width(), 420), dpi));
+    tbIdxSearch->setGeometry(toPx(QRectF(r.tbIdxSearch.left(), 105, r.tbIdxSearch.width(), 330), dpi));
+    frDetail->setGeometry(toPx(r.frDetail, dpi));
+    lblDetail->setGeometry(toPx(QRectF(45, 60, r.lblDetail.width(), 420), dpi));
+    lbl3DRef->setGeometry(toPx(QRectF(r.lbl3DRefLeft, 105, 1800, 330), dpi));
+    for (std::size_t k = 0; k < 4; ++k)
+        lbl3DKaumudi[k]->setGeometry(toPx(QRectF(r.lbl3DKaumudiLeft[k] + 600, 105, 975, 330), dpi));
+    for (auto& [id, view] : lists_)
+        view->setGeometry(toPx(r.indexList, dpi));
+    rtbE0->setGeometry(toPx(r.rtbE, dpi));
+    auto placeLine = [dpi](QFrame* f, const QLineF& l) {
+        const QRectF box = QRectF(l.p1(), l.p2()).normalized();
+        QRect px = toPx(box, dpi);
+        px.setWidth(std::max(1, px.width()));
+        px.setHeight(std::max(1, px.height()));
+        f->setGeometry(px);
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        placeLine(lnG[i], r.lnG[i]);
+        placeLine(lnW[i], r.lnW[i]);
+    }
+}
+
+void frmSutra::mViewIndex_Click()
+{
+    if (!pane_.indexShown()) {
+        pane_.setIndexShown(true);
+        if (pane_.sortNumericalChecked())
+            selectBook(pane_.checkedBook());
+        else
+            applyIndexPane();
+    } else {
+        pane_.setIndexShown(false);
+        applyIndexPane();
+    }
+    applyMenuState();
+    arrangeSutraForm();
+}
+
+void frmSutra::mView_Click()
+{
+    const int z = s_.display.zoomLevel;
+    mViewNormal->setEnabled(z != 1);
+    mViewZoomIn->setEnabled(z < 5);
+    mViewZoomOut->setEnabled(z > 1);
+}
+
+void frmSutra::mViewNormal_Click()
+{
+    if (s_.display.zoomLevel == 1)
+        return;
+    s_.display.zoomLevel = 1;
+    setSizes();
+}
+
+void frmSutra::mViewZoomIn_Click()
+{
+    if (s_.display.zoomLevel >= 5)
+        return;
+    ++s_.display.zoomLevel;
+    setSizes();
+}
+
+void frmSutra::mViewZoomOut_Click()
+{
+    if (s_.display.zoomLevel <= 1)
+        return;
+    --s_.display.zoomLevel;
+    setSizes();
+}
+
+void frmSutra::showBrowser()
+{
+    show();
+    for (QMenu* m : {mFile, mView, mSearch, mSort, mHelp})
+        m->menuAction()->setVisible(true);
+    for (QAction* a : {mShabdarupa, mDhaturupa, mSandhi, mPratyahara})
+        a->setVisible(true);
+    picSutra->show();
+    cBar->show();
+    if (pane_.displayed())
+        if (QListView* v = indexList(*pane_.displayed()))
+            v->setFocus();
+}
+
+// ---- Save panel ----
+
+void frmSutra::cbOk_Click()
+{
+    selectSutra(s_.browser.curSutra);
+    cBar->hide();
+    cbOk->hide();
+    cbCancel->hide();
+    cbTerm->show();
+    lbl3DProgress->show();
+    QApplication::processEvents();
+    if (onSaveAndReload)
+        onSaveAndReload();
+}
+
+void frmSutra::cbCancel_Click()
+{
+    frStore->hide();
+}
+
+void frmSutra::cbTerm_Click()
+{
+    s_.flags.abortSave = true;
+}
+
+// ---- toolbar ----
+
+void frmSutra::tBarUser_ButtonClick(const QString& keyIn)
+{
+    const QString key = keyIn.toLower();
+    if (key == QLatin1String("astadhyayi"))
+        mFileAstadhyayi_Click();
+    else if (key == QLatin1String("lkaumudi"))
+        mFileLKaumudi_Click();
+    else if (key == QLatin1String("skaumudi"))
+        mFileSKaumudi_Click();
+    else if (key == QLatin1String("zoomin"))
+        mViewZoomIn_Click();
+    else if (key == QLatin1String("zoomout"))
+        mViewZoomOut_Click();
+    else if (key == QLatin1String("showindex") || key == QLatin1String("hideindex"))
+        mViewIndex_Click();
+    else if (key == QLatin1String("options")) {
+        if (viewOptions_)
+            viewOptions_->showOptionsDialog();
+    } else if (key == QLatin1String("sortalpha") || key == QLatin1String("sortnum")) {
+        const int order = key == QLatin1String("sortalpha") ? 1 : 0;
+        if (!pane_.sortEnabled()) {
+            // Sorting is off for this book: only the button shows the choice.
+            pane_.pressSortButton(order);
+            applyMenuState();
+        } else if (order == 1) {
+            mSortAlphabetical_Click();
+        } else {
+            mSortNumerical_Click();
+        }
+    } else if (key == QLatin1String("search")) {
+        if (onSearchTopic && menuItem(QStringLiteral("mSearchSutra"))->isEnabled())
+            onSearchTopic(QStringLiteral("Sutra"));
+    } else if (key == QLatin1String("pratyahara")) {
+        mPratyahara->trigger();
+    } else if (key == QLatin1String("sandhi")) {
+        mSandhi->trigger();
+    } else if (key == QLatin1String("shabdarupa")) {
+        mShabdarupa->trigger();
+    } else if (key == QLatin1String("dhaturupa")) {
+        mDhaturupa->trigger();
+    }
+}
+
+// ---- events ----
+
+void frmSutra::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (height() != 0)
+        arrangeSutraForm();
+}
+
+void frmSutra::openSortPopup()
+{
+    if (viewOptions_ && viewOptions_->pop() && viewOptions_->pop()->mSort)
+        viewOptions_->pop()->mSort->popup(QCursor::pos());
+}
+
+void frmSutra::openSearchBox()
+{
+    tbIdxSearch->show();
+    tbIdxSearch->raise();
+    searchBoxActive_ = true;
+    tbIdxSearch->setFocus();
+}
+
+void frmSutra::closeSearchBox()
+{
+    if (!tbIdxSearch->isVisible())
+        return;
+    tbIdxSearch->clear();
+    tbIdxSearch->hide();
+    searchBoxActive_ = false;
+}
+
+void frmSutra::typeIntoSearchBox(const QString& text)
+{
+    tbIdxSearch->insert(text);
+}
+
+bool frmSutra::listKeyDown(IndexListId id, QKeyEvent* key)
+{
+    const std::uint16_t code = windowsKeyCode(*key);
+    const std::uint16_t shift = windowsModifierBits(key->modifiers());
+    const bool alphabeticalRoman = id == IndexListId::Ex0 || id == IndexListId::Ex3;
+    if (code == 27 && shift == 0 && !alphabeticalRoman) {
+        if (onBackRule)
+            onBackRule();
+        closeSearchBox();
+        return true;
+    }
+    if (code >= 65 && code <= 90) {
+        openSearchBox();
+        if (shift == 0) {
+            typeIntoSearchBox(QString(QChar(static_cast<char16_t>(code + 32))));
+        } else {
+            const ChordResult r = romanKeyDownBothCases(code, shift, true);
+            if (r.typesSomething())
+                typeIntoSearchBox(romanDisplayText(r.text));
+        }
+        return true;
+    }
+    if (code >= 48 && code <= 57 && (shift & (kCtrlBit | kAltBit)) == 0) {
+        openSearchBox();
+        typeIntoSearchBox(QString(QChar(static_cast<char16_t>(code))));
+        return true;
+    }
+    if (code >= 106 && code <= 111) {
+        openSearchBox();
+        typeIntoSearchBox(QString(QChar(static_cast<char16_t>(code - 64))));
+        return true;
+    }
+    if (code == 191 || code == 189) {
+        openSearchBox();
+        typeIntoSearchBox(code == 191 ? QStringLiteral("/") : QStringLiteral("-"));
+        return true;
+    }
+    if (code == 27 || code == 33 || code == 34 || code == 35 || code == 36 || code == 38 || code == 40) {
+        closeSearchBox();
+        return false; // the key still moves the selection
+    }
+    return false;
+}
+
+bool frmSutra::eventFilter(QObject* watched, QEvent* event)
+{
+    const std::optional<IndexListId> id = listOf(watched);
+    if (id) {
+        if (event->type() == QEvent::KeyPress && watched == indexList(*id)) {
+            if (listKeyDown(*id, static_cast<QKeyEvent*>(event)))
+                return true;
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            auto* m = static_cast<QMouseEvent*>(event);
+            if (m->button() == Qt::RightButton || m->button() == Qt::MiddleButton) {
+                openSortPopup();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace morvena

@@ -1,0 +1,221 @@
+#pragma once
+
+// The sūtra browser: the maximised child of the parent window with the index pane (one of twelve
+// lists), the detail pane with its reference labels, the side panel, the menus and the toolbar.
+
+#include "controls/window_helpers.h"
+#include "corpus/sutra_corpus.h"
+#include "shell/browser_layout.h"
+#include "shell/index_pane.h"
+#include "shell/shell_state.h"
+
+#include <QAbstractListModel>
+#include <QPixmap>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+
+namespace morvena {
+
+class DetailPane;
+class SutraView;
+class ViewOptions;
+class lbl3D;
+
+// One index list as a Qt model: each row shows its entry through the display codec and carries
+// its sūtra number under Qt::UserRole.
+class IndexListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit IndexListModel(bool devanagari, QObject* parent = nullptr);
+    // Replaces every row (the list is emptied first).
+    void setEntries(const std::vector<IndexEntry>& entries);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    bool devanagari_;
+    std::vector<QString> shown_;
+    std::vector<int> sutras_;
+};
+
+// The title strip of a book for the side panel (0 Astadhyayi, 1 Siddhanta Kaumudi, 2 Laghu
+// Kaumudi): the store's pale strip with the title written bottom to top in blue Devanagari.
+QPixmap bookTitleStrip(int book);
+
+class frmSutra : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSutra(ShellState& state, QWidget* parent = nullptr);
+    ~frmSutra() override;
+
+    // ---- one-time creation (`Form_Load`) ----
+    void Form_Load();
+    bool isLoaded() const { return loaded_; }
+
+    // The view options (switches, Options dialog, popup menus) once start-up has made them.
+    void setViewOptions(ViewOptions* options);
+    ViewOptions* viewOptions() const { return viewOptions_; }
+
+    // ---- index lists ----
+    // Fills every list from the corpus (each list is emptied first).
+    void fillIndexLists();
+    QListView* indexList(IndexListId id) const;
+    IndexListModel* indexModel(IndexListId id) const;
+    IndexPaneModel& pane() { return pane_; }
+    const IndexPaneModel& pane() const { return pane_; }
+    // The lists that are visible now (at most one).
+    std::vector<IndexListId> visibleLists() const;
+    // Selects a row of a list as a click would (runs the click action).
+    void selectRow(IndexListId id, int row);
+    // The click action of a list: the selected entry's sūtra is shown.
+    void indexList_Click(IndexListId id, int row);
+
+    // ---- sūtra display ----
+    void selectSutra(int n);
+    void showSutraDetail();
+    void setSizes();
+
+    // ---- books, script, order ----
+    void selectBook(int book);
+    void setSortOrder(int order);
+    void setIndexCaption();
+    void mFileAstadhyayi_Click() { bookChosen(0); }
+    void mFileSKaumudi_Click() { bookChosen(1); }
+    void mFileLKaumudi_Click() { bookChosen(2); }
+    void mFileAstadhyayiBrief_Click() { bookChosen(3); }
+    void mFileDev_Click();
+    void mSortAlphabetical_Click();
+    void mSortNumerical_Click();
+
+    // ---- layout, index pane, zoom ----
+    void arrangeSutraForm();
+    BrowserLayoutInput layoutInput() const;
+    const BrowserLayout& lastLayout() const { return layout_; }
+    void mViewIndex_Click();
+    void mView_Click();
+    void mViewNormal_Click();
+    void mViewZoomIn_Click();
+    void mViewZoomOut_Click();
+
+    // Start-up shows the browser with its menus, its panes and its toolbar.
+    void showBrowser();
+
+    // ---- Save panel ----
+    void cbOk_Click();
+    void cbCancel_Click();
+    void cbTerm_Click();
+
+    // The toolbar's button dispatch by key.
+    void tBarUser_ButtonClick(const QString& key);
+    QAction* toolButton(const QString& key) const;
+    QAction* menuItem(const QString& name) const;
+
+    // Seams for the parts built elsewhere. Each is optional.
+    std::function<void()> onExit;          // File > Exit: the application shuts down
+    std::function<void()> onSaveAndReload; // Save panel's Save: write the file and start again
+    std::function<void()> onBackRule;      // Esc in an index list while the back button shows
+    std::function<void(const QString&)> onSearchTopic; // Search items: show the Search window
+    // Enables a menu item and its toolbar button once the window it opens exists.
+    void setCommandEnabled(const QString& name, bool enabled);
+
+    // Widgets, by the names the rest of the program knows them.
+    QMenuBar* menuBar = nullptr;
+    QMenu* mFile = nullptr;
+    QMenu* mView = nullptr;
+    QMenu* mSort = nullptr;
+    QMenu* mSearch = nullptr;
+    QMenu* mHelp = nullptr;
+    QAction* mFileDev = nullptr;
+    std::array<QAction*, 4> mFileBook{}; // by book 0..3
+    QAction* mExit = nullptr;
+    QAction* mViewNormal = nullptr;
+    QAction* mViewZoomIn = nullptr;
+    QAction* mViewZoomOut = nullptr;
+    QAction* mViewIndex = nullptr;
+    QAction* mViewOptions = nullptr;
+    QAction* mSortNumerical = nullptr;
+    QAction* mSortAlphabetical = nullptr;
+    QAction* mPratyahara = nullptr;
+    QAction* mSandhi = nullptr;
+    QAction* mShabdarupa = nullptr;
+    QAction* mDhaturupa = nullptr;
+    QAction* mHelpHow = nullptr;
+    QAction* mAbout = nullptr;
+    QWidget* cBar = nullptr;
+    QToolBar* tBarUser = nullptr;
+    QLabel* imgMainPg = nullptr;
+    QWidget* picSutra = nullptr;
+    SidePanel panel;
+    QFrame* frIndex = nullptr;
+    lbl3D* lbl3DIndex = nullptr;
+    QLineEdit* tbIdxSearch = nullptr;
+    QFrame* frDetail = nullptr;
+    QLabel* lblDetail = nullptr;
+    lbl3D* lbl3DRef = nullptr;
+    std::array<lbl3D*, 4> lbl3DKaumudi{};
+    DetailPane* rtbE0 = nullptr;
+    SutraView* sutraView = nullptr; // the current sūtra: selection, fields, switches, composing
+    std::array<QFrame*, 2> lnG{};
+    std::array<QFrame*, 2> lnW{};
+    QFrame* frStore = nullptr;
+    QPushButton* cbOk = nullptr;
+    QPushButton* cbCancel = nullptr;
+    QPushButton* cbTerm = nullptr;
+    lbl3D* lbl3DProgress = nullptr;
+
+    bool searchBoxActive() const { return searchBoxActive_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createMenus();
+    void createToolBar();
+    void createPanes();
+    void createIndexLists();
+    void applyIndexPane();
+    void applyMenuState();
+    void applyListFonts();
+    void bookChosen(int book);
+    bool listKeyDown(IndexListId id, QKeyEvent* key);
+    void openSearchBox();
+    void closeSearchBox();
+    void typeIntoSearchBox(const QString& text);
+    void openSortPopup();
+    std::optional<IndexListId> listOf(const QObject* widget) const;
+
+    ShellState& s_;
+    ViewOptions* viewOptions_ = nullptr;
+    IndexPaneModel pane_;
+    BrowserLayout layout_;
+    bool loaded_ = false;
+    bool searchBoxActive_ = false;
+    std::map<IndexListId, QListView*> lists_;
+    std::map<IndexListId, IndexListModel*> models_;
+    std::map<QString, QAction*> buttons_;
+    std::map<QString, QAction*> items_;
+    QActionGroup* bookGroup_ = nullptr;
+    QActionGroup* indexGroup_ = nullptr;
+    QActionGroup* sortGroup_ = nullptr;
+    QToolButton* searchButton_ = nullptr;
+    std::array<QPixmap, 3> imgDum_;
+};
+
+} // namespace morvena
