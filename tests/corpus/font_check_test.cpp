@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -48,7 +49,7 @@ TEST(FontCheck, ChoosesInstalledFamilyThenDataFolderFile)
 
 TEST(FontCheck, ListsOrdinaryFilesOfTheDataFolder)
 {
-    const fs::path dir = fs::temp_directory_path() / "morvena-font-list";
+    const fs::path dir = fs::temp_directory_path() / ("morvena-font-list-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "zrksns10.ttf"); // a folder of that name is no font file
     ASSERT_TRUE(writeFileAtomically(dir / "tmsorvne.ttf", "font"));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +27,7 @@ TEST(MorvenaPack, PacksAndUnpacksAndReportsBadInput)
 {
     if (!fs::exists(fs::path(MORVENA_BIN_DIR) / "morvena-pack"))
         GTEST_SKIP() << "morvena-pack is not built";
-    const fs::path dir = fs::temp_directory_path() / "morvena-pack-test";
+    const fs::path dir = fs::temp_directory_path() / ("morvena-pack-test-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string plain = "Gana,Words\r\n10,60\r\nsarvadi,sarva viÿva ubha\r\n";

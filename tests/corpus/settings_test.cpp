@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         dir = fs::temp_directory_path() /
-              ("morvena-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("morvena-settings-" + std::to_string(getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

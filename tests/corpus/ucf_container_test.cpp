@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         dir = fs::temp_directory_path() /
-              ("morvena-ucf-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("morvena-ucf-" + std::to_string(getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
