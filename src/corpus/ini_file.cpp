@@ -105,6 +105,11 @@ bool IniFile::load(const std::filesystem::path& path, std::string* error)
         parse({});
         return true;
     }
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (error)
+            *error = path.string() + " is not a file";
+        return false;
+    }
     std::string bytes;
     if (!readFileBytes(path, bytes, error))
         return false;

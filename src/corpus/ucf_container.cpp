@@ -4,6 +4,8 @@
 #include "corpus/huffman.h"
 #include "corpus/prompter.h"
 
+#include <system_error>
+
 namespace morvena {
 
 namespace {
@@ -36,6 +38,11 @@ bool UcfContainer::loadCompFile(const std::filesystem::path& path)
         return fail("No file name given");
     codecBuffer_.clear();
     trailerDamaged_ = false;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        compBuffer_.clear();
+        return fail(path.string() + " is not a file");
+    }
     std::string error;
     if (!readFileBytes(path, compBuffer_, &error)) {
         compBuffer_.clear();

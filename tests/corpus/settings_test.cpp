@@ -120,6 +120,9 @@ TEST_F(SettingsFilesTest, ProfileFunctionsOnFiles)
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(readProfileString(ini, "Settings", "Dir"), longValue) << "a refused write changes nothing";
     EXPECT_FALSE(writeProfileString(dir / "no-such-folder" / "x.ini", "S", "K", "v", &error));
+    fs::create_directories(dir / "folder.ini");
+    EXPECT_FALSE(writeProfileString(dir / "folder.ini", "S", "K", "v", &error)) << "a folder is no settings file";
+    EXPECT_EQ(readProfileString(dir / "folder.ini", "S", "K", "d"), "d");
 }
 
 // ---- rurire.ini: the data folder ----

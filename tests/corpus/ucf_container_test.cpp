@@ -193,6 +193,7 @@ TEST_F(UcfContainerTest, BadSourcesFailWithoutWritingAWorkingCopy)
         const char* message; // the message box shown, or nullptr
     } cases[] = {
         {"missing", "", false, nullptr},
+        {"folder", "", false, nullptr},
         {"empty", "", true, nullptr},
         {"no trailer", goodPayload, true, nullptr},
         {"unknown method", goodPayload + std::string("\x07\x01" "0FCU", 6), true, UcfContainer::kNothingToSave},
@@ -203,9 +204,11 @@ TEST_F(UcfContainerTest, BadSourcesFailWithoutWritingAWorkingCopy)
     };
     for (const Case& c : cases) {
         const fs::path src = dir / "src.cse";
-        fs::remove(src);
+        fs::remove_all(src);
         if (c.create)
             write("src.cse", c.bytes);
+        if (std::string(c.name) == "folder")
+            fs::create_directories(src);
         RecordingPrompter prompter;
         UcfContainer ucf(&prompter);
         const fs::path target = dir / "work.tmp";
