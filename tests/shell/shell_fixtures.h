@@ -1,0 +1,142 @@
+#pragma once
+
+// Folders, scripted answers and a small corpus for the start-up and browser tests. Nothing here
+// touches the user's real settings: every test gets its own program and config folders.
+
+#include "corpus/prompter.h"
+#include "corpus/sutra_file.h"
+#include "corpus/synthetic_corpus.h"
+#include "platform/sound.h"
+#include "shell/application.h"
+#include "shell/data_folder.h"
+
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace morvena::testing {
+
+namespace fs = std::filesystem;
+
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& stem = "morvena-shell")
+    {
+        static std::atomic<int> counter{0};
+        path_ = fs::temp_directory_path() / (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~ScratchDir()
+    {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+    fs::path sub(const std::string& name) const
+    {
+        const fs::path p = path_ / name;
+        fs::create_directories(p);
+        return p;
+    }
+
+private:
+    fs::path path_;
+};
+
+inline std::string readAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void writeAll(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+class ScriptedPrompter : public Prompter {
+public:
+    std::deque<PromptAnswer> answers;
+    std::vector<PromptRequest> asked;
+    PromptAnswer ask(const PromptRequest& request) override
+    {
+        asked.push_back(request);
+        if (answers.empty())
+            return PromptAnswer::Ok;
+        const PromptAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    int questions() const
+    {
+        int n = 0;
+        for (const PromptRequest& r : asked)
+            n += r.buttons == PromptButtons::YesNoCancel ? 1 : 0;
+        return n;
+    }
+};
+
+// The data-folder dialog's answers: each entry a folder, or nothing for Cancel.
+class ScriptedChooser : public DataFolderChooser {
+public:
+    std::deque<std::optional<std::string>> answers;
+    int shown = 0;
+    std::optional<std::string> chooseDataFolder() override
+    {
+        ++shown;
+        if (answers.empty())
+            return std::nullopt;
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+// The sample data the build writes beside the program, or a small generated corpus when the
+// build has not written it.
+inline void putSampleData(const fs::path& folder)
+{
+    const fs::path bin = MORVENA_BIN_DIR;
+    if (fs::exists(bin / "sutra.pni")) {
+        fs::copy_file(bin / "sutra.pni", folder / "sutra.pni", fs::copy_options::overwrite_existing);
+        if (fs::exists(bin / "rurire.idx"))
+            fs::copy_file(bin / "rurire.idx", folder / "rurire.idx", fs::copy_options::overwrite_existing);
+        return;
+    }
+    SyntheticCorpusOptions o;
+    o.sutras = 120;
+    writeSyntheticCorpus(folder, o);
+}
+
+// One program run in its own folders.
+struct AppRun {
+    ScratchDir root;
+    fs::path programDir = root.sub("Program Folder");
+    fs::path configDir = root.sub("config");
+    ScriptedPrompter prompter;
+    ScriptedChooser chooser;
+    SilentSoundPlayer sound;
+    std::unique_ptr<MorvenaApp> app;
+
+    MorvenaApp& make(bool showWindows = false)
+    {
+        AppSetup s;
+        s.programDir = programDir;
+        s.configDir = configDir;
+        s.prompter = &prompter;
+        s.chooser = &chooser;
+        s.sound = &sound;
+        s.showWindows = showWindows;
+        app = std::make_unique<MorvenaApp>(std::move(s));
+        return *app;
+    }
+    fs::path iniPath() const { return configDir / "rurire.ini"; }
+};
+
+} // namespace morvena::testing

@@ -1,0 +1,248 @@
+#include "shell_fixtures.h"
+
+#include "corpus/settings.h"
+#include "corpus/ucf_container.h"
+#include "controls/lbl3d.h"
+#include "shell/frm_sutra.h"
+#include "shell/parent_window.h"
+#include "views/detail_pane.h"
+
+#include <QListView>
+#include <gtest/gtest.h>
+
+using namespace morvena;
+using namespace morvena::testing;
+
+namespace {
+
+std::string iniDir(const AppRun& run)
+{
+    std::string dir;
+    readIniDir(run.iniPath(), dir);
+    return dir;
+}
+
+std::vector<std::string> allSteps()
+{
+    return std::vector<std::string>(std::begin(kStartupSteps), std::end(kStartupSteps));
+}
+
+std::vector<std::string> stepsUpTo(const std::string& last)
+{
+    std::vector<std::string> out;
+    for (const char* s : kStartupSteps) {
+        out.emplace_back(s);
+        if (out.back() == last)
+            break;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Startup, DataInTheProgramFolderStartsWithoutAQuestionAndRecordsTheFolderAsItIs)
+{
+    AppRun run;
+    putSampleData(run.programDir);
+    MorvenaApp& app = run.make();
+    ASSERT_TRUE(app.Main());
+    EXPECT_EQ(run.prompter.asked.size(), 0u);
+    EXPECT_EQ(run.chooser.shown, 0);
+    // The folder keeps its capitals and its blank; no backslash is added.
+    EXPECT_EQ(app.state().env.dataDir, run.programDir.string());
+    EXPECT_EQ(iniDir(run), run.programDir.string());
+    EXPECT_EQ(app.state().env.sutraFilePath, run.programDir / "sutra.pni");
+    // The whole start-up ran, in its order.
+    EXPECT_EQ(app.trace(), allSteps());
+    // The first sūtra is shown, with its reference label.
+    EXPECT_EQ(app.state().browser.curSutra, 1);
+    EXPECT_TRUE(app.browser()->sutraView != nullptr);
+    EXPECT_FALSE(app.browser()->rtbE0->paneText().empty());
+    EXPECT_TRUE(app.browser()->rtbE0->isLocked());
+}
+
+TEST(Startup, SettledStateMatchesTheStartValues)
+{
+    AppRun run;
+    putSampleData(run.programDir);
+    MorvenaApp& app = run.make();
+    ASSERT_TRUE(app.Main());
+    const ShellState& s = app.state();
+    EXPECT_EQ(s.display.romanFontSize, 12);
+    EXPECT_EQ(s.display.dvnFontSize, 14);
+    EXPECT_EQ(s.display.zoomLevel, 1);
+    EXPECT_EQ(s.display.bookNames[3], "Astadhyayi - Anthology");
+    EXPECT_EQ(s.browser.curBook, 0);
+    EXPECT_EQ(s.browser.indexScript, 1);
+    EXPECT_EQ(s.browser.sortAlphabetical, 0);
+    EXPECT_EQ(s.browser.curListTag, "E0");
+    EXPECT_FALSE(s.flags.loadingData);
+    EXPECT_FALSE(s.flags.reloadAfterSave);
+    EXPECT_EQ(s.env.initWav, run.programDir / "init.wav");
+    EXPECT_EQ(s.env.thunderWavs[4], run.programDir / "thunder5.wav");
+    EXPECT_EQ(run.sound.playCount(), 1);
+    EXPECT_EQ(app.browser()->lbl3DIndex->caption(), QStringLiteral("Astadhyayi  [Index]"));
+    EXPECT_TRUE(app.parentWindow()->windowTitle().startsWith(QStringLiteral("Morvena 4.3 - ")));
+}
+
+TEST(Startup, RememberedFolderIsUsedAfterYes)
+{
+    AppRun run;
+    const fs::path data = run.root.sub("Sanskrit Data");
+    putSampleData(data);
+    writeIniDir(run.iniPath(), data.string() + "/");
+    run.prompter.answers = {PromptAnswer::Yes};
+    MorvenaApp& app = run.make();
+    ASSERT_TRUE(app.Main());
+    ASSERT_EQ(run.prompter.questions(), 1);
+    const PromptRequest& q = run.prompter.asked.front();
+    EXPECT_EQ(q.text, dataFolderQuestion(run.programDir.string(), data.string() + "/"));
+    EXPECT_EQ(q.icon, PromptIcon::Question);
+    EXPECT_EQ(run.chooser.shown, 0);
+    // Used and recorded without the trailing separator.
+    EXPECT_EQ(app.state().env.dataDir, data.string());
+    EXPECT_EQ(iniDir(run), data.string());
+    EXPECT_EQ(app.state().env.sutraFilePath, data / "sutra.pni");
+}
+
+TEST(Startup, YesOnAFolderWithoutTheFileSaysSoAndOpensTheDialog)
+{
+    AppRun run;
+    const fs::path empty = run.root.sub("empty");
+    const fs::path data = run.root.sub("data");
+    putSampleData(data);
+    writeIniDir(run.iniPath(), empty.string());
+    run.prompter.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
+    run.chooser.answers = {data.string()};
+    MorvenaApp& app = run.make();
+    ASSERT_TRUE(app.Main());
+    ASSERT_EQ(run.prompter.asked.size(), 2u);
+    EXPECT_EQ(run.prompter.asked[1].text, "No Rurire File Found in " + empty.string());
+    EXPECT_EQ(run.chooser.shown, 1);
+    EXPECT_EQ(app.state().env.dataDir, data.string());
+}
+
+TEST(Startup, RememberedProgramFolderOpensTheDialogAtOnce)
+{
+    AppRun run;
+    const fs::path data = run.root.sub("data");
+    putSampleData(data);
+    writeIniDir(run.iniPath(), run.programDir.string());
+    run.chooser.answers = {data.string()};
+    MorvenaApp& app = run.make();
+    ASSERT_TRUE(app.Main());
+    EXPECT_EQ(run.prompter.questions(), 0);
+    EXPECT_EQ(run.chooser.shown, 1);
+    EXPECT_EQ(iniDir(run), data.string());
+}
+
+TEST(Startup, NoDataAnywhereAsksThenCancelEndsWithoutWritingAnything)
+{
+    AppRun run;
+    // No: the dialog; Cancel in the dialog: the question again; Cancel: the end.
+    run.prompter.answers = {PromptAnswer::No, PromptAnswer::Cancel};
+    run.chooser.answers = {std::nullopt};
+    MorvenaApp& app = run.make();
+    EXPECT_FALSE(app.Main());
+    ASSERT_EQ(run.prompter.questions(), 2);
+    // Nothing remembered: the second path of the question is empty.
+    EXPECT_EQ(run.prompter.asked[0].text, dataFolderQuestion(run.programDir.string(), ""));
+    EXPECT_EQ(run.chooser.shown, 1);
+    EXPECT_FALSE(fs::exists(run.iniPath()));
+    EXPECT_TRUE(fs::is_empty(run.configDir));
+    EXPECT_EQ(app.trace(), stepsUpTo("decideDataFolder"));
+    EXPECT_TRUE(app.isShutDown());
+}
+
+TEST(Startup, DamagedSutraFileGivesAClearMessageAndACleanExit)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string truncated;
+    {
+        ScratchDir d;
+        putSampleData(d.path());
+        truncated = readAll(d.path() / "sutra.pni");
+        truncated.resize(truncated.size() - 3); // the directory no longer fits the file
+    }
+    const Case cases[] = {
+        {"wrong signature", std::string("NOTPNI and then some bytes")},
+        {"empty", std::string()},
+        {"cut short", truncated},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppRun run;
+        writeAll(run.programDir / "sutra.pni", c.bytes);
+        MorvenaApp& app = run.make();
+        EXPECT_FALSE(app.Main());
+        ASSERT_EQ(run.prompter.asked.size(), 1u);
+        EXPECT_EQ(run.prompter.asked[0].icon, PromptIcon::Critical);
+        EXPECT_FALSE(run.prompter.asked[0].text.empty());
+        EXPECT_EQ(app.trace(), stepsUpTo("loadSutraFile"));
+        EXPECT_TRUE(app.isShutDown());
+        EXPECT_FALSE(app.state().corpus.isOpen());
+        // The file is left as it was.
+        EXPECT_EQ(readAll(run.programDir / "sutra.pni"), c.bytes);
+    }
+}
+
+TEST(Startup, LexiconWorkingCopiesAreUnpackedOnceIntoTheRunFolderAndRemovedAtExit)
+{
+    AppRun run;
+    putSampleData(run.programDir);
+    // Two of the four compressed files exist; the others are skipped quietly.
+    const std::string plain = "name,width\r\nbhU,sattAyAm\r\n";
+    writeAll(run.root.path() / "plain.txt", plain);
+    UcfContainer packer;
+    ASSERT_TRUE(packer.packDataFile(run.root.path() / "plain.txt", run.programDir / "dhatupatha.cse"));
+    ASSERT_TRUE(packer.packDataFile(run.root.path() / "plain.txt", run.programDir / "amarakosha.cse"));
+
+    MorvenaApp& app = run.make();
+    ASSERT_TRUE(app.Main());
+    const AppEnvironment& env = app.state().env;
+    ASSERT_FALSE(env.runDir.empty());
+    EXPECT_NE(env.runDir.parent_path(), run.programDir);
+    EXPECT_EQ(readAll(env.dhatupathaTmp()), plain);
+    EXPECT_EQ(readAll(env.amarakoshaTmp()), plain);
+    EXPECT_FALSE(fs::exists(env.upadhatuTmp()));
+    EXPECT_FALSE(fs::exists(env.ganapathaTmp()));
+    EXPECT_EQ(env.lexicon[0].compressed, run.programDir / "dhatupatha.cse");
+    EXPECT_TRUE(run.prompter.asked.empty());
+
+    // A resize does not unpack again: a working copy deleted meanwhile stays deleted.
+    fs::remove(env.dhatupathaTmp());
+    app.browser()->resize(900, 700);
+    app.browser()->arrangeSutraForm();
+    EXPECT_FALSE(fs::exists(env.dhatupathaTmp()));
+
+    const fs::path runDir = env.runDir;
+    app.shutdown();
+    EXPECT_FALSE(fs::exists(runDir));
+    // The compressed files stay.
+    EXPECT_TRUE(fs::exists(run.programDir / "amarakosha.cse"));
+}
+
+TEST(Startup, ExitClosesTheFileAndRemovesTheRunFolder)
+{
+    AppRun run;
+    putSampleData(run.programDir);
+    MorvenaApp& app = run.make();
+    ASSERT_TRUE(app.Main());
+    const fs::path runDir = app.state().env.runDir;
+    ASSERT_TRUE(fs::exists(runDir));
+    app.browser()->mExit->trigger();
+    EXPECT_TRUE(app.isShutDown());
+    EXPECT_FALSE(app.state().corpus.isOpen());
+    EXPECT_FALSE(fs::exists(runDir));
+}
+
+TEST(DataFolder, TrailingSeparatorIsDroppedOnceAndTheRootKept)
+{
+    EXPECT_EQ(withoutTrailingSeparator("/data/Sanskrit/"), "/data/Sanskrit");
+    EXPECT_EQ(withoutTrailingSeparator("/data/Sanskrit"), "/data/Sanskrit");
+    EXPECT_EQ(withoutTrailingSeparator("/"), "/");
+    EXPECT_EQ(withoutTrailingSeparator(""), "");
+}
