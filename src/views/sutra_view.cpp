@@ -247,6 +247,7 @@ void SutraView::selectSutra(int n)
 void SutraView::showSutraDetail()
 {
     ++composeCount_;
+    lastDocument_.clear();
     if (!pane_)
         return;
     pane_->setPaneText(std::string());
@@ -266,9 +267,9 @@ void SutraView::showSutraDetail()
     if (colorTable_)
         in.rtfColorTable = colorTable_();
     in.sizes = sizes;
-    const std::string rtf = composeSutraDetail(in);
-    if (!rtf.empty())
-        pane_->setRtfText(rtf);
+    lastDocument_ = composeSutraDetail(in);
+    if (!lastDocument_.empty())
+        pane_->setRtfText(lastDocument_);
 }
 
 } // namespace morvena

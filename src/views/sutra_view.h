@@ -67,6 +67,8 @@ public:
     void setRefCaption(const QString& caption);
     void setKaumudiCaption(int k, const QString& caption);
 
+    // The RTF of the last composition ("" when it left the pane empty).
+    const std::string& lastDocument() const { return lastDocument_; }
     // Number of compositions so far.
     int composeCount() const { return composeCount_; }
     DetailPane* pane() const { return pane_; }
@@ -93,6 +95,7 @@ private:
                                             QStringLiteral("LK: 0")};
     std::array<QString, 4> kaumudiTips_;
     int composeCount_ = 0;
+    std::string lastDocument_;
 };
 
 } // namespace morvena

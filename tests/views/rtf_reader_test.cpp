@@ -1,0 +1,163 @@
+// The reader of the program's RTF into a QTextDocument, and the detail pane around it.
+#include "views/rtf_reader.h"
+
+#include "corpus/sutra_corpus.h"
+#include "script/display_codec.h"
+#include "views/detail_pane.h"
+#include "views/sutra_composer.h"
+#include "views/sutra_view.h"
+
+#include "rtf_plain_text.h"
+
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace morvena;
+
+namespace {
+
+const std::string kHead = std::string(kDetailRtfHeader) + std::string(kDefaultRtfColorTable);
+
+std::vector<QTextFragment> fragments(const QTextDocument& doc)
+{
+    std::vector<QTextFragment> out;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            out.push_back(it.fragment());
+    return out;
+}
+
+TEST(RtfReader, FontsColoursAndParagraphs)
+{
+    QTextDocument doc;
+    readRtfIntoDocument(&doc, kHead + "\\pard\\fi-284\\li426\\ri130\\tx850\\cf1\\f3\\'a7\\tab\\f0\\fs24 \\cf1\\ul Sutra"
+                                      "\\par\\plain\\cf0\\ulnone\r\n\\pard\\li426\\ri130\\tx850\\f1\\fs26 v\\'f8ddhi"
+                                      "{\\b b}\\par\r\n}");
+    ASSERT_EQ(doc.blockCount(), 3);
+    const QTextBlock heading = doc.begin();
+    EXPECT_EQ(heading.text(), QStringLiteral("\u25AA\tSutra"));
+    EXPECT_DOUBLE_EQ(heading.blockFormat().leftMargin(), 426 / 15.0);
+    EXPECT_DOUBLE_EQ(heading.blockFormat().textIndent(), -284 / 15.0);
+    ASSERT_EQ(heading.blockFormat().tabPositions().size(), 1);
+    const auto frags = fragments(doc);
+    ASSERT_GE(frags.size(), 4u);
+    EXPECT_EQ(frags[1].text(), QStringLiteral("Sutra"));
+    EXPECT_TRUE(frags[1].charFormat().fontUnderline());
+    EXPECT_EQ(frags[1].charFormat().foreground().color(), QColor(125, 0, 0));
+    EXPECT_DOUBLE_EQ(frags[1].charFormat().fontPointSize(), 12.0);
+    EXPECT_EQ(frags[2].text(), QStringLiteral("vṛddhi"));
+    EXPECT_EQ(frags[2].charFormat().foreground().color(), QColor(0, 0, 0));
+    EXPECT_DOUBLE_EQ(frags[2].charFormat().fontPointSize(), 13.0);
+    EXPECT_TRUE(frags[2].charFormat().fontFamilies().toStringList().contains(QStringLiteral("Noto Serif")));
+    EXPECT_EQ(frags[3].text(), QStringLiteral("b"));
+    EXPECT_EQ(frags[3].charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(documentBytes(&doc), "\xA7\tSutra\r\nv\xF8" "ddhib\r\n");
+}
+
+TEST(RtfReader, ToleratesWhatItDoesNotKnow)
+{
+    struct Case {
+        const char* name;
+        std::string rtf;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"unknown words", "{\\rtf1\\foo\\bar12 a\\unknownword-3 b}", "ab"},
+        {"ignorable destination", "{\\rtf1{\\*\\generator x;}a}", "a"},
+        {"unbalanced close", "{\\rtf1 a}}}b", "ab"},
+        {"unclosed groups", "{\\rtf1{\\b a{\\i b", "ab"},
+        {"broken escape", "{\\rtf1 a\\'zzb\\'4", "azzb4"},
+        {"escaped braces and backslash", "{\\rtf1 \\{x\\}\\\\}", "{x}\\"},
+        {"no break space", "{\\rtf1 a\\~b\\'a0c}", "a\xA0" "b\xA0" "c"},
+        {"trailing backslash", "{\\rtf1 a\\", "a"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases) {
+        QTextDocument doc;
+        readRtfIntoDocument(&doc, c.rtf);
+        EXPECT_EQ(documentBytes(&doc), c.bytes) << c.name;
+    }
+}
+
+TEST(RtfReader, DevanagariRunsDecodeWholeAndReadBackByteForByte)
+{
+    // Glyph bytes of the Sutra caption: a run shows as Unicode in logical order.
+    const std::string caption = "\x6B\xF2\x70\x24\xF2\x62";
+    QTextDocument doc;
+    readRtfIntoDocument(&doc, kHead + "\\f2\\fs28 k\\'f2p$\\'f2b\\f1  x\\par}");
+    const auto frags = fragments(doc);
+    ASSERT_GE(frags.size(), 2u);
+    EXPECT_EQ(frags[0].text(), QString::fromStdString(dvnGlyphsToUnicode(caption)));
+    EXPECT_TRUE(frags[0].charFormat().fontFamilies().toStringList().contains(QStringLiteral("Noto Serif Devanagari")));
+    EXPECT_EQ(documentBytes(&doc), caption + " x\r\n");
+}
+
+TEST(RtfReader, TypedTextIsEncodedBack)
+{
+    QTextDocument doc;
+    readRtfIntoDocument(&doc, kHead + "\\f1\\fs26 ab\\par}");
+    QTextCursor c(&doc);
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.insertText(QStringLiteral("ṛ\u00A0"));
+    EXPECT_EQ(documentBytes(&doc), "ab\xF8\xA0\r\n");
+}
+
+TEST(DetailPane, LockedPaneReportsNoEdits)
+{
+    DetailPane pane;
+    QSignalSpy spy(&pane, &DetailPane::userEdited);
+    pane.setRtfText(kHead + "\\f1 abc\\par}");
+    EXPECT_EQ(spy.count(), 0); // loading is no edit
+    pane.setLocked(true);
+    EXPECT_TRUE(pane.isReadOnly());
+    QTextCursor(pane.document()).insertText(QStringLiteral("x"));
+    EXPECT_EQ(spy.count(), 0);
+    pane.setLocked(false);
+    QTextCursor(pane.document()).insertText(QStringLiteral("y"));
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(pane.paneText().substr(0, 2), "yx");
+}
+
+// Every document the composer makes for the sample corpus, when the build has one.
+TEST(RtfReader, SampleCorpusDocumentsReadBack)
+{
+    std::filesystem::path file;
+    for (const char* candidate : {"/data/sutra.pni", "/sutra.pni"}) {
+        const std::filesystem::path p = std::filesystem::path(MORVENA_BIN_DIR).string() + candidate;
+        if (std::filesystem::exists(p))
+            file = p;
+    }
+    if (file.empty())
+        GTEST_SKIP() << "no sample corpus in " << MORVENA_BIN_DIR;
+    SutraCorpus corpus;
+    LoadOptions options;
+    options.loadWordIndex = false;
+    ASSERT_TRUE(loadSutraFile(corpus, file, options).ok());
+    DetailPane pane;
+    SutraView view(&corpus, &pane);
+    int documents = 0;
+    for (bool locked : {true, false}) {
+        pane.setLocked(locked);
+        for (int n = 1; n <= corpus.sutraCount(); ++n) {
+            view.selectSutra(n);
+            const QString shown = pane.document()->toPlainText();
+            EXPECT_FALSE(shown.contains(QChar(0xFFFD))) << "sutra " << n;
+            if (!view.sutraFieldsE[corpus.viewSlots().idxSutra].empty()) {
+                const std::string& e = view.sutraFieldsE[corpus.viewSlots().idxSutra];
+                if (e.find_first_of("\x95\x96\x97\x98\x99\x82\x83\r") == std::string::npos)
+                    EXPECT_TRUE(shown.contains(QString::fromStdString(romanToIast(e)))) << "sutra " << n;
+            }
+            // Read back, the pane gives the composed document's text byte for byte.
+            EXPECT_EQ(pane.paneText(), testing_support::plainTextOfRtf(view.lastDocument())) << "sutra " << n;
+            ++documents;
+        }
+    }
+    EXPECT_GT(documents, 0);
+}
+
+} // namespace
