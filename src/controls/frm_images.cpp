@@ -167,8 +167,12 @@ QImage drawBackground(int index, QSize size)
     auto ridge = [&](double base, double amp, double freq, double phase, const QColor& c) {
         QPainterPath path;
         path.moveTo(0, h);
-        for (int x = 0; x <= size.width(); x += 4)
-            path.lineTo(x, base - amp * (0.6 * std::sin(x * freq + phase) + 0.4 * std::sin(x * freq * 2.7 + phase * 1.3)));
+        auto heightAt = [&](double x) {
+            return base - amp * (0.6 * std::sin(x * freq + phase) + 0.4 * std::sin(x * freq * 2.7 + phase * 1.3));
+        };
+        for (int x = 0; x < size.width(); x += 4)
+            path.lineTo(x, heightAt(x));
+        path.lineTo(w, heightAt(w));
         path.lineTo(w, h);
         path.closeSubpath();
         p.setBrush(c);

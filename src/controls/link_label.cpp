@@ -53,13 +53,20 @@ QPixmap linkLabel::defaultPicture()
     p.setPen(QColor(0, 0, 255));
     p.drawText(QRect(0, 0, 32, 11), Qt::AlignCenter, QStringLiteral("JUMP"));
     p.drawLine(3, 11, 28, 11);
+    // The hand: index finger up, three folded fingers, thumb at the left, cuff below.
     QPainterPath hand;
-    hand.addRoundedRect(QRectF(13, 13, 5, 12), 2, 2); // index finger
-    hand.addRoundedRect(QRectF(10, 20, 14, 11), 3, 3); // palm and folded fingers
+    hand.addRoundedRect(QRectF(13.5, 12.5, 4, 11), 2, 2);
+    hand.addRoundedRect(QRectF(11.5, 19.5, 13, 9), 2.5, 2.5);
+    hand.addRoundedRect(QRectF(8.5, 20.5, 5, 5), 2, 2);
+    hand = hand.simplified();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::white);
-    p.drawPath(hand.simplified());
+    p.drawPath(hand);
+    p.drawLine(QPointF(17.5, 20), QPointF(17.5, 23));
+    p.drawLine(QPointF(20.5, 20), QPointF(20.5, 23));
+    p.setBrush(QColor(0, 0, 255));
+    p.drawRect(QRectF(12.5, 28.5, 11, 3));
     return pm;
 }
 
