@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace morvena;
@@ -306,6 +307,52 @@ TEST_F(SutraViewTest, TypedTextReachesTheEditCache)
     view->selectSutra(1);
     view->selectSutra(3);
     EXPECT_EQ(view->sutraFieldsE[8].substr(0, 3), roman("ṛṣi"));
+}
+
+} // namespace
+
+namespace {
+
+// The edit round trip over every sūtra of the sample corpus, when the build has one.
+TEST(SampleCorpusRoundTrip, EditedPaneCommitsStablyAndLosesNothing)
+{
+    const std::filesystem::path file = std::filesystem::path(MORVENA_BIN_DIR) / "sutra.pni";
+    if (!std::filesystem::exists(file))
+        GTEST_SKIP() << "no sample corpus in " << MORVENA_BIN_DIR;
+    SutraCorpus corpus;
+    LoadOptions options;
+    options.loadWordIndex = false;
+    ASSERT_TRUE(loadSutraFile(corpus, file, options).ok());
+    DetailPane pane;
+    pane.setLocked(false);
+    SutraView view(&corpus, &pane);
+    auto lockedDocument = [&] {
+        ComposerInput in;
+        in.fieldsE = view.sutraFieldsE;
+        in.fieldsD = view.sutraFieldsD;
+        in.viewSlots = corpus.viewSlots();
+        in.captions = corpus.dvnViewCaptions();
+        return composeSutraDetail(in);
+    };
+    const int count = corpus.sutraCount();
+    ASSERT_GT(count, 1);
+    auto cycle = [&](int n) {
+        view.selectSutra(n);
+        view.paneEdited = true;
+        view.selectSutra(n == 1 ? 2 : 1);
+        view.paneEdited = false;
+        return std::pair{corpus.editedRecE(n), corpus.editedRecD(n)};
+    };
+    for (int n = 1; n <= count; ++n) {
+        view.selectSutra(n);
+        const std::string before = lockedDocument();
+        const auto first = cycle(n);
+        const auto second = cycle(n);
+        EXPECT_EQ(second.first, first.first) << "Roman record of sutra " << n;
+        EXPECT_EQ(second.second, first.second) << "Devanagari record of sutra " << n;
+        view.selectSutra(n);
+        EXPECT_EQ(lockedDocument(), before) << "sutra " << n;
+    }
 }
 
 } // namespace
