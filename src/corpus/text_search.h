@@ -1,0 +1,138 @@
+#pragma once
+
+// The text search of the Search window (`getRecToSearch`): a scan of one view of every sūtra for a
+// word, giving the hit list and the search report as RTF. Plain C++ over the corpus model.
+//
+// The search never touches the records the browser shows: it takes a snapshot of what it reads (the
+// reference, the view searched, the first line of the sūtra text and the commentary number) from
+// the Roman records as the program shows them, the edit cache winning over the file, and works on
+// that snapshot alone, so it can run on a worker thread while the user goes on.
+
+#include "corpus/sutra_file.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvena {
+
+class SutraCorpus;
+
+// The entries of the topic box, in their order; the word lists use the same order.
+inline constexpr std::array<std::string_view, 6> kSearchTopics = {"Sutra", "Vartika", "Kashika",
+                                                                  "Siddhanta Kaumudi", "Madhya Kaumudi", "Laghu Kaumudi"};
+
+enum class SearchTopic { Sutra, Vartika, Kashika, Siddhanta, Madhya, Laghu, Unknown };
+
+// The topic key: the topic text lower-cased (ASCII letters) and cut to its first five characters.
+std::string searchTopicKey(std::string_view topicText);
+// "sutra", "varti", "kashi", "siddh", "madhy", "laghu"; anything else is Unknown.
+SearchTopic searchTopicOf(std::string_view topicKey);
+
+// Fixed pieces of the report.
+inline constexpr std::string_view kReportColorTable =
+    "{\\colortbl\\red0\\green0\\blue0;\\red255\\green0\\blue0;\\red0\\green0\\blue28;\\red95\\green0\\blue0;}";
+inline constexpr std::string_view kReportHeadSize = "\\fs20";  // the heading size table's entry 0
+inline constexpr std::string_view kReportRomanSize = "\\fs26"; // the Roman size table's entry 1
+inline constexpr int kSearchScanLimit = kMaxSutras;
+
+// What the search reads of one sūtra, cut out of its Roman record.
+struct SearchItem {
+    int sutra = 0;               // 1-based, Aṣṭādhyāyī order
+    bool searchable = false;     // a non-empty, readable record with a reference
+    std::uint32_t refBegin = 0, refLen = 0;   // the reference of a hit (record field 0 or a number)
+    std::uint32_t textBegin = 0, textLen = 0; // the view searched
+    std::uint32_t lineBegin = 0, lineLen = 0; // first line of the sūtra text, leading blanks removed
+};
+
+// The snapshot one search works on. It owns copies of every byte it refers to.
+class TextSearchSnapshot {
+public:
+    TextSearchSnapshot() = default;
+
+    // From the open corpus: sūtras 1 up to 4500 while the Roman directory has a record for them
+    // (the first sūtra without one ends the scan); each record is the edit cache's when that holds
+    // an edit, else the file's. A record that lies outside the file is not searchable.
+    static TextSearchSnapshot take(const SutraCorpus& corpus, std::string_view topicText);
+    // From Roman records in sūtra order (index 0 = sūtra 1). An empty record is not searchable.
+    static TextSearchSnapshot fromRecords(const std::vector<std::string>& records, const ViewSlots& slots,
+                                          std::string_view topicText);
+
+    const std::string& topicKey() const { return topicKey_; }
+    SearchTopic topic() const { return topic_; }
+    const std::vector<SearchItem>& items() const { return items_; }
+    std::string_view reference(const SearchItem& item) const { return view(item.refBegin, item.refLen); }
+    std::string_view text(const SearchItem& item) const { return view(item.textBegin, item.textLen); }
+    std::string_view firstLine(const SearchItem& item) const { return view(item.lineBegin, item.lineLen); }
+
+    // Adds one sūtra from its record; `readable` false marks a record that could not be read.
+    void addRecord(int sutra, std::string_view record, bool readable = true);
+
+private:
+    std::string_view view(std::uint32_t begin, std::uint32_t len) const
+    {
+        return std::string_view(arena_).substr(begin, len);
+    }
+    void start(const ViewSlots& slots, std::string_view topicText);
+    std::uint32_t put(std::string_view bytes);
+
+    std::string topicKey_;
+    SearchTopic topic_ = SearchTopic::Unknown;
+    int topicSlot_ = 0; // 0 for an unknown topic: the text searched is empty
+    int sutraSlot_ = 1;
+    std::string arena_;
+    std::vector<SearchItem> items_;
+};
+
+// One paragraph of the report: one sūtra found.
+struct ReportParagraph {
+    int sutra = 0;
+    std::string reference;
+    int firstBlock = 0; // the report pane's paragraphs ("\par") before it
+    int blockCount = 0; // its lines in the pane, the empty line after it included
+    int hitLine = 0;    // index of the hit line it belongs to
+};
+
+// One line of the hit list. Sūtras in a row with the same reference share one line.
+struct HitLine {
+    std::string text;       // blank, reference (right-aligned in four), " - ", first line
+    int sutra = 0;          // the first sūtra of the line: where a jump goes
+    std::string reference;
+    int firstParagraph = 0; // its paragraphs in the report
+    int paragraphCount = 0;
+};
+
+struct TextSearchResult {
+    std::vector<HitLine> hitLines;
+    std::vector<ReportParagraph> paragraphs;
+    std::string reportRtf; // empty unless the report was asked for
+    int count = 0;         // sūtras found
+    bool found = false;
+    bool stopped = false;  // the search was stopped before the end of the scan
+};
+
+struct TextSearchOptions {
+    bool buildReport = true;
+    const std::atomic<bool>* stop = nullptr; // checked between sūtras
+};
+
+// Runs the search for `word` (exact byte comparison) over the snapshot. An empty word finds
+// nothing and builds no report. A stopped search returns what it found so far with a closed report.
+TextSearchResult runTextSearch(const TextSearchSnapshot& snapshot, std::string_view word,
+                               const TextSearchOptions& options = {});
+
+// Report pieces, exposed for the window and the tests.
+// Escapes text for the report: bytes above 126 as \'hh, "\", "{" and "}" with a backslash, CR as
+// "\par" and CR; everything else unchanged.
+void appendReportEscaped(std::string& out, std::string_view text);
+// The hit line of a reference and first line.
+std::string makeHitLine(std::string_view reference, std::string_view firstLine);
+// The first line of a text: before the first CR LF, else the first CR, else the first LF.
+std::string_view firstLineOf(std::string_view text);
+// The text with its leading blanks removed.
+std::string_view trimLeadingBlanks(std::string_view text);
+
+} // namespace morvena
