@@ -30,6 +30,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace morvena {
 
 // ---- IndexListModel ----
@@ -813,9 +815,11 @@ void frmSutra::arrangeSutraForm()
     tbIdxSearch->setGeometry(toPx(QRectF(r.tbIdxSearch.left(), 105, r.tbIdxSearch.width(), 330), dpi));
     frDetail->setGeometry(toPx(r.frDetail, dpi));
     lblDetail->setGeometry(toPx(QRectF(45, 60, r.lblDetail.width(), 420), dpi));
-    lbl3DRef->setGeometry(toPx(QRectF(r.lbl3DRefLeft, 105, 1800, 330), dpi));
+    // The reference label ends a little before the first number label.
+    const double refWidth = std::clamp(r.lbl3DKaumudiLeft[0] - r.lbl3DRefLeft - 60, 900.0, 1800.0);
+    lbl3DRef->setGeometry(toPx(QRectF(r.lbl3DRefLeft, 105, refWidth, 330), dpi));
     for (std::size_t k = 0; k < 4; ++k)
-        lbl3DKaumudi[k]->setGeometry(toPx(QRectF(r.lbl3DKaumudiLeft[k] + 600, 105, 975, 330), dpi));
+        lbl3DKaumudi[k]->setGeometry(toPx(QRectF(r.lbl3DKaumudiLeft[k], 105, 975, 330), dpi));
     for (auto& [id, view] : lists_)
         view->setGeometry(toPx(r.indexList, dpi));
     rtbE0->setGeometry(toPx(r.rtbE, dpi));

@@ -1,0 +1,293 @@
+// The real program started offscreen on the sample data: selection by click and by keys, zoom,
+// books, script and order, the detail pane and the labels.
+
+#include "shell_fixtures.h"
+
+#include "controls/lbl3d.h"
+#include "shell/frm_sutra.h"
+#include "shell/parent_window.h"
+#include "views/detail_pane.h"
+#include "views/rtf_reader.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+using namespace morvena;
+using namespace morvena::testing;
+
+namespace {
+
+class Browser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        putSampleData(run.programDir);
+        app = &run.make(true);
+        ASSERT_TRUE(app->Main());
+        app->parentWindow()->resize(1280, 800);
+        b = app->browser();
+        QApplication::processEvents();
+        b->arrangeSutraForm();
+    }
+
+    std::vector<IndexListId> visible() const { return b->visibleLists(); }
+    QString ref() const { return b->lbl3DRef->caption(); }
+    int cur() const { return app->state().browser.curSutra; }
+
+    void clickRow(IndexListId id, int row)
+    {
+        QListView* v = b->indexList(id);
+        const QRect r = v->visualRect(v->model()->index(row, 0));
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // The largest point size of the pane's Roman text.
+    double romanTextSize() const
+    {
+        double size = 0;
+        for (QTextBlock blk = b->rtbE0->document()->begin(); blk.isValid(); blk = blk.next())
+            for (auto it = blk.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (f.intProperty(rtfprop::kFontKind) == static_cast<int>(RtfFontKind::Roman))
+                    size = std::max(size, f.fontPointSize());
+            }
+        return size;
+    }
+
+    void shot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("MORVENA_SHOTS_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        QApplication::processEvents();
+        app->parentWindow()->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    AppRun run;
+    MorvenaApp* app = nullptr;
+    frmSutra* b = nullptr;
+};
+
+} // namespace
+
+TEST_F(Browser, StartsOnTheFirstSutraWithOneListAndItsLabels)
+{
+    EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E0});
+    EXPECT_EQ(cur(), 1);
+    EXPECT_EQ(ref(), QStringLiteral("Rurire: 1.1.001"));
+    EXPECT_TRUE(b->lbl3DKaumudi[0]->caption().startsWith(QStringLiteral("KK: ")));
+    EXPECT_TRUE(b->lbl3DKaumudi[3]->toolTip().startsWith(QStringLiteral("Laghu Kaumudi: ")));
+    EXPECT_EQ(b->lbl3DIndex->caption(), QStringLiteral("Astadhyayi  [Index]"));
+    EXPECT_TRUE(b->rtbE0->isVisible());
+    EXPECT_FALSE(b->rtbE0->toPlainText().isEmpty());
+    EXPECT_TRUE(b->cBar->isVisible());
+    EXPECT_FALSE(b->frStore->isVisible()) << "the Save panel is never offered while editing is off";
+    // Every menu shows, in order; the windows not yet built are disabled.
+    const QStringList menus = {QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("S&ort"),
+                               QStringLiteral("Sear&ch"), QStringLiteral("&Pratyaharas"),
+                               QStringLiteral("Sa&ndhi"), QStringLiteral("Sha&bdarupa"),
+                               QStringLiteral("Dhatu&rupa"), QStringLiteral("&Help")};
+    QStringList shown;
+    for (QAction* a : b->menuBar->actions())
+        if (a->isVisible())
+            shown << a->text();
+    EXPECT_EQ(shown, menus);
+    for (const char* name : {"mSearchSutra", "mPratyahara", "mSandhi", "mShabdarupa", "mDhaturupa", "mAbout"})
+        EXPECT_FALSE(b->menuItem(QString::fromUtf8(name))->isEnabled()) << name;
+    for (const char* key : {"search", "pratyahara", "sandhi", "shabdarupa", "dhaturupa"})
+        EXPECT_FALSE(b->toolButton(QString::fromUtf8(key))->isEnabled()) << key;
+    EXPECT_TRUE(b->mViewOptions->isEnabled());
+    EXPECT_TRUE(b->toolButton(QStringLiteral("astadhyayi"))->isChecked());
+    EXPECT_TRUE(b->toolButton(QStringLiteral("showindex"))->isChecked());
+    EXPECT_TRUE(b->toolButton(QStringLiteral("sortnum"))->isChecked());
+    shot(QStringLiteral("01-roman-astadhyayi"));
+}
+
+TEST_F(Browser, ClickAndKeysSelectSutras)
+{
+    clickRow(IndexListId::E0, 3);
+    EXPECT_EQ(cur(), 4);
+    EXPECT_EQ(ref(), QStringLiteral("Rurire: 1.1.004"));
+    QListView* list = b->indexList(IndexListId::E0);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(cur(), 5);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(cur(), 3);
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(cur(), 1);
+
+    // A letter opens the search box with the letter; Esc empties and closes it.
+    QTest::keyClick(list, Qt::Key_K);
+    EXPECT_TRUE(b->tbIdxSearch->isVisible());
+    EXPECT_EQ(b->tbIdxSearch->text(), QStringLiteral("k"));
+    EXPECT_TRUE(b->searchBoxActive());
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Period, Qt::KeypadModifier);
+    EXPECT_EQ(b->tbIdxSearch->text(), QStringLiteral("k."));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(b->tbIdxSearch->isVisible());
+    EXPECT_TRUE(b->tbIdxSearch->text().isEmpty());
+    EXPECT_FALSE(b->searchBoxActive());
+    // A navigation key also closes it and still moves the selection.
+    QTest::keyClick(list, Qt::Key_7);
+    EXPECT_EQ(b->tbIdxSearch->text(), QStringLiteral("7"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_FALSE(b->tbIdxSearch->isVisible());
+    EXPECT_EQ(cur(), 2);
+}
+
+TEST_F(Browser, EntriesOfEveryVisibleListShowTheirSutra)
+{
+    // A click in each list, in both scripts, shows the sūtra the row carries.
+    for (int book : {0, 1, 2, 3})
+        for (int script : {1, 2})
+            for (int order : {0, 1}) {
+                if (b->pane().checkedBook() != book)
+                    (book == 0 ? b->mFileAstadhyayi_Click()
+                                                        : book == 1 ? b->mFileSKaumudi_Click()
+                                                        : book == 2 ? b->mFileLKaumudi_Click()
+                                                                    : b->mFileAstadhyayiBrief_Click());
+                if (b->pane().indexScript() != script)
+                    b->mFileDev->trigger();
+                if (order == 1)
+                    b->mSortAlphabetical->trigger();
+                else
+                    b->mSortNumerical->trigger();
+                QApplication::processEvents();
+                SCOPED_TRACE(::testing::Message() << "book " << book << " script " << script << " order " << order);
+                const std::vector<IndexListId> v = visible();
+                ASSERT_EQ(v.size(), 1u);
+                const IndexListId expected = currentIndexList(book, script, order == 1);
+                EXPECT_EQ(v[0], expected);
+                EXPECT_EQ(b->lbl3DIndex->caption().toStdString(), app->state().display.bookNames[book] + "  [Index]");
+                IndexListModel* m = b->indexModel(expected);
+                ASSERT_GT(m->rowCount(), 1);
+                const int row = m->rowCount() / 2;
+                clickRow(expected, row);
+                const int n = m->data(m->index(row), Qt::UserRole).toInt();
+                EXPECT_EQ(cur(), n);
+                EXPECT_EQ(ref().toStdString(), "Rurire: " + app->state().corpus.reference(n));
+            }
+}
+
+TEST_F(Browser, DevanagariListsShowDevanagariAndRomanListsIast)
+{
+    IndexListModel* d0 = b->indexModel(IndexListId::D0);
+    IndexListModel* e0 = b->indexModel(IndexListId::E0);
+    ASSERT_GT(d0->rowCount(), 0);
+    const QString dv = d0->data(d0->index(0)).toString();
+    EXPECT_TRUE(dv.startsWith(QStringLiteral(" 1.1.001 - ")));
+    bool devanagari = false;
+    for (QChar c : dv.mid(11))
+        devanagari = devanagari || (c.unicode() >= 0x0900 && c.unicode() <= 0x097F);
+    EXPECT_TRUE(devanagari) << dv.toStdString();
+    EXPECT_FALSE(dv.contains(QChar(0xFFFD)));
+    const QString ro = e0->data(e0->index(0)).toString();
+    EXPECT_TRUE(ro.startsWith(QStringLiteral(" 1.1.001 - ")));
+    // No byte of the Roman encoding is left undecoded in the list.
+    for (int r = 0; r < e0->rowCount(); ++r)
+        for (QChar c : e0->data(e0->index(r)).toString())
+            EXPECT_FALSE(c.unicode() >= 0x80 && c.unicode() < 0xA0) << r;
+}
+
+TEST_F(Browser, ZoomChangesTheTextSizeWithinFiveSteps)
+{
+    clickRow(IndexListId::E0, 2);
+    const QString text = b->rtbE0->toPlainText();
+    const double normal = romanTextSize();
+    ASSERT_GT(normal, 0);
+    b->mViewZoomIn->trigger();
+    EXPECT_EQ(app->state().display.zoomLevel, 2);
+    EXPECT_GT(romanTextSize(), normal);
+    EXPECT_EQ(cur(), 3);
+    for (int i = 0; i < 5; ++i)
+        b->tBarUser_ButtonClick(QStringLiteral("zoomin"));
+    EXPECT_EQ(app->state().display.zoomLevel, 5);
+    b->mView_Click();
+    EXPECT_FALSE(b->mViewZoomIn->isEnabled());
+    EXPECT_TRUE(b->mViewNormal->isEnabled());
+    const double largest = romanTextSize();
+    b->mViewZoomOut->trigger();
+    EXPECT_EQ(app->state().display.zoomLevel, 4);
+    EXPECT_LT(romanTextSize(), largest);
+    b->mViewNormal->trigger();
+    EXPECT_EQ(app->state().display.zoomLevel, 1);
+    EXPECT_DOUBLE_EQ(romanTextSize(), normal);
+    b->mViewZoomOut->trigger();
+    EXPECT_EQ(app->state().display.zoomLevel, 1);
+    b->mView_Click();
+    EXPECT_FALSE(b->mViewNormal->isEnabled());
+    EXPECT_FALSE(b->mViewZoomOut->isEnabled());
+    EXPECT_EQ(b->rtbE0->toPlainText(), text);
+    EXPECT_EQ(cur(), 3);
+}
+
+TEST_F(Browser, IndexToggleHidesAndShowsTheListAndMovesTheDetailPane)
+{
+    const int paneWidth = b->rtbE0->width();
+    b->tBarUser_ButtonClick(QStringLiteral("hideindex"));
+    EXPECT_TRUE(visible().empty());
+    EXPECT_FALSE(b->frIndex->isVisible());
+    EXPECT_FALSE(b->mViewIndex->isChecked());
+    EXPECT_FALSE(b->mSort->isEnabled());
+    EXPECT_GT(b->rtbE0->width(), paneWidth);
+    // A resize keeps the index hidden.
+    app->parentWindow()->resize(1100, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(visible().empty());
+    b->mViewIndex->trigger();
+    EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E0});
+    EXPECT_TRUE(b->frIndex->isVisible());
+    EXPECT_TRUE(b->toolButton(QStringLiteral("showindex"))->isChecked());
+}
+
+TEST_F(Browser, SortButtonInABookWithoutSortingOnlyPressesTheButton)
+{
+    b->mFileLKaumudi_Click();
+    EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E2});
+    b->tBarUser_ButtonClick(QStringLiteral("sortalpha"));
+    EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E2});
+    EXPECT_TRUE(b->toolButton(QStringLiteral("sortalpha"))->isChecked());
+    EXPECT_TRUE(b->mSortNumerical->isChecked());
+    EXPECT_EQ(app->state().browser.sortAlphabetical, 0);
+    EXPECT_EQ(b->lbl3DIndex->caption(), QStringLiteral("Laghu Kaumudi  [Index]"));
+}
+
+TEST_F(Browser, ScreenshotsOfEachBookInBothScripts)
+{
+    b->mFileSKaumudi_Click();
+    shot(QStringLiteral("02-roman-siddhanta"));
+    b->mFileLKaumudi_Click();
+    shot(QStringLiteral("03-roman-laghu"));
+    b->mFileAstadhyayiBrief_Click();
+    shot(QStringLiteral("04-roman-anthology"));
+    b->mFileAstadhyayi_Click();
+    b->mSortAlphabetical_Click();
+    clickRow(IndexListId::Ex0, 5);
+    shot(QStringLiteral("05-roman-astadhyayi-alphabetical"));
+    b->mFileDev_Click();
+    shot(QStringLiteral("06-devanagari-astadhyayi-alphabetical"));
+    b->mSortNumerical_Click();
+    shot(QStringLiteral("07-devanagari-astadhyayi"));
+    b->mFileSKaumudi_Click();
+    shot(QStringLiteral("08-devanagari-siddhanta"));
+    b->mFileLKaumudi_Click();
+    shot(QStringLiteral("09-devanagari-laghu"));
+    b->mFileAstadhyayiBrief_Click();
+    b->mSortAlphabetical_Click();
+    shot(QStringLiteral("10-devanagari-anthology-alphabetical"));
+    EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::Dx3});
+}
