@@ -63,6 +63,12 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 
 bool readFileBytes(const std::filesystem::path& path, std::string& out, std::string* error)
 {
+    // A folder opens as a stream on Linux but reports a nonsense size: refuse it up front.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        setError(error, path.string() + " is a folder, not a file");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         setError(error, "Cannot open " + path.string());

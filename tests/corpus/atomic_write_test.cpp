@@ -29,3 +29,10 @@ TEST(AtomicWrite, FailureInMissingFolderKeepsNothingAndReports)
     std::string out;
     EXPECT_FALSE(morvena::readFileBytes("/nonexistent-morvena-dir/x.ini", out, &error));
 }
+
+TEST(AtomicWrite, ReadingAFolderFailsCleanly)
+{
+    std::string out, error;
+    EXPECT_FALSE(morvena::readFileBytes(std::filesystem::temp_directory_path(), out, &error));
+    EXPECT_NE(error.find("folder"), std::string::npos);
+}
