@@ -18,3 +18,7 @@ if [ "${MORVENA_TEST_SANITIZE:-0}" = "1" ]; then
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"
 fi
+
+if [ -n "${MORVENA_TEST_FUZZ_SECONDS:-}" ]; then
+  bash scripts/fuzz.sh "$MORVENA_TEST_FUZZ_SECONDS"
+fi
