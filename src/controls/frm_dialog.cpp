@@ -8,12 +8,7 @@
 #include <QStyle>
 
 #include "platform/twips.h"
-#if __has_include("script/display_codec.h")
 #include "script/display_codec.h"
-#define MORVENA_HAVE_DISPLAY_CODEC 1
-#else
-#include "platform/key_filter.h"
-#endif
 
 namespace morvena {
 
@@ -22,11 +17,7 @@ namespace {
 // RomanEncoding bytes as the screen shows them (IAST).
 QString romanText(const std::string& bytes)
 {
-#ifdef MORVENA_HAVE_DISPLAY_CODEC
     return QString::fromStdString(romanToIast(bytes));
-#else
-    return romanDisplayText(bytes);
-#endif
 }
 
 QRect px(const QRect& twips, double dpi)

@@ -65,7 +65,7 @@ TEST(FrmDialog, AskerShowsTheQuestionModally)
 {
     PadaQuestion q;
     q.wordAndQuestion = "r\xe1ma: Is it a Pada?";
-    q.ruleLines = {"Ref: 1.4.14", "SK/LK: 19/22", "Sutra: sup-ti\xfeantam padam", "Rule: + sup"};
+    q.ruleLines = {"Ref: 1.4.14", "SK/LK: 19/22", "Sutra: sup-ti\xfe" "antam padam", "Rule: + sup"};
     DialogPadaAsker asker;
     QString seenTitle, seenWord, seenRule;
     QTimer::singleShot(0, [&] {
@@ -78,8 +78,8 @@ TEST(FrmDialog, AskerShowsTheQuestionModally)
     });
     EXPECT_TRUE(asker.askIsPada(q));
     EXPECT_EQ(seenTitle, QStringLiteral("Is Pada"));
-    EXPECT_TRUE(seenWord.startsWith(QStringLiteral("r"))) << seenWord.toStdString();
-    EXPECT_TRUE(seenRule.startsWith(QStringLiteral("Sutra: sup-ti")));
+    EXPECT_EQ(seenWord, QString::fromUtf8("rāma: Is it a Pada?")) << "Roman bytes show as IAST";
+    EXPECT_EQ(seenRule, QString::fromUtf8("Sutra: sup-tiṅantam padam"));
 
     QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_N); });
     EXPECT_FALSE(asker.askIsPada(q));
