@@ -123,6 +123,20 @@ std::string convertDvnRecord(std::string_view oldRecord)
     return out;
 }
 
+std::string convertEditedRomanRecord(std::string_view edited, std::string_view fileRecord)
+{
+    RomanRecordFields e = splitRomanRecord(edited);
+    const RomanRecordFields old = splitRomanRecord(fileRecord);
+    for (int f = 0; f <= 10; ++f)
+        if (e[f] == old[f])
+            e[f] = convertCodePage(e[f]);
+    RomanRecordFields out = e;
+    out[3] = e[8];
+    for (int f = 4; f <= 8; ++f)
+        out[f] = e[f - 1];
+    return joinRomanRecord(out);
+}
+
 std::string normalizeDvnRecordForSave(std::string_view record)
 {
     std::string out;
@@ -190,12 +204,12 @@ static SutraRecordPair recordsForSave(const SutraCorpus& corpus, int n)
     const bool older = corpus.isOlderVersion();
     SutraRecordPair r;
     if (!corpus.editedRecE(n).empty())
-        r.roman = corpus.editedRecE(n);
+        r.roman = older ? convertEditedRomanRecord(corpus.editedRecE(n), corpus.fileRecordE(n)) : corpus.editedRecE(n);
     else if (corpus.recOffsetE(n) >= 1)
         r.roman = older ? convertRomanRecord(corpus.fileRecordE(n), corpus.sutraRefNumbers(n)) : corpus.fileRecordE(n);
     std::string dvn;
     if (!corpus.editedRecD(n).empty())
-        dvn = corpus.editedRecD(n);
+        dvn = older ? convertDvnRecord(corpus.editedRecD(n)) : corpus.editedRecD(n);
     else if (corpus.recOffsetD(n) >= 1)
         dvn = older ? convertDvnRecord(corpus.fileRecordD(n)) : corpus.fileRecordD(n);
     if (!dvn.empty())

@@ -28,12 +28,19 @@ struct WriteOutcome {
 // the old file (when there is one) as `sutra.pn~`.
 WriteOutcome writeSutraFileWithBackup(const std::filesystem::path& sutraFile, std::string_view bytes);
 
-// The records of every sūtra of the corpus converted from the older layout (version 11 or less):
-// AnuVritti moved from slot 8 to slot 3, the Roman texts mapped to `RomanEncoding`, the number
-// block from `sutraRefNumbers`, fields 12 to 16 empty. Unconverted records pass through edits
-// untouched when `edited` is given (see saveSutraFile).
+// The records of a sūtra converted from the older layout (version 11 or less): AnuVritti moved
+// from slot 8 to slot 3, the Roman texts mapped to `RomanEncoding`, the number block from
+// `sutraRefNumbers`, fields 12 to 16 empty.
 std::string convertRomanRecord(std::string_view oldRecord, std::string_view refNumbers);
 std::string convertDvnRecord(std::string_view oldRecord);
+
+// An edited Roman record of an older file, brought into the current layout. The pane commits an
+// edit in the file's own view order, so AnuVritti moves from slot 8 to slot 3 as in
+// convertRomanRecord. A field still equal to the same field of `fileRecord` (the record as the
+// file holds it) is mapped from the older byte assignment; a changed field keeps the bytes that
+// were typed, which are `RomanEncoding` already. The record's own number block and fields 12 to
+// 16 are kept.
+std::string convertEditedRomanRecord(std::string_view edited, std::string_view fileRecord);
 
 // `convertSutraFile`: rewrites an older file in the current layout (version 12). On success the
 // corpus is loaded again from the new file.
@@ -51,8 +58,9 @@ struct SaveOptions {
 };
 
 // `saveSutraFile`: writes every sūtra again, the edited records from the edit caches and the
-// others from the file. A file of version 11 or less is converted on the way, so the edits (which
-// are in the current layout) and the rest of the file agree. On success the corpus is reloaded
+// others from the file. A file of version 11 or less is converted on the way: its records and
+// the edits made on it (which are in its older view order, see convertEditedRomanRecord) are
+// written in the current layout as version 12. On success the corpus is reloaded
 // (edit caches empty). On failure or abort nothing changes: the file, the backup and the caches
 // are as they were.
 WriteOutcome saveSutraFile(SutraCorpus& corpus, const SaveOptions& options = {});

@@ -138,14 +138,25 @@ TEST_F(SutraWriting, SutraWithoutRomanRecordKeepsTheNumberingOfLaterSutras)
 
 TEST_F(SutraWriting, SavingIntoAnOlderFileConvertsItFirst)
 {
+    // Older view order: 3 Vartika … 7 Laghu, 8 AnuVritti; Roman texts in the older bytes.
+    const std::string oldE1 = romanRecord("1.1.001", {"on\xE0", "p", "v", "k", "sk", "mk", "lk", "anu"}, {1, 2, 3, 4});
     const std::string oldE = romanRecord("1.1.002", {"tw\xE0", "p", "v", "k", "sk", "mk", "lk", "anu"});
-    loadFile(sutraFile({{romanRecord("1.1.001", {"one"}), ""}, {oldE, dvnRecord({"1", "2", "3", "4", "5", "6", "7", "8"})}}, 11));
-    // An edit arrives in the current layout (AnuVritti in slot 3).
-    const std::string edited = romanRecord("1.1.001", {"one", "pada", "anu"});
-    corpus.setEditedRecE(1, edited);
+    loadFile(sutraFile({{oldE1, dvnRecord({"1", "2", "3", "4", "5", "6", "7", "8"})},
+                        {oldE, dvnRecord({"1", "2", "3", "4", "5", "6", "7", "8"})}},
+                       11));
+    ASSERT_EQ(corpus.viewSlots().idxAnuVritti, 8);
+    // The pane commits in the file's own view order: Sutra untouched (older bytes), Pada-Patha and
+    // AnuVritti (slot 8) typed anew in the current bytes, a number changed, field 15 set.
+    corpus.setEditedRecords(1,
+                            romanRecord("1.1.001", {"on\xE0", "pada \xE1", "v", "k", "sk", "mk", "lk", "anu edited"},
+                                        {1, 2, 3, 9}, "f15"),
+                            dvnRecord({"1", "2", "3", "4", "5", "6", "7", "8 edited"}));
     ASSERT_TRUE(saveSutraFile(corpus).ok());
     EXPECT_EQ(corpus.sutraFileVersion(), 12);
-    EXPECT_EQ(corpus.fileRecordE(1), edited);
+    EXPECT_EQ(corpus.viewSlots().idxAnuVritti, 3);
+    EXPECT_EQ(corpus.fileRecordE(1),
+              romanRecord("1.1.001", {"on\xE1", "pada \xE1", "anu edited", "v", "k", "sk", "mk", "lk"}, {1, 2, 3, 9}, "f15"));
+    EXPECT_EQ(corpus.fileRecordD(1), dvnRecord({"1", "2", "8 edited", "3", "4", "5", "6", "7"}));
     const SutraFields f2 = corpus.romanFields(2);
     EXPECT_EQ(f2[1], "tw\xE1");
     EXPECT_EQ(f2[3], "anu");
