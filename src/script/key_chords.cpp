@@ -89,12 +89,71 @@ constexpr std::array<ChordLine, 5> kLowerCaseLines = {{
     {0, kCtrl | kAlt, kGraveSmall, Retype::SmallLetter},
 }};
 
+// The detail pane's own table. It differs from the mappers of the word boxes: Ctrl+N types ṅ and
+// Alt+N ṇ, Ctrl+S ś and Alt+S ṣ, Alt+H ḥ, and the capitals of ḹ and ṝ come with Shift+Alt. Each line
+// excludes the modifiers it does not name, so a chord of all three types nothing.
+constexpr std::array<ChordEntry, 6> kPaneShiftAlt = {{
+    {key('H'), 0xD2}, // Ḥ
+    {key('L'), 0xBA}, // Ḹ
+    {key('M'), 0x8A}, // Ṃ
+    {key('N'), 0xD5}, // Ṇ
+    {key('R'), 0xBC}, // Ṝ
+    {key('S'), 0xDA}, // Ṣ
+}};
+constexpr std::array<ChordEntry, 11> kPaneShiftCtrl = {{
+    {key('A'), 0xC1}, // Ā
+    {key('D'), 0xD0}, // Ḍ
+    {key('E'), 0xC3},
+    {key('I'), 0xC5}, // Ī
+    {key('L'), 0xD3}, // Ḷ
+    {key('N'), 0xDE}, // Ṅ
+    {key('O'), 0xCC},
+    {key('R'), 0xD8}, // Ṛ
+    {key('S'), 0x9F}, // Ś
+    {key('T'), 0xDD}, // Ṭ
+    {key('U'), 0xCD}, // Ū
+}};
+constexpr std::array<ChordEntry, 2> kPaneCtrlAlt = {{
+    {key('L'), 0xBB}, // ḹ
+    {key('R'), 0xBD}, // ṝ
+}};
+constexpr std::array<ChordEntry, 11> kPaneCtrl = {{
+    {key('A'), 0xE1}, // ā
+    {key('D'), 0xF0}, // ḍ
+    {key('E'), 0xE3},
+    {key('I'), 0xE5}, // ī
+    {key('L'), 0xF3}, // ḷ
+    {key('N'), 0xFE}, // ṅ
+    {key('O'), 0xEC},
+    {key('R'), 0xF8}, // ṛ
+    {key('S'), 0xFF}, // ś
+    {key('T'), 0xFD}, // ṭ
+    {key('U'), 0xED}, // ū
+}};
+constexpr std::array<ChordEntry, 4> kPaneAlt = {{
+    {key('H'), 0xF2}, // ḥ
+    {key('M'), 0x9A}, // ṃ
+    {key('N'), 0xF5}, // ṇ
+    {key('S'), 0xFA}, // ṣ
+}};
+
+constexpr std::array<ChordLine, 7> kDetailPaneLines = {{
+    {kShift | kAlt, kCtrl, kPaneShiftAlt},
+    {kShift | kCtrl, kAlt, kPaneShiftCtrl},
+    {kCtrl | kAlt, kShift, kPaneCtrlAlt},
+    {kCtrl, kShift | kAlt, kPaneCtrl},
+    {kAlt, kShift | kCtrl, kPaneAlt},
+    {kShift, kCtrl | kAlt, kGraveCapital},
+    {0, kShift | kCtrl | kAlt, kGraveSmall},
+}};
+
 // Control, navigation and digit keys (codes up to 64) reach no line in either table.
 constexpr std::uint16_t kFirstLetterKey = 65;
 
-constexpr std::array<ChordTable, 2> kTables = {{
+constexpr std::array<ChordTable, 3> kTables = {{
     {ChordTableId::BothCases, "both cases", kFirstLetterKey, {}, kBothCasesLines},
     {ChordTableId::LowerCase, "lower case", kFirstLetterKey, {}, kLowerCaseLines},
+    {ChordTableId::DetailPane, "detail pane", kFirstLetterKey, {}, kDetailPaneLines},
 }};
 
 bool isLetterKey(std::uint16_t keyCode) { return keyCode >= key('A') && keyCode <= key('Z'); }
@@ -151,6 +210,11 @@ ChordResult romanKeyDownBothCases(std::uint16_t keyCode, std::uint16_t modifiers
 ChordResult romanKeyDownLowerCase(std::uint16_t keyCode, std::uint16_t modifiers, bool searchBoxActive)
 {
     return mapKeyChord(chordTable(ChordTableId::LowerCase), keyCode, modifiers, searchBoxActive);
+}
+
+ChordResult detailPaneKeyChord(std::uint16_t keyCode, std::uint16_t modifiers)
+{
+    return mapKeyChord(chordTable(ChordTableId::DetailPane), keyCode, modifiers, true);
 }
 
 } // namespace morvena

@@ -24,6 +24,7 @@ inline constexpr std::uint16_t kGraveKey = 192; // types the palatal nasal
 enum class ChordTableId {
     BothCases, // index lists and the Search window's word box: Shift gives capitals
     LowerCase, // word boxes and lists of the tool windows: small letters only
+    DetailPane, // the browser's detail pane: a table of its own (Ctrl+N types ṅ, Alt+N ṇ ...)
 };
 
 // What a line does with a plain key (one without an entry of its own) when the control does not
@@ -80,5 +81,7 @@ ChordResult mapKeyChord(const ChordTable& table, std::uint16_t keyCode, std::uin
 // The two mappers of the program's word-entry controls.
 ChordResult romanKeyDownBothCases(std::uint16_t keyCode, std::uint16_t modifiers, bool searchBoxActive);
 ChordResult romanKeyDownLowerCase(std::uint16_t keyCode, std::uint16_t modifiers, bool searchBoxActive);
+// The detail pane's chord of a key (Scroll Lock off); plain keys are never typed again.
+ChordResult detailPaneKeyChord(std::uint16_t keyCode, std::uint16_t modifiers);
 
 } // namespace morvena

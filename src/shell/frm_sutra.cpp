@@ -9,6 +9,7 @@
 #include "script/display_codec.h"
 #include "script/key_chords.h"
 #include "script/shaper.h"
+#include "shell/browser_interaction.h"
 #include "views/detail_pane.h"
 #include "views/sutra_composer.h"
 #include "views/sutra_view.h"
@@ -155,6 +156,7 @@ frmSutra::frmSutra(ShellState& state, QWidget* parent) : QWidget(parent), s_(sta
     createToolBar();
     createPanes();
     createIndexLists();
+    interaction_ = new BrowserInteraction(*this, s_);
 }
 
 frmSutra::~frmSutra()
@@ -938,8 +940,13 @@ void frmSutra::tBarUser_ButtonClick(const QString& keyIn)
         mViewZoomIn_Click();
     else if (key == QLatin1String("zoomout"))
         mViewZoomOut_Click();
-    else if (key == QLatin1String("showindex") || key == QLatin1String("hideindex"))
-        mViewIndex_Click();
+    else if (key == QLatin1String("showindex") || key == QLatin1String("hideindex")) {
+        // Each button sets the state it names; only a change runs View > Index.
+        if (pane_.indexShown() != (key == QLatin1String("showindex")))
+            mViewIndex_Click();
+        else
+            applyMenuState();
+    }
     else if (key == QLatin1String("options")) {
         if (viewOptions_)
             viewOptions_->showOptionsDialog();
@@ -991,6 +998,12 @@ void frmSutra::openSearchBox()
     tbIdxSearch->setFocus();
 }
 
+void frmSutra::showIndexList(IndexListId id)
+{
+    pane_.showList(id);
+    applyIndexPane();
+}
+
 void frmSutra::closeSearchBox()
 {
     if (!tbIdxSearch->isVisible())
@@ -1002,7 +1015,10 @@ void frmSutra::closeSearchBox()
 
 void frmSutra::typeIntoSearchBox(const QString& text)
 {
-    tbIdxSearch->insert(text);
+    // Typed as a key of the box, so that the box's own key handling (automatic points) applies.
+    const int qtKey = text.size() == 1 && text.at(0).isDigit() ? Qt::Key_0 + text.at(0).digitValue() : 0;
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(tbIdxSearch, &press);
 }
 
 bool frmSutra::listKeyDown(IndexListId id, QKeyEvent* key)

@@ -32,6 +32,7 @@ class QToolButton;
 
 namespace morvena {
 
+class BrowserInteraction;
 class DetailPane;
 class SutraView;
 class ViewOptions;
@@ -180,6 +181,14 @@ public:
     lbl3D* lbl3DProgress = nullptr;
 
     bool searchBoxActive() const { return searchBoxActive_; }
+    // The index search box: opened by a key typed in a list, closed (emptied) by its own keys.
+    void openSearchBox();
+    void closeSearchBox();
+    // The index search shows a list of its own choosing (an alphabetical list's numerical twin),
+    // leaving the menus and buttons as they are.
+    void showIndexList(IndexListId id);
+    // The search box, jumps and the back button, the reference editor and the pane's typing.
+    BrowserInteraction* interaction() const { return interaction_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -195,8 +204,6 @@ private:
     void applyListFonts();
     void bookChosen(int book);
     bool listKeyDown(IndexListId id, QKeyEvent* key);
-    void openSearchBox();
-    void closeSearchBox();
     void typeIntoSearchBox(const QString& text);
     void openSortPopup();
     std::optional<IndexListId> listOf(const QObject* widget) const;
@@ -207,6 +214,7 @@ private:
     BrowserLayout layout_;
     bool loaded_ = false;
     bool searchBoxActive_ = false;
+    BrowserInteraction* interaction_ = nullptr;
     std::map<IndexListId, QListView*> lists_;
     std::map<IndexListId, IndexListModel*> models_;
     std::map<QString, QAction*> buttons_;
