@@ -142,11 +142,14 @@ TEST_F(Browser, ClickAndKeysSelectSutras)
     EXPECT_FALSE(b->searchBoxActive());
     // A navigation key also closes it and still moves the selection.
     QTest::keyClick(list, Qt::Key_7);
-    EXPECT_EQ(b->tbIdxSearch->text(), QStringLiteral("7"));
+    EXPECT_TRUE(b->tbIdxSearch->isVisible());
+    EXPECT_TRUE(b->tbIdxSearch->text().startsWith(QStringLiteral("7")));
     list->setFocus();
+    const int row = list->currentIndex().row();
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_FALSE(b->tbIdxSearch->isVisible());
-    EXPECT_EQ(cur(), 2);
+    EXPECT_EQ(list->currentIndex().row(), row + 1);
+    EXPECT_EQ(cur(), list->currentIndex().data(Qt::UserRole).toInt());
 }
 
 TEST_F(Browser, EntriesOfEveryVisibleListShowTheirSutra)

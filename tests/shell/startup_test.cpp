@@ -6,6 +6,7 @@
 #include "shell/frm_sutra.h"
 #include "shell/parent_window.h"
 #include "views/detail_pane.h"
+#include "views/sutra_view.h"
 
 #include <QListView>
 #include <gtest/gtest.h>
@@ -245,4 +246,38 @@ TEST(DataFolder, TrailingSeparatorIsDroppedOnceAndTheRootKept)
     EXPECT_EQ(withoutTrailingSeparator("/data/Sanskrit"), "/data/Sanskrit");
     EXPECT_EQ(withoutTrailingSeparator("/"), "/");
     EXPECT_EQ(withoutTrailingSeparator(""), "");
+}
+
+TEST(Startup, SaveWritesTheEditsAndStartsAgainOnTheSameSutra)
+{
+    AppRun run;
+    putSampleData(run.programDir);
+    MorvenaApp& app = run.make();
+    ASSERT_TRUE(app.Main());
+    frmSutra* browser = app.browser();
+    browser->selectSutra(3);
+    browser->mFileDev_Click();
+    browser->sutraView->hide.hideRoman(View::Explanation) = true;
+
+    // An edit of sūtra 3 waits in the edit cache.
+    SutraCorpus& corpus = app.state().corpus;
+    RomanRecordFields f = splitRomanRecord(corpus.romanRecord(3));
+    f[1] = "saved sutra text";
+    const std::string edited = joinRomanRecord(f);
+    corpus.setEditedRecords(3, edited, corpus.dvnRecord(3));
+
+    ASSERT_TRUE(app.saveAndReload());
+    // The whole start-up ran a second time, on the same browser window.
+    EXPECT_EQ(app.trace().size(), 2 * std::size(kStartupSteps));
+    EXPECT_EQ(app.browser(), browser);
+    EXPECT_EQ(run.sound.playCount(), 1) << "the start-up sound belongs to the first start only";
+    EXPECT_EQ(app.state().browser.curSutra, 3);
+    EXPECT_FALSE(app.state().flags.reloadAfterSave);
+    // The file now holds the edit; the switches survive; the index is back to Roman numerical.
+    EXPECT_EQ(corpus.fileRecordE(3), edited);
+    EXPECT_TRUE(fs::exists(run.programDir / "sutra.pn~"));
+    EXPECT_TRUE(browser->sutraView->hide.hiddenRoman(View::Explanation));
+    EXPECT_EQ(browser->visibleLists(), std::vector<IndexListId>{IndexListId::E0});
+    EXPECT_EQ(app.state().browser.indexScript, 1);
+    EXPECT_TRUE(browser->rtbE0->toPlainText().contains(QStringLiteral("saved sutra text")));
 }
