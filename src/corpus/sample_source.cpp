@@ -139,15 +139,17 @@ bool isWordByte(unsigned char b)
     return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= 128 && !isMarkupByte(b) && b != 160 && b != 135);
 }
 
-// Words of a Roman view text: runs of letters, markup and punctuation left out.
+// Words of a Roman view text: runs of letters, markup and punctuation left out. An apostrophe
+// between letters is the avagraha of an elided a and stays inside its word (aco'ntyādi).
 void romanWords(std::string_view text, std::set<std::string>& out)
 {
+    const auto letterAt = [&](std::size_t k) { return k < text.size() && isWordByte(static_cast<unsigned char>(text[k])); };
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && !isWordByte(static_cast<unsigned char>(text[i])))
+        while (i < text.size() && !letterAt(i))
             ++i;
         const std::size_t start = i;
-        while (i < text.size() && isWordByte(static_cast<unsigned char>(text[i])))
+        while (letterAt(i) || (i < text.size() && text[i] == '\'' && i > start && letterAt(i + 1)))
             ++i;
         if (i > start)
             out.emplace(text.substr(start, i - start));
@@ -199,14 +201,27 @@ bool sampleValueToDvn(std::string_view value, std::string& out, std::string* err
     });
 }
 
-std::string shapeRomanView(std::string_view roman)
+std::string shapeRomanView(std::string_view roman, bool keepWordsApart)
 {
     std::string out;
     out.reserve(roman.size() + roman.size() / 2);
     std::size_t start = 0;
     auto shapeRun = [&](std::size_t end) {
-        if (end > start)
-            out += convertToDvn(roman.substr(start, end - start));
+        if (end <= start)
+            return;
+        const std::string_view run = roman.substr(start, end - start);
+        if (!keepWordsApart) {
+            out += convertToDvn(run);
+            return;
+        }
+        std::string doubled;
+        doubled.reserve(run.size() + 8);
+        for (const char c : run) {
+            doubled.push_back(c);
+            if (c == ' ')
+                doubled.push_back(' ');
+        }
+        out += convertToDvn(doubled);
     };
     for (std::size_t i = 0; i < roman.size(); ++i) {
         const auto b = static_cast<unsigned char>(roman[i]);
@@ -329,7 +344,8 @@ SutraRecordPair makeSampleRecords(const SampleSutra& sutra)
     e[kKaumudiBlockField] = encodeKaumudiNumbers(sutra.numbers);
     DvnRecordFields d;
     for (int slot = 1; slot <= 8; ++slot)
-        d[slot - 1] = sutra.hasDvn[slot] ? sutra.dvn[slot] : shapeRomanView(sutra.roman[slot]);
+        // Slots 2 and 3 (Pada-Patha, AnuVritti) list separate words.
+        d[slot - 1] = sutra.hasDvn[slot] ? sutra.dvn[slot] : shapeRomanView(sutra.roman[slot], slot == 2 || slot == 3);
     return {joinRomanRecord(e), joinDvnRecord(d)};
 }
 

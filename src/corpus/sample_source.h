@@ -48,8 +48,11 @@ bool sampleValueToRoman(std::string_view value, std::string& out, std::string* e
 // Turns a `.dvn` value (Unicode Devanagari with markup) into glyph bytes.
 bool sampleValueToDvn(std::string_view value, std::string& out, std::string* error);
 // Devanagari glyph bytes of a Roman view text: the text between markup bytes and line ends is
-// shaped, the markup bytes and line ends stay where they are.
-std::string shapeRomanView(std::string_view roman);
+// shaped, the markup bytes and line ends stay where they are. The shaper joins a word ending in a
+// consonant to the next word, as continuous text is written; with `keepWordsApart` every blank
+// is shaped as two, so each word keeps its own final virama (for views that list separate
+// words: Pada-Patha and AnuVritti).
+std::string shapeRomanView(std::string_view roman, bool keepWordsApart = false);
 
 // The two records of a sūtra (the Devanagari record from the `.dvn` values or by shaping).
 SutraRecordPair makeSampleRecords(const SampleSutra& sutra);

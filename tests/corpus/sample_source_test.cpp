@@ -2,6 +2,7 @@
 
 #include "corpus/sample_source.h"
 #include "corpus/sutra_corpus.h"
+#include "script/display_codec.h"
 #include "script/shaper.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,12 @@ TEST(SampleSource, ShapingKeepsMarkupBytesAndLineEndsInPlace)
     EXPECT_EQ(shapeRomanView(roman),
               convertToDvn("ka") + "\x95" + convertToDvn("kha") + "\x95\r\n" + convertToDvn("ga"));
     EXPECT_EQ(shapeRomanView(""), "");
+
+    // Continuous text joins a final consonant to the next word; a word list keeps every word apart.
+    EXPECT_EQ(dvnGlyphsToUnicode(shapeRomanView("v\xF8" "ddhi\xF2 \xE1t aic")), "वृद्धिः आतैच्");
+    EXPECT_EQ(dvnGlyphsToUnicode(shapeRomanView("v\xF8" "ddhi\xF2 \xE1t aic", true)), "वृद्धिः आत् ऐच्");
+    EXPECT_EQ(dvnGlyphsToUnicode(shapeRomanView("sth\xE1nivat  ac\xE1\xF2\r\nparasmin", true)),
+              "स्थानिवत्  अचाः\r\nपरस्मिन्");
 }
 
 TEST(SampleSource, FaultsNameTheirLine)
@@ -121,6 +128,11 @@ TEST(SampleSource, WordIndexHoldsTheWordsOfEachTopic)
     EXPECT_EQ(idx.wordsD[0], (std::vector<std::string>{convertToDvn("\xE1"), convertToDvn("ka"), convertToDvn("kha")}));
     EXPECT_EQ(idx.wordsE[2], (std::vector<std::string>{"ka", "ga"}));
     EXPECT_TRUE(idx.wordsE[1].empty());
+
+    // An avagraha between letters stays in its word; quotes around a word do not.
+    const auto elided = parse("@ 1.1.064\nsutra: aco'ntyādi ṭi 'ka' ya'\n");
+    EXPECT_EQ(makeSampleWordIndex(elided).wordsE[0],
+              (std::vector<std::string>{"aco'nty\xE1" "di", "ka", "\xFDi", "ya"}));
 }
 
 // The sample corpus of the repository: it builds, and the program starts on it without a question.
@@ -153,4 +165,27 @@ TEST(SampleSource, RepositorySamplesLoadWithoutAQuestion)
     for (const IndexEntry& e : corpus.indexList(IndexListId::E0))
         found |= e.text == " 1.1.027 - sarv\xE1" "d\xE5" "ni sarvan\xE1" "m\xE1" "ni";
     EXPECT_TRUE(found);
+
+    // The whole first quarter, 1.1.1 to 1.1.75, opens the corpus in order.
+    for (int n = 1; n <= 75; ++n) {
+        const std::string digits = std::to_string(n);
+        EXPECT_EQ(corpus.reference(n), "1.1." + std::string(3 - digits.size(), '0') + digits);
+    }
+    // Devanagari records: the Sutra view as continuous text, the Pada-Patha word by word.
+    EXPECT_EQ(dvnGlyphsToUnicode(corpus.dvnFields(1)[1]), "वृद्धिरादैच्");
+    EXPECT_EQ(dvnGlyphsToUnicode(corpus.dvnFields(1)[2]), "वृद्धिः आत् ऐच्");
+    // Some texts carry bold and italic markup for the composer to show.
+    int bold = 0, italic = 0;
+    for (int n = 1; n <= count; ++n) {
+        const std::string rec = corpus.romanRecord(n);
+        bold += rec.find('\x95') != std::string::npos;
+        italic += rec.find('\x96') != std::string::npos;
+    }
+    EXPECT_GT(bold, 0);
+    EXPECT_GT(italic, 0);
+    // The Sutra and Vartika sections of the word index hold words in both scripts.
+    for (int topic : {0, 1}) {
+        EXPECT_FALSE(corpus.wordIndex().wordsE[topic].empty()) << topic;
+        EXPECT_FALSE(corpus.wordIndex().wordsD[topic].empty()) << topic;
+    }
 }
