@@ -8,6 +8,7 @@
 #include "shell/parent_window.h"
 #include "views/detail_pane.h"
 #include "views/rtf_reader.h"
+#include "views/view_options.h"
 
 #include <QAction>
 #include <QDir>
@@ -293,4 +294,28 @@ TEST_F(Browser, ScreenshotsOfEachBookInBothScripts)
     b->mSortAlphabetical_Click();
     shot(QStringLiteral("10-devanagari-anthology-alphabetical"));
     EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::Dx3});
+}
+
+TEST_F(Browser, RightOrMiddleButtonInAListAndAnyButtonOnTheCaptionOpenTheSortPopup)
+{
+    QMenu* popup = app->viewOptions()->pop()->mSort;
+    QListView* list = b->indexList(IndexListId::E0);
+    const QPoint p = list->visualRect(list->model()->index(2, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, p);
+    EXPECT_FALSE(popup->isVisible());
+    const int shown = cur();
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mousePress(list->viewport(), button, {}, p);
+        EXPECT_TRUE(popup->isVisible());
+        popup->hide();
+    }
+    EXPECT_EQ(cur(), shown) << "the popup buttons do not select";
+    QTest::mousePress(b->lbl3DIndex, Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_TRUE(popup->isVisible());
+    popup->hide();
+    // The popup's book items act like the File menu's.
+    app->viewOptions()->pop()->mFile[2]->trigger(); // Siddhanta Kaumudi
+    EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E1});
+    EXPECT_EQ(app->state().browser.curBook, 1);
+    EXPECT_TRUE(b->mFileBook[1]->isChecked());
 }
