@@ -223,11 +223,6 @@ void linkLabel::setUrl(const QString& url)
     emit propertyChanged(QStringLiteral("URL"));
 }
 
-void linkLabel::setLinkFont(const QFont& f)
-{
-    setFont(f);
-}
-
 bool linkLabel::hyperJump(const QString& url)
 {
     if (url.isEmpty())

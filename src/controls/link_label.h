@@ -75,7 +75,6 @@ public:
     void setPicture(const QPixmap& picture);
     QString url() const { return url_; }
     void setUrl(const QString& url);
-    void setLinkFont(const QFont& font);
 
     bool isHovering() const { return hovering_; }
     LinkLabelLook look() const { return linkLabelLook(hover_, hovering_); }
