@@ -81,6 +81,9 @@ SutraView::SutraView(SutraCorpus* corpus, DetailPane* pane, QObject* parent)
 {
     if (corpus_)
         viewSlots = corpus_->viewSlots();
+    // Any change the user makes to the unlocked pane is committed at the next selection.
+    if (pane_)
+        connect(pane_, &DetailPane::userEdited, this, &SutraView::markPaneEdited);
 }
 
 void SutraView::bindLabels(lbl3D* refLabel, std::array<lbl3D*, 4> kaumudiLabels)

@@ -301,8 +301,6 @@ TEST_F(SutraViewTest, TypedTextReachesTheEditCache)
     ASSERT_TRUE(pane->document()->find(QStringLiteral("laghu text")).hasSelection());
     c = pane->document()->find(QStringLiteral("laghu text"));
     c.insertText(QStringLiteral("ṛṣi"));
-    EXPECT_TRUE(view->paneEdited == false); // the pane reports; the browser's key handlers mark
-    view->markPaneEdited();
     EXPECT_TRUE(view->paneEdited);
     view->selectSutra(1);
     view->selectSutra(3);
