@@ -26,12 +26,11 @@ std::filesystem::path temporarySibling(const std::filesystem::path& path)
 
 } // namespace
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error)
+bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes, std::string* error)
 {
-    const std::filesystem::path tmp = temporarySibling(path);
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
-        setError(error, "Cannot create " + tmp.string() + ": " + std::strerror(errno));
+        setError(error, "Cannot create " + path.string() + ": " + std::strerror(errno));
         return false;
     }
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -44,10 +43,17 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         ok = false;
         writeErrno = errno;
     }
-    if (!ok) {
+    if (!ok)
+        setError(error, "Cannot write " + path.string() + ": " + std::strerror(writeErrno));
+    return ok;
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error)
+{
+    const std::filesystem::path tmp = temporarySibling(path);
+    if (!writeFileBytes(tmp, bytes, error)) {
         std::error_code ignored;
         std::filesystem::remove(tmp, ignored);
-        setError(error, "Cannot write " + path.string() + ": " + std::strerror(writeErrno));
         return false;
     }
     std::error_code ec;

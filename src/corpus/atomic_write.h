@@ -11,6 +11,10 @@ namespace morvena {
 // removed, `error` says why and the result is false.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
+// Writes `bytes` straight to `path` (created or replaced), flushed and closed. On failure `error`
+// says whether the file could not be created or not written, and a partial file may remain.
+bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
 // Reads a whole file as bytes. False (with `error` set) when it cannot be opened or read.
 bool readFileBytes(const std::filesystem::path& path, std::string& out, std::string* error = nullptr);
 

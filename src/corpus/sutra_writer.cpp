@@ -3,9 +3,6 @@
 #include "corpus/atomic_write.h"
 #include "corpus/prompter.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <system_error>
 
 namespace morvena {
@@ -31,28 +28,6 @@ std::vector<std::string> splitAtNul(std::string_view record, std::size_t atLeast
     return parts;
 }
 
-bool writeWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string& error)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = "Cannot create the working copy " + path.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    int err = ok ? 0 : errno;
-    if (std::fflush(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok)
-        error = "Cannot write the working copy " + path.string() + ": " + std::strerror(err);
-    return ok;
-}
-
 // Carries the edit caches over a reload of the corpus.
 struct PendingEdits {
     std::vector<std::pair<int, std::pair<std::string, std::string>>> edits;
@@ -65,14 +40,15 @@ WriteOutcome writeSutraFileWithBackup(const std::filesystem::path& sutraFile, st
     WriteOutcome out;
     const std::filesystem::path tmp = sutraWorkingCopyPath(sutraFile);
     std::error_code ignored;
-    if (!writeWholeFile(tmp, bytes, out.error)) {
+    std::string why;
+    if (!writeFileBytes(tmp, bytes, &why)) {
         std::filesystem::remove(tmp, ignored);
+        out.error = "Cannot write the working copy: " + why;
         return out;
     }
     std::error_code ec;
     if (std::filesystem::exists(sutraFile, ec)) {
         std::string old;
-        std::string why;
         if (!readFileBytes(sutraFile, old, &why)) {
             std::filesystem::remove(tmp, ignored);
             out.error = "Cannot read " + sutraFile.string() + " to back it up: " + why;
