@@ -102,37 +102,40 @@ std::string makeSutraHeader(std::uint8_t version, std::uint8_t hdrByte8)
     return h;
 }
 
+namespace {
+
+// Takes `count` fields from `pos` on, each ending at a byte 0. A field without its byte 0 takes
+// what is left, and the record ends there. Returns the position after the last byte 0 taken, or
+// npos when the record ended first.
+std::size_t takeFields(std::string_view record, std::size_t pos, std::string* fields, int count)
+{
+    for (int f = 0; f < count; ++f) {
+        if (pos >= record.size())
+            return std::string_view::npos;
+        const std::size_t end = record.find('\0', pos);
+        if (end == std::string_view::npos) {
+            fields[f] = std::string(record.substr(pos));
+            return std::string_view::npos;
+        }
+        fields[f] = std::string(record.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return pos;
+}
+
+} // namespace
+
 RomanRecordFields splitRomanRecord(std::string_view record)
 {
     RomanRecordFields fields;
-    std::size_t pos = 0;
     // Fields 0..10 end at byte 0.
-    for (int f = 0; f <= 10; ++f) {
-        if (pos >= record.size())
-            return fields;
-        const std::size_t end = record.find('\0', pos);
-        if (end == std::string_view::npos) {
-            // A field without its byte 0: what is left belongs to it and the record ends here.
-            fields[f] = std::string(record.substr(pos));
-            return fields;
-        }
-        fields[f] = std::string(record.substr(pos, end - pos));
-        pos = end + 1;
-    }
+    std::size_t pos = takeFields(record, 0, fields.data(), kKaumudiBlockField);
+    if (pos == std::string_view::npos)
+        return fields;
     // Field 11: the number block by its fixed length, then its own byte 0.
     fields[kKaumudiBlockField] = std::string(record.substr(pos, kKaumudiBlockSize));
     pos += kKaumudiBlockSize + 1;
-    for (int f = 12; f < kRomanFieldCount; ++f) {
-        if (pos >= record.size())
-            return fields;
-        const std::size_t end = record.find('\0', pos);
-        if (end == std::string_view::npos) {
-            fields[f] = std::string(record.substr(pos));
-            return fields;
-        }
-        fields[f] = std::string(record.substr(pos, end - pos));
-        pos = end + 1;
-    }
+    takeFields(record, pos, fields.data() + kKaumudiBlockField + 1, kRomanFieldCount - kKaumudiBlockField - 1);
     return fields;
 }
 
@@ -216,18 +219,7 @@ bool romanRecordHasReference(std::string_view record)
 DvnRecordFields splitDvnRecord(std::string_view record)
 {
     DvnRecordFields fields;
-    std::size_t pos = 0;
-    for (int f = 0; f < kDvnFieldCount; ++f) {
-        if (pos >= record.size())
-            break;
-        const std::size_t end = record.find('\0', pos);
-        if (end == std::string_view::npos) {
-            fields[f] = std::string(record.substr(pos));
-            break;
-        }
-        fields[f] = std::string(record.substr(pos, end - pos));
-        pos = end + 1;
-    }
+    takeFields(record, 0, fields.data(), kDvnFieldCount);
     return fields;
 }
 
