@@ -13,6 +13,7 @@
 #include "shell/frm_src_dir.h"
 #include "shell/frm_sutra.h"
 #include "shell/parent_window.h"
+#include "shell/version.h"
 #include "views/detail_pane.h"
 #include "views/sutra_view.h"
 #include "views/view_options.h"
@@ -244,7 +245,7 @@ void MorvenaApp::loadBrowser()
         s_.browser.sortAlphabetical = order == 1 ? 1 : 0;
     };
     auto store = std::make_unique<ViewOptionsStore>(
-        QString::fromStdString((s_.env.configDir / "Morvena 4.3.ini").string()));
+        QString::fromStdString((s_.env.configDir / (std::string(kAppTitle) + ".ini")).string()));
     viewOptions_ = std::make_unique<ViewOptions>(std::move(host), std::move(store), browser_);
     browser_->setViewOptions(viewOptions_.get());
 }
