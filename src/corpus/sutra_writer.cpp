@@ -126,12 +126,16 @@ std::string normalizeDvnRecordForSave(std::string_view record)
     return out;
 }
 
-static PendingEdits takePendingEdits(const SutraCorpus& corpus)
+// The edits of an older file in the current layout, to be put back after its conversion.
+static PendingEdits takeConvertedEdits(const SutraCorpus& corpus)
 {
     PendingEdits p;
     for (int n = 1; n <= kMaxSutras; ++n) {
-        if (!corpus.editedRecE(n).empty() || !corpus.editedRecD(n).empty())
-            p.edits.push_back({n, {corpus.editedRecE(n), corpus.editedRecD(n)}});
+        const std::string& e = corpus.editedRecE(n);
+        const std::string& d = corpus.editedRecD(n);
+        if (!e.empty() || !d.empty())
+            p.edits.push_back({n, {e.empty() ? std::string() : convertEditedRomanRecord(e, corpus.fileRecordE(n)),
+                                   d.empty() ? std::string() : convertDvnRecord(d)}});
     }
     return p;
 }
@@ -160,10 +164,10 @@ WriteOutcome convertSutraFile(SutraCorpus& corpus)
     std::string bytes;
     if (!buildSutraFileBytes(records, kCurrentSutraFileVersion, corpus.hdrByte8(), bytes, &out.error))
         return out;
+    const PendingEdits pending = takeConvertedEdits(corpus);
     out = writeSutraFileWithBackup(corpus.sutraFilePath(), bytes);
     if (!out.ok())
         return out;
-    const PendingEdits pending = takePendingEdits(corpus);
     const std::filesystem::path path = corpus.sutraFilePath();
     const LoadOutcome reloaded = corpus.open(path);
     if (!reloaded.ok()) {

@@ -43,7 +43,8 @@ std::string convertDvnRecord(std::string_view oldRecord);
 std::string convertEditedRomanRecord(std::string_view edited, std::string_view fileRecord);
 
 // `convertSutraFile`: rewrites an older file in the current layout (version 12). On success the
-// corpus is loaded again from the new file.
+// corpus is loaded again from the new file; pending edits stay in the caches, converted to the
+// current layout as well.
 WriteOutcome convertSutraFile(SutraCorpus& corpus);
 
 // The Devanagari clean-up the saver applies to every Devanagari record it writes: bytes 176 and

@@ -44,6 +44,8 @@ TEST_F(SutraWriting, ConvertsAnOlderFile)
     const std::string oldD = dvnRecord({"S\xE0", "P", "V", "K", "SK", "MK", "LK", "A"});
     loadFile(sutraFile({{oldE, oldD}, {romanRecord("1.1.002", {"two"}), ""}}, 11));
     ASSERT_TRUE(corpus.isOlderVersion());
+    // A pending edit of sūtra 2, committed in the older order, follows the conversion.
+    corpus.setEditedRecE(2, romanRecord("1.1.002", {"two", "", "", "", "", "", "", "anu"}));
 
     const WriteOutcome out = convertSutraFile(corpus);
     ASSERT_TRUE(out.ok()) << out.error;
@@ -62,6 +64,7 @@ TEST_F(SutraWriting, ConvertsAnOlderFile)
     EXPECT_EQ(corpus.fileRecordD(1), dvnRecord({"S\xE0", "P", "A", "V", "K", "SK", "MK", "LK"}));
     EXPECT_EQ(corpus.fileRecordE(2), romanRecord("1.1.002", {"two"}));
     EXPECT_EQ(corpus.viewSlots().idxAnuVritti, 3);
+    EXPECT_EQ(corpus.editedRecE(2), romanRecord("1.1.002", {"two", "", "anu"}));
 }
 
 TEST_F(SutraWriting, SaveRoundTripKeepsEverythingButTheEdit)
