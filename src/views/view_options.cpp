@@ -317,7 +317,7 @@ QAction* frmPop::item(const QString& name) const
 ViewOptions::ViewOptions(ViewOptionsHost host, std::unique_ptr<ViewOptionsStore> store, QWidget* dialogParent)
     : host_(std::move(host)), store_(store ? std::move(store) : std::make_unique<ViewOptionsStore>())
 {
-    options_ = std::make_unique<frmOptions>(this, dialogParent);
+    options_ = new frmOptions(this, dialogParent);
     pop_ = std::make_unique<frmPop>(this);
 
     for (const ViewSwitchRow& row : viewSwitchRows()) {
@@ -361,7 +361,10 @@ ViewOptions::ViewOptions(ViewOptionsHost host, std::unique_ptr<ViewOptionsStore>
     });
 }
 
-ViewOptions::~ViewOptions() = default;
+ViewOptions::~ViewOptions()
+{
+    delete options_.data();
+}
 
 LanguageBoxes ViewOptions::languageBoxes() const
 {

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -120,7 +121,7 @@ public:
     ViewOptions(ViewOptionsHost host, std::unique_ptr<ViewOptionsStore> store, QWidget* dialogParent = nullptr);
     ~ViewOptions() override;
 
-    frmOptions* options() const { return options_.get(); }
+    frmOptions* options() const { return options_.data(); }
     frmPop* pop() const { return pop_.get(); }
     ViewOptionsStore& store() { return *store_; }
 
@@ -153,7 +154,8 @@ private:
 
     ViewOptionsHost host_;
     std::unique_ptr<ViewOptionsStore> store_;
-    std::unique_ptr<frmOptions> options_;
+    // The dialog may belong to a parent window that goes first; the pointer then turns null.
+    QPointer<frmOptions> options_;
     std::unique_ptr<frmPop> pop_;
 };
 

@@ -344,3 +344,19 @@ TEST(ViewOptionsStoreTest, DefaultStoreLivesInTheUserConfigFolder)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ViewOptionsLifetime, DialogParentMayGoFirst)
+{
+    QTemporaryDir dir;
+    auto parent = std::make_unique<QWidget>();
+    auto options = std::make_unique<ViewOptions>(ViewOptionsHost{},
+                                                 std::make_unique<ViewOptionsStore>(dir.filePath("v.ini")), parent.get());
+    EXPECT_EQ(options->options()->parentWidget(), parent.get());
+    parent.reset();
+    EXPECT_EQ(options->options(), nullptr);
+    options.reset(); // no second deletion of the dialog
+}
+
+} // namespace
