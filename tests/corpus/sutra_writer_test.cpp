@@ -198,6 +198,19 @@ TEST_F(SutraWriting, FailedWriteLeavesFileAndCachesAsTheyWere)
         std::error_code ec;
         fs::remove(dir.path() / "sutra.tmp", ec);
     }
+
+    // A full disk: the working copy leads to a device that takes no bytes.
+    if (fs::exists("/dev/full")) {
+        fs::create_symlink("/dev/full", dir.path() / "sutra.tmp");
+        corpus.setEditedRecE(1, edit);
+        const WriteOutcome out = saveSutraFile(corpus);
+        EXPECT_EQ(out.status, WriteStatus::Failed);
+        EXPECT_NE(out.error.find("No space left"), std::string::npos) << out.error;
+        EXPECT_EQ(dir.read("sutra.pni"), original);
+        EXPECT_FALSE(fs::exists(dir.path() / "sutra.pn~"));
+        EXPECT_FALSE(fs::is_symlink(dir.path() / "sutra.tmp"));
+        EXPECT_EQ(corpus.editedRecE(1), edit);
+    }
 }
 
 TEST_F(SutraWriting, AbortAnsweredYesWritesNothing)
