@@ -227,6 +227,12 @@ bool BrowserInteraction::searchBoxKeyPress(QKeyEvent* key)
     const QString text = key->text();
     if (text == QLatin1String("~") || text == QLatin1String("`"))
         return true;
+    // A point typed right after an automatic one is the same point: 1.1.5 typed with its points
+    // reads as typed.
+    if (text == QLatin1String(".") && !autoPointText_.isEmpty() && box_->text() == autoPointText_) {
+        autoPointText_.clear();
+        return true;
+    }
     // Automatic points in the numerical Aṣṭādhyāyī list: 1, 1, 5 types 1.1.5.
     if (text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 0x80
         && (windowsModifierBits(key->modifiers()) & (kCtrlBit | kAltBit)) == 0) {
@@ -235,6 +241,7 @@ bool BrowserInteraction::searchBoxKeyPress(QKeyEvent* key)
         if ((shown == IndexListId::E0 || shown == IndexListId::D0) && (length == 0 || length == 2)) {
             box_->insert(text);
             box_->insert(QStringLiteral("."));
+            autoPointText_ = box_->text();
             return true;
         }
     }

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <map>
 #include <memory>
@@ -62,6 +63,7 @@ private:
     QLineEdit* box_;
     QToolButton* pbBack_ = nullptr;
     std::string gotoRef_;
+    QString autoPointText_; // the box's text just after an automatic point
     BackTarget backTarget_ = BackTarget::Shabdarupa;
     std::map<BackTarget, QPointer<QWidget>> senders_;
     KeyToggleTable keys_;

@@ -47,8 +47,8 @@ numbers: 0 0 0 0
 sutra: a a
 )";
 
-// Writes the fixture's sūtra file into `dir` and opens it into `corpus`.
-inline void openSearchFixture(const QTemporaryDir& dir, SutraCorpus& corpus, std::string* path = nullptr)
+// Writes the fixture's sūtra file as `file`.
+inline void writeSearchFixture(const std::string& file)
 {
     std::vector<SampleSutra> sutras;
     std::string error;
@@ -58,11 +58,15 @@ inline void openSearchFixture(const QTemporaryDir& dir, SutraCorpus& corpus, std
         pairs.push_back(makeSampleRecords(s));
     std::string bytes;
     ASSERT_TRUE(buildSutraFileBytes(pairs, 12, kDefaultHdrByte8, bytes, &error)) << error;
-    const std::string file = dir.filePath(QStringLiteral("sutra.pni")).toStdString();
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Writes the fixture's sūtra file into `dir` and opens it into `corpus`.
+inline void openSearchFixture(const QTemporaryDir& dir, SutraCorpus& corpus)
+{
+    const std::string file = dir.filePath(QStringLiteral("sutra.pni")).toStdString();
+    writeSearchFixture(file);
     ASSERT_TRUE(corpus.open(file).ok());
-    if (path)
-        *path = file;
 }
 
 } // namespace morvena::testing

@@ -1,0 +1,355 @@
+// The index search box and jumps on the real browser, offscreen, on the small search corpus:
+// typing in the lists of every book and both scripts, the box's keys, jumps from stand-in tool
+// windows with the back button, the toolbar's index buttons and the menus' dispatch.
+
+#include "search_fixture.h"
+#include "shell_fixtures.h"
+
+#include "controls/lbl3d.h"
+#include "shell/browser_actions.h"
+#include "shell/browser_interaction.h"
+#include "shell/frm_sutra.h"
+#include "shell/parent_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace morvena;
+using namespace morvena::testing;
+
+namespace {
+
+class BrowserSearch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        writeSearchFixture((run.programDir / "sutra.pni").string());
+        app = &run.make(true);
+        ASSERT_TRUE(app->Main());
+        app->parentWindow()->resize(1200, 800);
+        b = app->browser();
+        QApplication::processEvents();
+        b->arrangeSutraForm();
+        jumps = b->interaction();
+        ASSERT_NE(jumps, nullptr);
+    }
+    void TearDown() override
+    {
+        for (QWidget* w : tools)
+            delete w;
+    }
+
+    int cur() const { return app->state().browser.curSutra; }
+    QLineEdit* box() const { return b->tbIdxSearch; }
+    std::optional<IndexListId> shown() const { return b->pane().displayed(); }
+    QListView* shownList() const { return shown() ? b->indexList(*shown()) : nullptr; }
+
+    // Types keys into the list on display, as a user would with the index focused.
+    void typeInList(const QString& keys)
+    {
+        QListView* list = shownList();
+        ASSERT_NE(list, nullptr);
+        list->setFocus();
+        QTest::keyClick(list, keys.at(0).toLatin1());
+        for (qsizetype i = 1; i < keys.size(); ++i)
+            QTest::keyClick(box(), keys.at(i).toLatin1());
+    }
+
+    // A stand-in for a tool window that sends the user to a sūtra.
+    QWidget* toolWindow(const QString& name)
+    {
+        auto* w = new QWidget(nullptr, Qt::Window);
+        w->setObjectName(name);
+        w->setFocusPolicy(Qt::StrongFocus);
+        w->show();
+        tools.push_back(w);
+        return w;
+    }
+
+    AppRun run;
+    MorvenaApp* app = nullptr;
+    frmSutra* b = nullptr;
+    BrowserInteraction* jumps = nullptr;
+    std::vector<QWidget*> tools;
+};
+
+} // namespace
+
+TEST_F(BrowserSearch, DigitsInTheAstadhyayiListGetTheirPoints)
+{
+    std::vector<QString> texts;
+    QObject::connect(box(), &QLineEdit::textChanged, [&](const QString& t) { texts.push_back(t); });
+    typeInList(QStringLiteral("115"));
+    EXPECT_TRUE(box()->isVisible());
+    EXPECT_EQ(texts, (std::vector<QString>{"1", "1.", "1.1", "1.1.", "1.1.5"}));
+    EXPECT_EQ(cur(), 4); // 1.1.005
+    EXPECT_EQ(b->lbl3DRef->caption(), QStringLiteral("Rurire: 1.1.005"));
+
+    // Points typed by hand after the automatic ones are not doubled.
+    QTest::keyClick(box(), Qt::Key_Escape);
+    typeInList(QStringLiteral("1.1.12"));
+    EXPECT_EQ(box()->text(), QStringLiteral("1.1.12"));
+    EXPECT_EQ(cur(), 5);
+
+    // The anthology takes the points as typed.
+    QTest::keyClick(box(), Qt::Key_Escape);
+    b->mFileBook[3]->trigger();
+    typeInList(QStringLiteral("1.1.12"));
+    EXPECT_EQ(box()->text(), QStringLiteral("1.1.12"));
+    EXPECT_EQ(cur(), 5);
+}
+
+TEST_F(BrowserSearch, FindsEverySutraByNumberOrTitleInEveryBookAndBothScripts)
+{
+    struct Case {
+        int book;
+        const char* typed;
+        int sutra;
+    };
+    // Numbers and title beginnings; a title typed in a numerical list shows the alphabetical one.
+    const Case cases[] = {
+        {0, "1.1.12", 5}, {0, "iko", 3},   {0, "8468", 7}, {1, "121", 4}, {1, "arth", 6},
+        {2, "7", 6},      {2, "guna", 0},  {3, "1.1.2", 2},  {3, "k", 4},   {3, "ade", 2},
+    };
+    for (bool devanagari : {false, true}) {
+        if (devanagari)
+            b->mFileDev->trigger();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (devanagari ? " (Devanagari)" : " (Roman)"));
+            std::array<QAction*, 4> books = b->mFileBook;
+            books[static_cast<std::size_t>(c.book)]->trigger();
+            b->selectRow(*shown(), 0);
+            const int before = cur();
+            typeInList(QString::fromLatin1(c.typed));
+            ASSERT_TRUE(shown());
+            EXPECT_EQ(isDevanagariList(*shown()), devanagari);
+            EXPECT_EQ(cur(), c.sutra ? c.sutra : before); // no match keeps the selection
+            QTest::keyClick(box(), Qt::Key_Escape);
+            EXPECT_FALSE(box()->isVisible());
+            EXPECT_TRUE(box()->text().isEmpty());
+        }
+    }
+}
+
+TEST_F(BrowserSearch, LettersSwitchToTheAlphabeticalListAndNumbersBack)
+{
+    typeInList(QStringLiteral("ad"));
+    EXPECT_EQ(shown(), IndexListId::Ex0);
+    EXPECT_EQ(cur(), 2);
+    EXPECT_TRUE(b->mSortNumerical->isChecked()); // the Sort menu keeps its state
+    QTest::keyClick(box(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), b->indexList(IndexListId::Ex0));
+
+    typeInList(QStringLiteral("1.1.3"));
+    EXPECT_EQ(shown(), IndexListId::E0);
+    EXPECT_EQ(cur(), 3);
+    EXPECT_EQ(app->state().browser.curListTag, "E0");
+
+    // A transliteration chord in the box: Alt+N types the velar nasal (kṅ... is sūtra 4).
+    QTest::keyClick(box(), Qt::Key_Escape);
+    typeInList(QStringLiteral("k"));
+    QTest::keyClick(box(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(box()->text(), QString::fromUtf8("k\u1E45"));
+    EXPECT_EQ(cur(), 4);
+}
+
+TEST_F(BrowserSearch, NavigationKeysCloseTheBoxAndMoveTheList)
+{
+    typeInList(QStringLiteral("1.1.3"));
+    ASSERT_EQ(cur(), 3);
+    QTest::keyClick(box(), Qt::Key_Down);
+    EXPECT_FALSE(box()->isVisible());
+    EXPECT_TRUE(box()->text().isEmpty());
+    EXPECT_EQ(cur(), 4);
+    EXPECT_EQ(QApplication::focusWidget(), b->indexList(IndexListId::E0));
+    // With a modifier the key stays in the box.
+    typeInList(QStringLiteral("1"));
+    QTest::keyClick(box(), Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_TRUE(box()->isVisible());
+    // Tab is never typed; the grave key types the palatal nasal, not its own character, and
+    // deletes nothing.
+    QTest::keyClick(box(), Qt::Key_End);
+    EXPECT_FALSE(box()->isVisible());
+    typeInList(QStringLiteral("a"));
+    QTest::keyClick(box(), Qt::Key_QuoteLeft);
+    QTest::keyClick(box(), Qt::Key_Tab);
+    EXPECT_EQ(box()->text(), QString::fromUtf8("añ"));
+    EXPECT_EQ(QApplication::focusWidget(), box());
+}
+
+TEST_F(BrowserSearch, JumpsLandInEachBookAndTheBackButtonReturnsToTheSender)
+{
+    QWidget* shabda = toolWindow(QStringLiteral("frmShabda"));
+    struct Case {
+        int book;
+        bool devanagari;
+        const char* reference;
+        const char* cell;
+        int sutra;
+    };
+    const Case cases[] = {
+        {0, false, "1.1.012", "45/1", 5}, {1, false, "1.1.001", "123/7", 6}, {2, false, "1.1.001", "123/7", 6},
+        {3, false, "1.1.005", "", 4},     {1, true, "1.1.003", "120", 3},    {2, true, "1.1.002", "12/3", 2},
+        {0, true, "8.4.068", "", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        if (b->mFileDev->isChecked() != c.devanagari)
+            b->mFileDev->trigger();
+        b->mFileBook[static_cast<std::size_t>(c.book)]->trigger();
+        b->selectRow(*shown(), 0);
+        jumps->jumpToSutra(c.reference, c.cell, BackTarget::Shabdarupa, shabda);
+        EXPECT_EQ(cur(), c.sutra);
+        EXPECT_TRUE(jumps->pbBack()->isVisible());
+        EXPECT_EQ(jumps->pbBack()->toolTip(), QStringLiteral("Back to Shabdarupa"));
+        EXPECT_TRUE(box()->text().isEmpty());
+        EXPECT_TRUE(jumps->gotoRef().empty());
+        QTest::mouseClick(jumps->pbBack(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(jumps->pbBack()->isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), shabda);
+    }
+}
+
+TEST_F(BrowserSearch, BackGoesToTheWindowOfTheLastJump)
+{
+    QWidget* gana = toolWindow(QStringLiteral("frmGana"));
+    QWidget* shabda = toolWindow(QStringLiteral("frmShabda"));
+    QWidget* search = toolWindow(QStringLiteral("frmSearch"));
+    jumps->jumpTo("1.1.002", BackTarget::Ganapatha, gana);
+    EXPECT_EQ(jumps->pbBack()->toolTip(), QStringLiteral("Back to Ganapatha"));
+    jumps->jumpTo("1.1.003", BackTarget::Shabdarupa, shabda);
+    EXPECT_EQ(cur(), 3);
+    // Esc in the numerical list runs the back rule.
+    QListView* list = b->indexList(IndexListId::E0);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(jumps->pbBack()->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), shabda);
+
+    // A jump after an alphabetical search brings the numerical list back.
+    typeInList(QStringLiteral("iko"));
+    ASSERT_EQ(shown(), IndexListId::Ex0);
+    jumps->jumpTo("1.1.005", BackTarget::Search, search);
+    EXPECT_EQ(shown(), IndexListId::E0);
+    EXPECT_EQ(cur(), 4);
+    EXPECT_EQ(jumps->pbBack()->toolTip(), QStringLiteral("Back to Search"));
+    // The box was open with text: it ends open and empty.
+    EXPECT_TRUE(box()->isVisible());
+    EXPECT_TRUE(box()->text().isEmpty());
+
+    // The sender has closed since: back only hides the button.
+    tools.erase(std::find(tools.begin(), tools.end(), search));
+    delete search;
+    jumps->backRule();
+    EXPECT_FALSE(jumps->pbBack()->isVisible());
+}
+
+TEST_F(BrowserSearch, JumpsThatFindNothing)
+{
+    QWidget* shabda = toolWindow(QStringLiteral("frmShabda"));
+    b->selectRow(IndexListId::E0, 2);
+    // An empty reference only brings the browser forward.
+    jumps->jumpTo("", BackTarget::Shabdarupa, shabda);
+    EXPECT_FALSE(jumps->pbBack()->isVisible());
+    EXPECT_EQ(cur(), 3);
+    // A reference of the wrong kind selects nothing, but the back button shows.
+    jumps->jumpTo("999", BackTarget::Shabdarupa, shabda);
+    EXPECT_EQ(cur(), 3);
+    EXPECT_TRUE(jumps->pbBack()->isVisible());
+}
+
+TEST_F(BrowserSearch, IndexButtonsSetTheStateTheyName)
+{
+    for (int i = 0; i < 2; ++i) {
+        b->tBarUser_ButtonClick(QStringLiteral("hideindex"));
+        EXPECT_FALSE(b->frIndex->isVisible());
+        EXPECT_FALSE(b->mViewIndex->isChecked());
+        EXPECT_TRUE(b->toolButton(QStringLiteral("hideindex"))->isChecked());
+    }
+    for (int i = 0; i < 2; ++i) {
+        b->tBarUser_ButtonClick(QStringLiteral("ShowIndex"));
+        EXPECT_TRUE(b->frIndex->isVisible());
+        EXPECT_TRUE(b->mViewIndex->isChecked());
+        EXPECT_TRUE(b->toolButton(QStringLiteral("showindex"))->isChecked());
+    }
+}
+
+TEST(BrowserCommands, DispatchTables)
+{
+    const std::pair<const char*, const char*> buttons[] = {
+        {"astadhyayi", "mFileAstadhyayi"}, {"SKaumudi", "mFileSKaumudi"},  {"lkaumudi", "mFileLKaumudi"},
+        {"zoomin", "mViewZoomIn"},         {"ZOOMOUT", "mViewZoomOut"},    {"showindex", "showindex"},
+        {"hideindex", "hideindex"},        {"options", "mViewOptions"},    {"sortalpha", "mSortAlphabetical"},
+        {"sortnum", "mSortNumerical"},     {"search", "mSearchSutra"},     {"pratyahara", "mPratyahara"},
+        {"sandhi", "mSandhi"},             {"shabdarupa", "mShabdarupa"},  {"dhaturupa", "mDhaturupa"},
+        {"about", ""},                     {"", ""},
+    };
+    for (const auto& [key, command] : buttons)
+        EXPECT_EQ(toolbarCommand(QString::fromLatin1(key)), QString::fromLatin1(command)) << key;
+
+    const std::pair<const char*, const char*> entries[] = {
+        {"searchsutra", "Sutra"},
+        {"searchvartika", "Vartika"},
+        {"searchkashika", "Kashika"},
+        {"searchlkaumudi", "Laghu Kaumudi"},
+        {"searchmkaumudi", "Madhya Kaumudi"},
+        {"searchskaumudi", "Siddhanta Kaumudi"},
+        {"SearchSutra", ""}, // the drop-down compares with letter case
+    };
+    for (const auto& [key, topic] : entries)
+        EXPECT_EQ(searchTopicOfMenuKey(QString::fromLatin1(key)), QString::fromLatin1(topic)) << key;
+}
+
+TEST_F(BrowserSearch, MenusAndToolbarOpenTheirWindows)
+{
+    // Windows of later parts are not there yet: their commands stay disabled.
+    for (const char* name : {"mPratyahara", "mSandhi", "mShabdarupa", "mDhaturupa", "mAbout"})
+        EXPECT_FALSE(b->menuItem(QString::fromLatin1(name))->isEnabled()) << name;
+
+    // A plugged-in window opens from its menu title and from its toolbar button.
+    int opened = 0;
+    plugInCommand(*b, QStringLiteral("mSandhi"), [&] { ++opened; });
+    EXPECT_TRUE(b->menuItem(QStringLiteral("mSandhi"))->isEnabled());
+    EXPECT_TRUE(b->toolButton(QStringLiteral("sandhi"))->isEnabled());
+    b->menuItem(QStringLiteral("mSandhi"))->trigger();
+    b->tBarUser_ButtonClick(QStringLiteral("Sandhi"));
+    EXPECT_EQ(opened, 2);
+
+    // The Search items, the search button and its drop-down name their topics.
+    QStringList topics;
+    b->onSearchTopic = [&](const QString& t) { topics << t; };
+    for (const char* name : {"mSearchSutra", "mSearchVartika", "mSearchKashika", "mSearchSiddhanta",
+                             "mSearchMadhya", "mSearchLaghu"})
+        b->setCommandEnabled(QString::fromLatin1(name), true);
+    b->menuItem(QStringLiteral("mSearchKashika"))->trigger();
+    b->tBarUser_ButtonClick(QStringLiteral("search"));
+    auto* button = b->tBarUser->findChild<QToolButton*>(QStringLiteral("search"));
+    ASSERT_NE(button, nullptr);
+    for (QAction* entry : button->menu()->actions())
+        entry->trigger();
+    EXPECT_EQ(topics, (QStringList{"Kashika", "Sutra", "Sutra", "Vartika", "Kashika", "Laghu Kaumudi",
+                                   "Madhya Kaumudi", "Siddhanta Kaumudi"}));
+
+    // Help opens the shipped pages at their table of contents.
+    QAction* help = b->menuItem(QStringLiteral("mHelpHow"));
+    ASSERT_TRUE(help->isEnabled());
+    help->trigger();
+    auto* window = qobject_cast<frmHelp*>(QApplication::activeWindow());
+    frmHelp* shown = window ? window : showHelp(run.programDir);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_TRUE(shown->browser()->toPlainText().contains(QStringLiteral("Contents")));
+    shown->browser()->setSource(QUrl(QStringLiteral("qrc:/help/browser.html")));
+    EXPECT_TRUE(shown->browser()->toPlainText().contains(QStringLiteral("Finding a s")));
+    shown->close();
+}
