@@ -330,11 +330,21 @@ CommittedRecords Committer::run()
         posD_[v] = headD[v].empty() ? 0 : findHeading(pane_, headD[v]);
     }
 
-    roman_ = referenceFromCaption(in_.refCaption);
-    roman_ += '\0';
+    // Each view's texts are gathered first; the records are laid out by slot at the end.
+    std::array<std::string, 10> romanViews;
+    std::array<std::string, 8> dvnViews;
+    auto takeField = [](std::string& acc) {
+        if (!acc.empty() && acc.back() == '\0')
+            acc.pop_back();
+        std::string out = std::move(acc);
+        acc.clear();
+        return out;
+    };
 
     const PaneShownState* shown = in_.shown ? &*in_.shown : nullptr;
     for (int v = 0; v < 8; ++v) {
+        roman_.clear();
+        dvn_.clear();
         const View view = static_cast<View>(v);
         const std::size_t end = endOf(v);
         bool twoScript = false;
@@ -360,6 +370,8 @@ CommittedRecords Committer::run()
                 roman_ += protectLineEnds(loadedE(view));
             roman_ += '\0';
         }
+        romanViews[v] = takeField(roman_);
+        dvnViews[v] = takeField(dvn_);
     }
 
     // Translation.
@@ -387,8 +399,7 @@ CommittedRecords Committer::run()
             }
         }
     }
-    roman_ += protectLineEnds(translation);
-    roman_ += '\0';
+    romanViews[8] = protectLineEnds(translation);
 
     // Explanation: from its heading to the end of the pane.
     std::string explanation;
@@ -414,8 +425,44 @@ CommittedRecords Committer::run()
             }
         }
     }
-    roman_ += protectLineEnds(explanation);
+    romanViews[9] = protectLineEnds(explanation);
+
+    // The fields go to the slots the loaded file gives the views, so that the next selection, and
+    // the saver, read each text back under its own view whatever the file's version.
+    std::array<int, 10> romanOrder{}; // field f (1..10) -> view
+    std::array<int, 8> dvnOrder{};    // field f (1..8) -> view
+    bool bySlot = true;
+    std::array<bool, 11> seen{};
+    for (int v = 0; v < 10; ++v) {
+        const int slot = viewSlot(in_.viewSlots, static_cast<View>(v));
+        const int limit = v < 8 ? 8 : 10;
+        if (slot < 1 || slot > limit || seen[slot]) {
+            bySlot = false;
+            break;
+        }
+        seen[slot] = true;
+        romanOrder[slot - 1] = v;
+        if (v < 8)
+            dvnOrder[slot - 1] = v;
+    }
+    if (!bySlot) {
+        for (int v = 0; v < 10; ++v)
+            romanOrder[v] = v;
+        for (int v = 0; v < 8; ++v)
+            dvnOrder[v] = v;
+    }
+
+    roman_ = referenceFromCaption(in_.refCaption);
     roman_ += '\0';
+    for (int f = 0; f < 10; ++f) {
+        roman_ += romanViews[romanOrder[f]];
+        roman_ += '\0';
+    }
+    dvn_.clear();
+    for (int f = 0; f < 8; ++f) {
+        dvn_ += dvnViews[dvnOrder[f]];
+        dvn_ += '\0';
+    }
 
     for (const std::string& c : in_.kaumudiCaptions)
         roman_ += encodeNumberBlockEntry(numberFromCaption(c));

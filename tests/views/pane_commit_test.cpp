@@ -13,6 +13,7 @@ namespace {
 const std::string R = std::string("r") + '\xA0' + ' ';
 const std::string Q = std::string("q") + '\xA0' + ' ';
 const std::string kCap = "\x6B\xF2\x70\x24\xF2\x62"; // the Devanagari caption of the Sutra view
+const ViewSlots kCurrentOrder = {1, 2, 4, 5, 6, 7, 8, 3, 9, 10};
 
 std::string b(int byte)
 {
@@ -63,6 +64,8 @@ CommitInput inputFor(const std::string& pane)
 {
     CommitInput in;
     in.paneText = pane;
+    // The current file layout: the slots follow the view order, so field numbers are view numbers.
+    in.viewSlots = kCurrentOrder;
     in.captions[1] = kCap;
     in.refCaption = "Rurire: 1.1.001";
     in.kaumudiCaptions = {"KK: 0", "SK: 0", "MK: 0", "LK: 0"};
@@ -178,7 +181,7 @@ TEST(PaneCommit, HiddenTextsAreCarriedOver)
     PaneShownState shown;
     shown.loadedE[1] = "E";
     shown.loadedD[1] = "hidden dvn";
-    shown.loadedE[4] = "hidden kashika"; // Kashika's slot in the older order
+    shown.loadedE[5] = "hidden kashika";
     shown.loadedE[9] = b(178) + "EN" + b(178) + b(179) + "FR" + b(179);
     shown.loadedE[10] = "hidden explanation";
     shown.hide.hideDvn(View::Sutra) = true;
@@ -194,6 +197,22 @@ TEST(PaneCommit, HiddenTextsAreCarriedOver)
     EXPECT_EQ(rf.views[10], "hidden explanation");
     EXPECT_NE(rf.views[9].find(b(179) + "FR" + b(179)), std::string::npos) << rf.views[9];
     EXPECT_NE(rf.views[9].find("EN"), std::string::npos);
+}
+
+TEST(PaneCommit, FieldsGoToTheSlotsOfTheLoadedFile)
+{
+    const std::string pane = "AnuVritti\r\n" + R + "anu\r\n\r\nVartika\r\n" + R + "var\r\n\r\n";
+    // The start-up (older) order keeps AnuVritti in slot 8 and Vartika in slot 3.
+    CommitInput older = inputFor(pane);
+    older.viewSlots = ViewSlots{};
+    RomanFields rf = splitRoman(commitPaneText(older).roman);
+    EXPECT_EQ(rf.views[8], "anu\r\n");
+    EXPECT_EQ(rf.views[3], "var\r\n");
+    // The current order: AnuVritti in slot 3, Vartika in slot 4.
+    CommitInput current = inputFor(pane);
+    rf = splitRoman(commitPaneText(current).roman);
+    EXPECT_EQ(rf.views[3], "anu\r\n");
+    EXPECT_EQ(rf.views[4], "var\r\n");
 }
 
 } // namespace

@@ -354,3 +354,48 @@ TEST(SampleCorpusRoundTrip, EditedPaneCommitsStablyAndLosesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A file of the older layout (AnuVritti in slot 8): an edited pane goes back into the same slots,
+// so the sūtra reads as before once re-selected.
+TEST(OlderFileRoundTrip, EditsKeepEachTextUnderItsView)
+{
+    QTemporaryDir dir;
+    const ViewSlots older{};
+    RomanRecordFields f;
+    f[0] = "1.1.003";
+    f[older.idxSutra] = roman("iko guṇavṛddhī");
+    f[older.idxAnuVritti] = roman("vṛddhiḥ guṇaḥ");
+    f[older.idxVartika] = roman("vārttika text");
+    f[older.idxExplanation] = "An explanation.";
+    f[11] = encodeKaumudiNumbers({3, 0, 0, 0});
+    DvnRecordFields d;
+    d[older.idxSutra - 1] = convertToDvn(roman("iko guṇavṛddhī"));
+    d[older.idxAnuVritti - 1] = convertToDvn(roman("vṛddhiḥ guṇaḥ"));
+    std::vector<SutraRecordPair> pairs = {{joinRomanRecord(f), joinDvnRecord(d)}, {joinRomanRecord(f), ""}};
+    std::string bytes, error;
+    ASSERT_TRUE(buildSutraFileBytes(pairs, 11, kDefaultHdrByte8, bytes, &error)) << error;
+    const std::string path = dir.filePath(QStringLiteral("sutra.pni")).toStdString();
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    SutraCorpus corpus;
+    ASSERT_TRUE(corpus.open(path).ok());
+    ASSERT_EQ(corpus.viewSlots(), older);
+
+    DetailPane pane;
+    pane.setLocked(false);
+    SutraView view(&corpus, &pane);
+    view.selectSutra(1);
+    const SutraFields beforeE = view.sutraFieldsE;
+    const SutraFields beforeD = view.sutraFieldsD;
+    view.paneEdited = true;
+    view.selectSutra(2);
+    ASSERT_FALSE(corpus.editedRecE(1).empty());
+    view.selectSutra(1);
+    for (int slot = 1; slot <= 10; ++slot)
+        EXPECT_EQ(view.sutraFieldsE[slot], beforeE[slot]) << "Roman slot " << slot;
+    for (int slot = 1; slot <= 8; ++slot)
+        EXPECT_EQ(view.sutraFieldsD[slot], beforeD[slot]) << "Devanagari slot " << slot;
+}
+
+} // namespace
