@@ -542,14 +542,13 @@ private:
                 out_ += kVirama;
             }
         } else if (phase_ != Phase::Prefix) {
-            close();
-            clusterStart_ = out_.size();
-            rephDone_ = false;
+            startSyllable();
         }
         appendConsonants(a);
         if (a.sign != 0) {
             attachPrefix();
             out_ += letterOfCode(a.sign);
+            signWritten_ = true;
             phase_ = Phase::Signed;
         } else if (a.needsStem) {
             phase_ = Phase::NeedsStem;
@@ -564,9 +563,7 @@ private:
         const bool inCluster = phase_ == Phase::Full || phase_ == Phase::NeedsStem || phase_ == Phase::Half ||
                                phase_ == Phase::Joined;
         if (!inCluster) {
-            close();
-            clusterStart_ = out_.size();
-            rephDone_ = false;
+            startSyllable();
         }
         if (phase_ != Phase::Joined) {
             out_ += kVirama;
@@ -576,6 +573,7 @@ private:
         if (a.sign != 0) {
             attachPrefix();
             out_ += letterOfCode(a.sign);
+            signWritten_ = true;
             phase_ = Phase::Signed;
         } else {
             phase_ = a.needsStem ? Phase::NeedsStem : Phase::Full;
@@ -596,9 +594,7 @@ private:
             // The i sign stands in front of the consonants it follows in speech.
             const bool midCluster = phase_ == Phase::Half || phase_ == Phase::Joined || phase_ == Phase::NeedsStem;
             if (!midCluster) {
-                close();
-                clusterStart_ = out_.size();
-                rephDone_ = false;
+                startSyllable();
                 phase_ = Phase::Prefix;
             }
             prefixPending_ = true;
@@ -630,9 +626,7 @@ private:
         const bool hasCluster = phase_ == Phase::Full || phase_ == Phase::NeedsStem || phase_ == Phase::Half ||
                                 phase_ == Phase::Joined || phase_ == Phase::Signed;
         if (!hasCluster) {
-            close();
-            clusterStart_ = out_.size();
-            rephDone_ = false;
+            startSyllable();
         }
         if (phase_ != Phase::Signed) {
             signWritten_ = false;
@@ -693,6 +687,16 @@ private:
     }
 
     void endSyllable() { phase_ = Phase::None; }
+
+    // Ends the open syllable and begins a new one here: the sign and the bindu of the syllable
+    // before no longer count.
+    void startSyllable() {
+        close();
+        clusterStart_ = out_.size();
+        rephDone_ = false;
+        signWritten_ = false;
+        binduStart_ = kNone;
+    }
 
     // Ends the open syllable: the pending i sign goes behind its consonants, and a cluster that
     // ends in a half form shows its virama.

@@ -526,6 +526,25 @@ TEST(DvnGlyphs, UnknownBytesDecodeToTheReplacementCharacter) {
     EXPECT_EQ(dvnGlyphsToUnicode(""), "");
 }
 
+TEST(DvnGlyphs, AViramaStaysInItsOwnSyllable) {
+    // A virama after a glyph that draws a consonant with its sign (ru, dru, hṛ) follows that
+    // syllable, even when a syllable before it ends in a bare bindu.
+    const struct {
+        std::string glyphs;
+        const char* unicode;
+    } cases[] = {
+        {bytes({105, 242, 192, 98, 169, 100}), "कंरु्"},
+        {bytes({105, 242, 192, 98, 203, 100}), "कंहृ्"},
+        {bytes({105, 242, 192, 98, 236, 229, 100}), "कंट्रु्"},
+        {bytes({105, 242, 192, 98, 32, 169, 100}), "कं रु्"},
+        // the bindu of a dead consonant still reads after its virama
+        {bytes({105, 242, 192, 98, 100}), "क्ं"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dvnGlyphsToUnicode(c.glyphs), c.unicode);
+    }
+}
+
 TEST(DvnGlyphs, AnyBytesDecodeToWellFormedText) {
     // Every pair of bytes, and longer random runs, decode without failing to valid UTF-8.
     std::string pair(2, '\0');
