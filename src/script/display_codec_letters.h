@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "script/letters.h"
+
 namespace morvena::codec_detail {
 
 // UTF-8 text of one letter code: a consonant without its inherent vowel mark, an independent
@@ -12,14 +14,15 @@ namespace morvena::codec_detail {
 // (script switches, code 228, the placeholder consonant 229) and for plain bytes.
 const std::string& letterOfCode(int code);
 
-inline bool isConsonantCode(int c) { return c >= 183 && c <= 229; }
-inline bool isVowelCode(int c) { return c >= 165 && c <= 182; }
-inline bool isVowelSignCode(int c) { return c >= 230 && c <= 246; }
-inline bool isBinduCode(int c) { return c >= 161 && c <= 163; }
-inline bool isMarkCode(int c) { return c >= 248 && c <= 251; }
-inline bool isScriptSwitchCode(int c) { return c >= 128 && c <= 143; }
-inline constexpr int kViramaCode = 247;
-inline constexpr int kDandaCode = 251;
+// The code classes of the shaper's letter codes.
+using dvn::isBinduCode;
+using dvn::isConsonantCode;
+using dvn::isMarkCode;
+using dvn::isScriptSwitchCode;
+using dvn::isVowelCode;
+using dvn::isVowelSignCode;
+inline constexpr int kViramaCode = dvn::kVirama;
+inline constexpr int kDandaCode = dvn::kDanda;
 
 // The Unicode text of a glyph byte read on its own (used for the bytes the shaper copies).
 const std::string& glyphByteAlone(unsigned char byte);
