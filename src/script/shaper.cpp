@@ -290,7 +290,7 @@ void ShaperState::startStep() {
     clusterStart_ = out_.size();
 }
 
-void ShaperState::writeVowel(int vowel, int bindu) { put(out_, glyphs::vowelGlyphs(vowel, bindu)); }
+void ShaperState::vowelLetter(int vowel, int bindu) { put(out_, glyphs::vowelGlyphs(vowel, bindu)); }
 
 void ShaperState::shapeCode(int code) {
     code &= 0xFF;
@@ -298,7 +298,7 @@ void ShaperState::shapeCode(int code) {
         startStep();
         openVowel_ = static_cast<std::uint8_t>(code);
         vowelStart_ = out_.size();
-        writeVowel(code, 0);
+        vowelLetter(code, 0);
         return;
     }
     if (dvn::isConsonantCode(code)) {
@@ -344,7 +344,7 @@ void ShaperState::shapeCode(int code) {
             // with the bindu.
             const int vowel = openVowel_;
             out_.resize(vowelStart_);
-            writeVowel(vowel, code);
+            vowelLetter(vowel, code);
             openVowel_ = 0;
             return;
         }
@@ -419,8 +419,8 @@ void ShaperState::shapeStep(std::string& out) const {
     const std::uint8_t* c = cluster_;
     int n = clusterSize_;
     if (n == 0) return;
-    const bool reph = n >= 2 && c[0] == dvn::kRa;
-    if (reph) {
+    const bool rephPending = n >= 2 && c[0] == dvn::kRa;
+    if (rephPending) {
         ++c;
         --n;
     }
@@ -435,7 +435,7 @@ void ShaperState::shapeStep(std::string& out) const {
     bool firstUnitWholeHalf = false;
 
     bool ligatureFlag = false;
-    std::uint8_t tail = 0;
+    std::uint8_t pendingTail = 0;
     bool signDrawn = false;  // the last unit drew the vowel sign itself
 
     int pos = 0;
@@ -461,7 +461,7 @@ void ShaperState::shapeStep(std::string& out) const {
             }
             if (b == dvn::kRa && !row->ra.empty()) {
                 signDrawn = raConsonant(out, *row, sign);
-                tail = row->raTail;
+                pendingTail = row->raTail;
                 break;
             }
         }
@@ -483,7 +483,7 @@ void ShaperState::shapeStep(std::string& out) const {
                 put(out, a == dvn::kHa ? glyphs::kHaWithVocalicR : glyphs::kDaWithVocalicR);
                 signDrawn = true;
             } else {
-                tail = fullConsonant(out, *row);
+                pendingTail = fullConsonant(out, *row);
             }
             break;
         }
@@ -498,18 +498,18 @@ void ShaperState::shapeStep(std::string& out) const {
 
     if (signDrawn) sign = 0;
     if (iSign) {
-        const GlyphSeq combo = glyphs::signComboGlyphs(glyphs::signComboIndex(sign, reph, bindu));
+        const GlyphSeq combo = glyphs::signComboGlyphs(glyphs::signComboIndex(sign, rephPending, bindu));
         const std::size_t at = (n == 2 && firstUnitWholeHalf) ? afterFirstUnit : front;
         out.insert(at, reinterpret_cast<const char*>(combo.bytes), combo.size);
-    } else if (sign || reph || bindu) {
-        if (tail && sign && hookBeforeSign(sign)) {
-            put(out, tail);
-            tail = 0;
+    } else if (sign || rephPending || bindu) {
+        if (pendingTail && sign && hookBeforeSign(sign)) {
+            put(out, pendingTail);
+            pendingTail = 0;
         }
-        emitSignCombo(out, sign, reph, bindu, ligatureFlag);
+        emitSignCombo(out, sign, rephPending, bindu, ligatureFlag);
     }
     if (viramaPending_) put(out, glyphs::kVirama);
-    if (tail) put(out, tail);
+    if (pendingTail) put(out, pendingTail);
 }
 
 void ShaperState::shapeRoman(std::string_view roman) {

@@ -83,7 +83,7 @@ private:
     void closeCluster();
     void startStep();
     void shapeStep(std::string& out) const;
-    void writeVowel(int vowel, int bindu);
+    void vowelLetter(int vowel, int bindu);
 
     std::string out_;
     std::size_t clusterStart_ = 0;   // where the open cluster's (or last step's) glyphs begin

@@ -4,7 +4,7 @@ namespace morvena {
 
 void KeyToggleTable::setNamed(std::string_view names, std::uint8_t value)
 {
-    State changed = state_;
+    State changed = keyState_;
     bool any = false;
     for (const ToggleKeyName& key : kToggleKeyNames) {
         if (names.find(key.name) != std::string_view::npos) {
@@ -14,7 +14,7 @@ void KeyToggleTable::setNamed(std::string_view names, std::uint8_t value)
     }
     if (!any)
         return;
-    state_ = changed;
+    keyState_ = changed;
     ++writes_;
 }
 

@@ -51,10 +51,10 @@ public:
     // The same, but every named key becomes 0: not toggled, not pressed.
     void keysOff(std::string_view names);
 
-    std::uint8_t byte(std::uint16_t code) const { return code < state_.size() ? state_[code] : 0; }
+    std::uint8_t byte(std::uint16_t code) const { return code < keyState_.size() ? keyState_[code] : 0; }
     bool isToggled(std::uint16_t code) const { return (byte(code) & 1) != 0; }
     bool scrollLock() const { return isToggled(kScrollLockKey); }
-    const State& state() const { return state_; }
+    const State& state() const { return keyState_; }
 
     // Number of times the table has been written; a call that names no key leaves it unchanged.
     std::uint64_t writeCount() const { return writes_; }
@@ -62,7 +62,7 @@ public:
 private:
     void setNamed(std::string_view names, std::uint8_t value);
 
-    State state_{};
+    State keyState_{};
     std::uint64_t writes_ = 0;
 };
 
