@@ -145,7 +145,12 @@ std::string ColorSettings::userColorValue() const
     for (size_t i = 0; i < userColors_.size(); ++i) {
         if (i)
             joined += ',';
-        joined += userColors_[i];
+        std::string_view text = userColors_[i];
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+            text.remove_prefix(1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+            text.remove_suffix(1);
+        joined += text;
     }
     return joined;
 }

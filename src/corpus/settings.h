@@ -64,7 +64,8 @@ public:
 
     const std::string& rtfColorTable() const { return rtfColorTable_; }
     const std::vector<std::string>& userColors() const { return userColors_; }
-    // The list read last, joined with commas again: what the saver writes back as "Color".
+    // The list read last, each text without its surrounding blanks, joined with commas again:
+    // what the saver writes back as "Color".
     std::string userColorValue() const;
 
 private:

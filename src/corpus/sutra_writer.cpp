@@ -1,6 +1,7 @@
 #include "corpus/sutra_writer.h"
 
 #include "corpus/atomic_write.h"
+#include "corpus/ini_file.h"
 #include "corpus/prompter.h"
 
 #include <system_error>
@@ -253,6 +254,12 @@ WriteOutcome saveSutraFile(SutraCorpus& corpus, const SaveOptions& options)
     out = writeSutraFileWithBackup(corpus.sutraFilePath(), bytes);
     if (!out.ok())
         return out;
+    if (options.colors) {
+        const std::string value = options.colors->userColorValue();
+        if (!value.empty())
+            writeProfileString(corpus.sutraFilePath().parent_path() / std::string(kColorFileName), kSettingsSection,
+                               kColorKey, value);
+    }
 
     // Reload the new file; the edits are in it now, so the caches start empty.
     LoadOptions load;

@@ -5,6 +5,7 @@
 // `sutra.tmp`, copy the old file to the backup `sutra.pn~` and then put the working copy in place
 // by a rename. A failure at any step leaves `sutra.pni`, and everything in memory, as it was.
 
+#include "corpus/settings.h"
 #include "corpus/sutra_corpus.h"
 
 #include <filesystem>
@@ -56,6 +57,9 @@ struct SaveOptions {
     // Terminate. The saver then asks "Terminate Saving the File: <path>" through the prompter.
     std::function<bool()> takeAbortRequest;
     Prompter* prompter = nullptr;
+    // The user colours, written back as "Color" to `rurire.clr` beside the sūtra file once the
+    // file is saved (nothing is written when the list is empty; a failure there is ignored).
+    const ColorSettings* colors = nullptr;
 };
 
 // `saveSutraFile`: writes every sūtra again, the edited records from the edit caches and the

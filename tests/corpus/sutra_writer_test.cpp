@@ -101,6 +101,26 @@ TEST_F(SutraWriting, SaveRoundTripKeepsEverythingButTheEdit)
     EXPECT_EQ(fresh.fileBytes(), corpus.fileBytes());
 }
 
+TEST_F(SutraWriting, SaveWritesTheUserColoursBack)
+{
+    loadFile(sutraFile({{romanRecord("1.1.001", {"one"}), ""}}));
+    dir.write("rurire.clr", "; colours\r\n[Settings]\r\nColor= 255 , 65280,16711680 \r\n");
+    ColorSettings colors;
+    colors.makeColorTable(false, colorFilePath(dir.path().string()));
+    SaveOptions options;
+    options.colors = &colors;
+    ASSERT_TRUE(saveSutraFile(corpus, options).ok());
+    EXPECT_EQ(dir.read("rurire.clr"), "; colours\r\n[Settings]\r\nColor=255,65280,16711680\r\n");
+
+    // No colour read: the file is left alone.
+    dir.write("rurire.clr", "[Settings]\r\nColor=\r\n");
+    ColorSettings none;
+    none.makeColorTable(false, colorFilePath(dir.path().string()));
+    options.colors = &none;
+    ASSERT_TRUE(saveSutraFile(corpus, options).ok());
+    EXPECT_EQ(dir.read("rurire.clr"), "[Settings]\r\nColor=\r\n");
+}
+
 TEST(DvnSaveCleanup, GlyphBytesAndBlanksBeforeZ)
 {
     EXPECT_EQ(normalizeDvnRecordForSave(bytes({176, 'a', 173, 179})), bytes({179, 'a', 179, 179}));
