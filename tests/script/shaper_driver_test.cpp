@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "script/letters.h"
 #include "script/shaper.h"
 #include "shaper_test_support.h"
 
@@ -81,6 +82,42 @@ TEST(ShaperDriver, ClusterWindowAndResets) {
 
     shaper.clearOutput();
     EXPECT_EQ(shaper.dvnOutput(), "");
+}
+
+TEST(ShaperDriver, TrimTakesOffOnlyTheLastStep) {
+    // Two blanks, then the vowel ā (three glyph bytes): the trim leaves the two blanks.
+    ShaperState shaper;
+    for (int code : {32, 32, 166}) shaper.shapeCode(code);
+    ASSERT_EQ(dec(shaper.dvnOutput()), dec(bytes({32, 32, 68, 242, 242})));
+    EXPECT_EQ(shaper.clusterGlyphCount(), 3u);
+    shaper.trimPendingOutput();
+    EXPECT_EQ(dec(shaper.dvnOutput()), dec(bytes({32, 32})));
+    EXPECT_EQ(shaper.clusterGlyphCount(), 0u);
+    shaper.trimPendingOutput();
+    EXPECT_EQ(dec(shaper.dvnOutput()), dec(bytes({32, 32})));
+}
+
+TEST(ShaperDriver, CodeClassesEndWhereTheNextBegins) {
+    const struct {
+        const char* what;
+        bool (*test)(int);
+        int first;
+        int last;
+    } classes[] = {
+        {"bindu", dvn::isBinduCode, 161, 163},
+        {"vowel", dvn::isVowelCode, 165, 182},
+        {"consonant", dvn::isConsonantCode, 183, 229},
+        {"vowel sign", dvn::isVowelSignCode, 230, 246},
+        {"virama", dvn::isViramaCode, 247, 247},
+        {"mark", dvn::isMarkCode, 248, 251},
+        {"script switch", dvn::isScriptSwitchCode, 128, 143},
+        {"śri key", dvn::isShriCode, 252, 252},
+        {"kś key", dvn::isKshaCode, 253, 253},
+    };
+    for (const auto& k : classes) {
+        for (int code = 0; code < 256; ++code)
+            EXPECT_EQ(k.test(code), code >= k.first && code <= k.last) << k.what << " " << code;
+    }
 }
 
 }  // namespace

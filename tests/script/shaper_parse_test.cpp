@@ -51,6 +51,8 @@ TEST(ShaperParse, CodeStringsOfShortTexts) {
     for (const CodeCase& c : cases) {
         EXPECT_EQ(dec(romanToDvn(roman(c.roman))), dec(c.codes)) << c.roman;
     }
+    // An empty text has no codes and no output.
+    EXPECT_EQ(convertToDvn(""), "");
 }
 
 TEST(ShaperParse, CapitalsShapeLikeSmallLetters) {
