@@ -149,8 +149,9 @@ TEST(RtfReader, SampleCorpusDocumentsReadBack)
             EXPECT_FALSE(shown.contains(QChar(0xFFFD))) << "sutra " << n;
             if (!view.sutraFieldsE[corpus.viewSlots().idxSutra].empty()) {
                 const std::string& e = view.sutraFieldsE[corpus.viewSlots().idxSutra];
-                if (e.find_first_of("\x95\x96\x97\x98\x99\x82\x83\r") == std::string::npos)
+                if (e.find_first_of("\x95\x96\x97\x98\x99\x82\x83\r") == std::string::npos) {
                     EXPECT_TRUE(shown.contains(QString::fromStdString(romanToIast(e)))) << "sutra " << n;
+                }
             }
             // Read back, the pane gives the composed document's text byte for byte.
             EXPECT_EQ(pane.paneText(), testing_support::plainTextOfRtf(view.lastDocument())) << "sutra " << n;

@@ -236,8 +236,9 @@ TEST_F(SutraViewTest, ReaderShowsTheFieldsAndReadsBackTheComposedText)
                 std::string dvnSutra = s.dvnViews[0];
                 std::erase(dvnSutra, '\r');
                 std::erase(dvnSutra, '\n');
-                if (!dvnSutra.empty())
+                if (!dvnSutra.empty()) {
                     EXPECT_TRUE(shown.contains(QString::fromStdString(dvnGlyphsToUnicode(dvnSutra)))) << n;
+                }
                 EXPECT_FALSE(shown.contains(QChar(0xFFFD))) << n;
             }
         }
