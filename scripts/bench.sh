@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds the benchmark binary (Release) and runs every benchmark on one core, then prints a table:
+# benchmark, time per iteration, throughput, and the counters a benchmark reports.
+#   scripts/bench.sh [extra Google Benchmark options, e.g. --benchmark_filter=Huffman]
+# The raw results stay in build/bench/bench.json.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+build=build/bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVENA_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target morvena_bench
+
+pin=()
+if command -v taskset >/dev/null 2>&1 && taskset -c 0 true 2>/dev/null; then
+  pin=(taskset -c 0)
+fi
+json="$build/bench.json"
+"${pin[@]}" "$build/bin/morvena_bench" --benchmark_out="$json" --benchmark_out_format=json \
+  --benchmark_format=console "$@" > "$build/bench.txt" 2> "$build/bench.err"
+
+if ! command -v python3 >/dev/null 2>&1; then
+  cat "$build/bench.err" "$build/bench.txt"
+  exit 0
+fi
+python3 - "$json" <<'EOF'
+import json, sys
+
+data = json.load(open(sys.argv[1], encoding="utf-8", errors="replace"))
+ctx = data.get("context", {})
+scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+def fmt_time(seconds):
+    for unit, f in (("s", 1.0), ("ms", 1e-3), ("µs", 1e-6)):
+        if seconds >= f:
+            return f"{seconds / f:.3g} {unit}" if seconds / f < 1000 else f"{seconds / f:.0f} {unit}"
+    return f"{seconds / 1e-9:.3g} ns"
+
+def fmt_rate(b):
+    if "bytes_per_second" in b:
+        return f"{b['bytes_per_second'] / 1e6:.1f} MB/s"
+    if "items_per_second" in b:
+        v = b["items_per_second"]
+        return f"{v / 1e6:.2f} M items/s" if v >= 1e6 else f"{v / 1e3:.1f} k items/s"
+    return "-"
+
+known = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
+         "real_time", "cpu_time", "time_unit", "bytes_per_second", "items_per_second", "family_index",
+         "per_family_instance_index", "aggregate_name", "aggregate_unit", "error_occurred", "error_message",
+         "label"}
+rows = []
+for b in data["benchmarks"]:
+    if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "mean":
+        continue
+    if b.get("error_occurred"):
+        rows.append((b["name"], "error", "", b.get("error_message", ""), ""))
+        continue
+    unit = scale[b.get("time_unit", "ns")]
+    extra = ", ".join(f"{k}={v:.4g}" for k, v in b.items() if k not in known and isinstance(v, (int, float)))
+    if b.get("label"):
+        extra = (extra + ", " if extra else "") + "label=" + b["label"]
+    rows.append((b["name"], fmt_time(b["cpu_time"] * unit), fmt_time(b["real_time"] * unit), fmt_rate(b), extra))
+
+head = ("benchmark", "time (CPU)", "wall", "throughput", "counters")
+widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
+load = ", ".join(f"{x:.1f}" for x in ctx.get("load_avg", []))
+print(f"{ctx.get('date', '')}  {ctx.get('num_cpus', '?')} CPUs at {ctx.get('mhz_per_cpu', '?')} MHz, "
+      f"one core, load average {load or '?'}")
+line = "| " + " | ".join(h.ljust(w) for h, w in zip(head, widths)) + " |"
+print(line)
+print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+for r in rows:
+    print("| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |")
+EOF
