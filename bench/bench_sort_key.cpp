@@ -1,73 +1,39 @@
-// Sort-key throughput: every sūtra title of a full corpus keyed and sorted, as the loader does to
-// build the alphabetical index.
+// Sort-key throughput: every sūtra title of a full generated corpus keyed and sorted, as the loader
+// does to build the alphabetical index.
 #include <algorithm>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "corpus/sutra_corpus.h"
+#include "corpus/sutra_file.h"
+#include "corpus/synthetic_corpus.h"
 #include "script/sort_key.h"
 
 namespace {
 
-constexpr std::size_t kTitleCount = 4500;
-
-// Roman titles shaped like sūtra texts: two to four words of syllables with aspirates, clusters,
-// long vowels, diphthongs and the diacritic letters of the encoding; some start with a reference
-// number or a bracket, some end in a visarga or anusvara.
-std::vector<std::string> makeTitles()
+// The index captions of the 4,500 sūtras of the generated corpus: the first line of each Roman
+// sūtra text, cut as the index lists show it.
+const std::vector<std::string>& sutraTitles()
 {
-    static const char* const onsets[] = {
-        "k", "kh", "g", "gh", "c", "ch", "j", "jh", "\xFD", "\xFDh", "\xF0", "\xF0h", "\xF5", "t", "th", "d",
-        "dh", "n", "p", "ph", "b", "bh", "m", "y", "r", "l", "v", "\xFF", "\xFA", "s", "h", "kt", "tr",
-        "pr", "\xFF" "r", "st", "dv", "\xFE" "g", "\xF1" "c", "",
-    };
-    static const char* const vowels[] = {
-        "a", "a", "a", "\xE1", "i", "\xE5", "u", "\xED", "\xF8", "e", "ai", "o", "au", "\xE1", "i",
-    };
-    static const char* const codas[] = {"", "", "", "", "\xF2", "\x9A", "t", "n", "s", "m"};
-
-    std::mt19937 rng(4500);
-    const auto pick = [&rng](const auto& table) {
-        return table[std::uniform_int_distribution<std::size_t>(0, std::size(table) - 1)(rng)];
-    };
-    const auto roll = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-
-    std::vector<std::string> titles;
-    titles.reserve(kTitleCount);
-    for (std::size_t t = 0; t < kTitleCount; ++t) {
-        std::string title;
-        const int lead = roll(0, 9);
-        if (lead == 0)
-            title += std::to_string(roll(1, 8)) + "." + std::to_string(roll(1, 4)) + "." + std::to_string(roll(1, 200))
-                + " ";
-        else if (lead == 1)
-            title += "(";
-        const int words = roll(2, 4);
-        for (int w = 0; w < words; ++w) {
-            if (w > 0)
-                title += ' ';
-            const int syllables = roll(2, 5);
-            for (int s = 0; s < syllables; ++s) {
-                title += pick(onsets);
-                title += pick(vowels);
-            }
-            title += pick(codas);
+    static const std::vector<std::string> titles = [] {
+        std::vector<std::string> list;
+        for (const morvena::SutraRecordPair& sutra : morvena::makeSyntheticSutras()) {
+            if (!sutra.roman.empty())
+                list.push_back(morvena::makeIndexCaption(morvena::romanRecordField(sutra.roman, 1), false));
         }
-        if (lead == 1)
-            title += ")";
-        titles.push_back(std::move(title));
-    }
+        return list;
+    }();
     return titles;
 }
 
 void BM_KeyAndSortTitles(benchmark::State& state)
 {
     morvena::fillSortKeyTable();
-    std::vector<std::string> titles = makeTitles();
+    std::vector<std::string> titles = sutraTitles();
     std::vector<std::pair<std::string, std::uint32_t>> keyed;
     keyed.reserve(titles.size());
     for (auto _ : state) {
@@ -86,7 +52,7 @@ BENCHMARK(BM_KeyAndSortTitles)->Unit(benchmark::kMicrosecond);
 void BM_MakeSortKeyOnly(benchmark::State& state)
 {
     morvena::fillSortKeyTable();
-    std::vector<std::string> titles = makeTitles();
+    std::vector<std::string> titles = sutraTitles();
     for (auto _ : state) {
         for (std::string& title : titles)
             benchmark::DoNotOptimize(morvena::makeSortKey(title, false));
