@@ -151,9 +151,6 @@ BrowserInteraction::BrowserInteraction(frmSutra& browser, ShellState& state)
         ViewOptions* options = b_.viewOptions();
         return options && options->pop() ? options->pop()->mView : nullptr;
     });
-    // Any change the user makes to an unlocked pane counts as an edit (paste and cut included).
-    if (b_.rtbE0 && b_.sutraView)
-        connect(b_.rtbE0, &DetailPane::userEdited, b_.sutraView, &SutraView::markPaneEdited);
 
     if (QAction* help = b_.menuItem(QStringLiteral("mHelpHow"))) {
         connect(help, &QAction::triggered, this, [this] { showHelp(s_.env.programDir); });

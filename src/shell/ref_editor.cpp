@@ -85,6 +85,13 @@ RefEditor::RefEditor(SutraCorpus* corpus, SutraView* view, QWidget* frame, lbl3D
     auto* keys = new KeyFilter(ChordTableId::BothCases, box_);
     keys->attach(box_);
 
+    // The labels take the focus of a click, so that leaving the box for one of them is told apart
+    // from leaving it for anywhere else.
+    for (lbl3D* l : kaumudiLabels)
+        if (l)
+            l->setFocusPolicy(Qt::ClickFocus);
+    if (refLabel)
+        refLabel->setFocusPolicy(Qt::ClickFocus);
     for (int k = 0; k < 4; ++k) {
         if (lbl3D* l = kaumudiLabels[static_cast<std::size_t>(k)]) {
             connect(l, &lbl3D::doubleClicked, this, [this, k] { openOn(k); });
@@ -204,8 +211,13 @@ bool RefEditor::eventFilter(QObject* watched, QEvent* event)
             }
         } else if (event->type() == QEvent::FocusOut) {
             // Leaving the box discards what was typed; a popup (the box's own menu) is no leaving.
+            // A click on one of the five labels moves the box there instead.
             auto* f = static_cast<QFocusEvent*>(event);
-            if (f->reason() != Qt::PopupFocusReason && isOpen())
+            QWidget* to = QApplication::focusWidget();
+            bool toLabel = to && to == refLabel_.data();
+            for (const auto& l : kaumudiLabels_)
+                toLabel = toLabel || (to && to == l.data());
+            if (f->reason() != Qt::PopupFocusReason && !toLabel && isOpen())
                 hideBox();
         }
     }
