@@ -13,6 +13,8 @@
 #include "shell/frm_src_dir.h"
 #include "shell/frm_sutra.h"
 #include "shell/parent_window.h"
+#include "shell/search_window.h"
+#include "shell/search_window.h"
 #include "shell/version.h"
 #include "views/detail_pane.h"
 #include "views/sutra_view.h"
@@ -281,11 +283,15 @@ bool MorvenaApp::loadSutraFileStep()
     browser_->pane().reset();
     browser_->selectBook(0);
     browser_->fillIndexLists();
+    // The Search window is made with the first load and gets the word lists of every load.
+    attachSearchWindow(*browser_, s_)->fillWordLists();
     const int row = s_.flags.reloadAfterSave && reselectSutra_ > 0
         ? rowOfSutra(s_.corpus, IndexListId::E0, reselectSutra_).value_or(0)
         : 0;
     browser_->selectRow(IndexListId::E0, row);
     browser_->setIndexCaption();
+    // The Search window comes with the loaded file: its word lists are filled afresh each time.
+    attachSearchWindow(*browser_, s_)->fillWordLists();
     return true;
 }
 

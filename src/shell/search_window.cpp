@@ -4,6 +4,11 @@
 #include "platform/key_filter.h"
 #include "platform/twips.h"
 #include "script/display_codec.h"
+#include "shell/browser_interaction.h"
+#include "shell/frm_sutra.h"
+#include "shell/jump_protocol.h"
+#include "shell/shell_state.h"
+#include "views/sutra_view.h"
 #include "views/rtf_reader.h"
 
 #include <QAbstractItemView>
@@ -695,6 +700,42 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// ---- the browser's Search window -------------------------------------------------------------
+
+frmSearch* attachSearchWindow(frmSutra& browser, ShellState& state)
+{
+    if (auto* existing = browser.findChild<frmSearch*>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    auto* win = new frmSearch(state.corpus, &browser);
+    win->setWindowFlag(Qt::Window, true);
+    win->setBrowser(&browser);
+    if (!state.display.romanFamily.empty() || state.display.romanFontSize > 0)
+        win->setRomanFont(QString::fromStdString(state.display.romanFamily), state.display.romanFontSize);
+
+    QPointer<frmSutra> b(&browser);
+    ShellState* s = &state;
+    win->onJump = [b, s, win](int sutra) {
+        SutraJumps* jumps = b ? sutraJumpsOf(b.data()) : nullptr;
+        if (!jumps)
+            return;
+        // The hit's own sūtra: its reference for the Aṣṭādhyāyī lists, its Siddhānta or Laghu
+        // number for those lists.
+        const KaumudiNumbers n = s->corpus.kaumudiNumbers(sutra);
+        const std::string cell = std::to_string(n.siddhanta) + "/" + std::to_string(n.laghu);
+        jumps->jumpToSutra(s->corpus.reference(sutra), cell, BackTarget::Search, win);
+    };
+    win->onZoomReset = [s] { s->display.zoomLevel = 1; };
+    win->onSearchDone = [b] {
+        if (b && b->sutraView)
+            b->sutraView->quoteKeyToggle = false;
+    };
+    browser.onSearchTopic = [win](const QString& topic) { win->showWithTopic(topic); };
+    for (const char* name : {"mSearchSutra", "mSearchVartika", "mSearchKashika", "mSearchSiddhanta", "mSearchMadhya",
+                             "mSearchLaghu"})
+        browser.setCommandEnabled(QString::fromLatin1(name), true);
+    return win;
 }
 
 } // namespace morvena

@@ -35,6 +35,8 @@ namespace morvena {
 
 class KeyFilter;
 class SutraCorpus;
+class frmSutra;
+struct ShellState;
 
 // Places of the window's controls in twips. F0-relative for the controls inside `frSearch(0)`,
 // form-relative for the frames, the buttons and the message picture.
@@ -155,5 +157,12 @@ private:
     std::shared_ptr<std::atomic<bool>> stop_;
     bool restoreCursor_ = false;
 };
+
+// Makes the Search window of a browser (once; later calls return the same window): the Search
+// menu items and the toolbar's search button open it on their topic, a hit or a report line sends
+// the browser to its sūtra through the browser's jump door with the back button set to return
+// here, and every search sets the zoom level back to 1 and resets the pane's apostrophe
+// alternation. The window is a top-level window owned by the browser.
+frmSearch* attachSearchWindow(frmSutra& browser, ShellState& state);
 
 } // namespace morvena
