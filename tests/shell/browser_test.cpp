@@ -102,10 +102,13 @@ TEST_F(Browser, StartsOnTheFirstSutraWithOneListAndItsLabels)
         if (a->isVisible())
             shown << a->text();
     EXPECT_EQ(shown, menus);
-    for (const char* name : {"mSearchSutra", "mPratyahara", "mSandhi", "mShabdarupa", "mDhaturupa", "mAbout"})
+    for (const char* name : {"mPratyahara", "mSandhi", "mShabdarupa", "mDhaturupa", "mAbout"})
         EXPECT_FALSE(b->menuItem(QString::fromUtf8(name))->isEnabled()) << name;
-    for (const char* key : {"search", "pratyahara", "sandhi", "shabdarupa", "dhaturupa"})
+    for (const char* key : {"pratyahara", "sandhi", "shabdarupa", "dhaturupa"})
         EXPECT_FALSE(b->toolButton(QString::fromUtf8(key))->isEnabled()) << key;
+    // The Search window comes with the loaded file.
+    EXPECT_TRUE(b->menuItem(QStringLiteral("mSearchKashika"))->isEnabled());
+    EXPECT_TRUE(b->toolButton(QStringLiteral("search"))->isEnabled());
     EXPECT_TRUE(b->mViewOptions->isEnabled());
     EXPECT_TRUE(b->toolButton(QStringLiteral("astadhyayi"))->isChecked());
     EXPECT_TRUE(b->toolButton(QStringLiteral("showindex"))->isChecked());
