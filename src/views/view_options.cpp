@@ -159,6 +159,10 @@ frmOptions::frmOptions(ViewOptions* owner, QWidget* parent) : QDialog(parent), o
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setModal(true);
     setFixedSize(px(4110), px(5235));
+    // The places below are laid out for an 8-point dialog font.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
 
     auto label = [this](const QString& text, int l, int t, int w, int h) {
         auto* lbl = new QLabel(text, this);
