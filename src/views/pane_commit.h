@@ -3,6 +3,8 @@
 // Reading the editable detail pane back into the two records of the sūtra it shows. A plain
 // function of the pane's plain text (one character per byte of the 8-bit encodings, paragraphs
 // ending in CR LF, the script markers "q"/"r", byte 160, blank) and of the labels around it.
+// Each view's text goes into the field of its slot under `viewSlots`, the layout of the loaded
+// file, so that the selection and the saver read it back under the same view.
 
 #include "corpus/sutra_file.h"
 #include "views/sutra_composer.h"
