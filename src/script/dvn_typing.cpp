@@ -4,6 +4,7 @@
 #include "script/display_codec_utf8.h"
 #include "script/shaper.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -143,6 +144,16 @@ bool takesAspirate(const char* roman) {
     }
 }
 
+bool isBlank(const Entry& e) {
+    return e.cls == Cls::Other && e.roman != nullptr && e.roman[0] == ' ' && e.roman[1] == '\0';
+}
+
+// True when a blank after a consonant and before `roman` makes its first letter the vowel sign of
+// that consonant (the Roman vowels other than the long vocalic r).
+bool startsVowelSign(const char* roman) {
+    return static_cast<unsigned char>(roman[0]) != 0xBD;
+}
+
 } // namespace
 
 std::string unicodeDvnToRoman(std::string_view utf8) {
@@ -193,7 +204,9 @@ std::string unicodeDvnToRoman(std::string_view utf8) {
         }
         case Cls::Vowel:
             if (deadConsonant) {
-                out += "  "; // two blanks keep the virama and the vowel apart
+                // One blank before a letter that cannot be a vowel sign joins the words with the
+                // virama shown; before any other vowel two blanks keep the virama and the vowel apart.
+                out += startsVowelSign(e.roman) ? "  " : " ";
             } else if (endsInA && (e.roman[0] == 'i' || e.roman[0] == 'u')) {
                 out += ' '; // a then i or u would read as ai or au
             }
@@ -211,6 +224,9 @@ std::string unicodeDvnToRoman(std::string_view utf8) {
             endsInA = false;
             break;
         case Cls::Bindu:
+            if (deadConsonant) {
+                out += ' '; // the consonant keeps its virama, and the bindu follows it
+            }
             out += e.roman;
             deadConsonant = false;
             endsInA = false;
@@ -220,9 +236,19 @@ std::string unicodeDvnToRoman(std::string_view utf8) {
         case Cls::Other:
             if (e.roman == nullptr) {
                 out += '?';
-            } else if (e.roman[0] == ' ' && deadConsonant) {
-                out += "  "; // a word that ends in a virama keeps it before the blank
+            } else if (isBlank(e)) {
+                // The Roman parse reads two blanks as one, so a run of n blanks is written as
+                // 2n - 1 of them; a word that ends in a virama keeps it with at least two.
+                std::size_t run = 1;
+                while (i + run < items.size() && isBlank(items[i + run])) {
+                    ++run;
+                }
+                out.append(std::max<std::size_t>(2 * run - 1, deadConsonant ? 2 : 1), ' ');
+                i += run - 1;
             } else {
+                if (deadConsonant && e.roman[0] >= '0' && e.roman[0] <= '9') {
+                    out += ' '; // a digit right after a consonant would drop its virama
+                }
                 out += e.roman;
             }
             deadConsonant = false;

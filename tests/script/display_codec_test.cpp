@@ -593,6 +593,14 @@ TEST(DvnTyping, RomanSpellingKeepsTheLetters) {
         {"क़लम", "kalama"},             // nukta letters take their base letter
         {"कँ", "ka\x9A"},                // the candrabindu is written as the anusvara
         {"ॡ ळ x", "? ? ?"},             // no Roman letter
+        // a consonant keeps its virama before a bindu, a digit and the vowel ṝ with one blank
+        {"क्ं", "k \x9A"},
+        {"क्ः", "k \xF2"},
+        {"क्1", "k 1"},
+        {"श्ॠ", "\xFF \xBD"},
+        // two blanks read as one, so a run of n blanks is written as 2n - 1
+        {"क  ख", "ka   kha"},
+        {"तत्   च", "tat     ca"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(unicodeDvnToRoman(c.typed), c.roman) << c.typed;
@@ -612,6 +620,8 @@ TEST(DvnTyping, TypedDevanagariComesBackFromTheGlyphs) {
         {"उद्धर्तुकामः सनकादिसिद्धान्", nullptr}, {"एतद्विमर्शे शिवसूत्रजालम्॥", nullptr},
         {"प्रहाराहारसंहारविहारपरिहारवत्॥", nullptr}, {"धात्वर्थं बाधते कश्चित्, कश्चित् तमनुवर्तते।", nullptr},
         {"क्ह", nullptr},
+        {"क्ं", nullptr}, {"वाक्ः", nullptr}, {"क्1", nullptr}, {"श्ॠ", nullptr}, {"राम  कृष्ण", nullptr},
+        {"तत्  च", nullptr}, {"  शि", nullptr},
         // what the Roman encoding cannot keep apart comes back with a blank, or as its nearest letters
         {"अइउण्", "अ इउण्"},
         {"१२", "12"},
