@@ -634,5 +634,30 @@ TEST(DvnTyping, TypedDevanagariComesBackFromTheGlyphs) {
     }
 }
 
+TEST(DvnTyping, WhatTheScreenShowsTypesBackTheSame) {
+    // Devanagari as the screen shows it for random Roman texts (letters, blanks, digits and
+    // punctuation), typed back, shows the same again.
+    std::string alphabet = "aAiIuUeEokgcjtdnpbmyrlvsh .'0123456789(),-+!?:;/";
+    for (int b : {225, 229, 237, 248, 189, 243, 227, 236, 154, 242, 254, 241, 253, 240, 245, 255, 250}) {
+        alphabet.push_back(static_cast<char>(b));
+    }
+    std::uint32_t seed = 12;
+    int mismatches = 0;
+    for (int t = 0; t < 50000; ++t) {
+        std::string roman;
+        seed = seed * 1664525u + 1013904223u;
+        for (int n = 1 + static_cast<int>((seed >> 24) % 8); n > 0; --n) {
+            seed = seed * 1664525u + 1013904223u;
+            roman.push_back(alphabet[(seed >> 16) % alphabet.size()]);
+        }
+        const std::string shown = dvnGlyphsToUnicode(convertToDvn(roman));
+        const std::string again = dvnGlyphsToUnicode(unicodeDvnToGlyphs(shown));
+        if (again != shown && ++mismatches <= 10) {
+            ADD_FAILURE() << romanToIast(roman) << ": shown " << shown << ", typed back " << again;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 } // namespace
 } // namespace morvena
