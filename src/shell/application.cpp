@@ -270,6 +270,18 @@ bool MorvenaApp::loadSutraFileStep()
         m.text = out.message.empty() ? "The s\xc5\xabtra file could not be read:\n" + s_.env.sutraFilePath.string()
                                      : out.message;
         m.icon = PromptIcon::Critical;
+        // The loader's texts break lines with CR; a message box wants LF.
+        std::string text;
+        for (std::size_t i = 0; i < m.text.size(); ++i) {
+            if (m.text[i] == '\r') {
+                text += '\n';
+                if (i + 1 < m.text.size() && m.text[i + 1] == '\n')
+                    ++i;
+            } else {
+                text += m.text[i];
+            }
+        }
+        m.text = text;
         setup_.prompter->ask(m);
         s_.flags.loadingData = false;
         return false;

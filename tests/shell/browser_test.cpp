@@ -106,7 +106,10 @@ TEST_F(Browser, StartsOnTheFirstSutraWithOneListAndItsLabels)
         EXPECT_FALSE(b->menuItem(QString::fromUtf8(name))->isEnabled()) << name;
     for (const char* key : {"pratyahara", "sandhi", "shabdarupa", "dhaturupa"})
         EXPECT_FALSE(b->toolButton(QString::fromUtf8(key))->isEnabled()) << key;
-    // The Search window comes with the loaded file.
+    // The Search window comes with the loaded file, and stays out of sight until asked for.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("morvena::frmSearch"))
+            EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(b->menuItem(QStringLiteral("mSearchKashika"))->isEnabled());
     EXPECT_TRUE(b->toolButton(QStringLiteral("search"))->isEnabled());
     EXPECT_TRUE(b->mViewOptions->isEnabled());

@@ -182,6 +182,7 @@ TEST(Startup, DamagedSutraFileGivesAClearMessageAndACleanExit)
         ASSERT_EQ(run.prompter.asked.size(), 1u);
         EXPECT_EQ(run.prompter.asked[0].icon, PromptIcon::Critical);
         EXPECT_FALSE(run.prompter.asked[0].text.empty());
+        EXPECT_EQ(run.prompter.asked[0].text.find('\r'), std::string::npos);
         EXPECT_EQ(app.trace(), stepsUpTo("loadSutraFile"));
         EXPECT_TRUE(app.isShutDown());
         EXPECT_FALSE(app.state().corpus.isOpen());
