@@ -16,7 +16,8 @@
 
 namespace morvena::glyphs {
 
-struct GlyphSeq {
+// Eight bytes, aligned: a lookup hands it back in one register instead of piecemeal through memory.
+struct alignas(8) GlyphSeq {
     std::uint8_t size = 0;
     std::uint8_t bytes[6] = {};
 
