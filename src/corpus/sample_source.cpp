@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -169,8 +170,11 @@ std::vector<int> referenceOrder(const std::string& reference)
             return {};
         // A letter after the number (an inserted sūtra such as 1.1.001a) sorts after the number.
         int suffix = 0;
-        for (const char* p = end; p < part.data() + part.size(); ++p)
+        for (const char* p = end; p < part.data() + part.size(); ++p) {
+            if (suffix > (std::numeric_limits<int>::max() >> 8))
+                return {}; // letters that no sūtra number carries
             suffix = suffix * 256 + static_cast<unsigned char>(*p);
+        }
         parts.push_back(n);
         parts.push_back(suffix);
         if (dot == std::string::npos)

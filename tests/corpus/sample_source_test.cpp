@@ -116,6 +116,9 @@ TEST(SampleSource, FolderRefusesReferencesOutOfOrder)
     EXPECT_NE(error.find("does not come after 1.1.002"), std::string::npos) << error;
     const auto c = dir.write("c.txt", "@ 1.1.002\nsutra: c\n");
     EXPECT_FALSE(buildSampleDataFolder({a, c}, dir.path() / "out", &error));
+    const auto d = dir.write("d.txt", "@ 1.1.001abcdefgh\nsutra: d\n");
+    EXPECT_FALSE(buildSampleDataFolder({d}, dir.path() / "out", &error));
+    EXPECT_NE(error.find("is not chapter.quarter.number"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out" / "sutra.pni"));
 }
 
