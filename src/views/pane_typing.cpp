@@ -95,7 +95,7 @@ char scriptMarkerAt(const QTextDocument* doc, int pos)
 }
 
 PaneTyping::PaneTyping(DetailPane* pane, SutraView* view, KeyToggleTable* keys, QObject* parent)
-    : QObject(parent), pane_(pane), view_(view), keys_(keys)
+    : QObject(parent), pane_(pane), paneObject_(pane), view_(view), keys_(keys)
 {
     if (pane_) {
         pane_->installEventFilter(this);
@@ -216,7 +216,9 @@ bool PaneTyping::keyDown(QKeyEvent* event)
 
 bool PaneTyping::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!pane_)
+    // qobject_cast asks the object itself, so a pane in the middle of its destructor answers
+    // "not a DetailPane" and its last events pass through untouched.
+    if (!qobject_cast<DetailPane*>(paneObject_.data()))
         return QObject::eventFilter(watched, event);
     if (watched == pane_.data()) {
         if (event->type() == QEvent::ShortcutOverride) {

@@ -69,6 +69,9 @@ private:
     void typeLetter(const std::string& roman);
 
     QPointer<DetailPane> pane_;
+    // The pane as a plain object: while it is being destroyed it is no longer a DetailPane, so the
+    // event filter must not cast to one before it knows the pane is whole.
+    QPointer<QObject> paneObject_;
     SutraView* view_;
     KeyToggleTable* keys_;
     std::function<QMenu*()> popup_;
