@@ -480,22 +480,40 @@ void frmSearch::getRecToSearch()
     stop_ = std::make_shared<std::atomic<bool>>(false);
     const std::string word = searchWord_;
     auto stop = stop_;
-    worker_ = std::thread([this, snapshot, word, stop] {
+    QThread* uiThread = thread();
+    worker_ = std::thread([this, snapshot, word, stop, uiThread] {
         TextSearchOptions options;
         options.stop = stop.get();
-        auto result = std::make_shared<TextSearchResult>(runTextSearch(*snapshot, word, options));
-        QMetaObject::invokeMethod(this, [this, result] { finishSearch(result); }, Qt::QueuedConnection);
+        pendingResult_ = std::make_unique<TextSearchResult>(runTextSearch(*snapshot, word, options));
+        // The report is read into a document of its own here, away from the pane, so that a long
+        // report neither blocks the window nor is laid out again at every piece of text.
+        pendingReport_ = std::make_unique<QTextDocument>();
+        pendingReport_->setUndoRedoEnabled(false);
+        readRtfIntoDocument(pendingReport_.get(), pendingResult_->reportRtf);
+        pendingReport_->moveToThread(uiThread);
+        QMetaObject::invokeMethod(this, [this] { finishSearch(); }, Qt::QueuedConnection);
     });
 }
 
-void frmSearch::finishSearch(std::shared_ptr<TextSearchResult> result)
+void frmSearch::finishSearch()
 {
+    // Joining first makes the worker's results safe to read here.
     if (worker_.joinable())
         worker_.join();
-    result_ = std::move(*result);
+    if (!pendingResult_ || !pendingReport_)
+        return;
+    result_ = std::move(*pendingResult_);
+    pendingResult_.reset();
+    QTextDocument* report = pendingReport_.release();
 
-    // The report goes straight from memory into the pane.
-    readRtfIntoDocument(rtbSResult->document(), result_.reportRtf);
+    // The report goes straight from memory into the pane; the document it replaces goes.
+    // (The pane deletes its own first document itself; the ones set here are this window's.)
+    QTextDocument* old = rtbSResult->document();
+    const bool ours = old && old->parent() == rtbSResult;
+    report->setParent(rtbSResult);
+    rtbSResult->setDocument(report);
+    if (ours)
+        delete old;
     picMsg->hide();
     cbSearch->setText(QStringLiteral("Sea&rch"));
 

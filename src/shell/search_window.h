@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QRectF>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <atomic>
@@ -29,6 +30,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QStringListModel;
+class QTextDocument;
 class QTextEdit;
 
 namespace morvena {
@@ -127,7 +129,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void finishSearch(std::shared_ptr<TextSearchResult> result);
+    void finishSearch();
     void stopWorker();
     void applyFonts();
     void highlight(QWidget* control, int leftTwips = 20);
@@ -154,6 +156,9 @@ private:
     std::string searchWord_;
     TextSearchResult result_;
     std::thread worker_;
+    // What the worker hands over; read only after it has been joined.
+    std::unique_ptr<TextSearchResult> pendingResult_;
+    std::unique_ptr<QTextDocument> pendingReport_;
     std::shared_ptr<std::atomic<bool>> stop_;
     bool restoreCursor_ = false;
 };
