@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Measures start-up of the real program (Release, offscreen, no intro): the time from launching the
+# process until the browser has painted its first sūtra, and the process's peak memory, on the
+# sample data and on a full-size generated corpus (4,500 sūtras). Targets on the full-size corpus:
+# under 300 ms and under 150 MB.
+#   scripts/measure-startup.sh [runs]   (default 5 measured runs per data set, after one warm-up)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-5}
+bash scripts/install-deps.sh
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVENA_BUILD_TESTS=OFF -DMORVENA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target morvena morvena-mkdata sample_data
+
+# The program finds its data beside the executable: the full-size corpus gets its own copy.
+full="$build/startup-full"
+if [ ! -f "$full/sutra.pni" ] || [ "$build/bin/morvena-mkdata" -nt "$full/sutra.pni" ]; then
+  rm -rf "$full"
+  "$build/bin/morvena-mkdata" --synthetic 4500 "$full" >/dev/null
+fi
+cp -f "$build/bin/morvena" "$full/morvena"
+
+# Settings go to a folder of this run, never to the user's.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -m 700 "$scratch/runtime"
+export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/runtime"
+export MORVENA_STARTUP_PROBE=1
+
+# One run: prints "<ms from launch to first sūtra> <peak MB> <ms the program counts from its start>".
+measure() {
+  local program=$1 start line peak
+  start=$(date +%s%N)
+  if ! /usr/bin/time -v "$program" > "$scratch/out" 2> "$scratch/err"; then
+    echo "start-up failed:" >&2
+    cat "$scratch/out" "$scratch/err" >&2
+    return 1
+  fi
+  line=$(grep '^startup-probe ' "$scratch/out") || { echo "no probe line from $program" >&2; cat "$scratch/err" >&2; return 1; }
+  peak=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$scratch/err")
+  awk -v line="$line" -v start="$start" -v peak="$peak" 'BEGIN {
+    n = split(line, f, /[ =]/)
+    for (i = 2; i < n; i += 2) v[f[i]] = f[i + 1]
+    printf "%.0f %.1f %.0f\n", (v["epoch_ns"] - start) / 1e6, peak / 1024, v["first_sutra_ms"]
+  }'
+}
+
+report() {
+  local name=$1 program=$2 i
+  local -a ms=() mb=()
+  measure "$program" >/dev/null # warm-up: files in the page cache, fonts cached
+  for ((i = 0; i < runs; i++)); do
+    read -r t m own < <(measure "$program")
+    [ -n "${t:-}" ] || exit 1
+    ms+=("$t")
+    mb+=("$m")
+  done
+  local median_ms max_mb
+  median_ms=$(printf '%s\n' "${ms[@]}" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
+  max_mb=$(printf '%s\n' "${mb[@]}" | sort -n | tail -1)
+  printf '%-28s median %5s ms (runs: %s)   peak %6s MB\n' "$name" "$median_ms" "${ms[*]}" "$max_mb"
+}
+
+echo "Start-up to the first sūtra shown, offscreen, ${runs} runs each, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+report "sample data ($(stat -c %s "$build/bin/sutra.pni") bytes)" "$build/bin/morvena"
+report "full size (4,500 sūtras)" "$full/morvena"
+echo "targets on the full-size corpus: under 300 ms and under 150 MB"
