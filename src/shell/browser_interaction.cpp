@@ -4,8 +4,10 @@
 #include "platform/twips.h"
 #include "platform/win_keys.h"
 #include "script/display_codec.h"
+#include "script/key_chords.h"
 #include "shell/browser_actions.h"
 #include "shell/frm_sutra.h"
+#include "shell/index_pane.h"
 #include "shell/index_search.h"
 #include "shell/ref_editor.h"
 #include "shell/shell_state.h"
@@ -125,6 +127,12 @@ BrowserInteraction::BrowserInteraction(frmSutra& browser, ShellState& state)
     auto* chords = new KeyFilter(ChordTableId::BothCases, box_);
     chords->attach(box_);
     connect(box_, &QLineEdit::textChanged, this, [this] { tbIdxSearch_Change(); });
+
+    // A chord typed in an index list (Alt+N, Ctrl+S ...) is a letter for the search box; it comes
+    // before the menus' access keys and shortcuts.
+    for (IndexListId id : kShownIndexLists)
+        if (QListView* list = b_.indexList(id))
+            list->installEventFilter(this);
 
     pbBack_ = new QToolButton(b_.picSutra);
     pbBack_->setObjectName(QStringLiteral("pbBack"));
@@ -247,6 +255,15 @@ bool BrowserInteraction::searchBoxKeyPress(QKeyEvent* key)
 
 bool BrowserInteraction::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && watched != box_) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const std::uint16_t mods = windowsModifierBits(key->modifiers());
+        if ((mods & (kCtrlBit | kAltBit)) != 0
+            && romanKeyDownBothCases(windowsKeyCode(*key), mods, true).typesSomething()) {
+            event->accept();
+            return true;
+        }
+    }
     if (watched == box_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (searchBoxKeyDown(key) || searchBoxKeyPress(key))

@@ -1015,10 +1015,14 @@ void frmSutra::closeSearchBox()
 
 void frmSutra::typeIntoSearchBox(const QString& text)
 {
-    // Typed as a key of the box, so that the box's own key handling (automatic points) applies.
-    const int qtKey = text.size() == 1 && text.at(0).isDigit() ? Qt::Key_0 + text.at(0).digitValue() : 0;
-    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(tbIdxSearch, &press);
+    // A digit is typed as a key of the box, so that the box's own key handling (automatic points)
+    // applies.
+    if (text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 0x80) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + text.at(0).digitValue(), Qt::NoModifier, text);
+        QCoreApplication::sendEvent(tbIdxSearch, &press);
+        return;
+    }
+    tbIdxSearch->insert(text);
 }
 
 bool frmSutra::listKeyDown(IndexListId id, QKeyEvent* key)

@@ -153,6 +153,12 @@ TEST_F(BrowserSearch, LettersSwitchToTheAlphabeticalListAndNumbersBack)
     EXPECT_EQ(cur(), 3);
     EXPECT_EQ(app->state().browser.curListTag, "E0");
 
+    // A chord typed in the list opens the box with its letter (before the menus' access keys).
+    QTest::keyClick(box(), Qt::Key_Escape);
+    shownList()->setFocus();
+    QTest::keyClick(shownList(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(box()->text(), QString::fromUtf8("\u1E45"));
+
     // A transliteration chord in the box: Alt+N types the velar nasal (kṅ... is sūtra 4).
     QTest::keyClick(box(), Qt::Key_Escape);
     typeInList(QStringLiteral("k"));

@@ -1,0 +1,185 @@
+// Every sūtra of the sample data can be found by typing: its reference, its Siddhānta or Laghu
+// number, or the start of its title, in every book and both scripts. With MORVENA_SHOTS_DIR set
+// the browser is saved as a picture after a search in each book.
+
+#include "shell_fixtures.h"
+
+#include "controls/lbl3d.h"
+#include "script/display_codec.h"
+#include "script/key_chords.h"
+#include "shell/frm_sutra.h"
+#include "shell/parent_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace morvena;
+using namespace morvena::testing;
+
+namespace {
+
+class SampleSearch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        putSampleData(run.programDir);
+        app = &run.make(true);
+        ASSERT_TRUE(app->Main());
+        app->parentWindow()->resize(1280, 800);
+        b = app->browser();
+        QApplication::processEvents();
+        b->arrangeSutraForm();
+    }
+
+    const std::vector<IndexEntry>& entries(IndexListId id) const { return app->state().corpus.indexList(id); }
+    int cur() const { return app->state().browser.curSutra; }
+
+    void showBook(int book, bool devanagari)
+    {
+        if (b->mFileDev->isChecked() != devanagari)
+            b->mFileDev->trigger();
+        b->mFileBook[static_cast<std::size_t>(book)]->trigger();
+    }
+
+    // Types one character into `w`: plain keys as they are, the diacritic letters by their chord of
+    // the transliteration keyboard.
+    static void typeChar(QWidget* w, QChar c)
+    {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, c.toLatin1());
+            return;
+        }
+        const std::string roman = iastToRoman(QString(c).toStdString());
+        for (std::uint16_t key = 65; key <= 192; ++key) {
+            for (std::uint16_t mods : {2, 4, 6, 3, 5, 7, 1, 0}) {
+                const ChordResult r = romanKeyDownBothCases(key, mods, true);
+                if (r.kind != ChordResult::Kind::Letter || r.text != roman)
+                    continue;
+                Qt::KeyboardModifiers m;
+                if (mods & kShiftBit)
+                    m |= Qt::ShiftModifier;
+                if (mods & kCtrlBit)
+                    m |= Qt::ControlModifier;
+                if (mods & kAltBit)
+                    m |= Qt::AltModifier;
+                QTest::keyClick(w, key == kGraveKey ? Qt::Key_QuoteLeft : Qt::Key(key), m);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no chord types " << QString(c).toStdString();
+    }
+
+    // Types `text` with the index focused, as a user would.
+    void typeSearch(const QString& text)
+    {
+        QListView* list = b->indexList(*b->pane().displayed());
+        list->setFocus();
+        for (qsizetype i = 0; i < text.size(); ++i)
+            typeChar(i == 0 ? static_cast<QWidget*>(list) : b->tbIdxSearch, text.at(i));
+    }
+    void closeBox() { QTest::keyClick(b->tbIdxSearch, Qt::Key_Escape); }
+
+    void shot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("MORVENA_SHOTS_DIR");
+        if (dir.isEmpty())
+            return;
+        QDir().mkpath(dir);
+        QApplication::processEvents();
+        app->parentWindow()->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    AppRun run;
+    MorvenaApp* app = nullptr;
+    frmSutra* b = nullptr;
+};
+
+// The reference of a numbered entry (" 1.1.001 - title"), and the title of any entry.
+std::string referenceOf(const std::string& entry) { return entry.substr(1, entry.find(' ', 1) - 1); }
+std::string titleOf(const std::string& entry) { return entry.substr(entry.find("- ") + 2); }
+
+// The start of a title, cut at a letter boundary of its IAST form.
+QString titleStart(const std::string& title, int letters)
+{
+    return QString::fromStdString(romanToIast(title)).left(letters).trimmed();
+}
+
+} // namespace
+
+TEST_F(SampleSearch, EverySutraByItsReferenceInTheAstadhyayiAndTheAnthology)
+{
+    ASSERT_GT(entries(IndexListId::E0).size(), 10u);
+    for (bool devanagari : {false, true}) {
+        for (int book : {0, 3}) {
+            showBook(book, devanagari);
+            const IndexListId list = book == 0 ? IndexListId::E0 : IndexListId::E3;
+            for (const IndexEntry& e : entries(list)) {
+                typeSearch(QString::fromStdString(referenceOf(e.text)));
+                EXPECT_EQ(cur(), e.sutra) << e.text << (devanagari ? " (Devanagari)" : "");
+                closeBox();
+            }
+            shot(QStringLiteral("search-%1-%2").arg(book).arg(devanagari ? "dvn" : "roman"));
+        }
+    }
+}
+
+TEST_F(SampleSearch, EverySutraByItsKaumudiNumber)
+{
+    for (bool devanagari : {false, true}) {
+        for (int book : {1, 2}) {
+            showBook(book, devanagari);
+            const IndexListId list = book == 1 ? IndexListId::E1 : IndexListId::E2;
+            ASSERT_FALSE(entries(list).empty());
+            for (const IndexEntry& e : entries(list)) {
+                const QString number = QString::fromStdString(e.text.substr(0, 5)).trimmed();
+                typeSearch(number);
+                // The first entry with that number: a number shared by two sūtras finds the first.
+                const auto first = std::find_if(entries(list).begin(), entries(list).end(),
+                                                [&](const IndexEntry& x) { return x.text.substr(0, 5) == e.text.substr(0, 5); });
+                EXPECT_EQ(cur(), first->sutra) << e.text;
+                closeBox();
+            }
+            shot(QStringLiteral("search-%1-%2").arg(book).arg(devanagari ? "dvn" : "roman"));
+        }
+    }
+}
+
+TEST_F(SampleSearch, EverySutraByTheStartOfItsTitle)
+{
+    for (bool devanagari : {false, true}) {
+        for (int book : {0, 1, 2, 3}) {
+            showBook(book, devanagari);
+            const IndexListId roman = book == 0 ? IndexListId::E0
+                                    : book == 1 ? IndexListId::E1
+                                    : book == 2 ? IndexListId::E2
+                                                : IndexListId::E3;
+            for (const IndexEntry& e : entries(roman)) {
+                const std::string title = titleOf(e.text);
+                const QString typed = titleStart(title, 12);
+                if (typed.isEmpty() || !typed.at(0).isLetter())
+                    continue;
+                typeSearch(typed);
+                // The sūtra shown has a title that begins as typed (the first of equal beginnings).
+                const auto& list = entries(roman);
+                const auto shown = std::find_if(list.begin(), list.end(), [&](const IndexEntry& x) { return x.sutra == cur(); });
+                ASSERT_NE(shown, list.end()) << e.text;
+                EXPECT_TRUE(QString::fromStdString(romanToIast(titleOf(shown->text))).startsWith(typed, book == 2 ? Qt::CaseInsensitive : Qt::CaseSensitive))
+                    << e.text << " typed " << typed.toStdString() << " book " << book << " dvn " << devanagari
+                    << " box " << b->tbIdxSearch->text().toStdString() << " shown " << shown->text;
+                closeBox();
+            }
+            // Back to the numerical order for the next book.
+            if (b->mSortAlphabetical->isChecked())
+                b->mSortNumerical->trigger();
+        }
+    }
+    showBook(0, true);
+    typeSearch(titleStart(titleOf(entries(IndexListId::E0)[5].text), 6));
+    shot(QStringLiteral("search-title-dvn"));
+}
+
