@@ -5,6 +5,7 @@
 #include "corpus/sutra_corpus.h"
 #include "corpus/synthetic_corpus.h"
 #include "corpus/text_search.h"
+#include "script/display_codec.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,7 +94,7 @@ void run(benchmark::State& state, int topic, bool common, bool report)
     }
     state.counters["hits"] = hits;
     state.counters["report_kB"] = static_cast<double>(bytes) / 1024.0;
-    state.SetLabel(word);
+    state.SetLabel(romanToIast(word));
 }
 
 void BM_HitList_Sutra_Rare(benchmark::State& s) { run(s, 0, false, false); }
