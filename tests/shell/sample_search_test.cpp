@@ -7,6 +7,7 @@
 #include "controls/lbl3d.h"
 #include "script/display_codec.h"
 #include "script/key_chords.h"
+#include "shell/browser_interaction.h"
 #include "shell/frm_sutra.h"
 #include "shell/parent_window.h"
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace morvena;
@@ -183,3 +185,25 @@ TEST_F(SampleSearch, EverySutraByTheStartOfItsTitle)
     shot(QStringLiteral("search-title-dvn"));
 }
 
+
+TEST_F(SampleSearch, JumpFromAToolWindowAndBack)
+{
+    // The sūtra with the largest Siddhānta number, sent from a stand-in declension window while the
+    // Siddhānta Kaumudī is shown.
+    const auto& sk = entries(IndexListId::E1);
+    ASSERT_FALSE(sk.empty());
+    const IndexEntry& last = sk.back();
+    const std::string skNumber = QString::fromStdString(last.text.substr(0, 5)).trimmed().toStdString();
+    QWidget shabda(nullptr, Qt::Window);
+    shabda.setWindowTitle(QStringLiteral("Shabdarupa"));
+    shabda.show();
+    showBook(1, true);
+    BrowserInteraction* jumps = b->interaction();
+    jumps->jumpToSutra("1.1.001", skNumber + "/0", BackTarget::Shabdarupa, &shabda);
+    EXPECT_EQ(cur(), last.sutra);
+    EXPECT_TRUE(jumps->pbBack()->isVisible());
+    shot(QStringLiteral("jump-back-button"));
+    QTest::mouseClick(jumps->pbBack(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &shabda);
+}

@@ -12,6 +12,7 @@
 #include "views/sutra_view.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -200,4 +201,19 @@ TEST_F(PaneTypingWidget, MarkersSurviveBackspaceAndTheCaretPicksTheScript)
     putCaret(1);
     typing->clickLogic();
     EXPECT_TRUE(keys.scrollLock());
+}
+
+TEST_F(PaneTypingWidget, RightAndMiddleButtonsOpenTheViewPopup)
+{
+    compose(true);
+    QMenu popup;
+    popup.addAction(QStringLiteral("Sutra"));
+    typing->setViewPopupSource([&] { return &popup; });
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(popup.isVisible());
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mousePress(pane->viewport(), button, {}, QPoint(20, 20));
+        EXPECT_TRUE(popup.isVisible());
+        popup.hide();
+    }
 }
