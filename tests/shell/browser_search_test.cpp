@@ -188,6 +188,11 @@ TEST_F(BrowserSearch, NavigationKeysCloseTheBoxAndMoveTheList)
     QTest::keyClick(box(), Qt::Key_QuoteLeft);
     QTest::keyClick(box(), Qt::Key_Tab);
     EXPECT_EQ(box()->text(), QString::fromUtf8("añ"));
+    // Ctrl+H types the visarga and deletes nothing; the next Backspace works as usual.
+    QTest::keyClick(box(), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_EQ(box()->text(), QString::fromUtf8("añḥ"));
+    QTest::keyClick(box(), Qt::Key_Backspace);
+    EXPECT_EQ(box()->text(), QString::fromUtf8("añ"));
     EXPECT_EQ(QApplication::focusWidget(), box());
 }
 
