@@ -196,7 +196,9 @@ void RefEditor::hideBox()
 
 bool RefEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == box_) {
+    // The box answers the cast only while it is whole: events it sends while being destroyed
+    // pass untouched.
+    if (watched == box_ && qobject_cast<QLineEdit*>(watched)) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             const std::uint16_t code = windowsKeyCode(*key);
