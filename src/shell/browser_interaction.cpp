@@ -205,7 +205,7 @@ void BrowserInteraction::tbIdxSearch_Change()
         box_->setFocus();
 }
 
-bool BrowserInteraction::searchBoxKeyDown(QKeyEvent* key)
+bool BrowserInteraction::tbIdxSearch_KeyDown(QKeyEvent* key)
 {
     const std::uint16_t code = windowsKeyCode(*key);
     const std::uint16_t mods = windowsModifierBits(key->modifiers());
@@ -225,7 +225,7 @@ bool BrowserInteraction::searchBoxKeyDown(QKeyEvent* key)
     return true;
 }
 
-bool BrowserInteraction::searchBoxKeyPress(QKeyEvent* key)
+bool BrowserInteraction::tbIdxSearch_KeyPress(QKeyEvent* key)
 {
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
         return true;
@@ -266,7 +266,7 @@ bool BrowserInteraction::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == box_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (searchBoxKeyDown(key) || searchBoxKeyPress(key))
+        if (tbIdxSearch_KeyDown(key) || tbIdxSearch_KeyPress(key))
             return true;
     }
     return QObject::eventFilter(watched, event);

@@ -54,8 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool searchBoxKeyDown(QKeyEvent* key);
-    bool searchBoxKeyPress(QKeyEvent* key);
+    bool tbIdxSearch_KeyDown(QKeyEvent* key);
+    bool tbIdxSearch_KeyPress(QKeyEvent* key);
     void placeBackButton();
 
     frmSutra& b_;

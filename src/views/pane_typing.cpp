@@ -129,7 +129,7 @@ std::string PaneTyping::textBeforeCaret(int count) const
     return out;
 }
 
-void PaneTyping::clickLogic()
+void PaneTyping::rtbE_Click()
 {
     if (!pane_)
         return;
@@ -191,7 +191,7 @@ void PaneTyping::typeLetter(const std::string& roman)
     pane_->insertPlainText(romanDisplayText(roman));
 }
 
-bool PaneTyping::keyDown(QKeyEvent* event)
+bool PaneTyping::rtbE_KeyDown(QKeyEvent* event)
 {
     const std::uint16_t code = windowsKeyCode(*event);
     const std::uint16_t mods = windowsModifierBits(event->modifiers());
@@ -207,7 +207,7 @@ bool PaneTyping::keyDown(QKeyEvent* event)
     }
     if (out.runClickLogic) {
         caretHold_ = true;
-        clickLogic();
+        rtbE_Click();
     }
     if (!out.letter.empty())
         typeLetter(out.letter);
@@ -232,9 +232,9 @@ bool PaneTyping::eventFilter(QObject* watched, QEvent* event)
             }
         } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (keyDown(key))
+            if (rtbE_KeyDown(key))
                 return true;
-            // `rtbE_KeyPress`: a printable character marks the pane as edited.
+            // A printable character marks the pane as edited.
             const QString text = key->text();
             if (view_ && !text.isEmpty() && text.at(0).unicode() > 31 && text.at(0).unicode() != 127)
                 view_->markPaneEdited();
@@ -252,7 +252,7 @@ bool PaneTyping::eventFilter(QObject* watched, QEvent* event)
             if (m->button() == Qt::LeftButton) {
                 // The click runs once the caret has moved to the clicked place.
                 const bool handled = QObject::eventFilter(watched, event);
-                clickLogic();
+                rtbE_Click();
                 return handled;
             }
         }

@@ -56,15 +56,15 @@ public:
     // after the pane).
     void setViewPopupSource(std::function<QMenu*()> source) { popup_ = std::move(source); }
 
-    // `rtbE_Click`: the script from the caret.
-    void clickLogic();
+    // The click logic: the script from the caret.
+    void rtbE_Click();
     bool caretHold() const { return caretHold_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool keyDown(QKeyEvent* event);
+    bool rtbE_KeyDown(QKeyEvent* event);
     std::string textBeforeCaret(int count) const;
     void typeLetter(const std::string& roman);
 

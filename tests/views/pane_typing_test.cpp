@@ -156,7 +156,7 @@ TEST_F(PaneTypingWidget, ChordsTypeLettersAndMarkTheUnlockedPane)
     const int roman = firstOf(RtfFontKind::Roman);
     ASSERT_GE(roman, 0);
     putCaret(roman + 1);
-    typing->clickLogic();
+    typing->rtbE_Click();
     EXPECT_FALSE(keys.scrollLock());
     QTest::keyClick(pane.get(), Qt::Key_N, Qt::ControlModifier);
     QTest::keyClick(pane.get(), Qt::Key_S, Qt::AltModifier);
@@ -188,18 +188,18 @@ TEST_F(PaneTypingWidget, MarkersSurviveBackspaceAndTheCaretPicksTheScript)
     // A click between the marker's letter and its no-break space: the caret goes after the blank,
     // the typing font is Devanagari and Scroll Lock comes on.
     putCaret(dvn - 2);
-    typing->clickLogic();
+    typing->rtbE_Click();
     EXPECT_EQ(pane->textCursor().position(), dvn);
     EXPECT_TRUE(keys.scrollLock());
     EXPECT_EQ(pane->currentCharFormat().intProperty(rtfprop::kFontKind), static_cast<int>(RtfFontKind::Devanagari));
 
     // Into Roman text: off again. At the very start nothing changes.
     putCaret(firstOf(RtfFontKind::Roman) + 3);
-    typing->clickLogic();
+    typing->rtbE_Click();
     EXPECT_FALSE(keys.scrollLock());
     keys.keysOn("SCROLL");
     putCaret(1);
-    typing->clickLogic();
+    typing->rtbE_Click();
     EXPECT_TRUE(keys.scrollLock());
 }
 
