@@ -9,6 +9,7 @@
 #include "script/display_codec.h"
 #include "script/key_chords.h"
 #include "script/shaper.h"
+#include "shell/browser_actions.h"
 #include "shell/browser_interaction.h"
 #include "views/detail_pane.h"
 #include "views/sutra_composer.h"
@@ -363,11 +364,8 @@ void frmSutra::createToolBar()
             for (const auto& [text, k] : entries) {
                 QAction* e = drop->addAction(QString::fromUtf8(text));
                 e->setObjectName(QString::fromUtf8(k));
-                const QString topic = QString::fromUtf8(text);
-                connect(e, &QAction::triggered, this, [this, topic] {
-                    if (onSearchTopic)
-                        onSearchTopic(topic);
-                });
+                const QString entryKey = QString::fromUtf8(k);
+                connect(e, &QAction::triggered, this, [this, entryKey] { tBarUser_ButtonMenuClick(entryKey); });
             }
             searchButton_->setMenu(drop);
             a = tBarUser->addWidget(searchButton_);
@@ -964,15 +962,17 @@ void frmSutra::tBarUser_ButtonClick(const QString& keyIn)
     } else if (key == QLatin1String("search")) {
         if (onSearchTopic && menuItem(QStringLiteral("mSearchSutra"))->isEnabled())
             onSearchTopic(QStringLiteral("Sutra"));
-    } else if (key == QLatin1String("pratyahara")) {
-        mPratyahara->trigger();
-    } else if (key == QLatin1String("sandhi")) {
-        mSandhi->trigger();
-    } else if (key == QLatin1String("shabdarupa")) {
-        mShabdarupa->trigger();
-    } else if (key == QLatin1String("dhaturupa")) {
-        mDhaturupa->trigger();
+    } else if (QAction* window = menuItem(toolbarCommand(key))) {
+        // The tool windows: the menu title of the same meaning (disabled until the window exists).
+        window->trigger();
     }
+}
+
+void frmSutra::tBarUser_ButtonMenuClick(const QString& entryKey)
+{
+    const QString topic = searchTopicOfMenuKey(entryKey);
+    if (!topic.isEmpty() && onSearchTopic)
+        onSearchTopic(topic);
 }
 
 // ---- events ----

@@ -124,6 +124,8 @@ public:
 
     // The toolbar's button dispatch by key.
     void tBarUser_ButtonClick(const QString& key);
+    // The search button's drop-down entry by its key ("searchsutra" ... "searchskaumudi").
+    void tBarUser_ButtonMenuClick(const QString& entryKey);
     QAction* toolButton(const QString& key) const;
     QAction* menuItem(const QString& name) const;
 
