@@ -7,7 +7,9 @@
 #include "controls/lbl3d.h"
 #include "script/display_codec.h"
 #include "script/key_chords.h"
+#include "shell/browser_actions.h"
 #include "shell/browser_interaction.h"
+#include "shell/ref_editor.h"
 #include "shell/frm_sutra.h"
 #include "shell/parent_window.h"
 
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -206,4 +209,27 @@ TEST_F(SampleSearch, JumpFromAToolWindowAndBack)
     QTest::mouseClick(jumps->pbBack(), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &shabda);
+}
+
+TEST_F(SampleSearch, ReferenceEditorAndHelpOnTheSampleData)
+{
+    typeSearch(QStringLiteral("1.1.1"));
+    closeBox();
+    QTest::mouseDClick(b->lbl3DKaumudi[1], Qt::LeftButton);
+    RefEditor* editor = b->interaction()->refEditor();
+    ASSERT_TRUE(editor->box()->isVisible());
+    EXPECT_EQ(QStringLiteral("SK: ") + editor->box()->text(), b->lbl3DKaumudi[1]->caption());
+    shot(QStringLiteral("ref-editor"));
+    QTest::keyClick(editor->box(), Qt::Key_Escape);
+
+    frmHelp* help = showHelp(run.programDir);
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->browser()->toPlainText().contains(QStringLiteral("How to use")));
+    const QString dir = qEnvironmentVariable("MORVENA_SHOTS_DIR");
+    if (!dir.isEmpty()) {
+        help->browser()->setSource(QUrl(QStringLiteral("qrc:/help/browser.html")));
+        QApplication::processEvents();
+        help->grab().save(dir + QStringLiteral("/help.png"));
+    }
+    help->close();
 }
