@@ -238,12 +238,15 @@ bool BrowserInteraction::tbIdxSearch_KeyPress(QKeyEvent* key)
         autoPointText_.clear();
         return true;
     }
-    // Automatic points in the numerical Aṣṭādhyāyī list: 1, 1, 5 types 1.1.5.
+    // Automatic points in the numerical Aṣṭādhyāyī list: 1, 1, 5 types 1.1.5. A first digit typed
+    // in its alphabetical twin gets its point too, as the number brings the numerical list back.
     if (text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 0x80
         && (windowsModifierBits(key->modifiers()) & (kCtrlBit | kAltBit)) == 0) {
         const std::optional<IndexListId> shown = b_.pane().displayed();
         const qsizetype length = box_->text().size();
-        if ((shown == IndexListId::E0 || shown == IndexListId::D0) && (length == 0 || length == 2)) {
+        const bool numerical = shown == IndexListId::E0 || shown == IndexListId::D0;
+        const bool alphabetical = shown == IndexListId::Ex0 || shown == IndexListId::Dx0;
+        if ((numerical && (length == 0 || length == 2)) || (alphabetical && length == 0)) {
             box_->insert(text);
             box_->insert(QStringLiteral("."));
             autoPointText_ = box_->text();

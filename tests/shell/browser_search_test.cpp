@@ -152,6 +152,15 @@ TEST_F(BrowserSearch, LettersSwitchToTheAlphabeticalListAndNumbersBack)
     EXPECT_EQ(shown(), IndexListId::E0);
     EXPECT_EQ(cur(), 3);
     EXPECT_EQ(app->state().browser.curListTag, "E0");
+    // Digits alone typed in the alphabetical list get their points as well.
+    QTest::keyClick(box(), Qt::Key_Escape);
+    typeInList(QStringLiteral("ad"));
+    QTest::keyClick(box(), Qt::Key_Escape);
+    ASSERT_EQ(shown(), IndexListId::Ex0);
+    typeInList(QStringLiteral("112"));
+    EXPECT_EQ(box()->text(), QStringLiteral("1.1.2"));
+    EXPECT_EQ(shown(), IndexListId::E0);
+    EXPECT_EQ(cur(), 2); // 1.1.002
 
     // A chord typed in the list opens the box with its letter (before the menus' access keys).
     QTest::keyClick(box(), Qt::Key_Escape);
