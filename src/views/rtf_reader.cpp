@@ -5,7 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include <cctype>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -59,6 +59,24 @@ qreal twipsToPixels(int twips)
     return twips / 15.0;
 }
 
+// Bounds that keep a damaged or hostile document from costing more than its size: the largest
+// font size a rich-text control takes (1638 points), indents within a page's reach, a tab stop
+// list of ordinary length, and a nesting depth far beyond any document the program writes.
+constexpr int kMaxHalfPoints = 3276;
+constexpr int kMaxIndentTwips = 31680; // 22 inches
+constexpr std::size_t kMaxTabStops = 64;
+constexpr std::size_t kMaxGroupDepth = 1024;
+
+bool isAsciiLetter(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isAsciiDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 class Reader {
 public:
     Reader(QTextDocument* doc, std::string_view rtf) : doc_(doc), rtf_(rtf), cursor_(doc) {}
@@ -81,6 +99,7 @@ private:
     std::string_view rtf_;
     QTextCursor cursor_;
     std::vector<GroupState> stack_;
+    std::size_t deepGroups_ = 0; // groups opened beyond kMaxGroupDepth: they keep the state they found
     GroupState cur_;
     std::map<int, FontEntry> fonts_;
     std::vector<QColor> colors_;
@@ -247,7 +266,7 @@ void Reader::controlWord(const std::string& word, bool hasParam, int param)
         ch.font = param;
     } else if (word == "fs") {
         if (hasParam && param > 0)
-            ch.halfPoints = param;
+            ch.halfPoints = std::min(param, kMaxHalfPoints);
     } else if (word == "cf") {
         ch.color = param;
     } else if (word == "b") {
@@ -261,13 +280,14 @@ void Reader::controlWord(const std::string& word, bool hasParam, int param)
     } else if (word == "tab") {
         text('\t');
     } else if (word == "li") {
-        pa.li = param;
+        pa.li = std::clamp(param, -kMaxIndentTwips, kMaxIndentTwips);
     } else if (word == "ri") {
-        pa.ri = param;
+        pa.ri = std::clamp(param, -kMaxIndentTwips, kMaxIndentTwips);
     } else if (word == "fi") {
-        pa.fi = param;
+        pa.fi = std::clamp(param, -kMaxIndentTwips, kMaxIndentTwips);
     } else if (word == "tx") {
-        pa.tabs.push_back(param);
+        if (pa.tabs.size() < kMaxTabStops)
+            pa.tabs.push_back(std::clamp(param, 0, kMaxIndentTwips));
     } else if (word == "ql") {
         pa.align = Qt::AlignLeft;
     } else if (word == "qr") {
@@ -289,14 +309,19 @@ void Reader::run()
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(rtf_[i]);
         if (c == '{') {
-            stack_.push_back(cur_);
+            if (stack_.size() < kMaxGroupDepth)
+                stack_.push_back(cur_);
+            else
+                ++deepGroups_;
             ++i;
             continue;
         }
         if (c == '}') {
             if (cur_.dest == GroupState::Dest::FontTable && fontEntryIndex_ >= 0 && !fontEntryName_.empty())
                 text(';'); // an entry without its semicolon
-            if (!stack_.empty()) {
+            if (deepGroups_ > 0) {
+                --deepGroups_;
+            } else if (!stack_.empty()) {
                 cur_.chars = stack_.back().chars, cur_.para = stack_.back().para, cur_.dest = stack_.back().dest;
                 stack_.pop_back();
             }
@@ -357,24 +382,24 @@ void Reader::run()
             i += 2;
             continue;
         }
-        if (!std::isalpha(d)) {
+        if (!isAsciiLetter(d)) {
             i += 2; // other control symbols are skipped
             continue;
         }
         std::size_t j = i + 1;
         std::string word;
-        while (j < n && std::isalpha(static_cast<unsigned char>(rtf_[j])) && word.size() < 32)
+        while (j < n && isAsciiLetter(static_cast<unsigned char>(rtf_[j])) && word.size() < 32)
             word += rtf_[j++];
-        while (j < n && std::isalpha(static_cast<unsigned char>(rtf_[j])))
+        while (j < n && isAsciiLetter(static_cast<unsigned char>(rtf_[j])))
             ++j; // an overlong word is still one word
         bool hasParam = false;
         bool negative = false;
         long long param = 0;
-        if (j < n && rtf_[j] == '-' && j + 1 < n && std::isdigit(static_cast<unsigned char>(rtf_[j + 1]))) {
+        if (j < n && rtf_[j] == '-' && j + 1 < n && isAsciiDigit(static_cast<unsigned char>(rtf_[j + 1]))) {
             negative = true;
             ++j;
         }
-        while (j < n && std::isdigit(static_cast<unsigned char>(rtf_[j]))) {
+        while (j < n && isAsciiDigit(static_cast<unsigned char>(rtf_[j]))) {
             hasParam = true;
             if (param < 1'000'000)
                 param = param * 10 + (rtf_[j] - '0');

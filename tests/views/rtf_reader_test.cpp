@@ -9,6 +9,8 @@
 
 #include "rtf_plain_text.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -81,6 +83,51 @@ TEST(RtfReader, ToleratesWhatItDoesNotKnow)
         QTextDocument doc;
         readRtfIntoDocument(&doc, c.rtf);
         EXPECT_EQ(documentBytes(&doc), c.bytes) << c.name;
+    }
+}
+
+// Documents built to cost far more than their size: huge numbers, thousands of tab stops carried
+// into every group and paragraph, nesting deeper than any document the program writes.
+TEST(RtfReader, HostileDocumentsStayWithinBounds)
+{
+    {
+        QTextDocument doc;
+        readRtfIntoDocument(&doc, "{\\rtf1\\f0\\fs99999999999\\li99999999\\fi-99999999\\tx99999999 Wa\\par}");
+        const auto frags = fragments(doc);
+        ASSERT_FALSE(frags.empty());
+        EXPECT_LE(frags[0].charFormat().fontPointSize(), 1638.0);
+        EXPECT_LE(doc.begin().blockFormat().leftMargin(), 31680 / 15.0);
+        EXPECT_GE(doc.begin().blockFormat().textIndent(), -31680 / 15.0);
+        doc.setTextWidth(300);
+        QImage img(300, 200, QImage::Format_RGB32);
+        QPainter p(&img);
+        doc.drawContents(&p, QRectF(0, 0, 300, 200));
+        EXPECT_EQ(documentBytes(&doc), "Wa\r\n");
+    }
+    {
+        // 20,000 tab stops, then 2,000 groups and 2,000 paragraphs that would each copy them.
+        std::string rtf = "{\\rtf1 ";
+        for (int i = 0; i < 20000; ++i)
+            rtf += "\\tx" + std::to_string(100 + i);
+        for (int i = 0; i < 2000; ++i)
+            rtf += "{a\\par}";
+        QTextDocument doc;
+        readRtfIntoDocument(&doc, rtf);
+        EXPECT_EQ(doc.blockCount(), 2001);
+        EXPECT_LE(doc.begin().blockFormat().tabPositions().size(), 64);
+    }
+    {
+        // Nesting a hundred thousand deep: the text keeps its order and the formatting of the
+        // outermost groups comes back when they close.
+        const std::string open(100000, '{');
+        const std::string close(100000, '}');
+        QTextDocument doc;
+        readRtfIntoDocument(&doc, "{\\rtf1 x" + open + "\\b a" + close + "b}");
+        EXPECT_EQ(documentBytes(&doc), "xab");
+        const auto frags = fragments(doc);
+        ASSERT_FALSE(frags.empty());
+        EXPECT_EQ(frags.back().text(), QStringLiteral("b"));
+        EXPECT_NE(frags.back().charFormat().fontWeight(), QFont::Bold);
     }
 }
 
