@@ -15,7 +15,9 @@ ctest --test-dir build/test --output-on-failure -j "$jobs"
 if [ "${MORVENA_TEST_SANITIZE:-0}" = "1" ]; then
   cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVENA_SANITIZE=ON -DMORVENA_BUILD_BENCH=OFF
   cmake --build build/asan -j "$jobs"
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  # Leaks fail a test too; scripts/lsan.supp lists what third-party libraries keep on purpose.
+  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs"
 fi
 
