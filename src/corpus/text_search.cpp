@@ -182,15 +182,18 @@ TextSearchSnapshot TextSearchSnapshot::take(const SutraCorpus& corpus, std::stri
     TextSearchSnapshot snap;
     snap.start(corpus.viewSlots(), topicText);
     const std::string_view file = corpus.fileBytes();
-    for (int n = 1; n <= kSearchScanLimit; ++n) {
-        const std::uint32_t offset = corpus.recOffsetE(n);
-        if (offset == 0)
-            break;
+    // A sūtra without a Roman record keeps its number in the file (its directory entry has
+    // position 0) so that later sūtras keep theirs; the scan passes over it and goes on to the end.
+    const int last = std::min(corpus.sutraCount(), kSearchScanLimit);
+    for (int n = 1; n <= last; ++n) {
         const std::string& edited = corpus.editedRecE(n);
         if (!edited.empty()) {
             snap.addRecord(n, edited);
             continue;
         }
+        const std::uint32_t offset = corpus.recOffsetE(n);
+        if (offset == 0)
+            continue;
         const std::uint64_t begin = offset - 1;
         const std::uint64_t len = corpus.recLenE(n);
         const bool readable = begin + len <= file.size();

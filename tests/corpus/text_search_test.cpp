@@ -244,16 +244,19 @@ TEST_F(TextSearchCorpus, EditedRecordWinsAndTheShownRecordsStayUntouched)
     EXPECT_EQ(corpus.romanRecord(1), before1);
 }
 
-TEST_F(TextSearchCorpus, FirstSutraWithoutRomanRecordEndsTheScan)
+TEST_F(TextSearchCorpus, SutraWithoutRomanRecordIsPassedOverNotTheEndOfTheScan)
 {
+    // The writer keeps a sūtra without a Roman record as a position-0 entry; the sūtras after it
+    // must still be searched, under their own numbers.
     open({{rec("1.1.001", "w"), ""}, {"", ""}, {rec("1.1.003", "w"), ""}});
     ASSERT_EQ(corpus.recOffsetE(2), 0u);
     ASSERT_NE(corpus.recOffsetE(3), 0u);
     const auto snap = TextSearchSnapshot::take(corpus, "Sutra");
-    EXPECT_EQ(snap.items().size(), 1u);
+    EXPECT_EQ(snap.items().size(), 2u);
     const auto r = runTextSearch(snap, "w");
-    ASSERT_EQ(r.hitLines.size(), 1u);
+    ASSERT_EQ(r.hitLines.size(), 2u);
     EXPECT_EQ(r.hitLines[0].sutra, 1);
+    EXPECT_EQ(r.hitLines[1].sutra, 3);
 }
 
 TEST_F(TextSearchCorpus, OlderFileSearchesItsOwnSlots)
