@@ -8,9 +8,11 @@ namespace morvena {
 
 namespace {
 
+// Blanks, tabs and carriage returns: a CR left at a line's end (a CR LF line in an LF file, or
+// "\r\r\n") must not change a name or value, since a write may add or drop it.
 std::string_view trim(std::string_view s)
 {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     while (!s.empty() && blank(s.front()))
         s.remove_prefix(1);
     while (!s.empty() && blank(s.back()))

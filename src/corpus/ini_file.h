@@ -12,8 +12,8 @@ namespace morvena {
 // - "[Section]" lines open sections; "key=value" lines inside them hold values; other lines
 //   (comments, blank lines, text without "=") are kept but carry no value;
 // - section and key names compare case-insensitively (ASCII) and are trimmed;
-// - values are trimmed of blanks and tabs, and one pair of matching surrounding quotes is
-//   removed; a value is taken whole (commas and all), never cut to a buffer length;
+// - values are trimmed of blanks, tabs and carriage returns, and one pair of matching
+//   surrounding quotes is removed; a value is taken whole (commas and all), never cut to a buffer length;
 // - the first of several equal sections or keys is the one read and replaced;
 // - a write replaces the value in place, adds a missing key at the end of its section and a
 //   missing section at the end of the file, and leaves every other line as it was.

@@ -99,6 +99,31 @@ TEST(IniFile, WritesInPlaceAndAddsMissingKeysAndSections)
     EXPECT_EQ(lf.text(), "[Settings]\nDir=/a\nColor=5\n");
 }
 
+// A stray CR at a line's end means nothing, so a write (which may add or drop one) cannot change
+// what a file says. The first text made "[Settings\r" read as another section after a write.
+TEST(IniFile, StrayCarriageReturnsReadTheSameAfterAWrite)
+{
+    static const char kFound[] = "\n[Settings\r\r\n\0\nke$  \r\r \n";
+    const std::string texts[] = {
+        std::string(kFound, sizeof kFound - 1),
+        "[View]\nA=1\r\n[Settings\r\r\nDir=/x\r\n",
+        "[Settings]\r\nDir=/a\r\r\nColor=2\r\n",
+    };
+    for (const std::string& text : texts) {
+        IniFile ini(text);
+        const std::optional<std::string> dir = ini.value("Settings", "Dir");
+        ini.setValue("Settings", "Color", "7");
+        const IniFile again(ini.text());
+        EXPECT_EQ(again.value("Settings", "Dir"), dir) << testing::PrintToString(text);
+        EXPECT_EQ(again.value("Settings", "Color"), "7") << testing::PrintToString(text);
+        ini.setValue("Settings", "Dir", "/new");
+        EXPECT_EQ(IniFile(ini.text()).value("Settings", "Dir"), "/new") << testing::PrintToString(text);
+    }
+    EXPECT_EQ(IniFile(texts[1]).value("Settings", "Dir"), "/x");
+    EXPECT_EQ(IniFile(texts[2]).value("Settings", "Dir"), "/a");
+    EXPECT_EQ(IniFile("[Settings]\nDir=/a\r\n").value("Settings", "Dir"), "/a");
+}
+
 TEST_F(SettingsFilesTest, ProfileFunctionsOnFiles)
 {
     const fs::path ini = dir / "rurire.ini";
