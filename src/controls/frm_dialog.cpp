@@ -1,6 +1,7 @@
 #include "controls/frm_dialog.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,6 +76,11 @@ frmDialog::frmDialog(QWidget* parent)
         lab->setWordWrap(true);
         lab->setTextFormat(Qt::PlainText);
         lab->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // A label lower than the font's line would cut off the dots below ṃ, ḥ, ṇ, ṭ and the
+        // descenders; it grows downwards (labels are transparent, so a small overlap is harmless).
+        const int line = QFontMetrics(roman).height();
+        if (lab->height() < line)
+            lab->resize(lab->width(), line);
     }
 
     ok_ = new QPushButton(QStringLiteral("&Yes"), this);

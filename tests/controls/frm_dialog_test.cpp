@@ -36,8 +36,9 @@ TEST(FrmDialog, YAndNAnswerWithOrWithoutShift)
             QTest::keyClick(target, c.key, c.mods);
         }
         EXPECT_EQ(!dlg.isVisible(), c.answered) << c.key << " " << c.mods;
-        if (c.answered)
+        if (c.answered) {
             EXPECT_EQ(dlg.isPadaAnswer(), c.answer) << c.key;
+        }
     }
 }
 
@@ -108,4 +109,28 @@ TEST(FrmDialogRendering, PartsSitWhereTheLayoutPutsThem)
         for (int x = 60; x < 200; ++x)
             textDrawn |= img.pixelColor(x, y) != ground;
     EXPECT_TRUE(textDrawn);
+}
+
+TEST(FrmDialogRendering, RuleLinesKeepTheMarksBelowTheLine)
+{
+    // The rule lines are lower than a line of their 14.25-point font: the dot below ṃ and the
+    // descender of p must still be drawn below the baseline.
+    auto inkBelowBaseline = [](const std::string& text) {
+        frmDialog dlg;
+        PadaQuestion q;
+        q.ruleLines = {"", "", text, ""};
+        dlg.setQuestion(q);
+        const QImage img = dlg.grab().toImage();
+        const QLabel* label = dlg.lblRule(2);
+        const QFontMetrics fm(label->font());
+        const QColor ground = img.pixelColor(2, img.height() / 2);
+        int ink = 0;
+        for (int y = label->y() + fm.ascent() + 2; y <= label->y() + fm.ascent() + fm.descent() && y < img.height(); ++y)
+            for (int x = label->x(); x < label->x() + 40; ++x)
+                ink += img.pixelColor(x, y) != ground;
+        return ink;
+    };
+    EXPECT_EQ(inkBelowBaseline("m"), 0);
+    EXPECT_GT(inkBelowBaseline("\x9a"), 0) << "the dot below \u1e43 is cut off";
+    EXPECT_GT(inkBelowBaseline("p"), 0) << "the descender of p is cut off";
 }
