@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 namespace morvena {
 
@@ -70,10 +71,12 @@ void ScrollMachine::drawFrame()
     if (onFrame)
         onFrame(x_, y_);
     ++frames_;
-    if (scrollVertical_)
-        y_ -= settings_.speed;
-    else
-        x_ -= settings_.speed;
+    // A negative speed moves the text away for ever; the position stops at the ends of its range
+    // instead of wrapping round to the other side.
+    int& pos = scrollVertical_ ? y_ : x_;
+    const std::int64_t next = static_cast<std::int64_t>(pos) - settings_.speed;
+    pos = static_cast<int>(std::clamp<std::int64_t>(next, std::numeric_limits<int>::min(),
+                                                    std::numeric_limits<int>::max()));
 }
 
 void ScrollMachine::finish(std::int64_t now)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "controls/text_scroller.h"
 
 using namespace morvena;
@@ -145,6 +147,20 @@ TEST(ScrollMachine, EdgeCases)
     EXPECT_EQ(loop.frames[2], (std::pair<std::int64_t, int>{121, 80}));
     EXPECT_EQ(loop.frames[3], (std::pair<std::int64_t, int>{122, 100})) << "a new round begins at the edge";
     EXPECT_EQ(loop.frames[4].first - loop.frames[3].first, 100);
+}
+
+TEST(ScrollMachine, ExtremeSpeedsNeverWrapThePosition)
+{
+    // A negative speed moves the text away to the right for ever: it must not come back from the
+    // left side once the position reaches the end of its range.
+    for (int speed : {-32768, std::numeric_limits<int>::min()}) {
+        Scroll away;
+        away.start(speed, 0);
+        for (int frame = 0; frame < 70000; ++frame)
+            away.m.step(away.now += ScrollMachine::kFrameMs);
+        EXPECT_EQ(away.m.phase(), ScrollMachine::Phase::Approach) << speed;
+        EXPECT_GT(away.m.x(), 100) << speed;
+    }
 }
 
 TEST(TextScrollerRendering, FramesComposeTextOverTheSnapshot)
