@@ -373,6 +373,9 @@ ViewOptions::~ViewOptions()
 LanguageBoxes ViewOptions::languageBoxes() const
 {
     LanguageBoxes b;
+    // Once the dialog has gone with its parent window, the boxes read as they start: ticked.
+    if (!options_)
+        return b;
     b.transE = options_->ckViewTrans[0]->isChecked() ? 1 : 0;
     b.transF = options_->ckViewTrans[1]->isChecked() ? 1 : 0;
     b.transG = options_->ckViewTrans[2]->isChecked() ? 1 : 0;

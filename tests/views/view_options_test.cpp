@@ -356,6 +356,7 @@ TEST(ViewOptionsLifetime, DialogParentMayGoFirst)
     EXPECT_EQ(options->options()->parentWidget(), parent.get());
     parent.reset();
     EXPECT_EQ(options->options(), nullptr);
+    EXPECT_EQ(options->languageBoxes(), LanguageBoxes{}); // the composer may still ask
     options.reset(); // no second deletion of the dialog
 }
 
