@@ -15,22 +15,13 @@ const std::string kRomanMarker3 = kRomanMarker + ' ';
 constexpr std::array<unsigned char, 4> kLanguageBytes = {markup::kEnglish, markup::kFrench, markup::kGerman,
                                                          markup::kKannada};
 
-// 1-based position of `needle` in `hay` looking from 1-based `from`; 0 when absent.
-std::size_t findPos(std::string_view hay, std::string_view needle, std::size_t from = 1)
-{
-    if (needle.empty() || from < 1 || from > hay.size() + 1)
-        return 0;
-    auto p = hay.find(needle, from - 1);
-    return p == std::string_view::npos ? 0 : p + 1;
-}
-
 // A heading stands alone on its line: it is only taken where a line begins, so that a view text
 // that happens to end with a heading's words is not mistaken for the heading.
 std::size_t findHeading(std::string_view pane, std::string_view heading)
 {
     std::size_t from = 1;
     while (true) {
-        const std::size_t p = findPos(pane, heading, from);
+        const std::size_t p = findFrom(pane, heading, from);
         if (p == 0)
             return 0;
         if (p == 1 || pane[p - 2] == '\n')
@@ -73,34 +64,10 @@ std::string tailFrom(const std::string& s, std::size_t p)
     return p >= 1 && p <= s.size() ? s.substr(p - 1) : std::string();
 }
 
-std::string trimBlanks(std::string_view s)
-{
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos)
-        return {};
-    const auto b = s.find_last_not_of(' ');
-    return std::string(s.substr(a, b - a + 1));
-}
-
-struct PartBounds {
-    std::size_t p1 = 0;
-    std::size_t p2 = 0;
-};
-
-PartBounds languageBounds(std::string_view text, unsigned char marker)
-{
-    PartBounds b;
-    const std::string m(1, static_cast<char>(marker));
-    b.p1 = findPos(text, m);
-    if (b.p1 > 0)
-        b.p2 = findPos(text, m, b.p1 + 1);
-    return b;
-}
-
 // The stored language part (marker, text, marker) when the field has one.
 std::string storedLanguagePart(std::string_view field, int lang)
 {
-    const PartBounds b = languageBounds(field, kLanguageBytes[lang]);
+    const LanguagePartBounds b = languagePartBounds(field, kLanguageBytes[lang]);
     const bool found = lang == 3 ? (b.p1 > 0 && b.p2 > 5) : (b.p1 > 0 && b.p2 > 0);
     if (!found)
         return {};
@@ -213,8 +180,8 @@ std::string Committer::cut(std::size_t p, std::string_view heading, std::size_t 
 
 void Committer::takeTwoScriptParts(const std::string& t)
 {
-    const std::size_t q = findPos(t, kDvnMarker);
-    const std::size_t r = findPos(t, kRomanMarker);
+    const std::size_t q = findFrom(t, kDvnMarker);
+    const std::size_t r = findFrom(t, kRomanMarker);
     if (q > 0) {
         std::string part;
         if (r > q + 3)
@@ -233,14 +200,14 @@ void Committer::takeTwoScriptParts(const std::string& t)
 
 void Committer::takeDvnPart(const std::string& t)
 {
-    const std::size_t q = findPos(t, kDvnMarker);
+    const std::size_t q = findFrom(t, kDvnMarker);
     if (q > 0)
         dvn_ += protectLineEnds(tailFrom(t, q + 3));
 }
 
 std::string Committer::romanPart(const std::string& t) const
 {
-    const std::size_t r = findPos(t, kRomanMarker);
+    const std::size_t r = findFrom(t, kRomanMarker);
     return r > 0 ? tailFrom(t, r + 3) : std::string();
 }
 
@@ -270,11 +237,11 @@ std::string Committer::translationFromPane() const
     bool anyMarker = false;
     for (unsigned char m : kLanguageBytes) {
         const std::string open = std::string(1, static_cast<char>(m)) + "\r\n";
-        const std::size_t p = findPos(t, open);
+        const std::size_t p = findFrom(t, open);
         if (p == 0)
             continue;
         anyMarker = true;
-        std::size_t q = findPos(t, kRomanMarker3, p + 1);
+        std::size_t q = findFrom(t, kRomanMarker3, p + 1);
         if (q > 0) {
             // The closing byte goes in front of the next language's marker, without the two line
             // ends the pane puts after every part, so that a part reads back as it was stored.

@@ -33,33 +33,6 @@ std::string hexEscape(unsigned char c)
     return out;
 }
 
-// 1-based position of `needle` in `hay` from 1-based `from`, 0 when absent.
-std::size_t findPos(std::string_view hay, std::string_view needle, std::size_t from = 1)
-{
-    if (from < 1)
-        from = 1;
-    if (from > hay.size() + 1)
-        return 0;
-    auto p = hay.find(needle, from - 1);
-    return p == std::string_view::npos ? 0 : p + 1;
-}
-
-// Start and end of a language part: the first marker byte and the next one after it.
-struct PartBounds {
-    std::size_t p1 = 0;
-    std::size_t p2 = 0;
-};
-
-PartBounds languageBounds(std::string_view text, unsigned char marker)
-{
-    PartBounds b;
-    const std::string m(1, static_cast<char>(marker));
-    b.p1 = findPos(text, m);
-    if (b.p1 > 0)
-        b.p2 = findPos(text, m, b.p1 + 1);
-    return b;
-}
-
 class Composer {
 public:
     explicit Composer(const ComposerInput& in)
@@ -184,7 +157,7 @@ void Composer::writeBody(std::string t, Mode mode)
         t.erase(0, 2);
 
     // d. The script separator "-:" CR LF between Devanagari and Roman text.
-    std::size_t s = findPos(t, "-:\r\n");
+    std::size_t s = findFrom(t, "-:\r\n");
     if (s > 0) {
         if (s != 1 && t.size() > s + 4) {
             if (locked_)
@@ -306,7 +279,7 @@ void Composer::translation()
     const std::array<int, 4> boxes = {in_.languages.transE, in_.languages.transF, in_.languages.transG,
                                       in_.languages.transK};
     for (int lang = 0; lang < 4; ++lang) {
-        const PartBounds b = languageBounds(f, kLanguageBytes[lang]);
+        const LanguagePartBounds b = languagePartBounds(f, kLanguageBytes[lang]);
         const bool found = lang == 3 ? (b.p1 > 0 && b.p2 > 5) : (b.p1 > 0 && b.p2 > 0);
         const bool checked = boxes[lang] > 0;
         std::string part;
@@ -335,7 +308,7 @@ void Composer::explanation()
     singleHeading("Explanation", Mode::Roman);
     std::string t = f + std::string(kCrLf);
     auto removePart = [&t](unsigned char marker) {
-        const PartBounds b = languageBounds(t, marker);
+        const LanguagePartBounds b = languagePartBounds(t, marker);
         if (b.p1 > 0 && b.p2 > 0) {
             // The text before the part, the text after it less the last character (the trailing
             // CR LF keeps its CR), then a fresh CR LF.
@@ -404,24 +377,39 @@ std::string_view translationHeading(int language)
 
 int viewSlot(const ViewSlots& s, View v)
 {
-    switch (v) {
-    case View::Sutra: return s.idxSutra;
-    case View::PadaPatha: return s.idxSandhi;
-    case View::AnuVritti: return s.idxAnuVritti;
-    case View::Vartika: return s.idxVartika;
-    case View::Kashika: return s.idxKashika;
-    case View::Siddhanta: return s.idxSiddhanta;
-    case View::Madhya: return s.idxMadhya;
-    case View::Laghu: return s.idxLaghu;
-    case View::Translation: return s.idxTranslation;
-    case View::Explanation: return s.idxExplanation;
-    }
-    return 0;
+    return slotOf(s, v);
 }
 
 std::string composeSutraDetail(const ComposerInput& in)
 {
     return Composer(in).run();
+}
+
+std::size_t findFrom(std::string_view hay, std::string_view needle, std::size_t from)
+{
+    if (needle.empty() || from > hay.size() + 1)
+        return 0;
+    const auto p = hay.find(needle, from < 1 ? 0 : from - 1);
+    return p == std::string_view::npos ? 0 : p + 1;
+}
+
+LanguagePartBounds languagePartBounds(std::string_view text, unsigned char marker)
+{
+    LanguagePartBounds b;
+    const char m[1] = {static_cast<char>(marker)};
+    b.p1 = findFrom(text, std::string_view(m, 1));
+    if (b.p1 > 0)
+        b.p2 = findFrom(text, std::string_view(m, 1), b.p1 + 1);
+    return b;
+}
+
+std::string trimBlanks(std::string_view s)
+{
+    const auto a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos)
+        return {};
+    const auto b = s.find_last_not_of(' ');
+    return std::string(s.substr(a, b - a + 1));
 }
 
 } // namespace morvena

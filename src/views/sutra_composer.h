@@ -92,4 +92,21 @@ std::string_view translationHeading(int language); // 0 English … 3 Kannada
 // pane then stays empty).
 std::string composeSutraDetail(const ComposerInput& in);
 
+// Byte-text helpers shared by the selection, the composer and the commit. Positions count from 1,
+// 0 meaning "not found", as the texts' layout is described.
+
+// Position of `needle` in `hay`, looking from position `from`; 0 when absent or empty.
+std::size_t findFrom(std::string_view hay, std::string_view needle, std::size_t from = 1);
+
+// A language part of a Translation or Explanation text lies between the first occurrence of its
+// marker byte (p1) and the next one (p2).
+struct LanguagePartBounds {
+    std::size_t p1 = 0;
+    std::size_t p2 = 0;
+};
+LanguagePartBounds languagePartBounds(std::string_view text, unsigned char marker);
+
+// The text without its leading and trailing blanks (only the blank character, as the fields are read).
+std::string trimBlanks(std::string_view s);
+
 } // namespace morvena

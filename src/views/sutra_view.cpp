@@ -11,15 +11,6 @@ namespace morvena {
 
 namespace {
 
-std::string trimBlanks(std::string_view s)
-{
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos)
-        return {};
-    const auto b = s.find_last_not_of(' ');
-    return std::string(s.substr(a, b - a + 1));
-}
-
 // One left-to-right pass of CR LF CR LF -> CR LF.
 std::string collapseDoubleLineEnds(const std::string& s)
 {
