@@ -344,6 +344,7 @@ bool MorvenaApp::saveAndReload()
 {
     SaveOptions options;
     options.prompter = setup_.prompter;
+    options.colors = &s_.display.colors; // the user colours go back into rurire.clr
     options.takeAbortRequest = [this] {
         const bool requested = s_.flags.abortSave;
         s_.flags.abortSave = false;
