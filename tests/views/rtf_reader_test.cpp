@@ -170,6 +170,40 @@ TEST(DetailPane, LockedPaneReportsNoEdits)
     EXPECT_EQ(pane.paneText().substr(0, 2), "yx");
 }
 
+// The pieces of a stored view text that the pane shows as one run each: the text between line
+// ends and markup bytes, without the blanks at its ends.
+std::vector<std::string> shownPieces(const std::string& field)
+{
+    std::vector<std::string> out;
+    std::string piece;
+    auto flush = [&] {
+        const std::string t = trimBlanks(piece);
+        if (!t.empty())
+            out.push_back(t);
+        piece.clear();
+    };
+    for (char c : field) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\r' || c == '\n' || b == markup::kSpanSmaller || b == markup::kSpanLarger ||
+            (b >= markup::kBold && b <= markup::kStepLarger)) {
+            flush();
+            continue;
+        }
+        piece += c;
+    }
+    flush();
+    return out;
+}
+
+// The text of the pane's paragraphs; unlike toPlainText(), it keeps U+00A0.
+QString paragraphsOf(const QTextDocument* doc)
+{
+    QString out;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        out += block.text() + QLatin1Char('\n');
+    return out;
+}
+
 // Every document the composer makes for the sample corpus, when the build has one.
 TEST(RtfReader, SampleCorpusDocumentsReadBack)
 {
@@ -200,6 +234,29 @@ TEST(RtfReader, SampleCorpusDocumentsReadBack)
                     EXPECT_TRUE(shown.contains(QString::fromStdString(romanToIast(e)))) << "sutra " << n;
                 }
             }
+            // Every view text the sūtra has is on the screen, Roman through the Roman display
+            // codec and Devanagari through the glyph decoder; of the Translation, each language part.
+            const QString paragraphs = paragraphsOf(pane.document());
+            const ViewSlots& viewSlots = corpus.viewSlots();
+            auto expectShown = [&](const std::string& field, bool devanagari, const char* what) {
+                for (const std::string& piece : shownPieces(field)) {
+                    const std::string unicode = devanagari ? dvnGlyphsToUnicode(piece) : romanToIast(piece);
+                    EXPECT_TRUE(paragraphs.contains(QString::fromStdString(unicode)))
+                        << "sutra " << n << " " << what << (locked ? " locked: " : " editable: ") << unicode;
+                }
+            };
+            for (int v = 0; v < 8; ++v) {
+                const int slot = slotOf(viewSlots, static_cast<View>(v));
+                expectShown(view.sutraFieldsE[slot], false, "Roman view");
+                expectShown(view.sutraFieldsD[slot], true, "Devanagari view");
+            }
+            const std::string& translation = view.sutraFieldsE[viewSlots.idxTranslation];
+            for (unsigned char marker : {markup::kEnglish, markup::kFrench, markup::kGerman, markup::kKannada}) {
+                const LanguagePartBounds part = languagePartBounds(translation, marker);
+                if (part.p1 > 0 && part.p2 > (marker == markup::kKannada ? 5u : 0u))
+                    expectShown(translation.substr(part.p1, part.p2 - part.p1 - 1), false, "translation part");
+            }
+            expectShown(view.sutraFieldsE[viewSlots.idxExplanation], false, "explanation");
             // Read back, the pane gives the composed document's text byte for byte.
             EXPECT_EQ(pane.paneText(), testing_support::plainTextOfRtf(view.lastDocument())) << "sutra " << n;
             ++documents;
