@@ -158,6 +158,29 @@ protected:
     std::unique_ptr<ViewOptions> viewOptions;
 };
 
+TEST(SelectionFields, ViewTextsAreTidiedAsTheyAreRead)
+{
+    struct Case {
+        std::string stored;
+        std::string roman; // as a Roman view field
+        std::string dvn;   // as a Devanagari view field 2 to 8
+    };
+    const Case cases[] = {
+        {"abc\r\n", "abc", "abc"},
+        {"  abc  ", "abc", "abc"},
+        {"ab", "", "ab"}, // too short for a Roman view, kept in Devanagari
+        {"a\r\n", "", "a"},
+        {"x\r\n\r\n\r\ny", "x\r\n\r\ny", "x\r\n\r\ny"}, // one pass of CR LF CR LF -> CR LF
+        {"abc\n\r\r\n", "abc", "abc\n\r"},                // Roman: CR LF, then LF CR
+        {"\r\n", "", ""},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tidyRomanViewField(c.stored), c.roman) << testing::PrintToString(c.stored);
+        EXPECT_EQ(tidyDvnViewField(c.stored), c.dvn) << testing::PrintToString(c.stored);
+    }
+}
+
 TEST_F(SutraViewTest, SelectionFillsFieldsAndLabels)
 {
     view->selectSutra(1);
