@@ -154,7 +154,7 @@ void Reader::flush()
         shown = QString::fromStdString(romanToIast(run_));
         break;
     }
-    // Tabs inside a Devanagari run are kept as tabs by the decoder's caller: split at them.
+    // The glyph decoder keeps tabs and blanks inside a Devanagari run as they are.
     QTextCharFormat f = formatFor(runState_, kind);
     f.setProperty(rtfprop::kSourceBytes, QByteArray(run_.data(), static_cast<qsizetype>(run_.size())));
     f.setProperty(rtfprop::kShownText, shown);
