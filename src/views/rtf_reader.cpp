@@ -2,6 +2,7 @@
 
 #include "script/display_codec.h"
 
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -133,6 +134,15 @@ QTextCharFormat Reader::formatFor(const CharState& s, RtfFontKind kind) const
     const QColor color = s.color >= 0 && s.color < static_cast<int>(colors_.size()) ? colors_[s.color] : QColor(Qt::black);
     f.setForeground(color);
     f.setProperty(rtfprop::kFontKind, static_cast<int>(kind));
+    if (kind == RtfFontKind::Symbol) {
+        // Without font merging Qt keeps the first font it loads for a font request for every
+        // script. A symbol that stands in front of Devanagari text (a bullet before a Devanagari
+        // heading, the marker before a Devanagari line) is laid out as Devanagari, and if that came
+        // first Qt would load a Devanagari font without the symbol and show boxes from then on.
+        // Loading the request here, for no particular script, settles it on the symbol font.
+        (void)QFontMetricsF(f.font().resolve(doc_->defaultFont())).height();
+        (void)QFontMetricsF(f.font()).height();
+    }
     return f;
 }
 

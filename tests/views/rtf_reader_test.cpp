@@ -9,7 +9,10 @@
 
 #include "rtf_plain_text.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
 #include <QImage>
+#include <QRawFont>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -128,6 +131,32 @@ TEST(RtfReader, HostileDocumentsStayWithinBounds)
         ASSERT_FALSE(frags.empty());
         EXPECT_EQ(frags.back().text(), QStringLiteral("b"));
         EXPECT_NE(frags.back().charFormat().fontWeight(), QFont::Bold);
+    }
+}
+
+TEST(RtfReader, SymbolsBeforeDevanagariKeepTheirGlyphs)
+{
+    // A bullet before a Devanagari heading and a marker before a Devanagari line, each at a size
+    // no other test uses, so that this is the first time the symbol font is asked for at it.
+    for (const char* rtf : {"\\pard\\cf1\\f3\\fs71\\'a7\\tab\\f2\\fs28 \\cf1\\ul k\\'f2p\\par}",
+                            "\\par\\plain\\f3\\fs73\\cf2 q\\f2\\fs28\\cf0\\'a0 k\\'f2p\\par}"}) {
+        QTextDocument doc;
+        readRtfIntoDocument(&doc, kHead + rtf);
+        doc.setTextWidth(400);
+        (void)doc.documentLayout()->documentSize();
+        int symbols = 0;
+        for (const QTextFragment& frag : fragments(doc)) {
+            if (frag.charFormat().property(rtfprop::kFontKind).toInt() != static_cast<int>(RtfFontKind::Symbol) ||
+                frag.text().trimmed().isEmpty())
+                continue;
+            for (const QGlyphRun& run : frag.glyphRuns()) {
+                ++symbols;
+                EXPECT_TRUE(run.rawFont().supportsCharacter(frag.text().at(0)))
+                    << rtf << ": " << run.rawFont().familyName().toStdString() << " has no "
+                    << frag.text().toStdString();
+            }
+        }
+        EXPECT_GT(symbols, 0) << rtf;
     }
 }
 
