@@ -233,6 +233,8 @@ TEST_F(ViewOptionsTest, PopupLanguageItems)
     trans[3]->trigger(); // the last one
     EXPECT_TRUE(hide.hiddenRoman(View::Translation));
     EXPECT_TRUE(box("ckViewTranslation")->isChecked()); // the master box is not touched
+    options->cbOk_Click();
+    EXPECT_EQ(stored("Translation"), QStringLiteral("1")) << "the next start shows the Translation again";
     trans[2]->trigger();
     EXPECT_FALSE(hide.hiddenRoman(View::Translation));
     EXPECT_EQ(options->languageBoxes().transG, 1);
