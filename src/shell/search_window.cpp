@@ -184,6 +184,9 @@ frmSearch::frmSearch(SutraCorpus& corpus, QWidget* parent)
     obLang1->setEnabled(false);
     obLang0->setGeometry(toPixels(QRectF(120, 180, 915, 255), logicalDpi(this)));
     obLang1->setGeometry(toPixels(QRectF(1020, 180, 1215, 255), logicalDpi(this)));
+    // Each option is as wide as its caption needs in the screen font.
+    for (QRadioButton* option : {obLang0, obLang1})
+        option->resize(std::max(option->width(), option->sizeHint().width()), option->height());
 
     cbSearch = new QPushButton(QStringLiteral("Sea&rch"), this);
     cbSearch->setObjectName(QStringLiteral("cbSearch"));
@@ -230,11 +233,7 @@ frmSearch::frmSearch(SutraCorpus& corpus, QWidget* parent)
                 if (current.isValid())
                     lstWIdxE_Click(current.row());
             });
-    connect(lstWIdxE0, &QListView::doubleClicked, this, [this] {
-        if (!isSearching())
-            getRecToSearch();
-        lstWIdxE0->setFocus();
-    });
+    connect(lstWIdxE0, &QListView::doubleClicked, this, [this] { searchThenFocus(lstWIdxE0); });
     connect(lstPniES0, &QListWidget::currentRowChanged, this, [this] { lstPniES_Click(); });
     connect(lstPniES0, &QListWidget::itemDoubleClicked, this, [this] { lstPniES_DblClick(); });
     connect(obLang0, &QRadioButton::clicked, this, [this] { obLang_Click(0); });
@@ -331,8 +330,13 @@ void frmSearch::Form_Resize()
     layout_ = searchWindowLayout(width() * tpp, height() * tpp, wordWidthTw_);
     wordWidthTw_ = layout_.coWord.width();
     frSearch0->setGeometry(toPixels(layout_.frSearch0, dpi));
-    frSearch1->setGeometry(toPixels(layout_.frSearch1, dpi));
-    picMsg->setGeometry(toPixels(layout_.picMsg, dpi));
+    // The script frame holds both options whole; the message picture stays to its right.
+    QRect script = toPixels(layout_.frSearch1, dpi);
+    script.setWidth(std::max(script.width(), obLang1->geometry().right() + obLang0->geometry().left()));
+    frSearch1->setGeometry(script);
+    QRect message = toPixels(layout_.picMsg, dpi);
+    message.moveLeft(std::max(message.left(), script.right() + 8));
+    picMsg->setGeometry(message);
     cbSearch->setGeometry(toPixels(layout_.cbSearch, dpi));
     cbClose->setGeometry(toPixels(layout_.cbClose, dpi));
     QRect word = toPixels(layout_.coWord, dpi);
@@ -430,8 +434,18 @@ void frmSearch::lstWIdxE_Click(int row)
 
 // ---- the search ------------------------------------------------------------------------------
 
+void frmSearch::searchThenFocus(QWidget* control)
+{
+    if (!isSearching())
+        getRecToSearch();
+    control->setFocus();
+    // The first hit takes the focus into the report when the scan ends; then it comes back here.
+    focusAfterSearch_ = isSearching() ? control : nullptr;
+}
+
 void frmSearch::cbSearch_Click()
 {
+    focusAfterSearch_ = nullptr;
     if (isSearching()) {
         // "Abort": the scan stops at the next sūtra and shows what it found so far.
         if (stop_)
@@ -532,6 +546,10 @@ void frmSearch::finishSearch()
     if (restoreCursor_) {
         QApplication::restoreOverrideCursor();
         restoreCursor_ = false;
+    }
+    if (focusAfterSearch_) {
+        focusAfterSearch_->setFocus();
+        focusAfterSearch_ = nullptr;
     }
     if (onSearchDone)
         onSearchDone();
@@ -679,12 +697,12 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* event)
     if (watched == coWord->lineEdit() || watched == coWord) {
         if (type == QEvent::FocusIn)
             highlight(coWord);
-        if (type == QEvent::KeyPress && watched == coWord->lineEdit()) {
+        // The keyboard's keys reach the combo box, which hands them on to its line edit; either
+        // may see Enter first.
+        if (type == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(event)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                if (!isSearching())
-                    getRecToSearch();
-                coWord->setFocus();
+                searchThenFocus(coWord);
                 return true;
             }
         }
@@ -696,9 +714,7 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* event)
         else if (type == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(event)->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                if (!isSearching())
-                    getRecToSearch();
-                lstWIdxE0->setFocus();
+                searchThenFocus(lstWIdxE0);
                 return true;
             }
         }

@@ -130,6 +130,9 @@ protected:
 
 private:
     void finishSearch();
+    // Enter in the word box or a word list, and a double click in a word list: the search runs
+    // and the focus ends in `control`.
+    void searchThenFocus(QWidget* control);
     void stopWorker();
     void applyFonts();
     void highlight(QWidget* control, int leftTwips = 20);
@@ -161,6 +164,7 @@ private:
     std::unique_ptr<QTextDocument> pendingReport_;
     std::shared_ptr<std::atomic<bool>> stop_;
     bool restoreCursor_ = false;
+    QPointer<QWidget> focusAfterSearch_;
 };
 
 // Makes the Search window of a browser (once; later calls return the same window): the Search

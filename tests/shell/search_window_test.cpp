@@ -9,11 +9,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -352,6 +354,54 @@ TEST_F(SearchWindowTest, WordBoxLooksUpTheWordListAndTypedIastBecomesBytes)
     EXPECT_EQ(win->searchWord(), roman("kiṃcit"));
     ASSERT_EQ(win->lstPniES0->count(), 1);
     EXPECT_EQ(hitText(0), QStringLiteral(" 1.1.004 - na kiṃcit"));
+}
+
+TEST_F(SearchWindowTest, EnterInTheWordBoxOrTheWordListSearches)
+{
+    // The keys go to the widget that has the focus, as the keyboard's do.
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    win->coSTopic->setEditText(QStringLiteral("Sutra"));
+    win->coWord->setFocus();
+    win->coWord->setEditText(QStringLiteral("rāma"));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(win->waitForSearch());
+    EXPECT_EQ(searchesDone, 1);
+    EXPECT_EQ(win->lstPniES0->count(), 2);
+    EXPECT_EQ(win->lblCnt->text(), QStringLiteral("Count: 2"));
+    const auto inWordBox = [this] {
+        QWidget* f = QApplication::focusWidget();
+        return f == win->coWord || f == win->coWord->lineEdit();
+    };
+    EXPECT_TRUE(inWordBox()); // back from the report, where the first hit took it
+
+    win->coWord->setFocus();
+    win->coWord->setEditText(QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter); // empty: only the zoom goes back
+    ASSERT_TRUE(win->waitForSearch());
+    EXPECT_EQ(searchesDone, 1);
+    EXPECT_EQ(zoomResets, 2);
+    EXPECT_TRUE(inWordBox());
+
+    win->lstWIdxE0->setFocus();
+    win->lstWIdxE_Click(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(win->waitForSearch());
+    EXPECT_EQ(searchesDone, 2);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(win->lstWIdxE0));
+}
+
+TEST_F(SearchWindowTest, ScriptOptionsAndMessageAreShownWhole)
+{
+    for (const QSize size : {QSize(200, 100), QSize(1400, 1000)}) {
+        win->resize(size);
+        for (QRadioButton* option : {win->obLang0, win->obLang1}) {
+            EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
+            EXPECT_TRUE(win->frSearch1->rect().contains(option->geometry())) << option->text().toStdString();
+        }
+        EXPECT_GT(win->picMsg->geometry().left(), win->frSearch1->geometry().right());
+    }
 }
 
 TEST_F(SearchWindowTest, CloseHidesAndKeepsTheResults)
