@@ -58,10 +58,11 @@ report() {
   local median_ms max_mb
   median_ms=$(printf '%s\n' "${ms[@]}" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
   max_mb=$(printf '%s\n' "${mb[@]}" | sort -n | tail -1)
-  printf '%-28s median %5s ms (runs: %s)   peak %6s MB\n' "$name" "$median_ms" "${ms[*]}" "$max_mb"
+  printf '%-13s median %5s ms, peak %6s MB   (runs: %s ms)\n' "$name" "$median_ms" "$max_mb" "${ms[*]}"
 }
 
 echo "Start-up to the first sūtra shown, offscreen, ${runs} runs each, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-report "sample data ($(stat -c %s "$build/bin/sutra.pni") bytes)" "$build/bin/morvena"
-report "full size (4,500 sūtras)" "$full/morvena"
+echo "sample data: $(stat -c %s "$build/bin/sutra.pni") bytes; full size: 4,500 sūtras, $(stat -c %s "$full/sutra.pni") bytes"
+report "sample data" "$build/bin/morvena"
+report "full size" "$full/morvena"
 echo "targets on the full-size corpus: under 300 ms and under 150 MB"
