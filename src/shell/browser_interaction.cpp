@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace morvena {
@@ -95,6 +96,7 @@ void bringForward(QWidget* w)
     }
     w->show();
     w->raise();
+    w->window()->raise();
     w->window()->activateWindow();
 }
 
@@ -281,8 +283,14 @@ void BrowserInteraction::jumpTo(const std::string& reference, BackTarget back, Q
     senders_[back] = sender;
     pbBack_->setToolTip(backToolTip(back));
     gotoRef_ = reference;
-    // Two writes: the reference runs the search, the empty text leaves the box empty.
-    box_->setText(romanDisplayText(reference));
+    // Two writes: the reference runs the search, the empty text leaves the box empty. A box that
+    // holds the reference already is emptied quietly first, so that the first write is a change.
+    const QString text = romanDisplayText(reference);
+    if (!text.isEmpty() && box_->text() == text) {
+        const QSignalBlocker quiet(box_);
+        box_->clear();
+    }
+    box_->setText(text);
     box_->setText(QString());
     gotoRef_.clear();
 

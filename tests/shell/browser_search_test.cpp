@@ -288,6 +288,20 @@ TEST_F(BrowserSearch, JumpsThatFindNothing)
     EXPECT_TRUE(jumps->pbBack()->isVisible());
 }
 
+TEST_F(BrowserSearch, AJumpToTheTextAlreadyInTheBoxStillArrives)
+{
+    QWidget* shabda = toolWindow(QStringLiteral("frmShabda"));
+    b->openSearchBox();
+    box()->setText(QStringLiteral("1.1.005"));
+    ASSERT_EQ(cur(), 4);
+    b->selectRow(IndexListId::E0, 0); // the user moves on in the list; the box keeps its text
+    ASSERT_EQ(cur(), 1);
+    jumps->jumpTo("1.1.005", BackTarget::Shabdarupa, shabda);
+    EXPECT_EQ(cur(), 4);
+    EXPECT_TRUE(jumps->pbBack()->isVisible());
+    EXPECT_TRUE(box()->text().isEmpty());
+}
+
 TEST_F(BrowserSearch, IndexButtonsSetTheStateTheyName)
 {
     for (int i = 0; i < 2; ++i) {
