@@ -1,6 +1,8 @@
 #include "shell/index_search.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace morvena {
 
@@ -49,11 +51,25 @@ double leadingNumber(std::string_view text)
     }
     if (!sawDigit)
         return 0.0;
-    try {
-        return std::stod(digits);
-    } catch (...) {
-        return 0.0;
+    // Read without the locale (a decimal comma must not cut 1.1 to 1). Digits beyond the range of
+    // a double read as an infinite number of their sign, never as 0.
+    double sign = 1.0;
+    std::string_view body = digits;
+    if (!body.empty() && (body.front() == '-' || body.front() == '+')) {
+        sign = body.front() == '-' ? -1.0 : 1.0;
+        body.remove_prefix(1);
     }
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::fixed);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) {
+        const std::string_view whole = body.substr(0, body.find('.'));
+        const bool huge = whole.find_first_not_of('0') != std::string_view::npos;
+        return huge ? sign * HUGE_VAL : 0.0;
+    }
+    if (ec != std::errc())
+        return 0.0;
+    return sign * value;
 }
 
 bool isNumberSearch(std::string_view text) { return leadingNumber(text) > 0.0; }

@@ -22,6 +22,12 @@ TEST(IndexSearchParse, LeadingNumberDecidesNumberOrTitle)
         {"a1", 0, false},     {"0", 0, false},    {"-3", -3, false},  {"", 0, false},
         {".", 0, false},      {"8.4.68", 8.4, true},
     };
+    // Digits beyond the range of a double still read as a (very large) number; their negative
+    // stays below 0.
+    const std::string many(400, '9');
+    EXPECT_TRUE(isNumberSearch(many));
+    EXPECT_GT(leadingNumber(many), 1e300);
+    EXPECT_FALSE(isNumberSearch("-" + many));
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.number) << c.text;
         EXPECT_EQ(isNumberSearch(c.text), c.isNumber) << c.text;

@@ -24,10 +24,12 @@ namespace {
 
 TEST(RefEditNumber, ReadRoundedAndRangeChecked)
 {
+    // A number beyond any double is out of range, not 0.
+    static const std::string kFourHundredNines(400, '9');
     const std::pair<const char*, std::optional<int>> cases[] = {
         {"300", 300},  {"", 0},          {"12abc", 12},       {"2.5", 2},      {"3.5", 4},
         {"32767", 32767}, {"32768", std::nullopt}, {"-1", std::nullopt}, {"-0.4", 0}, {"abc", 0},
-        {"99999999999999999999", std::nullopt},
+        {"99999999999999999999", std::nullopt}, {kFourHundredNines.c_str(), std::nullopt},
     };
     for (const auto& [text, number] : cases)
         EXPECT_EQ(refEditNumber(text), number) << text;
