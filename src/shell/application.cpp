@@ -14,7 +14,6 @@
 #include "shell/frm_sutra.h"
 #include "shell/parent_window.h"
 #include "shell/search_window.h"
-#include "shell/search_window.h"
 #include "shell/version.h"
 #include "views/detail_pane.h"
 #include "views/sutra_view.h"
@@ -302,8 +301,6 @@ bool MorvenaApp::loadSutraFileStep()
         : 0;
     browser_->selectRow(IndexListId::E0, row);
     browser_->setIndexCaption();
-    // The Search window comes with the loaded file: its word lists are filled afresh each time.
-    attachSearchWindow(*browser_, s_)->fillWordLists();
     return true;
 }
 

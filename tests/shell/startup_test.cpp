@@ -23,15 +23,44 @@ std::string iniDir(const AppRun& run)
     return dir;
 }
 
+// Start-up's observable order, written out here so that a change of the program's own list of
+// steps cannot move a step unnoticed.
 std::vector<std::string> allSteps()
 {
-    return std::vector<std::string>(std::begin(kStartupSteps), std::end(kStartupSteps));
+    return {
+        "showHourglass",     // hourglass over the screen
+        "setViewSlots",      // the view slots of files of version 11 and below
+        "setParentCaption",  // the parent window and its caption
+        "setDefaults",       // header defaults and zoom 1
+        "guessDataFolder",   // the program folder first
+        "decideDataFolder",  // the question and the dialog, when needed
+        "makeColorTable",    // the colour file of the data folder
+        "setSutraFilePath",  // the sūtra file in the data folder
+        "recordDataFolder",  // "Dir" into rurire.ini
+        "resetFontFlags",
+        "setFontSizes",      // 14 and 12, and the size tables
+        "checkDvnFont",
+        "setBookNames",
+        "loadBrowser",       // the browser's one-time creation: sounds, lists, lexicon paths
+        "fillSortKeyTable",
+        "setIndexScript",    // Roman, and the Devanagari view captions
+        "resetViewSwitches", // unless reloading after a save
+        "lockDetailPane",
+        "loadSutraFile",     // records, index lists, word lists, the first sūtra
+        "endLoading",
+        "loadIntro",
+        "unpackLexiconFiles", // once, into the run's own folder
+        "arrangeSutraForm",
+        "showBrowser",       // the browser, its menus, panes and toolbar
+        "loadViewOptions",   // the stored view switches
+        "showCurrentSutra",
+    };
 }
 
 std::vector<std::string> stepsUpTo(const std::string& last)
 {
     std::vector<std::string> out;
-    for (const char* s : kStartupSteps) {
+    for (const std::string& s : allSteps()) {
         out.emplace_back(s);
         if (out.back() == last)
             break;
