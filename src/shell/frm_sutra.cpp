@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -704,13 +705,41 @@ void frmSutra::applyIndexPane()
     for (auto& [id, view] : lists_)
         if (!shown || id != *shown)
             view->hide();
-    if (shown)
+    if (shown) {
+        markCurrentSutra(*shown);
         lists_[*shown]->show();
+    }
     frIndex->setVisible(pane_.indexShown());
     const int book = pane_.checkedBook();
     panel.imgPnl[1]->setPixmap(imgDum_[static_cast<std::size_t>(book == 3 ? 0 : book)]);
     if (shown)
         s_.browser.curListTag = std::string(indexListTag(*shown));
+}
+
+void frmSutra::markCurrentSutra(IndexListId id)
+{
+    // The list that comes into view marks the sūtra on show, without selecting it again. A list
+    // that does not hold it marks nothing but keeps a current row, so that taking the focus does
+    // not select its first entry and change the sūtra on show.
+    QListView* view = lists_[id];
+    IndexListModel* model = models_[id];
+    if (!view || !model || model->rowCount() == 0)
+        return;
+    const std::optional<int> row = rowOfSutra(s_.corpus, id, s_.browser.curSutra);
+    const QModelIndex current = view->currentIndex();
+    if (row && current.row() == *row && view->selectionModel()->isSelected(current))
+        return;
+    {
+        const QSignalBlocker quiet(view->selectionModel());
+        if (row)
+            view->selectionModel()->setCurrentIndex(model->index(*row), QItemSelectionModel::ClearAndSelect);
+        else
+            view->selectionModel()->setCurrentIndex(current.isValid() ? current : model->index(0),
+                                                    QItemSelectionModel::Clear);
+    }
+    if (row)
+        view->scrollTo(model->index(*row));
+    view->viewport()->update();
 }
 
 void frmSutra::selectBook(int book)

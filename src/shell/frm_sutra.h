@@ -202,6 +202,7 @@ private:
     void createPanes();
     void createIndexLists();
     void applyIndexPane();
+    void markCurrentSutra(IndexListId id);
     void applyMenuState();
     void applyListFonts();
     void bookChosen(int book);

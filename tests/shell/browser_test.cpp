@@ -21,6 +21,8 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace morvena;
 using namespace morvena::testing;
 
@@ -191,6 +193,43 @@ TEST_F(Browser, EntriesOfEveryVisibleListShowTheirSutra)
                 EXPECT_EQ(cur(), n);
                 EXPECT_EQ(ref().toStdString(), "Rurire: " + app->state().corpus.reference(n));
             }
+}
+
+TEST_F(Browser, ChoosingABookScriptOrOrderKeepsTheSutraOnShowAndMarksItInTheList)
+{
+    app->parentWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->parentWindow()));
+    clickRow(IndexListId::E0, 4);
+    const int n = cur();
+    ASSERT_GT(n, 1);
+    const auto marked = [this](IndexListId id) {
+        QListView* v = b->indexList(id);
+        const QModelIndexList rows = v->selectionModel()->selectedRows();
+        return rows.size() == 1 ? rows.front().data(Qt::UserRole).toInt() : 0;
+    };
+    // Each change shows another list and gives it the focus; the sūtra on show stays, and the
+    // list marks it when it holds it.
+    const std::function<void()> changes[] = {
+        [this] { b->mFileDev->trigger(); },             // Devanagari, book 0
+        [this] { b->mSortAlphabetical->trigger(); },    // alphabetical
+        [this] { b->mFileSKaumudi_Click(); },           // Siddhānta Kaumudī
+        [this] { b->mFileLKaumudi_Click(); },           // Laghu Kaumudī
+        [this] { b->mFileAstadhyayiBrief_Click(); },    // anthology, alphabetical
+        [this] { b->mFileDev->trigger(); },             // Roman
+        [this] { b->mSortNumerical->trigger(); },       // numerical
+        [this] { b->mFileAstadhyayi_Click(); },         // Aṣṭādhyāyī
+    };
+    for (const auto& change : changes) {
+        change();
+        QApplication::processEvents();
+        const IndexListId shown = visible().at(0);
+        SCOPED_TRACE(indexListTag(shown).data());
+        EXPECT_EQ(cur(), n);
+        if (rowOfSutra(app->state().corpus, shown, n))
+            EXPECT_EQ(marked(shown), n);
+        else
+            EXPECT_EQ(marked(shown), 0);
+    }
 }
 
 TEST_F(Browser, DevanagariListsShowDevanagariAndRomanListsIast)
