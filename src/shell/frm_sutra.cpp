@@ -782,24 +782,15 @@ void frmSutra::mFileDev_Click()
     selectBook(pane_.checkedBook());
 }
 
-void frmSutra::mSortAlphabetical_Click()
+void frmSutra::sortChosen(int order)
 {
+    // With the Sort menu off (books 1 and 2) nothing changes; the menu shows its state again.
     if (!pane_.sortEnabled()) {
         applyMenuState();
         return;
     }
-    setSortOrder(1);
-    s_.browser.sortAlphabetical = 1;
-}
-
-void frmSutra::mSortNumerical_Click()
-{
-    if (!pane_.sortEnabled()) {
-        applyMenuState();
-        return;
-    }
-    setSortOrder(0);
-    s_.browser.sortAlphabetical = 0;
+    setSortOrder(order);
+    s_.browser.sortAlphabetical = order == 1 ? 1 : 0;
 }
 
 // ---- layout, index pane, zoom ----

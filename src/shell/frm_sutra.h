@@ -101,8 +101,8 @@ public:
     void mFileLKaumudi_Click() { bookChosen(2); }
     void mFileAstadhyayiBrief_Click() { bookChosen(3); }
     void mFileDev_Click();
-    void mSortAlphabetical_Click();
-    void mSortNumerical_Click();
+    void mSortAlphabetical_Click() { sortChosen(1); }
+    void mSortNumerical_Click() { sortChosen(0); }
 
     // ---- layout, index pane, zoom ----
     void arrangeSutraForm();
@@ -206,6 +206,7 @@ private:
     void applyMenuState();
     void applyListFonts();
     void bookChosen(int book);
+    void sortChosen(int order);
     bool listKeyDown(IndexListId id, QKeyEvent* key);
     void typeIntoSearchBox(const QString& text);
     void openSortPopup();

@@ -89,15 +89,7 @@ protected:
     }
     void closeBox() { QTest::keyClick(b->tbIdxSearch, Qt::Key_Escape); }
 
-    void shot(const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("MORVENA_SHOTS_DIR");
-        if (dir.isEmpty())
-            return;
-        QDir().mkpath(dir);
-        QApplication::processEvents();
-        app->parentWindow()->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
-    }
+    void shot(const QString& name) { saveShot(app->parentWindow(), name); }
 
     AppRun run;
     MorvenaApp* app = nullptr;

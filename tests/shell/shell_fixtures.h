@@ -10,6 +10,12 @@
 #include "shell/application.h"
 #include "shell/data_folder.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
 #include <atomic>
 #include <deque>
 #include <filesystem>
@@ -22,6 +28,17 @@
 namespace morvena::testing {
 
 namespace fs = std::filesystem;
+
+// Saves a picture of `window` as `name`.png into the folder MORVENA_SHOTS_DIR names, when it is set.
+inline void saveShot(QWidget* window, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("MORVENA_SHOTS_DIR");
+    if (dir.isEmpty() || !window)
+        return;
+    QDir().mkpath(dir);
+    QApplication::processEvents();
+    window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 class ScratchDir {
 public:
