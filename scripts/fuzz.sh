@@ -21,6 +21,7 @@ cmake --build "$build" -j "$(nproc)" --target sample_data $targets
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs=${MORVENA_FUZZ_JOBS:-$(nproc)}
 
@@ -28,7 +29,7 @@ jobs=${MORVENA_FUZZ_JOBS:-$(nproc)}
 seed() {
   local t=$1 corpus=$2 f
   case "$t" in
-    fuzz_sutra_file) cp -f "$build/bin/sutra.pni" "$corpus/" 2>/dev/null || true ;;
+    fuzz_sutra_file | fuzz_ui_sutra_detail) cp -f "$build/bin/sutra.pni" "$corpus/" 2>/dev/null || true ;;
     fuzz_word_index) cp -f "$build/bin/rurire.idx" "$corpus/" 2>/dev/null || true ;;
     fuzz_text_search)
       # Topic byte, word length, word, then the sūtra file.
