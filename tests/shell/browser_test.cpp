@@ -295,6 +295,19 @@ TEST_F(Browser, IndexToggleHidesAndShowsTheListAndMovesTheDetailPane)
     EXPECT_TRUE(b->toolButton(QStringLiteral("showindex"))->isChecked());
 }
 
+TEST_F(Browser, AMinimisedBrowserIsNotLaidOutAndARestoredOneIs)
+{
+    const QRectF pane = b->lastLayout().rtbE;
+    const QSize size = b->size();
+    b->resize(size.width() + 200, 0); // no inner height: the layout keeps the last one
+    QApplication::processEvents();
+    EXPECT_EQ(b->lastLayout().rtbE, pane);
+    b->resize(size.width() + 200, size.height());
+    QApplication::processEvents();
+    EXPECT_GT(b->lastLayout().rtbE.width(), pane.width());
+    EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E0});
+}
+
 TEST_F(Browser, SortButtonInABookWithoutSortingOnlyPressesTheButton)
 {
     b->mFileLKaumudi_Click();

@@ -392,6 +392,30 @@ TEST_F(SearchWindowTest, EnterInTheWordBoxOrTheWordListSearches)
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(win->lstWIdxE0));
 }
 
+TEST_F(SearchWindowTest, ChordsTypeLettersIntoTheWordBoxAndCtrlHDeletesNothing)
+{
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    win->coWord->setFocus();
+    win->coWord->setEditText(QStringLiteral("ra"));
+    QWidget* box = QApplication::focusWidget();
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_H, Qt::ControlModifier); // the visarga, and no Backspace
+    EXPECT_EQ(win->coWord->currentText(), QString::fromUtf8("raḥ"));
+    QTest::keyClick(box, Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(win->coWord->currentText(), QString::fromUtf8("raḥṃ"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(win->coWord->currentText(), QString::fromUtf8("raḥ"));
+
+    // Choosing the Roman script again changes nothing but the fonts and the layout.
+    const QString word = win->coWord->currentText();
+    const QRect report = win->rtbSResult->geometry();
+    win->obLang0->click();
+    EXPECT_TRUE(win->obLang0->isChecked());
+    EXPECT_EQ(win->coWord->currentText(), word);
+    EXPECT_EQ(win->rtbSResult->geometry(), report);
+}
+
 TEST_F(SearchWindowTest, ScriptOptionsAndMessageAreShownWhole)
 {
     for (const QSize size : {QSize(200, 100), QSize(1400, 1000)}) {
