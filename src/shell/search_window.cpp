@@ -462,7 +462,8 @@ void frmSearch::getRecToSearch()
     if (onZoomReset)
         onZoomReset();
     const QString typed = coWord->currentText();
-    searchWord_ = toBytes(typed);
+    bool exact = true;
+    searchWord_ = iastToRoman(typed.toStdString(), &exact);
     if (searchWord_.empty())
         return;
 
@@ -492,7 +493,9 @@ void frmSearch::getRecToSearch()
     // The scan works on its own copy of what it reads; the browser's records stay as they are.
     auto snapshot = std::make_shared<TextSearchSnapshot>(TextSearchSnapshot::take(corpus_, coSTopic->currentText().toStdString()));
     stop_ = std::make_shared<std::atomic<bool>>(false);
-    const std::string word = searchWord_;
+    // A word with a letter that no byte of the texts shows can occur in no text: it finds nothing
+    // (its '?' must not match a question mark).
+    const std::string word = exact ? searchWord_ : std::string();
     auto stop = stop_;
     QThread* uiThread = thread();
     worker_ = std::thread([this, snapshot, word, stop, uiThread] {

@@ -57,6 +57,7 @@ madhya: madhya rāma
 @ 1.1.004
 numbers: 4 13 8 44
 sutra: na kiṃcit
+kashika: kiṃ vā?
 )";
 
 std::string roman(const char* iast)
@@ -426,6 +427,17 @@ TEST_F(SearchWindowTest, ScriptOptionsAndMessageAreShownWhole)
         }
         EXPECT_GT(win->picMsg->geometry().left(), win->frSearch1->geometry().right());
     }
+}
+
+TEST_F(SearchWindowTest, AWordWithALetterTheTextsCannotHoldFindsNothing)
+{
+    search(QStringLiteral("Kashika"), QStringLiteral("vā?"));
+    ASSERT_EQ(win->lstPniES0->count(), 1);
+    // A snowman is no letter of the texts; it must not stand for the question mark.
+    search(QStringLiteral("Kashika"), QString::fromUtf8("vā\u2603"));
+    EXPECT_EQ(win->lstPniES0->count(), 0);
+    EXPECT_EQ(win->lblCnt->text(), QStringLiteral("No Matchings Found"));
+    EXPECT_EQ(searchesDone, 2);
 }
 
 TEST_F(SearchWindowTest, CloseHidesAndKeepsTheResults)
