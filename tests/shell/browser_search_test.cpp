@@ -32,12 +32,9 @@ protected:
     void SetUp() override
     {
         writeSearchFixture((run.programDir / "sutra.pni").string());
-        app = &run.make(true);
-        ASSERT_TRUE(app->Main());
-        app->parentWindow()->resize(1200, 800);
-        b = app->browser();
-        QApplication::processEvents();
-        b->arrangeSutraForm();
+        b = run.startBrowser(1200, 800);
+        ASSERT_NE(b, nullptr);
+        app = run.app.get();
         jumps = b->interaction();
         ASSERT_NE(jumps, nullptr);
     }

@@ -33,12 +33,9 @@ protected:
     void SetUp() override
     {
         putSampleData(run.programDir);
-        app = &run.make(true);
-        ASSERT_TRUE(app->Main());
-        app->parentWindow()->resize(1280, 800);
-        b = app->browser();
-        QApplication::processEvents();
-        b->arrangeSutraForm();
+        b = run.startBrowser(1280, 800);
+        ASSERT_NE(b, nullptr);
+        app = run.app.get();
     }
 
     std::vector<IndexListId> visible() const { return b->visibleLists(); }

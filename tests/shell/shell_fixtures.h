@@ -9,6 +9,8 @@
 #include "platform/sound.h"
 #include "shell/application.h"
 #include "shell/data_folder.h"
+#include "shell/frm_sutra.h"
+#include "shell/parent_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -154,6 +156,19 @@ struct AppRun {
         return *app;
     }
     fs::path iniPath() const { return configDir / "rurire.ini"; }
+
+    // Starts the program with its windows shown and the parent window `width` × `height`, and
+    // returns the browser laid out for that size; null when start-up ended.
+    frmSutra* startBrowser(int width, int height)
+    {
+        MorvenaApp& a = make(true);
+        if (!a.Main())
+            return nullptr;
+        a.parentWindow()->resize(width, height);
+        QApplication::processEvents();
+        a.browser()->arrangeSutraForm();
+        return a.browser();
+    }
 };
 
 } // namespace morvena::testing
