@@ -321,7 +321,7 @@ void frmSutra::createToolBar()
         {"zoomout", "Zoom Out", "\u2212", nullptr},
         {"|", nullptr, nullptr, nullptr},
         {"showindex", "Show Index", "Idx", indexGroup_},
-        {"hideindex", "Hide Index", "\u2013", indexGroup_},
+        {"hideindex", "Hide Index", "\u00d7", indexGroup_}, // not a minus: that is Zoom Out
         {"|", nullptr, nullptr, nullptr},
         {"options", "Options", "Opt", nullptr},
         {"-", nullptr, nullptr, nullptr},
