@@ -527,10 +527,13 @@ void frmSutra::createIndexLists()
         view->hide();
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
-        connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, id](const QModelIndex& current, const QModelIndex&) {
-                    if (current.isValid())
-                        indexList_Click(id, current.row());
+        // The click action runs when the selected entry changes (a click, a key, or a selection
+        // made by the program), not when the list only moves its current row: a list that takes
+        // the focus must not select its first entry by that alone.
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, id](const QItemSelection& selected, const QItemSelection&) {
+                    if (!selected.indexes().isEmpty())
+                        indexList_Click(id, selected.indexes().front().row());
                 });
         lists_[id] = view;
         models_[id] = model;
@@ -635,11 +638,12 @@ void frmSutra::selectRow(IndexListId id, int row)
     IndexListModel* model = indexModel(id);
     if (!view || !model || row < 0 || row >= model->rowCount())
         return;
-    if (view->currentIndex().row() == row) {
-        indexList_Click(id, row);
+    const QModelIndex index = model->index(row);
+    if (view->currentIndex().row() == row && view->selectionModel()->isSelected(index)) {
+        indexList_Click(id, row); // selected already: shown again
         return;
     }
-    view->setCurrentIndex(model->index(row));
+    view->setCurrentIndex(index);
 }
 
 void frmSutra::indexList_Click(IndexListId id, int row)
@@ -718,9 +722,8 @@ void frmSutra::applyIndexPane()
 
 void frmSutra::markCurrentSutra(IndexListId id)
 {
-    // The list that comes into view marks the sūtra on show, without selecting it again. A list
-    // that does not hold it marks nothing but keeps a current row, so that taking the focus does
-    // not select its first entry and change the sūtra on show.
+    // The list that comes into view marks the sūtra on show, without selecting it again; a list
+    // that does not hold it marks nothing.
     QListView* view = lists_[id];
     IndexListModel* model = models_[id];
     if (!view || !model || model->rowCount() == 0)
@@ -734,8 +737,7 @@ void frmSutra::markCurrentSutra(IndexListId id)
         if (row)
             view->selectionModel()->setCurrentIndex(model->index(*row), QItemSelectionModel::ClearAndSelect);
         else
-            view->selectionModel()->setCurrentIndex(current.isValid() ? current : model->index(0),
-                                                    QItemSelectionModel::Clear);
+            view->selectionModel()->clearSelection();
     }
     if (row)
         view->scrollTo(model->index(*row));

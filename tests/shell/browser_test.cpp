@@ -219,6 +219,19 @@ TEST_F(Browser, ChoosingABookScriptOrOrderKeepsTheSutraOnShowAndMarksItInTheList
         else
             EXPECT_EQ(marked(shown), 0);
     }
+
+    // In a list that does not hold the sūtra on show, a click on any row, the first one included,
+    // selects.
+    clickRow(IndexListId::E0, 0);
+    ASSERT_EQ(cur(), 1);
+    b->mFileLKaumudi_Click();
+    QApplication::processEvents();
+    ASSERT_FALSE(rowOfSutra(app->state().corpus, IndexListId::E2, 1));
+    IndexListModel* lk = b->indexModel(IndexListId::E2);
+    const int first = lk->data(lk->index(0), Qt::UserRole).toInt();
+    clickRow(IndexListId::E2, 0);
+    EXPECT_EQ(cur(), first);
+    EXPECT_EQ(marked(IndexListId::E2), first);
 }
 
 TEST_F(Browser, DevanagariListsShowDevanagariAndRomanListsIast)
