@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -345,7 +346,15 @@ void frmSearch::Form_Resize()
     QRect topic = toPixels(layout_.coSTopic, dpi);
     topic.setHeight(std::max(topic.height(), coSTopic->sizeHint().height()));
     coSTopic->setGeometry(topic);
-    lblCnt->setGeometry(toPixels(layout_.lblCnt, dpi));
+    // The count label stays centred and is as wide as its longest caption needs.
+    QRect count = toPixels(layout_.lblCnt, dpi);
+    const QFontMetrics metrics(lblCnt->font());
+    const int needed = std::max(metrics.horizontalAdvance(QStringLiteral("No Matchings Found")),
+                                metrics.horizontalAdvance(QStringLiteral("Count: 00000")))
+        + metrics.averageCharWidth();
+    if (count.width() < needed)
+        count = QRect(count.center().x() - needed / 2, count.top(), needed, count.height());
+    lblCnt->setGeometry(count);
     lstWIdxE0->setGeometry(toPixels(layout_.lstWIdxE0, dpi));
     lstPniES0->setGeometry(toPixels(layout_.lstPniES0, dpi));
     rtbSResult->setGeometry(toPixels(layout_.rtbSResult, dpi));

@@ -426,6 +426,8 @@ TEST_F(SearchWindowTest, ScriptOptionsAndMessageAreShownWhole)
             EXPECT_TRUE(win->frSearch1->rect().contains(option->geometry())) << option->text().toStdString();
         }
         EXPECT_GT(win->picMsg->geometry().left(), win->frSearch1->geometry().right());
+        for (const QString& caption : {QStringLiteral("No Matchings Found"), QStringLiteral("Count: 4500")})
+            EXPECT_GE(win->lblCnt->width(), win->lblCnt->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
     }
 }
 
