@@ -258,16 +258,24 @@ TEST(Startup, LexiconWorkingCopiesAreUnpackedOnceIntoTheRunFolderAndRemovedAtExi
 
 TEST(Startup, ExitClosesTheFileAndRemovesTheRunFolder)
 {
-    AppRun run;
-    putSampleData(run.programDir);
-    MorvenaApp& app = run.make();
-    ASSERT_TRUE(app.Main());
-    const fs::path runDir = app.state().env.runDir;
-    ASSERT_TRUE(fs::exists(runDir));
-    app.browser()->mExit->trigger();
-    EXPECT_TRUE(app.isShutDown());
-    EXPECT_FALSE(app.state().corpus.isOpen());
-    EXPECT_FALSE(fs::exists(runDir));
+    // File > Exit, and closing the parent window itself.
+    for (const bool byMenu : {true, false}) {
+        SCOPED_TRACE(byMenu ? "File > Exit" : "parent window closed");
+        AppRun run;
+        putSampleData(run.programDir);
+        MorvenaApp& app = run.make();
+        ASSERT_TRUE(app.Main());
+        const fs::path runDir = app.state().env.runDir;
+        ASSERT_TRUE(fs::exists(runDir));
+        if (byMenu)
+            app.browser()->mExit->trigger();
+        else
+            app.parentWindow()->close();
+        EXPECT_TRUE(app.isShutDown());
+        EXPECT_FALSE(app.state().corpus.isOpen());
+        EXPECT_FALSE(fs::exists(runDir));
+        EXPECT_TRUE(run.prompter.asked.empty()); // nothing is asked
+    }
 }
 
 TEST(DataFolder, TrailingSeparatorIsDroppedOnceAndTheRootKept)
