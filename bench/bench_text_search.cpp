@@ -2,6 +2,8 @@
 // of the records and the scan) and to the report RTF built, for a rare and a common word in the
 // sūtra texts and in the Kāśikā, the largest view.
 
+#include "search_bench_data.h"
+
 #include "corpus/sutra_corpus.h"
 #include "corpus/synthetic_corpus.h"
 #include "corpus/text_search.h"
@@ -15,10 +17,9 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace morvena::bench {
 
 namespace fs = std::filesystem;
-using namespace morvena;
 
 const SutraCorpus& fullCorpus()
 {
@@ -38,13 +39,6 @@ const SutraCorpus& fullCorpus()
     }();
     return *corpus;
 }
-
-// A rare and a common word of the topic's word list: among the first 300 words, the one with the
-// fewest hits (at least one) and the one with the most.
-struct Words {
-    std::string rare, common;
-    int rareHits = 0, commonHits = 0;
-};
 
 const Words& wordsOf(int topic)
 {
@@ -75,6 +69,15 @@ const Words& wordsOf(int topic)
     }
     return cache[topic];
 }
+
+} // namespace morvena::bench
+
+namespace {
+
+using namespace morvena;
+using morvena::bench::fullCorpus;
+using morvena::bench::Words;
+using morvena::bench::wordsOf;
 
 void run(benchmark::State& state, int topic, bool common, bool report)
 {

@@ -1,5 +1,7 @@
 #include "script/glyph_tables.h"
 
+#include <algorithm>
+
 namespace morvena::glyphs {
 namespace {
 
@@ -72,7 +74,8 @@ GlyphSeq signComboGlyphs(int index, bool ligatureFlag) {
     if (index < 1 || index > static_cast<int>(signComboTable.size())) return {};
     GlyphSeq g = signComboTable[static_cast<std::size_t>(index - 1)];
     if (ligatureFlag && index >= 25 && index <= 36) {
-        for (int i = 0; i < g.size; ++i) {
+        const int n = std::min<int>(g.size, static_cast<int>(sizeof g.bytes));
+        for (int i = 0; i < n; ++i) {
             if (g.bytes[i] == kUSign) g.bytes[i] = kUSignAfterLigature;
             else if (g.bytes[i] == kUUSign) g.bytes[i] = kUUSignAfterLigature;
         }

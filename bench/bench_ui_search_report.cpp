@@ -1,0 +1,61 @@
+// Time to the shown search report: the scan, the report RTF and the report read into the
+// document the Search window shows, on the full-size generated corpus.
+
+#include "search_bench_data.h"
+
+#include "corpus/text_search.h"
+#include "script/display_codec.h"
+#include "views/rtf_reader.h"
+
+#include <QApplication>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace morvena;
+
+// The document needs the GUI font machinery: one application on the offscreen platform.
+void ensureApplication()
+{
+    static QApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "morvena_bench";
+        static char* argv[] = {name, nullptr};
+        return new QApplication(argc, argv);
+    }();
+    (void)app;
+}
+
+void shown(benchmark::State& state, int topic, bool common)
+{
+    ensureApplication();
+    const SutraCorpus& corpus = bench::fullCorpus();
+    const bench::Words& w = bench::wordsOf(topic);
+    const std::string& word = common ? w.common : w.rare;
+    int hits = 0;
+    for (auto _ : state) {
+        const auto snap = TextSearchSnapshot::take(corpus, kSearchTopics[topic]);
+        const auto result = runTextSearch(snap, word);
+        QTextDocument doc;
+        readRtfIntoDocument(&doc, result.reportRtf);
+        hits = result.count;
+        benchmark::DoNotOptimize(doc.blockCount());
+    }
+    state.counters["hits"] = hits;
+    state.SetLabel(romanToIast(word));
+}
+
+void BM_ReportShown_Sutra_Rare(benchmark::State& s) { shown(s, 0, false); }
+void BM_ReportShown_Sutra_Common(benchmark::State& s) { shown(s, 0, true); }
+void BM_ReportShown_Kashika_Rare(benchmark::State& s) { shown(s, 2, false); }
+void BM_ReportShown_Kashika_Common(benchmark::State& s) { shown(s, 2, true); }
+
+BENCHMARK(BM_ReportShown_Sutra_Rare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportShown_Sutra_Common)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportShown_Kashika_Rare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportShown_Kashika_Common)->Unit(benchmark::kMillisecond);
+
+} // namespace
