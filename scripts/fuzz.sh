@@ -51,8 +51,9 @@ run_one() {
   local t=$1 corpus="$build/fuzz-corpus/$1"
   mkdir -p "$corpus"
   seed "$t" "$corpus"
+  # Inputs up to 80 KiB: room for the sample sūtra file (63 KB) while runs stay quick.
   if "$build/bin/$t" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-       -max_len=262144 -print_final_stats=1 -artifact_prefix="$build/$t-" > "$build/$t.log" 2>&1; then
+       -max_len=81920 -print_final_stats=1 -artifact_prefix="$build/$t-" > "$build/$t.log" 2>&1; then
     echo "== $t: ${seconds}s, $(grep -E '^stat::number_of_executed_units' "$build/$t.log" | awk '{print $2}') runs," \
       "$(grep -E '^stat::average_exec_per_sec' "$build/$t.log" | awk '{print $2}') exec/s"
   else
