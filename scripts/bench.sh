@@ -15,10 +15,11 @@ if command -v taskset >/dev/null 2>&1 && taskset -c 0 true 2>/dev/null; then
   pin=(taskset -c 0)
 fi
 json="$build/bench.json"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} # the benchmarks of the Qt layer need no screen
 "${pin[@]}" "$build/bin/morvena_bench" --benchmark_out="$json" --benchmark_out_format=json \
   --benchmark_format=console "$@" > "$build/bench.txt" 2> "$build/bench.err"
 
-if ! command -v python3 >/dev/null 2>&1; then
+if [ ! -s "$json" ] || ! command -v python3 >/dev/null 2>&1; then
   cat "$build/bench.err" "$build/bench.txt"
   exit 0
 fi
