@@ -55,10 +55,11 @@ report() {
     ms+=("$t")
     mb+=("$m")
   done
-  local median_ms max_mb
+  local median_ms best_ms max_mb
   median_ms=$(printf '%s\n' "${ms[@]}" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
+  best_ms=$(printf '%s\n' "${ms[@]}" | sort -n | head -1)
   max_mb=$(printf '%s\n' "${mb[@]}" | sort -n | tail -1)
-  printf '%-13s median %5s ms, peak %6s MB   (runs: %s ms)\n' "$name" "$median_ms" "$max_mb" "${ms[*]}"
+  printf '%-13s median %5s ms, best %5s ms, peak %6s MB   (runs: %s ms)\n' "$name" "$median_ms" "$best_ms" "$max_mb" "${ms[*]}"
 }
 
 echo "Start-up to the first sūtra shown, offscreen, ${runs} runs each, load average $(cut -d' ' -f1-3 /proc/loadavg)"
