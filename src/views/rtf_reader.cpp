@@ -179,10 +179,12 @@ void Reader::applyBlockFormat()
     bf.setRightMargin(twipsToPixels(cur_.para.ri));
     bf.setTextIndent(twipsToPixels(cur_.para.fi));
     bf.setAlignment(cur_.para.align);
-    QList<QTextOption::Tab> tabs;
-    for (int t : cur_.para.tabs)
-        tabs.append(QTextOption::Tab(twipsToPixels(t), QTextOption::LeftTab));
-    bf.setTabPositions(tabs);
+    if (!cur_.para.tabs.empty()) {
+        QList<QTextOption::Tab> tabs;
+        for (int t : cur_.para.tabs)
+            tabs.append(QTextOption::Tab(twipsToPixels(t), QTextOption::LeftTab));
+        bf.setTabPositions(tabs);
+    }
     cursor_.setBlockFormat(bf);
 }
 
@@ -314,6 +316,8 @@ void Reader::run()
 {
     doc_->clear();
     cursor_ = QTextCursor(doc_);
+    // One edit block: the document is laid out once at the end, not after every run.
+    cursor_.beginEditBlock();
     const std::size_t n = rtf_.size();
     std::size_t i = 0;
     while (i < n) {
@@ -422,6 +426,7 @@ void Reader::run()
     }
     flush();
     applyBlockFormat();
+    cursor_.endEditBlock();
 }
 
 } // namespace
@@ -547,7 +552,12 @@ std::string documentBytes(const QTextDocument* doc)
 
 void readRtfIntoDocument(QTextDocument* doc, std::string_view rtf)
 {
+    // A new document is not an edit the user could undo; recording every run would only cost time
+    // and memory on a long search report.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
     Reader(doc, rtf).run();
+    doc->setUndoRedoEnabled(undo);
 }
 
 } // namespace morvena
