@@ -40,7 +40,9 @@ void shown(benchmark::State& state, int topic, bool common)
         const auto snap = TextSearchSnapshot::take(corpus, kSearchTopics[topic]);
         const auto result = runTextSearch(snap, word);
         QTextDocument doc;
-        readRtfIntoDocument(&doc, result.reportRtf);
+        RtfReadOptions readOnly;
+        readOnly.keepSourceBytes = false; // as the Search window reads its report
+        readRtfIntoDocument(&doc, result.reportRtf, readOnly);
         hits = result.count;
         benchmark::DoNotOptimize(doc.blockCount());
     }

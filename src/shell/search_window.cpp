@@ -515,7 +515,10 @@ void frmSearch::getRecToSearch()
         // report neither blocks the window nor is laid out again at every piece of text.
         pendingReport_ = std::make_unique<QTextDocument>();
         pendingReport_->setUndoRedoEnabled(false);
-        readRtfIntoDocument(pendingReport_.get(), pendingResult_->reportRtf);
+        // The report is only read, never written back, so its runs need not keep their bytes.
+        RtfReadOptions readOnly;
+        readOnly.keepSourceBytes = false;
+        readRtfIntoDocument(pendingReport_.get(), pendingResult_->reportRtf, readOnly);
         pendingReport_->moveToThread(uiThread);
         QMetaObject::invokeMethod(this, [this] { finishSearch(); }, Qt::QueuedConnection);
     });

@@ -80,7 +80,10 @@ bool isAsciiDigit(unsigned char c)
 
 class Reader {
 public:
-    Reader(QTextDocument* doc, std::string_view rtf) : doc_(doc), rtf_(rtf), cursor_(doc) {}
+    Reader(QTextDocument* doc, std::string_view rtf, bool keepSourceBytes)
+        : doc_(doc), rtf_(rtf), cursor_(doc), keepSourceBytes_(keepSourceBytes)
+    {
+    }
     void run();
 
 private:
@@ -99,6 +102,7 @@ private:
     QTextDocument* doc_;
     std::string_view rtf_;
     QTextCursor cursor_;
+    bool keepSourceBytes_ = true;
     std::vector<GroupState> stack_;
     std::size_t deepGroups_ = 0; // groups opened beyond kMaxGroupDepth: they keep the state they found
     GroupState cur_;
@@ -166,8 +170,10 @@ void Reader::flush()
     }
     // The glyph decoder keeps tabs and blanks inside a Devanagari run as they are.
     QTextCharFormat f = formatFor(runState_, kind);
-    f.setProperty(rtfprop::kSourceBytes, QByteArray(run_.data(), static_cast<qsizetype>(run_.size())));
-    f.setProperty(rtfprop::kShownText, shown);
+    if (keepSourceBytes_) {
+        f.setProperty(rtfprop::kSourceBytes, QByteArray(run_.data(), static_cast<qsizetype>(run_.size())));
+        f.setProperty(rtfprop::kShownText, shown);
+    }
     cursor_.insertText(shown, f);
     run_.clear();
 }
@@ -550,13 +556,13 @@ std::string documentBytes(const QTextDocument* doc)
     return out;
 }
 
-void readRtfIntoDocument(QTextDocument* doc, std::string_view rtf)
+void readRtfIntoDocument(QTextDocument* doc, std::string_view rtf, const RtfReadOptions& options)
 {
     // A new document is not an edit the user could undo; recording every run would only cost time
     // and memory on a long search report.
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
-    Reader(doc, rtf).run();
+    Reader(doc, rtf, options.keepSourceBytes).run();
     doc->setUndoRedoEnabled(undo);
 }
 

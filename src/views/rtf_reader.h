@@ -33,8 +33,15 @@ QStringList romanScreenFamilies();
 QStringList devanagariScreenFamilies();
 QStringList headingScreenFamilies();
 
+struct RtfReadOptions {
+    // Keep each run's source bytes in its format, so that documentBytes can give the text back
+    // byte for byte. A document that is only read (the search report) can do without: its runs
+    // then share their formats, which makes a long document much faster to build.
+    bool keepSourceBytes = true;
+};
+
 // Replaces the document's content with the RTF text.
-void readRtfIntoDocument(QTextDocument* doc, std::string_view rtf);
+void readRtfIntoDocument(QTextDocument* doc, std::string_view rtf, const RtfReadOptions& options = {});
 
 // The document's text as bytes of the 8-bit encodings: paragraphs joined by CR LF, every run from
 // its source bytes (text typed since is encoded back: Roman through iastToRoman, Devanagari through

@@ -64,6 +64,30 @@ TEST(RtfReader, FontsColoursAndParagraphs)
     EXPECT_EQ(documentBytes(&doc), "\xA7\tSutra\r\nv\xF8" "ddhib\r\n");
 }
 
+TEST(RtfReader, ReadOnlyDocumentShowsTheSameTextWithoutKeepingBytes)
+{
+    // The search report is read without source bytes: the text and formatting on screen must be the
+    // same, and its runs must carry no bytes (so equal formats are shared).
+    const std::string rtf = kHead + "\\pard\\li426\\f1\\fs26 v\\'f8ddhi {\\b\\cf1 b}\\par\r\n"
+                                    "\\pard\\f2\\fs28 \\'a0x\\par\r\n}";
+    QTextDocument kept, readOnly;
+    readRtfIntoDocument(&kept, rtf);
+    RtfReadOptions options;
+    options.keepSourceBytes = false;
+    readRtfIntoDocument(&readOnly, rtf, options);
+    EXPECT_EQ(readOnly.toPlainText(), kept.toPlainText());
+    const auto a = fragments(kept);
+    const auto b = fragments(readOnly);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(b[i].text(), a[i].text());
+        EXPECT_EQ(b[i].charFormat().fontWeight(), a[i].charFormat().fontWeight());
+        EXPECT_EQ(b[i].charFormat().foreground(), a[i].charFormat().foreground());
+        EXPECT_FALSE(b[i].charFormat().hasProperty(rtfprop::kSourceBytes));
+        EXPECT_TRUE(a[i].charFormat().hasProperty(rtfprop::kSourceBytes));
+    }
+}
+
 TEST(RtfReader, ToleratesWhatItDoesNotKnow)
 {
     struct Case {
