@@ -4,6 +4,7 @@
 // prompter that answers from a script.
 
 #include "corpus/prompter.h"
+#include "support/scripted_prompter.h"
 #include "corpus/sutra_file.h"
 
 #include <atomic>
@@ -87,21 +88,6 @@ public:
 
 private:
     std::filesystem::path path_;
-};
-
-class ScriptedPrompter : public Prompter {
-public:
-    std::deque<PromptAnswer> answers;
-    std::vector<PromptRequest> asked;
-    PromptAnswer ask(const PromptRequest& request) override
-    {
-        asked.push_back(request);
-        if (answers.empty())
-            return PromptAnswer::Ok;
-        const PromptAnswer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
 };
 
 } // namespace morvena::testing

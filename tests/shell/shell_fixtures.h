@@ -4,6 +4,7 @@
 // touches the user's real settings: every test gets its own program and config folders.
 
 #include "corpus/prompter.h"
+#include "support/scripted_prompter.h"
 #include "corpus/sutra_file.h"
 #include "corpus/synthetic_corpus.h"
 #include "platform/sound.h"
@@ -78,28 +79,6 @@ inline void writeAll(const fs::path& p, const std::string& bytes)
 {
     std::ofstream(p, std::ios::binary) << bytes;
 }
-
-class ScriptedPrompter : public Prompter {
-public:
-    std::deque<PromptAnswer> answers;
-    std::vector<PromptRequest> asked;
-    PromptAnswer ask(const PromptRequest& request) override
-    {
-        asked.push_back(request);
-        if (answers.empty())
-            return PromptAnswer::Ok;
-        const PromptAnswer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    int questions() const
-    {
-        int n = 0;
-        for (const PromptRequest& r : asked)
-            n += r.buttons == PromptButtons::YesNoCancel ? 1 : 0;
-        return n;
-    }
-};
 
 // The data-folder dialog's answers: each entry a folder, or nothing for Cancel.
 class ScriptedChooser : public DataFolderChooser {
