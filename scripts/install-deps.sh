@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-qpa-plugins
   fonts-noto-core fonts-dejavu-core fontconfig
   clang libclang-rt-14-dev
-  gzip time
+  gzip time ccache
 )
 
 missing=()
