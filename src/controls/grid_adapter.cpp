@@ -1,0 +1,699 @@
+#include "controls/grid_adapter.h"
+
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+namespace morvena {
+
+// ---- Layout arithmetic ----
+
+int gridColumnPixels(int twips, double dpi)
+{
+    if (twips <= 0)
+        return 0;
+    return std::max(1, twipsToPixels(twips, dpi));
+}
+
+int gridRowPixels(int minRowTwips, int fontLineHeightPx, double dpi)
+{
+    const int minPx = minRowTwips > 0 ? twipsToPixels(minRowTwips, dpi) : 0;
+    return std::max(minPx, fontLineHeightPx + 4);
+}
+
+std::optional<int> fittedColumnTwips(const std::vector<int>& textWidthsTwips, int currentTwips, int marginTwips)
+{
+    int best = currentTwips;
+    bool widened = false;
+    for (int w : textWidthsTwips) {
+        if (w + marginTwips > best) {
+            best = w + marginTwips;
+            widened = true;
+        }
+    }
+    if (!widened)
+        return std::nullopt;
+    return best;
+}
+
+double leadingNumber(const QString& text)
+{
+    int i = 0;
+    const int n = static_cast<int>(text.size());
+    while (i < n && text[i] == QLatin1Char(' '))
+        ++i;
+    QString digits;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        digits += text[i++];
+    bool point = false;
+    bool any = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            digits += c;
+            any = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            digits += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any)
+        return 0.0;
+    return digits.toDouble();
+}
+
+// ---- Model ----
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), fixedBackground_(QColor(212, 208, 200)) {}
+
+void GridModel::setColumns(const QStringList& titles)
+{
+    beginResetModel();
+    titles_ = titles;
+    headerFonts_.assign(titles.size(), std::nullopt);
+    headerBackgrounds_.assign(titles.size(), std::nullopt);
+    rows_.clear();
+    endResetModel();
+}
+
+QString GridModel::title(int col) const
+{
+    return col >= 0 && col < titles_.size() ? titles_[col] : QString();
+}
+
+void GridModel::setTitle(int col, const QString& title)
+{
+    if (col < 0 || col >= titles_.size())
+        return;
+    titles_[col] = title;
+    emit headerDataChanged(Qt::Horizontal, col, col);
+}
+
+void GridModel::setHeaderFont(int col, const QFont& font)
+{
+    if (col < 0 || col >= titles_.size())
+        return;
+    headerFonts_[col] = font;
+    emit headerDataChanged(Qt::Horizontal, col, col);
+}
+
+void GridModel::setHeaderBackground(int col, const QColor& color)
+{
+    if (col < 0 || col >= titles_.size())
+        return;
+    headerBackgrounds_[col] = color;
+    emit headerDataChanged(Qt::Horizontal, col, col);
+}
+
+void GridModel::clearRows()
+{
+    if (rows_.empty())
+        return;
+    beginResetModel();
+    rows_.clear();
+    endResetModel();
+}
+
+void GridModel::normalise(GridRowData& row) const
+{
+    row.resize(titles_.size());
+}
+
+void GridModel::setRows(std::vector<GridRowData> rows)
+{
+    beginResetModel();
+    rows_ = std::move(rows);
+    for (auto& r : rows_)
+        normalise(r);
+    endResetModel();
+}
+
+void GridModel::appendRows(std::vector<GridRowData> rows)
+{
+    if (rows.empty())
+        return;
+    const int first = dataRows();
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    for (auto& r : rows) {
+        normalise(r);
+        rows_.push_back(std::move(r));
+    }
+    endInsertRows();
+}
+
+const GridCell* GridModel::cellAt(int modelRow, int col) const
+{
+    if (modelRow < 0 || modelRow >= dataRows() || col < 0 || col >= titles_.size())
+        return nullptr;
+    return &rows_[modelRow][col];
+}
+
+GridCell* GridModel::mutableCell(int modelRow, int col)
+{
+    if (modelRow < 0 || modelRow >= dataRows() || col < 0 || col >= titles_.size())
+        return nullptr;
+    return &rows_[modelRow][col];
+}
+
+void GridModel::cellChanged(int modelRow, int col)
+{
+    const QModelIndex i = index(modelRow, col);
+    emit dataChanged(i, i);
+}
+
+void GridModel::rowChanged(int modelRow)
+{
+    if (titles_.isEmpty())
+        return;
+    emit dataChanged(index(modelRow, 0), index(modelRow, columnCountValue() - 1));
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : dataRows();
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : columnCountValue();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    const GridCell* c = cellAt(index.row(), index.column());
+    if (!c)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return c->text;
+    case Qt::FontRole:
+        return c->font ? QVariant(*c->font) : QVariant();
+    case Qt::BackgroundRole:
+        if (c->background)
+            return QBrush(*c->background);
+        if (index.column() < fixedColumns_)
+            return QBrush(fixedBackground_);
+        return {};
+    case Qt::ForegroundRole:
+        return c->foreground ? QVariant(QBrush(*c->foreground)) : QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(c->textAlignment);
+    case kCellRole:
+        return QVariant::fromValue(static_cast<const void*>(c));
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= titles_.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (role) {
+    case Qt::DisplayRole:
+        return titles_[section];
+    case Qt::FontRole:
+        return headerFonts_[section] ? QVariant(*headerFonts_[section]) : QVariant();
+    case Qt::BackgroundRole:
+        return headerBackgrounds_[section] ? QVariant(QBrush(*headerBackgrounds_[section])) : QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+// ---- Sorting ----
+
+GridSortProxy::GridSortProxy(QObject* parent) : QSortFilterProxyModel(parent)
+{
+    setDynamicSortFilter(false);
+}
+
+bool GridSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    const QString a = left.data(Qt::DisplayRole).toString();
+    const QString b = right.data(Qt::DisplayRole).toString();
+    if (kind_ == GridSort::NumericAscending || kind_ == GridSort::NumericDescending) {
+        const double x = leadingNumber(a);
+        const double y = leadingNumber(b);
+        if (x != y)
+            return x < y;
+    }
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+// ---- Painting: the cell's own picture over what the styled delegate draws ----
+
+namespace {
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const auto* c = static_cast<const GridCell*>(index.data(GridModel::kCellRole).value<const void*>());
+        if (!c || c->picture.isNull())
+            return;
+        const QSize sz = c->picture.deviceIndependentSize().toSize();
+        const QRect r = QStyle::alignedRect(option.direction, c->pictureAlignment, sz, option.rect);
+        painter->save();
+        painter->setClipRect(option.rect);
+        painter->drawPixmap(r, c->picture);
+        painter->restore();
+    }
+};
+
+} // namespace
+
+// ---- The view ----
+
+GridAdapter::GridAdapter(QWidget* parent)
+    : QTableView(parent), model_(new GridModel(this)), proxy_(new GridSortProxy(this)),
+      delegate_(new GridDelegate(this))
+{
+    proxy_->setSourceModel(model_);
+    setModel(proxy_);
+    setItemDelegate(delegate_);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->installEventFilter(this);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    horizontalHeader()->viewport()->setMouseTracking(true);
+    setTextElideMode(Qt::ElideNone);
+    setWordWrap(false);
+    setSortingEnabled(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setMouseTracking(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &GridAdapter::onSectionResized);
+    connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            [this](int col) { emit cellDoubleClicked(0, col); });
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.isValid())
+            emit cellClicked(i.row() + 1, i.column());
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& cur, const QModelIndex&) {
+                if (cur.isValid())
+                    emit cellEntered(cur.row() + 1, cur.column());
+            });
+    applyRowHeight();
+}
+
+GridAdapter::~GridAdapter() = default;
+
+double GridAdapter::dpi() const
+{
+    return logicalDpi(this);
+}
+
+void GridAdapter::setColumns(const QStringList& titles, int defaultTwips)
+{
+    proxy_->sort(-1);
+    model_->setColumns(titles);
+    widthsTwips_.assign(titles.size(), std::max(0, defaultTwips));
+    for (int c = 0; c < titles.size(); ++c)
+        applyColumnWidth(c);
+}
+
+void GridAdapter::setColumnWidthTwips(int col, int twips)
+{
+    if (col < 0 || col >= static_cast<int>(widthsTwips_.size()))
+        return;
+    widthsTwips_[col] = std::max(0, twips);
+    applyColumnWidth(col);
+}
+
+int GridAdapter::columnWidthTwips(int col) const
+{
+    if (col < 0 || col >= static_cast<int>(widthsTwips_.size()))
+        return 0;
+    return widthsTwips_[col];
+}
+
+void GridAdapter::applyColumnWidth(int col)
+{
+    applyingWidths_ = true;
+    const int twips = widthsTwips_[col];
+    if (twips <= 0) {
+        setColumnHidden(col, true);
+    } else {
+        setColumnHidden(col, false);
+        setColumnWidth(col, gridColumnPixels(twips, dpi()));
+    }
+    applyingWidths_ = false;
+}
+
+void GridAdapter::onSectionResized(int col, int, int newSize)
+{
+    // A width the user drags is kept in twips; widths the grid sets itself are already there.
+    if (applyingWidths_ || col < 0 || col >= static_cast<int>(widthsTwips_.size()))
+        return;
+    if (isColumnHidden(col) || newSize <= 0)
+        return;
+    if (gridColumnPixels(widthsTwips_[col], dpi()) != newSize)
+        widthsTwips_[col] = pixelsToTwips(newSize, dpi());
+}
+
+void GridAdapter::setFixedColumns(int n)
+{
+    model_->setFixedColumns(std::max(0, n));
+    viewport()->update();
+}
+
+void GridAdapter::clearRows()
+{
+    proxy_->sort(-1);
+    model_->clearRows();
+}
+
+void GridAdapter::setRows(std::vector<GridRowData> rows)
+{
+    proxy_->sort(-1);
+    model_->setRows(std::move(rows));
+}
+
+void GridAdapter::appendRows(std::vector<GridRowData> rows)
+{
+    model_->appendRows(std::move(rows));
+}
+
+int GridAdapter::addRow()
+{
+    std::vector<GridRowData> one(1);
+    model_->appendRows(std::move(one));
+    return dataRowCount();
+}
+
+void GridAdapter::setMinRowHeightTwips(int twips)
+{
+    minRowHeightTwips_ = std::max(0, twips);
+    applyRowHeight();
+}
+
+void GridAdapter::applyRowHeight()
+{
+    const int h = gridRowPixels(minRowHeightTwips_, QFontMetrics(font()).height(), dpi());
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(h);
+}
+
+void GridAdapter::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyRowHeight();
+}
+
+int GridAdapter::modelRow(int row) const
+{
+    if (row < 1 || row > dataRowCount())
+        return -1;
+    return proxy_->mapToSource(proxy_->index(row - 1, 0)).row();
+}
+
+QModelIndex GridAdapter::viewIndex(int row, int col) const
+{
+    if (row < 1 || row > dataRowCount() || col < 0 || col >= columnCount())
+        return {};
+    return proxy_->index(row - 1, col);
+}
+
+QString GridAdapter::text(int row, int col) const
+{
+    if (row == 0)
+        return model_->title(col);
+    const GridCell* c = cell(row, col);
+    return c ? c->text : QString();
+}
+
+const GridCell* GridAdapter::cell(int row, int col) const
+{
+    return model_->cellAt(modelRow(row), col);
+}
+
+void GridAdapter::setText(int row, int col, const QString& text)
+{
+    if (row == 0) {
+        model_->setTitle(col, text);
+        return;
+    }
+    const int m = modelRow(row);
+    if (GridCell* c = model_->mutableCell(m, col)) {
+        c->text = text;
+        model_->cellChanged(m, col);
+    }
+}
+
+void GridAdapter::setCellFont(int row, int col, const QFont& font)
+{
+    if (row == 0) {
+        model_->setHeaderFont(col, font);
+        return;
+    }
+    const int m = modelRow(row);
+    if (GridCell* c = model_->mutableCell(m, col)) {
+        c->font = font;
+        model_->cellChanged(m, col);
+    }
+}
+
+void GridAdapter::setCellBackground(int row, int col, const QColor& color)
+{
+    if (row == 0) {
+        model_->setHeaderBackground(col, color);
+        return;
+    }
+    const int m = modelRow(row);
+    if (GridCell* c = model_->mutableCell(m, col)) {
+        c->background = color;
+        model_->cellChanged(m, col);
+    }
+}
+
+void GridAdapter::setCellForeground(int row, int col, const QColor& color)
+{
+    const int m = modelRow(row);
+    if (GridCell* c = model_->mutableCell(m, col)) {
+        c->foreground = color;
+        model_->cellChanged(m, col);
+    }
+}
+
+void GridAdapter::setCellPicture(int row, int col, const QPixmap& picture, Qt::Alignment align)
+{
+    const int m = modelRow(row);
+    if (GridCell* c = model_->mutableCell(m, col)) {
+        c->picture = picture;
+        c->pictureAlignment = align;
+        model_->cellChanged(m, col);
+    }
+}
+
+void GridAdapter::setRowBackground(int row, const QColor& color)
+{
+    const int m = modelRow(row);
+    if (m < 0)
+        return;
+    for (int col = 0; col < columnCount(); ++col)
+        model_->mutableCell(m, col)->background = color;
+    model_->rowChanged(m);
+}
+
+void GridAdapter::sortRows(int col, GridSort kind)
+{
+    if (col < 0 || col >= columnCount())
+        return;
+    proxy_->setSortKind(kind);
+    const bool descending = kind == GridSort::TextDescending || kind == GridSort::NumericDescending;
+    proxy_->sort(col, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+int GridAdapter::currentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+int GridAdapter::currentCol() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : 0;
+}
+
+void GridAdapter::setCurrentCell(int row, int col)
+{
+    const QModelIndex i = viewIndex(row, col);
+    if (i.isValid())
+        setCurrentIndex(i);
+}
+
+int GridAdapter::selectionEndRow() const
+{
+    int end = 0;
+    if (!selectionModel())
+        return 0;
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        end = std::max(end, r.bottom() + 1);
+    return end;
+}
+
+GridCellPos GridAdapter::posFromViewport(const QPoint& p) const
+{
+    GridCellPos pos;
+    const int r = rowAt(p.y());
+    const int c = columnAt(p.x());
+    pos.row = r >= 0 ? r + 1 : -1;
+    pos.col = c;
+    return pos;
+}
+
+GridCellPos GridAdapter::posFromHeader(const QPoint& p) const
+{
+    return GridCellPos{0, horizontalHeader()->logicalIndexAt(p.x())};
+}
+
+GridCellPos GridAdapter::cellAt(const QPoint& gridPos) const
+{
+    const QHeaderView* h = horizontalHeader();
+    const QPoint inHeader = h->viewport()->mapFrom(this, gridPos);
+    if (h->isVisible() && h->viewport()->rect().contains(inHeader))
+        return posFromHeader(inHeader);
+    const QPoint inViewport = viewport()->mapFrom(this, gridPos);
+    if (!viewport()->rect().contains(inViewport))
+        return {};
+    return posFromViewport(inViewport);
+}
+
+void GridAdapter::setGridToolTip(const QString& text)
+{
+    toolTip_ = text;
+    if (text.isEmpty())
+        QToolTip::hideText();
+}
+
+int GridAdapter::textWidthTwips(const QString& text) const
+{
+    return textWidthTwips(text, font());
+}
+
+int GridAdapter::textWidthTwips(const QString& text, const QFont& f) const
+{
+    return pixelsToTwips(QFontMetrics(f, const_cast<GridAdapter*>(this)).horizontalAdvance(text), dpi());
+}
+
+void GridAdapter::keyPressEvent(QKeyEvent* event)
+{
+    bool handled = false;
+    emit keyDown(event, &handled);
+    if (handled) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridAdapter::mousePressEvent(QMouseEvent* event)
+{
+    mouseCell_ = posFromViewport(event->position().toPoint());
+    emit mouseDown(mouseCell_, event->button(), event->modifiers(), event->globalPosition().toPoint());
+    if (event->button() == Qt::LeftButton)
+        QTableView::mousePressEvent(event);
+    else
+        event->accept();
+}
+
+void GridAdapter::mouseMoveEvent(QMouseEvent* event)
+{
+    mouseCell_ = posFromViewport(event->position().toPoint());
+    emit mouseMoved(mouseCell_, event->buttons(), event->modifiers());
+    QTableView::mouseMoveEvent(event);
+}
+
+void GridAdapter::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mouseCell_ = posFromViewport(event->position().toPoint());
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && mouseCell_.row >= 1 && mouseCell_.col >= 0)
+        emit cellDoubleClicked(mouseCell_.row, mouseCell_.col);
+}
+
+bool GridAdapter::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* he = static_cast<QHelpEvent*>(event);
+        if (toolTip_.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(he->globalPos(), toolTip_, viewport());
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+bool GridAdapter::eventFilter(QObject* watched, QEvent* event)
+{
+    QHeaderView* h = horizontalHeader();
+    if (watched == h->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            mouseCell_ = posFromHeader(me->position().toPoint());
+            emit mouseDown(mouseCell_, me->button(), me->modifiers(), me->globalPosition().toPoint());
+            if (me->button() != Qt::LeftButton)
+                return true;
+            break;
+        }
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            mouseCell_ = posFromHeader(me->position().toPoint());
+            emit mouseMoved(mouseCell_, me->buttons(), me->modifiers());
+            break;
+        }
+        case QEvent::ToolTip: {
+            auto* he = static_cast<QHelpEvent*>(event);
+            if (!toolTip_.isEmpty())
+                QToolTip::showText(he->globalPos(), toolTip_, h);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+} // namespace morvena

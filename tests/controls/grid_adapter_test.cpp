@@ -1,0 +1,221 @@
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "controls/grid_adapter.h"
+#include "platform/twips.h"
+
+using namespace morvena;
+
+namespace {
+
+GridRowData rowOf(std::initializer_list<const char*> texts)
+{
+    GridRowData r;
+    for (const char* t : texts)
+        r.push_back(QString::fromUtf8(t));
+    return r;
+}
+
+struct ShownGrid {
+    GridAdapter grid;
+    ShownGrid()
+    {
+        grid.resize(600, 300);
+        grid.setColumns({"Sl", "Form", "Ref"}, 1500);
+        grid.setMinRowHeightTwips(360);
+        std::vector<GridRowData> rows;
+        rows.push_back(rowOf({"A1", "rāma + su", "4.1.002"}));
+        rows.push_back(rowOf({"B2", "rāmaḥ", "8.3.015"}));
+        rows.push_back(rowOf({"C10", "rāmas", "10.1.1"}));
+        grid.setRows(std::move(rows));
+        grid.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+};
+
+} // namespace
+
+TEST(GridLayout, Arithmetic)
+{
+    EXPECT_EQ(gridColumnPixels(0, 96), 0);
+    EXPECT_EQ(gridColumnPixels(-20, 96), 0);
+    EXPECT_EQ(gridColumnPixels(5, 96), 1); // a shown column never vanishes by rounding
+    EXPECT_EQ(gridColumnPixels(1500, 96), 100);
+    EXPECT_EQ(gridColumnPixels(1500, 192), 200);
+
+    EXPECT_EQ(gridRowPixels(360, 10, 96), 24);
+    EXPECT_EQ(gridRowPixels(360, 30, 96), 34); // a taller font wins
+
+    EXPECT_EQ(fittedColumnTwips({300, 900, 450}, 500, 100), 1000);
+    EXPECT_EQ(fittedColumnTwips({300, 390}, 500, 100), std::nullopt); // wide enough: nothing
+    EXPECT_EQ(fittedColumnTwips({}, 500, 100), std::nullopt);
+
+    EXPECT_EQ(leadingNumber("  12abc"), 12);
+    EXPECT_EQ(leadingNumber("-3.5/7"), -3.5);
+    EXPECT_EQ(leadingNumber("x12"), 0);
+    EXPECT_EQ(leadingNumber(""), 0);
+}
+
+TEST(GridAdapter, RowsCountFromOneUnderTheHeader)
+{
+    ShownGrid s;
+    GridAdapter& g = s.grid;
+    EXPECT_EQ(g.dataRowCount(), 3);
+    EXPECT_EQ(g.rowCountWithHeader(), 4);
+    EXPECT_EQ(g.text(0, 1), "Form");
+    EXPECT_EQ(g.text(1, 0), "A1");
+    EXPECT_EQ(g.text(3, 2), "10.1.1");
+    EXPECT_EQ(g.text(4, 0), "");  // beyond the last row
+    EXPECT_EQ(g.cell(0, 0), nullptr);
+
+    g.setText(2, 1, "rāmo");
+    EXPECT_EQ(g.text(2, 1), "rāmo");
+    const int added = g.addRow();
+    EXPECT_EQ(added, 4);
+    g.setText(4, 0, "D1");
+    EXPECT_EQ(g.text(4, 0), "D1");
+
+    g.clearRows();
+    EXPECT_EQ(g.dataRowCount(), 0);
+    EXPECT_EQ(g.text(0, 2), "Ref"); // the header stays
+}
+
+TEST(GridAdapter, WidthsInTwipsAndZeroHides)
+{
+    ShownGrid s;
+    GridAdapter& g = s.grid;
+    const double dpi = g.dpi();
+    EXPECT_EQ(g.columnWidthTwips(1), 1500);
+    EXPECT_EQ(g.columnWidth(1), twipsToPixels(1500, dpi));
+
+    g.setColumnWidthTwips(1, 0);
+    EXPECT_TRUE(g.isColumnHidden(1));
+    EXPECT_EQ(g.columnWidthTwips(1), 0);
+    g.setColumnWidthTwips(1, 2000);
+    EXPECT_FALSE(g.isColumnHidden(1));
+    EXPECT_EQ(g.columnWidthTwips(1), 2000);
+    EXPECT_EQ(g.columnWidth(1), twipsToPixels(2000, dpi));
+
+    // A width dragged by the user is read back in twips.
+    g.horizontalHeader()->resizeSection(2, 50);
+    EXPECT_EQ(g.columnWidthTwips(2), pixelsToTwips(50, dpi));
+
+    // Out of range columns are ignored.
+    g.setColumnWidthTwips(7, 100);
+    EXPECT_EQ(g.columnWidthTwips(7), 0);
+}
+
+TEST(GridAdapter, SortsTextAndNumbersAndClearingDropsTheOrder)
+{
+    ShownGrid s;
+    GridAdapter& g = s.grid;
+    g.sortRows(2, GridSort::NumericDescending);
+    EXPECT_EQ(g.text(1, 2), "10.1.1");
+    EXPECT_EQ(g.text(2, 2), "8.3.015");
+    EXPECT_EQ(g.text(3, 2), "4.1.002");
+    // Writes go to the row as shown.
+    g.setText(1, 1, "changed");
+    EXPECT_EQ(g.text(1, 1), "changed");
+    EXPECT_EQ(g.gridModel()->cellAt(2, 1)->text, "changed");
+
+    g.sortRows(2, GridSort::TextAscending);
+    EXPECT_EQ(g.text(1, 2), "10.1.1");
+    EXPECT_EQ(g.text(3, 2), "8.3.015");
+
+    g.sortRows(0, GridSort::NumericAscending); // no numbers: by text
+    EXPECT_EQ(g.text(1, 0), "A1");
+
+    std::vector<GridRowData> rows;
+    rows.push_back(rowOf({"z", "", "2"}));
+    rows.push_back(rowOf({"y", "", "1"}));
+    g.setRows(std::move(rows));
+    EXPECT_EQ(g.text(1, 0), "z"); // filled order again
+}
+
+TEST(GridAdapter, CellUnderAPointAndSelectionEnd)
+{
+    ShownGrid s;
+    GridAdapter& g = s.grid;
+    const QRect r2 = g.visualRect(g.model()->index(1, 1));
+    const QPoint inRow2 = g.viewport()->mapTo(&g, r2.center());
+    EXPECT_EQ(g.cellAt(inRow2), (GridCellPos{2, 1}));
+
+    const QPoint inHeader = g.horizontalHeader()->mapTo(&g, QPoint(g.columnViewportPosition(2) + 3, 5));
+    EXPECT_EQ(g.cellAt(inHeader), (GridCellPos{0, 2}));
+
+    const QPoint below = g.viewport()->mapTo(&g, QPoint(5, g.viewport()->height() - 2));
+    EXPECT_EQ(g.cellAt(below).row, -1);
+
+    EXPECT_EQ(g.selectionEndRow(), 0);
+    g.setCurrentCell(1, 0);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      g.visualRect(g.model()->index(1, 0)).center());
+    EXPECT_EQ(g.selectionEndRow(), 2);
+    EXPECT_EQ(g.currentRow(), 2);
+}
+
+TEST(GridAdapter, EventsCarryRowsFromOne)
+{
+    ShownGrid s;
+    GridAdapter& g = s.grid;
+    QSignalSpy dbl(&g, &GridAdapter::cellDoubleClicked);
+    QSignalSpy down(&g, &GridAdapter::mouseDown);
+    const QPoint c = g.visualRect(g.model()->index(2, 2)).center();
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, c);
+    ASSERT_GE(dbl.count(), 1);
+    EXPECT_EQ(dbl.last().at(0).toInt(), 3);
+    EXPECT_EQ(dbl.last().at(1).toInt(), 2);
+
+    down.clear();
+    QTest::mousePress(g.viewport(), Qt::RightButton, {}, c);
+    ASSERT_EQ(down.count(), 1);
+    EXPECT_EQ(down.last().at(0).value<GridCellPos>(), (GridCellPos{3, 2}));
+    EXPECT_EQ(down.last().at(1).value<Qt::MouseButton>(), Qt::RightButton);
+
+    // Header: a double click comes with row 0.
+    dbl.clear();
+    QHeaderView* h = g.horizontalHeader();
+    QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(1) + 5, 5));
+    ASSERT_GE(dbl.count(), 1);
+    EXPECT_EQ(dbl.last().at(0).toInt(), 0);
+    EXPECT_EQ(dbl.last().at(1).toInt(), 1);
+
+    // Keys reach the window first and can be taken.
+    bool seen = false;
+    QObject::connect(&g, &GridAdapter::keyDown, [&](QKeyEvent* e, bool* handled) {
+        seen = e->key() == Qt::Key_C;
+        *handled = true;
+    });
+    g.setFocus();
+    g.setCurrentCell(1, 0);
+    QTest::keyClick(&g, Qt::Key_Down);
+    EXPECT_EQ(g.currentRow(), 1); // taken by the handler: the cursor did not move
+    QTest::keyClick(&g, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(seen);
+}
+
+TEST(GridAdapter, CellFormatsAndPicturesArePainted)
+{
+    ShownGrid s;
+    GridAdapter& g = s.grid;
+    g.setRowBackground(2, QColor(228, 240, 240));
+    QPixmap dot(6, 6);
+    dot.fill(QColor(200, 0, 0));
+    g.setText(3, 1, "");
+    g.setCellPicture(3, 1, dot);
+    g.setCellFont(1, 1, QFont("DejaVu Sans", 20, QFont::Bold));
+    EXPECT_EQ(g.cell(1, 1)->font->pointSize(), 20);
+    g.clearSelection();
+    g.setCurrentIndex({});
+
+    const QImage img = g.viewport()->grab().toImage();
+    const QRect shaded = g.visualRect(g.model()->index(1, 0));
+    EXPECT_EQ(QColor(img.pixel(shaded.right() - 2, shaded.top() + 2)), QColor(228, 240, 240));
+    const QRect pic = g.visualRect(g.model()->index(2, 1));
+    EXPECT_EQ(QColor(img.pixel(pic.center())), QColor(200, 0, 0));
+    EXPECT_NE(QColor(img.pixel(pic.left() + 2, pic.top() + 2)), QColor(200, 0, 0));
+}
