@@ -4,6 +4,7 @@
 #include "shell/application.h"
 #include "shell/frm_sutra.h"
 #include "shell/startup_probe.h"
+#include "tools/register_tools.h"
 #include "views/detail_pane.h"
 
 int main(int argc, char** argv)
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     morvena::AppSetup setup;
     setup.prompter = &prompter;
     morvena::MorvenaApp morvenaApp(std::move(setup));
+    morvena::registerTools(morvenaApp);
     if (!morvenaApp.Main())
         return 0;
     if (probe.active() && morvenaApp.browser())

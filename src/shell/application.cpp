@@ -10,6 +10,8 @@
 #include "platform/busy_cursor.h"
 #include "platform/sound.h"
 #include "script/sort_key.h"
+#include "shell/browser_actions.h"
+#include "shell/browser_interaction.h"
 #include "shell/frm_src_dir.h"
 #include "shell/frm_sutra.h"
 #include "shell/parent_window.h"
@@ -49,11 +51,20 @@ MorvenaApp::MorvenaApp(AppSetup setup) : setup_(std::move(setup))
     }
     s_.env.programDir = setup_.programDir;
     s_.env.configDir = setup_.configDir;
+    registerTool(Command::HelpHow, [](MorvenaApp& app) -> QWidget* {
+        return new frmHelp(helpStartPage(app.state().env.programDir), app.parentWindow());
+    });
 }
 
 MorvenaApp::~MorvenaApp()
 {
     shutdown();
+    // Windows that never found a parent are the application's to delete; the others go with
+    // the parent window.
+    for (auto& [command, tool] : tools_)
+        for (QPointer<QWidget>& w : tool.windows)
+            if (w && !w->parentWidget())
+                delete w.data();
     viewOptions_.reset();
     parent_.reset();
 }
@@ -115,7 +126,7 @@ bool MorvenaApp::Main()
            }))
         && step("guessDataFolder", unit([&] {
                s_.env.dataDir = withoutTrailingSeparator(s_.env.programDir.string());
-               s_.env.sutraFilePath = fs::path(s_.env.dataDir) / std::string(kSutraFileName);
+               s_.env.sutraFilePath = s_.env.paths().sutraFile();
            }))
         && step("decideDataFolder", [&] {
                busy.reset();
@@ -124,7 +135,7 @@ bool MorvenaApp::Main()
         && step("makeColorTable", unit([&] { s_.display.colors.makeColorTable(false, colorFilePath(s_.env.dataDir)); }))
         && step("setSutraFilePath", unit([&] {
                s_.env.dataDir = withoutTrailingSeparator(s_.env.dataDir);
-               s_.env.sutraFilePath = fs::path(s_.env.dataDir) / std::string(kSutraFileName);
+               s_.env.sutraFilePath = s_.env.paths().sutraFile();
            }))
         && step("recordDataFolder", unit([&] { writeIniDir(s_.env.iniPath(), s_.env.dataDir); }))
         && step("resetFontFlags", unit([&] {
@@ -213,26 +224,28 @@ void MorvenaApp::loadBrowser()
             shutdown();
     };
     browser_->onSaveAndReload = [this] { saveAndReload(); };
+    browser_->onToolCommand = [this](Command command) { openTool(command); };
+    for (const auto& [command, tool] : tools_)
+        browser_->setCommandAvailable(command, static_cast<bool>(tool.opener));
 
     // One-time work of the browser window: sounds, lexicon paths and the start-up sound.
     BusyCursor busy;
-    const fs::path program = s_.env.programDir;
-    s_.env.initWav = program / "init.wav";
-    s_.env.mridangaWav = program / "mridanga.wav";
+    const DataPaths program = s_.env.paths();
+    s_.env.initWav = program.programFile("init.wav");
+    s_.env.mridangaWav = program.programFile("mridanga.wav");
     for (std::size_t i = 0; i < 5; ++i)
-        s_.env.thunderWavs[i] = program / ("thunder" + std::to_string(i + 1) + ".wav");
+        s_.env.thunderWavs[i] = program.programFile("thunder" + std::to_string(i + 1) + ".wav");
     if (setup_.sound)
         setup_.sound->play(QString::fromStdString(s_.env.initWav.string()));
     browser_->Form_Load();
 
     // The lexicon working copies live in a folder of this run, removed at exit.
     runDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/morvena-XXXXXX"));
-    const fs::path run = runDir_->isValid() ? fs::path(runDir_->path().toStdString()) : fs::path();
-    s_.env.runDir = run;
+    s_.env.runDir = runDir_->isValid() ? fs::path(runDir_->path().toStdString()) : fs::path();
+    const DataPaths paths = s_.env.paths();
     for (std::size_t i = 0; i < kLexiconNames.size(); ++i) {
-        const std::string name = kLexiconNames[i];
-        s_.env.lexicon[i].compressed = program / (name + ".cse");
-        s_.env.lexicon[i].workingCopy = run.empty() ? fs::path() : run / (name + ".tmp");
+        s_.env.lexicon[i].compressed = paths.lexiconPacked(kLexiconNames[i]);
+        s_.env.lexicon[i].workingCopy = paths.lexiconWorkingCopy(kLexiconNames[i]);
     }
 
     ViewOptionsHost host = browser_->sutraView->viewOptionsHost();
@@ -370,6 +383,81 @@ bool MorvenaApp::saveAndReload()
     s_.browser.curBook = 0;
     s_.browser.sortAlphabetical = 0;
     return Main();
+}
+
+// ---- tool windows ----
+
+void MorvenaApp::registerTool(Command command, ToolOpener opener, bool manyInstances)
+{
+    Tool& tool = tools_[command];
+    tool.opener = std::move(opener);
+    tool.manyInstances = manyInstances;
+    if (browser_)
+        browser_->setCommandAvailable(command, static_cast<bool>(tool.opener));
+}
+
+bool MorvenaApp::isRegistered(Command command) const
+{
+    const auto it = tools_.find(command);
+    return it != tools_.end() && it->second.opener;
+}
+
+QWidget* MorvenaApp::toolWindow(Command command) const
+{
+    const auto it = tools_.find(command);
+    if (it == tools_.end())
+        return nullptr;
+    for (auto w = it->second.windows.rbegin(); w != it->second.windows.rend(); ++w)
+        if (*w)
+            return w->data();
+    return nullptr;
+}
+
+QWidget* MorvenaApp::openTool(Command command)
+{
+    if (!isRegistered(command))
+        return nullptr;
+    if (!tools_[command].manyInstances)
+        if (QWidget* open = toolWindow(command)) {
+            bringForward(open);
+            return open;
+        }
+    return makeToolWindow(command);
+}
+
+QWidget* MorvenaApp::openNewTool(Command command)
+{
+    return isRegistered(command) ? makeToolWindow(command) : nullptr;
+}
+
+QWidget* MorvenaApp::makeToolWindow(Command command)
+{
+    const ToolOpener opener = tools_[command].opener; // the opener may register again while it runs
+    QWidget* window = opener(*this);
+    if (!window)
+        return nullptr;
+    if (!window->parentWidget() && parent_)
+        parent_->addChildWindow(window);
+    std::vector<QPointer<QWidget>>& windows = tools_[command].windows;
+    std::erase_if(windows, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    windows.emplace_back(window);
+    bringForward(window);
+    return window;
+}
+
+void MorvenaApp::bringForward(QWidget* window)
+{
+    if (parent_ && qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        parent_->showChildWindow(window);
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+SutraJumps& MorvenaApp::jumps()
+{
+    return *sutraJumpsOf(browser_);
 }
 
 void MorvenaApp::shutdown()

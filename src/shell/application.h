@@ -5,15 +5,18 @@
 // a fixed order; prompts, the data-folder dialog, sound and the intro come in through interfaces
 // so tests can run start-up with scripted answers and their own folders.
 
+#include "corpus/data_paths.h"
+#include "shell/commands.h"
 #include "shell/data_folder.h"
 #include "shell/shell_state.h"
 
+#include <QPointer>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +25,11 @@ class QTemporaryDir;
 
 namespace morvena {
 
+class MorvenaApp;
 class ParentWindow;
 class Prompter;
 class SoundPlayer;
+class SutraJumps;
 class ViewOptions;
 class frmSutra;
 
@@ -63,6 +68,12 @@ inline constexpr const char* kStartupSteps[] = {
     "loadViewOptions",     "showCurrentSutra",
 };
 
+// Makes a tool window. The window it returns is placed as a child window of the parent window
+// unless it has a parent already (a dialog parented to the parent window stays a dialog; a modal
+// one blocks the browser while it is open). Returning null means the opener did all it had to
+// (for example ran a message box).
+using ToolOpener = std::function<QWidget*(MorvenaApp&)>;
+
 class MorvenaApp {
 public:
     explicit MorvenaApp(AppSetup setup);
@@ -90,6 +101,26 @@ public:
     ViewOptions* viewOptions() const { return viewOptions_.get(); }
     DataFolderChooser& chooser();
 
+    // ---- tool windows ----
+    // Registers the opener of a command's window. The command's menu item and toolbar button are
+    // enabled and open the window: made on first use, brought forward afterwards; with
+    // `manyInstances` every use makes a new window. Registering again replaces the opener.
+    void registerTool(Command command, ToolOpener opener, bool manyInstances = false);
+    bool isRegistered(Command command) const;
+    // Opens the command's window as its menu item does; null when nothing is registered for it
+    // or the opener made no window.
+    QWidget* openTool(Command command);
+    // Always makes a new window of the command (a tool's own "Open New").
+    QWidget* openNewTool(Command command);
+    // The window of the command opened last that is still open, or null.
+    QWidget* toolWindow(Command command) const;
+
+    // What the tool windows need: the door into the browser (once start-up has made the
+    // browser), where the files are, the prompts.
+    SutraJumps& jumps();
+    DataPaths paths() const { return s_.env.paths(); }
+    Prompter& prompter() { return *setup_.prompter; }
+
     // The per-user folder for settings when none is given: QStandardPaths::AppConfigLocation.
     static std::filesystem::path defaultConfigDir();
     // The folder of the running program.
@@ -105,6 +136,14 @@ private:
     void unpackLexiconFiles();
     void showBrowserStep();
     void showCurrentSutra();
+    QWidget* makeToolWindow(Command command);
+    void bringForward(QWidget* window);
+
+    struct Tool {
+        ToolOpener opener;
+        bool manyInstances = false;
+        std::vector<QPointer<QWidget>> windows; // oldest first; closed windows drop out
+    };
 
     AppSetup setup_;
     ShellState s_;
@@ -116,6 +155,7 @@ private:
     std::unique_ptr<ViewOptions> viewOptions_;
     std::unique_ptr<QTemporaryDir> runDir_;
     std::vector<std::string> trace_;
+    std::map<Command, Tool> tools_;
     int reselectSutra_ = 0;
     bool shutDown_ = false;
 };

@@ -161,11 +161,6 @@ BrowserInteraction::BrowserInteraction(frmSutra& browser, ShellState& state)
         ViewOptions* options = b_.viewOptions();
         return options && options->pop() ? options->pop()->mView : nullptr;
     });
-
-    if (QAction* help = b_.menuItem(QStringLiteral("mHelpHow"))) {
-        connect(help, &QAction::triggered, this, [this] { showHelp(s_.env.programDir); });
-        b_.setCommandEnabled(QStringLiteral("mHelpHow"), true);
-    }
 }
 
 BrowserInteraction::~BrowserInteraction() = default;
@@ -316,7 +311,7 @@ void BrowserInteraction::backRule()
 
 SutraJumps* sutraJumpsOf(frmSutra* browser)
 {
-    return browser ? browser->findChild<BrowserInteraction*>() : nullptr;
+    return browser ? browser->interaction() : nullptr;
 }
 
 } // namespace morvena

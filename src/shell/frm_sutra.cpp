@@ -154,7 +154,7 @@ frmSutra::frmSutra(ShellState& state, QWidget* parent) : QWidget(parent), s_(sta
     imgMainPg->setObjectName(QStringLiteral("imgMainPg"));
     imgMainPg->setScaledContents(true);
     imgMainPg->setPixmap(backgroundPicture());
-    createMenus();
+    createCommands();
     createToolBar();
     createPanes();
     createIndexLists();
@@ -167,129 +167,83 @@ frmSutra::~frmSutra()
         delete menuBar;
 }
 
-QAction* frmSutra::toolButton(const QString& key) const
+QAction* frmSutra::action(Command command) const
 {
-    const auto it = buttons_.find(key);
-    return it == buttons_.end() ? nullptr : it->second;
+    const auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+QAction* frmSutra::buttonAction(Command command) const
+{
+    const CommandInfo& info = commandInfo(command);
+    if (!info.key)
+        return nullptr;
+    const auto it = groupButtons_.find(command);
+    return it != groupButtons_.end() ? it->second : action(command);
 }
 
 QAction* frmSutra::menuItem(const QString& name) const
 {
-    const auto it = items_.find(name);
-    return it == items_.end() ? nullptr : it->second;
+    const std::optional<Command> c = commandOfMenuItem(name.toStdString());
+    return c ? action(*c) : nullptr;
 }
 
-void frmSutra::createMenus()
+QAction* frmSutra::toolButton(const QString& key) const
+{
+    const std::optional<Command> c = commandOfToolbarKey(key.toStdString());
+    return c ? buttonAction(*c) : nullptr;
+}
+
+void frmSutra::createCommands()
 {
     menuBar = new QMenuBar(nullptr);
     menuBar->setObjectName(QStringLiteral("menuBar"));
-    auto item = [this](QMenu* menu, const char* name, const QString& caption, bool checkable = false) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(QString::fromUtf8(name));
-        a->setCheckable(checkable);
-        items_[a->objectName()] = a;
-        return a;
-    };
-    auto topMenu = [this](const char* name, const QString& caption) {
-        QMenu* m = menuBar->addMenu(caption);
-        m->setObjectName(QString::fromUtf8(name));
-        m->menuAction()->setObjectName(QString::fromUtf8(name));
-        m->menuAction()->setVisible(false); // start-up shows the menus
-        return m;
-    };
-    // A menu title that is a command of its own.
-    auto commandTitle = [this](const char* name, const QString& caption) {
-        QAction* a = menuBar->addAction(caption);
-        a->setObjectName(QString::fromUtf8(name));
-        a->setVisible(false);
-        items_[a->objectName()] = a;
-        return a;
-    };
+    for (const CommandInfo& c : commandTable()) {
+        if (!c.item)
+            continue; // toolbar-only buttons and windows opened from other windows
+        auto* a = new QAction(QString::fromUtf8(c.caption), this);
+        a->setObjectName(QString::fromUtf8(c.item));
+        a->setCheckable(c.checkable);
+        if (c.shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(c.shortcut), QKeySequence::PortableText));
+        if (c.tooltip)
+            a->setToolTip(QString::fromUtf8(c.tooltip));
+        if (c.picture && c.style == ButtonStyle::DropDown) {
+            a->setIcon(toolIcon(QString::fromUtf8(c.picture)));
+            a->setIconVisibleInMenu(false);
+        }
+        actions_[c.command] = a;
+        connect(a, &QAction::triggered, this, [this, command = c.command] { runCommand(command); });
 
-    mFile = topMenu("mFile", QStringLiteral("&File"));
-    mFileDev = item(mFile, "mFileDev", QStringLiteral("&Devanagari"), true);
-    mFile->addSeparator()->setObjectName(QStringLiteral("x0"));
-    mFileBook[0] = item(mFile, "mFileAstadhyayi", QStringLiteral("&Ashtadhyayi"), true);
-    mFileBook[3] = item(mFile, "mFileAstadhyayiBrief", QStringLiteral("Ashtadhyayi - Anth&ology"), true);
-    mFileBook[1] = item(mFile, "mFileSKaumudi", QStringLiteral("&Siddhanta Kaumudi"), true);
-    mFileBook[2] = item(mFile, "mFileLKaumudi", QStringLiteral("&Laghu Kaumudi"), true);
-    mFile->addSeparator()->setObjectName(QStringLiteral("x1"));
-    mExit = item(mFile, "mExit", QStringLiteral("&Exit"));
-    mExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-
-    mView = topMenu("mView", QStringLiteral("&View"));
-    mViewNormal = item(mView, "mViewNormal", QStringLiteral("&Normal"));
-    mViewNormal->setShortcut(QKeySequence(Qt::Key_F2));
-    mViewZoomIn = item(mView, "mViewZoomIn", QStringLiteral("Zoom &in"));
-    mViewZoomIn->setShortcut(QKeySequence(Qt::Key_F3));
-    mViewZoomOut = item(mView, "mViewZoomOut", QStringLiteral("Zoom &out"));
-    mViewZoomOut->setShortcut(QKeySequence(Qt::Key_F4));
-    mView->addSeparator()->setObjectName(QStringLiteral("x2"));
-    mViewIndex = item(mView, "mViewIndex", QStringLiteral("&Index"), true);
-    mView->addSeparator()->setObjectName(QStringLiteral("x2a"));
-    mViewOptions = item(mView, "mViewOptions", QStringLiteral("&Options"));
-
-    mSort = topMenu("mSort", QStringLiteral("S&ort"));
-    mSortNumerical = item(mSort, "mSortNumerical", QStringLiteral("&Numerically"), true);
-    mSortAlphabetical = item(mSort, "mSortAlphabetical", QStringLiteral("&Alphabetically"), true);
-
-    mSearch = topMenu("mSearch", QStringLiteral("Sear&ch"));
-    const std::array<std::pair<const char*, const char*>, 6> topics = {{{"mSearchSutra", "&Sutra"},
-                                                                        {"mSearchVartika", "&Vartika"},
-                                                                        {"mSearchKashika", "&Kashika"},
-                                                                        {"mSearchSiddhanta", "Siddhan&ta Kaumudi"},
-                                                                        {"mSearchMadhya", "&Madhya Kaumudi"},
-                                                                        {"mSearchLaghu", "&Laghu Kaumudi"}}};
-    const std::array<const char*, 6> topicNames = {"Sutra", "Vartika", "Kashika", "Siddhanta Kaumudi",
-                                                   "Madhya Kaumudi", "Laghu Kaumudi"};
-    for (std::size_t i = 0; i < topics.size(); ++i) {
-        QAction* a = item(mSearch, topics[i].first, QString::fromUtf8(topics[i].second));
-        const QString topic = QString::fromUtf8(topicNames[i]);
-        connect(a, &QAction::triggered, this, [this, topic] {
-            if (onSearchTopic)
-                onSearchTopic(topic);
-        });
+        if (c.menu && *c.menu == '\0') {
+            // A menu title that is a command of its own.
+            menuBar->addAction(a);
+            a->setVisible(false); // start-up shows the menus
+            continue;
+        }
+        QMenu*& menu = menus_[c.menu];
+        if (!menu) {
+            for (const MenuInfo& m : menuTable())
+                if (std::string_view(m.name) == c.menu) {
+                    menu = menuBar->addMenu(QString::fromUtf8(m.caption));
+                    menu->setObjectName(QString::fromUtf8(m.name));
+                    menu->menuAction()->setObjectName(QString::fromUtf8(m.name));
+                    menu->menuAction()->setVisible(false); // start-up shows the menus
+                }
+        }
+        for (const MenuSeparator& line : menuSeparators())
+            if (line.before == c.command)
+                menu->addSeparator()->setObjectName(QString::fromUtf8(line.name));
+        menu->addAction(a);
     }
-    mPratyahara = commandTitle("mPratyahara", QStringLiteral("&Pratyaharas"));
-    mSandhi = commandTitle("mSandhi", QStringLiteral("Sa&ndhi"));
-    mShabdarupa = commandTitle("mShabdarupa", QStringLiteral("Sha&bdarupa"));
-    mDhaturupa = commandTitle("mDhaturupa", QStringLiteral("Dhatu&rupa"));
-    mHelp = topMenu("mHelp", QStringLiteral("&Help"));
-    mHelpHow = item(mHelp, "mHelpHow", QStringLiteral("&How to use"));
-    mHelp->addSeparator()->setObjectName(QStringLiteral("x4"));
-    mAbout = item(mHelp, "mAbout", QStringLiteral("&About"));
+    mSort = menus_["mSort"];
 
-    mFileBook[0]->setChecked(true);
-    mViewIndex->setChecked(true);
-    mSortNumerical->setChecked(true);
+    action(Command::BookAstadhyayi)->setChecked(true);
+    action(Command::ViewIndex)->setChecked(true);
+    action(Command::SortNumerical)->setChecked(true);
 
-    // The windows these open are not part of the program yet.
-    for (const char* name : {"mSearchSutra", "mSearchVartika", "mSearchKashika", "mSearchSiddhanta", "mSearchMadhya",
-                             "mSearchLaghu", "mPratyahara", "mSandhi", "mShabdarupa", "mDhaturupa", "mHelpHow",
-                             "mAbout"})
-        items_[QString::fromUtf8(name)]->setEnabled(false);
-    mViewOptions->setEnabled(false); // until start-up hands over the view options
-
-    connect(mFileDev, &QAction::triggered, this, &frmSutra::mFileDev_Click);
-    connect(mFileBook[0], &QAction::triggered, this, &frmSutra::mFileAstadhyayi_Click);
-    connect(mFileBook[1], &QAction::triggered, this, &frmSutra::mFileSKaumudi_Click);
-    connect(mFileBook[2], &QAction::triggered, this, &frmSutra::mFileLKaumudi_Click);
-    connect(mFileBook[3], &QAction::triggered, this, &frmSutra::mFileAstadhyayiBrief_Click);
-    connect(mExit, &QAction::triggered, this, [this] {
-        if (onExit)
-            onExit();
-    });
-    connect(mView, &QMenu::aboutToShow, this, &frmSutra::mView_Click);
-    connect(mViewNormal, &QAction::triggered, this, &frmSutra::mViewNormal_Click);
-    connect(mViewZoomIn, &QAction::triggered, this, &frmSutra::mViewZoomIn_Click);
-    connect(mViewZoomOut, &QAction::triggered, this, &frmSutra::mViewZoomOut_Click);
-    connect(mViewIndex, &QAction::triggered, this, &frmSutra::mViewIndex_Click);
-    connect(mViewOptions, &QAction::triggered, this, [this] {
-        if (viewOptions_)
-            viewOptions_->showOptionsDialog();
-    });
-    connect(mSortNumerical, &QAction::triggered, this, &frmSutra::mSortNumerical_Click);
-    connect(mSortAlphabetical, &QAction::triggered, this, &frmSutra::mSortAlphabetical_Click);
+    // The zoom items follow the zoom level; opening the View menu shows them again as well.
+    connect(menus_["mView"], &QMenu::aboutToShow, this, &frmSutra::refreshCommands);
 }
 
 void frmSutra::createToolBar()
@@ -306,107 +260,200 @@ void frmSutra::createToolBar()
     bookGroup_ = new QActionGroup(this);
     indexGroup_ = new QActionGroup(this);
     sortGroup_ = new QActionGroup(this);
-    struct Button {
-        const char* key;
-        const char* tip;
-        const char* icon;
-        QActionGroup* group;
+    auto groupOf = [this](Command c) {
+        switch (c) {
+        case Command::ShowIndex:
+        case Command::HideIndex:
+            return indexGroup_;
+        case Command::SortNumerical:
+        case Command::SortAlphabetical:
+            return sortGroup_;
+        default:
+            return bookGroup_;
+        }
     };
-    const Button list[] = {
-        {"astadhyayi", "Astadhyayi", "A", bookGroup_},
-        {"skaumudi", "Siddhanta Kaumudi", "SK", bookGroup_},
-        {"lkaumudi", "Laghu Kaumudi", "LK", bookGroup_},
-        {"-", nullptr, nullptr, nullptr},
-        {"zoomin", "Zoom In", "+", nullptr},
-        {"zoomout", "Zoom Out", "\u2212", nullptr},
-        {"|", nullptr, nullptr, nullptr},
-        {"showindex", "Show Index", "Idx", indexGroup_},
-        {"hideindex", "Hide Index", "\u00d7", indexGroup_}, // not a minus: that is Zoom Out
-        {"|", nullptr, nullptr, nullptr},
-        {"options", "Options", "Opt", nullptr},
-        {"-", nullptr, nullptr, nullptr},
-        {"sortalpha", "Sort Alphabetically", "a-z", sortGroup_},
-        {"sortnum", "Sort Numarically", "1-9", sortGroup_},
-        {"-", nullptr, nullptr, nullptr},
-        {"search", "Search", "?", nullptr},
-        {"-", nullptr, nullptr, nullptr},
-        {"pratyahara", "Pratyaharas", "Pr", nullptr},
-        {"sandhi", "Sandhi", "Sa", nullptr},
-        {"shabdarupa", "Shabdarupa", "\u015a", nullptr},
-        {"dhaturupa", "Dhaturupa", "Dh", nullptr},
-    };
-    for (const Button& b : list) {
-        const QString key = QString::fromUtf8(b.key);
-        if (key == QLatin1String("-")) {
+    for (const ToolbarSlot& slot : toolbarLayout()) {
+        if (slot.kind == ToolbarSlot::Separator) {
             tBarUser->addSeparator();
             continue;
         }
-        if (key == QLatin1String("|")) {
+        if (slot.kind == ToolbarSlot::Gap) {
             auto* gap = new QWidget(tBarUser);
             gap->setFixedWidth(6);
             tBarUser->addWidget(gap);
             continue;
         }
-        QAction* a = nullptr;
-        if (key == QLatin1String("search")) {
+        const CommandInfo& c = commandInfo(slot.command);
+        const QString key = QString::fromUtf8(c.key);
+        if (c.style == ButtonStyle::DropDown) {
+            // The search button runs its command; its arrow offers every Search topic.
             searchButton_ = new QToolButton(tBarUser);
             searchButton_->setObjectName(key);
-            searchButton_->setIcon(toolIcon(QString::fromUtf8(b.icon)));
-            searchButton_->setToolTip(QString::fromUtf8(b.tip));
+            searchButton_->setDefaultAction(action(slot.command));
             searchButton_->setPopupMode(QToolButton::MenuButtonPopup);
             auto* drop = new QMenu(searchButton_);
-            const std::array<std::pair<const char*, const char*>, 6> entries = {
-                {{"Sutra", "searchsutra"},
-                 {"Vartika", "searchvartika"},
-                 {"Kashika", "searchkashika"},
-                 {"Laghu Kaumudi", "searchlkaumudi"},
-                 {"Madhya Kaumudi", "searchmkaumudi"},
-                 {"Siddhanta Kaumudi", "searchskaumudi"}}};
-            for (const auto& [text, k] : entries) {
-                QAction* e = drop->addAction(QString::fromUtf8(text));
-                e->setObjectName(QString::fromUtf8(k));
-                const QString entryKey = QString::fromUtf8(k);
-                connect(e, &QAction::triggered, this, [this, entryKey] { tBarUser_ButtonMenuClick(entryKey); });
-            }
+            for (Command entry : searchDropDown())
+                drop->addAction(action(entry));
             searchButton_->setMenu(drop);
-            a = tBarUser->addWidget(searchButton_);
+            tBarUser->addWidget(searchButton_)->setObjectName(key);
+        } else if (c.style == ButtonStyle::Group) {
+            auto* a = new QAction(toolIcon(QString::fromUtf8(c.picture)), QString::fromUtf8(c.tooltip), this);
             a->setObjectName(key);
-            connect(searchButton_, &QToolButton::clicked, this, [this] { tBarUser_ButtonClick(QStringLiteral("search")); });
+            a->setToolTip(QString::fromUtf8(c.tooltip));
+            a->setCheckable(true);
+            groupOf(slot.command)->addAction(a);
+            connect(a, &QAction::triggered, this, [this, command = slot.command] { pressToolbarButton(command); });
+            tBarUser->addAction(a);
+            groupButtons_[slot.command] = a;
         } else {
-            a = tBarUser->addAction(toolIcon(QString::fromUtf8(b.icon)), QString::fromUtf8(b.tip));
-            a->setObjectName(key);
-            a->setToolTip(QString::fromUtf8(b.tip));
-            if (b.group) {
-                a->setCheckable(true);
-                b.group->addAction(a);
-            }
-            connect(a, &QAction::triggered, this, [this, key] { tBarUser_ButtonClick(key); });
+            // A plain button runs the command's own action and follows its enabled state. The
+            // picture stays on the button: a menu-bar title that is a command shows no picture.
+            QAction* a = action(slot.command);
+            auto* button = new QToolButton(tBarUser);
+            button->setObjectName(key);
+            button->setIcon(toolIcon(QString::fromUtf8(c.picture)));
+            button->setToolTip(QString::fromUtf8(c.tooltip));
+            button->setAutoRaise(true);
+            button->setEnabled(a->isEnabled());
+            connect(a, &QAction::changed, button, [button, a] { button->setEnabled(a->isEnabled()); });
+            connect(button, &QToolButton::clicked, a, &QAction::trigger);
+            tBarUser->addWidget(button)->setObjectName(key);
         }
-        buttons_[key] = a;
     }
-    buttons_[QStringLiteral("astadhyayi")]->setChecked(true);
-    buttons_[QStringLiteral("showindex")]->setChecked(true);
-    buttons_[QStringLiteral("sortnum")]->setChecked(true);
-    for (const char* key : {"search", "pratyahara", "sandhi", "shabdarupa", "dhaturupa", "options"})
-        buttons_[QString::fromUtf8(key)]->setEnabled(false);
+    groupButtons_[Command::BookAstadhyayi]->setChecked(true);
+    groupButtons_[Command::ShowIndex]->setChecked(true);
+    groupButtons_[Command::SortNumerical]->setChecked(true);
+    refreshCommands();
 }
 
-void frmSutra::setCommandEnabled(const QString& name, bool enabled)
+void frmSutra::setCommandAvailable(Command command, bool available)
 {
-    if (QAction* a = menuItem(name))
-        a->setEnabled(enabled);
-    static const std::map<QString, QString> buttonOf = {
-        {QStringLiteral("mSearchSutra"), QStringLiteral("search")},
-        {QStringLiteral("mPratyahara"), QStringLiteral("pratyahara")},
-        {QStringLiteral("mSandhi"), QStringLiteral("sandhi")},
-        {QStringLiteral("mShabdarupa"), QStringLiteral("shabdarupa")},
-        {QStringLiteral("mDhaturupa"), QStringLiteral("dhaturupa")},
-        {QStringLiteral("mViewOptions"), QStringLiteral("options")},
-    };
-    const auto it = buttonOf.find(name);
-    if (it != buttonOf.end())
-        if (QAction* b = toolButton(it->second))
-            b->setEnabled(enabled);
+    available_[command] = available;
+    refreshCommands();
+}
+
+void frmSutra::refreshCommands()
+{
+    const int z = s_.display.zoomLevel;
+    for (const auto& [command, a] : actions_) {
+        bool on = true;
+        switch (commandInfo(command).enabled) {
+        case EnabledRule::Always:
+            break;
+        case EnabledRule::ZoomNotNormal:
+            on = z > 1;
+            break;
+        case EnabledRule::ZoomBelowLargest:
+            on = z < 5;
+            break;
+        case EnabledRule::ViewOptions:
+            on = viewOptions_ != nullptr;
+            break;
+        case EnabledRule::SearchWindow:
+            on = static_cast<bool>(onSearchTopic);
+            break;
+        case EnabledRule::Registered: {
+            const auto it = available_.find(command);
+            on = it != available_.end() && it->second;
+            break;
+        }
+        }
+        a->setEnabled(on);
+    }
+}
+
+void frmSutra::runCommand(Command command)
+{
+    switch (command) {
+    case Command::Devanagari:
+        mFileDev_Click();
+        break;
+    case Command::BookAstadhyayi:
+        bookChosen(0);
+        break;
+    case Command::BookSiddhanta:
+        bookChosen(1);
+        break;
+    case Command::BookLaghu:
+        bookChosen(2);
+        break;
+    case Command::BookAnthology:
+        bookChosen(3);
+        break;
+    case Command::Exit:
+        if (onExit)
+            onExit();
+        break;
+    case Command::ZoomNormal:
+        mViewNormal_Click();
+        break;
+    case Command::ZoomIn:
+        mViewZoomIn_Click();
+        break;
+    case Command::ZoomOut:
+        mViewZoomOut_Click();
+        break;
+    case Command::ViewIndex:
+        mViewIndex_Click();
+        break;
+    case Command::ShowIndex:
+    case Command::HideIndex:
+        pressToolbarButton(command);
+        break;
+    case Command::Options:
+        if (viewOptions_)
+            viewOptions_->showOptionsDialog();
+        break;
+    case Command::SortNumerical:
+        sortChosen(0);
+        break;
+    case Command::SortAlphabetical:
+        sortChosen(1);
+        break;
+    default:
+        if (const char* topic = commandInfo(command).topic) {
+            if (onSearchTopic)
+                onSearchTopic(QString::fromUtf8(topic));
+        } else if (isToolCommand(command) && onToolCommand) {
+            onToolCommand(command);
+        }
+        break;
+    }
+}
+
+void frmSutra::pressToolbarButton(Command command)
+{
+    switch (command) {
+    case Command::BookAstadhyayi:
+    case Command::BookSiddhanta:
+    case Command::BookLaghu:
+        runCommand(command);
+        return;
+    case Command::ShowIndex:
+    case Command::HideIndex:
+        // Each button sets the state it names; only a change runs View > Index.
+        if (pane_.indexShown() != (command == Command::ShowIndex))
+            mViewIndex_Click();
+        else
+            applyMenuState();
+        return;
+    case Command::SortNumerical:
+    case Command::SortAlphabetical: {
+        const int order = command == Command::SortAlphabetical ? 1 : 0;
+        if (!pane_.sortEnabled()) {
+            // Sorting is off for this book: only the button shows the choice.
+            pane_.pressSortButton(order);
+            applyMenuState();
+        } else {
+            sortChosen(order);
+        }
+        return;
+    }
+    default:
+        if (QAction* a = buttonAction(command); a && a->isEnabled())
+            a->trigger();
+        return;
+    }
 }
 
 void frmSutra::createPanes()
@@ -564,7 +611,7 @@ void frmSutra::setViewOptions(ViewOptions* options)
 {
     viewOptions_ = options;
     sutraView->setViewOptions(options);
-    setCommandEnabled(QStringLiteral("mViewOptions"), options != nullptr);
+    refreshCommands();
 }
 
 // ---- one-time creation ----
@@ -593,6 +640,7 @@ void frmSutra::Form_Load()
     rtbE0->hide();
     pane_.reset();
     applyMenuState();
+    refreshCommands();
 }
 
 // ---- index lists ----
@@ -678,24 +726,26 @@ void frmSutra::showSutraDetail()
 void frmSutra::setSizes()
 {
     selectSutra(s_.browser.curSutra);
+    refreshCommands(); // the zoom items and buttons follow every zoom change
 }
 
 // ---- books, script, order ----
 
 void frmSutra::applyMenuState()
 {
+    const std::array<Command, 4> books = {Command::BookAstadhyayi, Command::BookSiddhanta, Command::BookLaghu,
+                                          Command::BookAnthology};
     for (int b = 0; b < 4; ++b)
-        mFileBook[static_cast<std::size_t>(b)]->setChecked(pane_.checkedBook() == b);
-    mFileDev->setChecked(pane_.devanagariChecked());
-    mSortNumerical->setChecked(pane_.sortNumericalChecked());
-    mSortAlphabetical->setChecked(pane_.sortAlphabeticalChecked());
+        action(books[static_cast<std::size_t>(b)])->setChecked(pane_.checkedBook() == b);
+    action(Command::Devanagari)->setChecked(pane_.devanagariChecked());
+    action(Command::SortNumerical)->setChecked(pane_.sortNumericalChecked());
+    action(Command::SortAlphabetical)->setChecked(pane_.sortAlphabeticalChecked());
     mSort->setEnabled(pane_.sortEnabled());
     mSort->menuAction()->setEnabled(pane_.sortEnabled());
-    mViewIndex->setChecked(pane_.indexShown());
-    const char* bookKeys[3] = {"astadhyayi", "skaumudi", "lkaumudi"};
-    buttons_[QString::fromUtf8(bookKeys[pane_.pressedBookButton()])]->setChecked(true);
-    buttons_[pane_.indexShown() ? QStringLiteral("showindex") : QStringLiteral("hideindex")]->setChecked(true);
-    buttons_[pane_.sortAlphaButtonPressed() ? QStringLiteral("sortalpha") : QStringLiteral("sortnum")]->setChecked(true);
+    action(Command::ViewIndex)->setChecked(pane_.indexShown());
+    groupButtons_[books[static_cast<std::size_t>(pane_.pressedBookButton())]]->setChecked(true);
+    groupButtons_[pane_.indexShown() ? Command::ShowIndex : Command::HideIndex]->setChecked(true);
+    groupButtons_[pane_.sortAlphaButtonPressed() ? Command::SortAlphabetical : Command::SortNumerical]->setChecked(true);
     if (viewOptions_) {
         viewOptions_->showBookChecks(pane_.checkedBook());
         viewOptions_->showSortChecks(pane_.sortNumericalChecked() ? 0 : 1, pane_.sortEnabled());
@@ -874,14 +924,6 @@ void frmSutra::mViewIndex_Click()
     arrangeSutraForm();
 }
 
-void frmSutra::mView_Click()
-{
-    const int z = s_.display.zoomLevel;
-    mViewNormal->setEnabled(z != 1);
-    mViewZoomIn->setEnabled(z < 5);
-    mViewZoomOut->setEnabled(z > 1);
-}
-
 void frmSutra::mViewNormal_Click()
 {
     if (s_.display.zoomLevel == 1)
@@ -909,9 +951,7 @@ void frmSutra::mViewZoomOut_Click()
 void frmSutra::showBrowser()
 {
     show();
-    for (QMenu* m : {mFile, mView, mSearch, mSort, mHelp})
-        m->menuAction()->setVisible(true);
-    for (QAction* a : {mShabdarupa, mDhaturupa, mSandhi, mPratyahara})
+    for (QAction* a : menuBar->actions())
         a->setVisible(true);
     picSutra->show();
     cBar->show();
@@ -943,58 +983,6 @@ void frmSutra::cbCancel_Click()
 void frmSutra::cbTerm_Click()
 {
     s_.flags.abortSave = true;
-}
-
-// ---- toolbar ----
-
-void frmSutra::tBarUser_ButtonClick(const QString& keyIn)
-{
-    const QString key = keyIn.toLower();
-    if (key == QLatin1String("astadhyayi"))
-        mFileAstadhyayi_Click();
-    else if (key == QLatin1String("lkaumudi"))
-        mFileLKaumudi_Click();
-    else if (key == QLatin1String("skaumudi"))
-        mFileSKaumudi_Click();
-    else if (key == QLatin1String("zoomin"))
-        mViewZoomIn_Click();
-    else if (key == QLatin1String("zoomout"))
-        mViewZoomOut_Click();
-    else if (key == QLatin1String("showindex") || key == QLatin1String("hideindex")) {
-        // Each button sets the state it names; only a change runs View > Index.
-        if (pane_.indexShown() != (key == QLatin1String("showindex")))
-            mViewIndex_Click();
-        else
-            applyMenuState();
-    }
-    else if (key == QLatin1String("options")) {
-        if (viewOptions_)
-            viewOptions_->showOptionsDialog();
-    } else if (key == QLatin1String("sortalpha") || key == QLatin1String("sortnum")) {
-        const int order = key == QLatin1String("sortalpha") ? 1 : 0;
-        if (!pane_.sortEnabled()) {
-            // Sorting is off for this book: only the button shows the choice.
-            pane_.pressSortButton(order);
-            applyMenuState();
-        } else if (order == 1) {
-            mSortAlphabetical_Click();
-        } else {
-            mSortNumerical_Click();
-        }
-    } else if (key == QLatin1String("search")) {
-        if (onSearchTopic && menuItem(QStringLiteral("mSearchSutra"))->isEnabled())
-            onSearchTopic(QStringLiteral("Sutra"));
-    } else if (QAction* window = menuItem(toolbarCommand(key))) {
-        // The tool windows: the menu title of the same meaning (disabled until the window exists).
-        window->trigger();
-    }
-}
-
-void frmSutra::tBarUser_ButtonMenuClick(const QString& entryKey)
-{
-    const QString topic = searchTopicOfMenuKey(entryKey);
-    if (!topic.isEmpty() && onSearchTopic)
-        onSearchTopic(topic);
 }
 
 // ---- events ----

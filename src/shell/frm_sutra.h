@@ -6,6 +6,7 @@
 #include "controls/window_helpers.h"
 #include "corpus/sutra_corpus.h"
 #include "shell/browser_layout.h"
+#include "shell/commands.h"
 #include "shell/index_pane.h"
 #include "shell/shell_state.h"
 
@@ -96,20 +97,13 @@ public:
     void selectBook(int book);
     void setSortOrder(int order);
     void setIndexCaption();
-    void mFileAstadhyayi_Click() { bookChosen(0); }
-    void mFileSKaumudi_Click() { bookChosen(1); }
-    void mFileLKaumudi_Click() { bookChosen(2); }
-    void mFileAstadhyayiBrief_Click() { bookChosen(3); }
     void mFileDev_Click();
-    void mSortAlphabetical_Click() { sortChosen(1); }
-    void mSortNumerical_Click() { sortChosen(0); }
 
     // ---- layout, index pane, zoom ----
     void arrangeSutraForm();
     BrowserLayoutInput layoutInput() const;
     const BrowserLayout& lastLayout() const { return layout_; }
     void mViewIndex_Click();
-    void mView_Click();
     void mViewNormal_Click();
     void mViewZoomIn_Click();
     void mViewZoomOut_Click();
@@ -122,44 +116,37 @@ public:
     void cbCancel_Click();
     void cbTerm_Click();
 
-    // The toolbar's button dispatch by key.
-    void tBarUser_ButtonClick(const QString& key);
-    // The search button's drop-down entry by its key ("searchsutra" ... "searchskaumudi").
-    void tBarUser_ButtonMenuClick(const QString& entryKey);
-    QAction* toolButton(const QString& key) const;
+    // ---- commands ----
+    // The one action of a command: its menu item, and its toolbar button unless that button is
+    // one of a group (books, index, sort), whose pressed state the browser keeps apart from the
+    // menu's checks. Null for a command the browser does not show.
+    QAction* action(Command command) const;
+    // The action behind a command's toolbar button: the command's own action, or the group
+    // button's; null when the command has no button.
+    QAction* buttonAction(Command command) const;
+    // The same, by the names and keys the menus and the toolbar give them.
     QAction* menuItem(const QString& name) const;
+    QAction* toolButton(const QString& key) const;
+    // A click on a command's toolbar button (nothing while the button is disabled).
+    void pressToolbarButton(Command command);
+    // Runs a command as its menu item does.
+    void runCommand(Command command);
+    // A window opener for a tool command exists (or no longer exists): its item and button follow.
+    void setCommandAvailable(Command command, bool available);
+    // Sets every command's enabled state from its rule (zoom level, view options, Search window,
+    // registered windows).
+    void refreshCommands();
 
     // Seams for the parts built elsewhere. Each is optional.
     std::function<void()> onExit;          // File > Exit: the application shuts down
     std::function<void()> onSaveAndReload; // Save panel's Save: write the file and start again
     std::function<void()> onBackRule;      // Esc in an index list while the back button shows
     std::function<void(const QString&)> onSearchTopic; // Search items: show the Search window
-    // Enables a menu item and its toolbar button once the window it opens exists.
-    void setCommandEnabled(const QString& name, bool enabled);
+    std::function<void(Command)> onToolCommand;        // a tool command: open its window
 
     // Widgets, by the names the rest of the program knows them.
     QMenuBar* menuBar = nullptr;
-    QMenu* mFile = nullptr;
-    QMenu* mView = nullptr;
     QMenu* mSort = nullptr;
-    QMenu* mSearch = nullptr;
-    QMenu* mHelp = nullptr;
-    QAction* mFileDev = nullptr;
-    std::array<QAction*, 4> mFileBook{}; // by book 0..3
-    QAction* mExit = nullptr;
-    QAction* mViewNormal = nullptr;
-    QAction* mViewZoomIn = nullptr;
-    QAction* mViewZoomOut = nullptr;
-    QAction* mViewIndex = nullptr;
-    QAction* mViewOptions = nullptr;
-    QAction* mSortNumerical = nullptr;
-    QAction* mSortAlphabetical = nullptr;
-    QAction* mPratyahara = nullptr;
-    QAction* mSandhi = nullptr;
-    QAction* mShabdarupa = nullptr;
-    QAction* mDhaturupa = nullptr;
-    QAction* mHelpHow = nullptr;
-    QAction* mAbout = nullptr;
     QWidget* cBar = nullptr;
     QToolBar* tBarUser = nullptr;
     QLabel* imgMainPg = nullptr;
@@ -197,8 +184,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createMenus();
+    void createCommands();
     void createToolBar();
+    void zoomChanged();
     void createPanes();
     void createIndexLists();
     void applyIndexPane();
@@ -221,8 +209,10 @@ private:
     BrowserInteraction* interaction_ = nullptr;
     std::map<IndexListId, QListView*> lists_;
     std::map<IndexListId, IndexListModel*> models_;
-    std::map<QString, QAction*> buttons_;
-    std::map<QString, QAction*> items_;
+    std::map<Command, QAction*> actions_;
+    std::map<Command, QAction*> groupButtons_;
+    std::map<Command, bool> available_;
+    std::map<std::string, QMenu*> menus_;
     QActionGroup* bookGroup_ = nullptr;
     QActionGroup* indexGroup_ = nullptr;
     QActionGroup* sortGroup_ = nullptr;

@@ -36,6 +36,32 @@ QMdiSubWindow* ParentWindow::addBrowser(QWidget* browser, QMenuBar* menus)
     return browserWindow_;
 }
 
+QMdiSubWindow* ParentWindow::addChildWindow(QWidget* window)
+{
+    QMdiSubWindow* frame = mdi_->addSubWindow(window);
+    if (!window->objectName().isEmpty())
+        frame->setObjectName(window->objectName() + QStringLiteral("Window"));
+    return frame;
+}
+
+void ParentWindow::showChildWindow(QWidget* window)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!frame) {
+        window->show();
+        return;
+    }
+    window->show();
+    // A frame the user closed has left the client area's list; it comes back in.
+    if (!mdi_->subWindowList().contains(frame))
+        mdi_->addSubWindow(frame);
+    if (frame->isMinimized())
+        frame->showNormal();
+    else
+        frame->show();
+    mdi_->setActiveSubWindow(frame);
+}
+
 void ParentWindow::closeEvent(QCloseEvent* event)
 {
     if (onClose)

@@ -26,6 +26,13 @@ public:
     QMdiSubWindow* addBrowser(QWidget* browser, QMenuBar* menus);
     QMdiSubWindow* browserWindow() const { return browserWindow_; }
 
+    // Places a tool window as a child window of the client area (its own frame, size and close
+    // box) and returns the frame. The window is deleted with the parent window.
+    QMdiSubWindow* addChildWindow(QWidget* window);
+    // Shows a window placed by addChildWindow again (after the user closed its frame), restores
+    // it when minimised and makes it the active child.
+    void showChildWindow(QWidget* window);
+
     // Runs when the user closes the parent window; the program shuts down there.
     std::function<void()> onClose;
 

@@ -775,15 +775,17 @@ frmSearch* attachSearchWindow(frmSutra& browser, ShellState& state)
         const std::string cell = std::to_string(n.siddhanta) + "/" + std::to_string(n.laghu);
         jumps->jumpToSutra(s->corpus.reference(sutra), cell, BackTarget::Search, win);
     };
-    win->onZoomReset = [s] { s->display.zoomLevel = 1; };
+    win->onZoomReset = [s, b] {
+        s->display.zoomLevel = 1;
+        if (b)
+            b->refreshCommands();
+    };
     win->onSearchDone = [b] {
         if (b && b->sutraView)
             b->sutraView->quoteKeyToggle = false;
     };
     browser.onSearchTopic = [win](const QString& topic) { win->showWithTopic(topic); };
-    for (const char* name : {"mSearchSutra", "mSearchVartika", "mSearchKashika", "mSearchSiddhanta", "mSearchMadhya",
-                             "mSearchLaghu"})
-        browser.setCommandEnabled(QString::fromLatin1(name), true);
+    browser.refreshCommands();
     return win;
 }
 

@@ -5,6 +5,7 @@
 // (BrowserState) and the flags of the run (RunFlags). The open corpus and the view switches have
 // their own owners (SutraCorpus, ViewOptions).
 
+#include "corpus/data_paths.h"
 #include "corpus/settings.h"
 #include "corpus/sutra_corpus.h"
 #include "corpus/sutra_file.h"
@@ -40,6 +41,8 @@ struct AppEnvironment {
     std::array<std::filesystem::path, 5> thunderWavs; // thunder1.wav … thunder5.wav
 
     std::filesystem::path iniPath() const { return configDir / std::string(kIniFileName); }
+    // The folders above as the one resolver every reader asks for its paths.
+    DataPaths paths() const { return DataPaths(programDir, dataDir, runDir); }
     std::filesystem::path dhatupathaTmp() const { return lexicon[0].workingCopy; }
     std::filesystem::path upadhatuTmp() const { return lexicon[1].workingCopy; }
     std::filesystem::path ganapathaTmp() const { return lexicon[2].workingCopy; }

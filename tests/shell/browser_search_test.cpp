@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
 #include <QTextBrowser>
@@ -98,7 +100,7 @@ TEST_F(BrowserSearch, DigitsInTheAstadhyayiListGetTheirPoints)
 
     // The anthology takes the points as typed.
     QTest::keyClick(box(), Qt::Key_Escape);
-    b->mFileBook[3]->trigger();
+    b->action(Command::BookAnthology)->trigger();
     typeInList(QStringLiteral("1.1.12"));
     EXPECT_EQ(box()->text(), QStringLiteral("1.1.12"));
     EXPECT_EQ(cur(), 5);
@@ -118,11 +120,10 @@ TEST_F(BrowserSearch, FindsEverySutraByNumberOrTitleInEveryBookAndBothScripts)
     };
     for (bool devanagari : {false, true}) {
         if (devanagari)
-            b->mFileDev->trigger();
+            b->action(Command::Devanagari)->trigger();
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.typed) + (devanagari ? " (Devanagari)" : " (Roman)"));
-            std::array<QAction*, 4> books = b->mFileBook;
-            books[static_cast<std::size_t>(c.book)]->trigger();
+            bookAction(*b, c.book)->trigger();
             b->selectRow(*shown(), 0);
             const int before = cur();
             typeInList(QString::fromLatin1(c.typed));
@@ -141,7 +142,7 @@ TEST_F(BrowserSearch, LettersSwitchToTheAlphabeticalListAndNumbersBack)
     typeInList(QStringLiteral("ad"));
     EXPECT_EQ(shown(), IndexListId::Ex0);
     EXPECT_EQ(cur(), 2);
-    EXPECT_TRUE(b->mSortNumerical->isChecked()); // the Sort menu keeps its state
+    EXPECT_TRUE(b->action(Command::SortNumerical)->isChecked()); // the Sort menu keeps its state
     QTest::keyClick(box(), Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), b->indexList(IndexListId::Ex0));
 
@@ -219,9 +220,9 @@ TEST_F(BrowserSearch, JumpsLandInEachBookAndTheBackButtonReturnsToTheSender)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reference);
-        if (b->mFileDev->isChecked() != c.devanagari)
-            b->mFileDev->trigger();
-        b->mFileBook[static_cast<std::size_t>(c.book)]->trigger();
+        if (b->action(Command::Devanagari)->isChecked() != c.devanagari)
+            b->action(Command::Devanagari)->trigger();
+        bookAction(*b, c.book)->trigger();
         b->selectRow(*shown(), 0);
         jumps->jumpToSutra(c.reference, c.cell, BackTarget::Shabdarupa, shabda);
         EXPECT_EQ(cur(), c.sutra);
@@ -302,81 +303,144 @@ TEST_F(BrowserSearch, AJumpToTheTextAlreadyInTheBoxStillArrives)
 TEST_F(BrowserSearch, IndexButtonsSetTheStateTheyName)
 {
     for (int i = 0; i < 2; ++i) {
-        b->tBarUser_ButtonClick(QStringLiteral("hideindex"));
+        b->pressToolbarButton(Command::HideIndex);
         EXPECT_FALSE(b->frIndex->isVisible());
-        EXPECT_FALSE(b->mViewIndex->isChecked());
+        EXPECT_FALSE(b->action(Command::ViewIndex)->isChecked());
         EXPECT_TRUE(b->toolButton(QStringLiteral("hideindex"))->isChecked());
     }
     for (int i = 0; i < 2; ++i) {
-        b->tBarUser_ButtonClick(QStringLiteral("ShowIndex"));
+        b->pressToolbarButton(Command::ShowIndex);
         EXPECT_TRUE(b->frIndex->isVisible());
-        EXPECT_TRUE(b->mViewIndex->isChecked());
+        EXPECT_TRUE(b->action(Command::ViewIndex)->isChecked());
         EXPECT_TRUE(b->toolButton(QStringLiteral("showindex"))->isChecked());
     }
 }
 
-TEST(BrowserCommands, DispatchTables)
+TEST(BrowserCommands, KeysNamesAndTopicsFindTheirCommands)
 {
-    const std::pair<const char*, const char*> buttons[] = {
-        {"astadhyayi", "mFileAstadhyayi"}, {"SKaumudi", "mFileSKaumudi"},  {"lkaumudi", "mFileLKaumudi"},
-        {"zoomin", "mViewZoomIn"},         {"ZOOMOUT", "mViewZoomOut"},    {"showindex", "showindex"},
-        {"hideindex", "hideindex"},        {"options", "mViewOptions"},    {"sortalpha", "mSortAlphabetical"},
-        {"sortnum", "mSortNumerical"},     {"search", "mSearchSutra"},     {"pratyahara", "mPratyahara"},
-        {"sandhi", "mSandhi"},             {"shabdarupa", "mShabdarupa"},  {"dhaturupa", "mDhaturupa"},
-        {"about", ""},                     {"", ""},
+    const std::pair<const char*, Command> buttons[] = {
+        {"astadhyayi", Command::BookAstadhyayi}, {"SKaumudi", Command::BookSiddhanta},
+        {"lkaumudi", Command::BookLaghu},        {"zoomin", Command::ZoomIn},
+        {"ZOOMOUT", Command::ZoomOut},           {"showindex", Command::ShowIndex},
+        {"hideindex", Command::HideIndex},       {"options", Command::Options},
+        {"sortalpha", Command::SortAlphabetical}, {"sortnum", Command::SortNumerical},
+        {"search", Command::SearchSutra},        {"pratyahara", Command::Pratyaharas},
+        {"sandhi", Command::Sandhi},             {"shabdarupa", Command::Shabdarupa},
+        {"dhaturupa", Command::Dhaturupa},
     };
     for (const auto& [key, command] : buttons)
-        EXPECT_EQ(toolbarCommand(QString::fromLatin1(key)), QString::fromLatin1(command)) << key;
+        EXPECT_EQ(commandOfToolbarKey(key), command) << key;
+    for (const char* key : {"about", "", "searchsutra", "mSandhi"})
+        EXPECT_EQ(commandOfToolbarKey(key), std::nullopt) << key;
 
-    const std::pair<const char*, const char*> entries[] = {
-        {"searchsutra", "Sutra"},
-        {"searchvartika", "Vartika"},
-        {"searchkashika", "Kashika"},
-        {"searchlkaumudi", "Laghu Kaumudi"},
-        {"searchmkaumudi", "Madhya Kaumudi"},
-        {"searchskaumudi", "Siddhanta Kaumudi"},
-        {"SearchSutra", ""}, // the drop-down compares with letter case
-    };
-    for (const auto& [key, topic] : entries)
-        EXPECT_EQ(searchTopicOfMenuKey(QString::fromLatin1(key)), QString::fromLatin1(topic)) << key;
+    EXPECT_EQ(commandOfMenuItem("mFileAstadhyayiBrief"), Command::BookAnthology);
+    EXPECT_EQ(commandOfMenuItem("mSearchMadhya"), Command::SearchMadhya);
+    EXPECT_EQ(commandOfMenuItem("mfiledev"), std::nullopt) << "menu names keep their letter case";
+    EXPECT_EQ(commandOfSearchTopic("Siddhanta Kaumudi"), Command::SearchSiddhanta);
+    EXPECT_EQ(commandOfSearchTopic("Amarakosha"), std::nullopt);
+
+    // Every row is found by each of its names, and every button slot names a command with a key.
+    for (const CommandInfo& c : commandTable()) {
+        EXPECT_EQ(&commandInfo(c.command), &c);
+        if (c.item) {
+            EXPECT_EQ(commandOfMenuItem(c.item), c.command) << c.item;
+        }
+        if (c.key) {
+            EXPECT_EQ(commandOfToolbarKey(c.key), c.command) << c.key;
+        }
+    }
+    int buttonsShown = 0;
+    for (const ToolbarSlot& slot : toolbarLayout())
+        if (slot.kind == ToolbarSlot::Button) {
+            EXPECT_NE(commandInfo(slot.command).key, nullptr);
+            ++buttonsShown;
+        }
+    EXPECT_EQ(buttonsShown, 15);
 }
 
-TEST_F(BrowserSearch, MenusAndToolbarOpenTheirWindows)
+TEST_F(BrowserSearch, ToolWindowsOpenOnceAndComeForward)
 {
-    // Windows of later parts are not there yet: their commands stay disabled.
-    for (const char* name : {"mPratyahara", "mSandhi", "mShabdarupa", "mDhaturupa", "mAbout"})
-        EXPECT_FALSE(b->menuItem(QString::fromLatin1(name))->isEnabled()) << name;
+    // A command with no opener stays disabled; an opener enables its item and its button.
+    app->registerTool(Command::Sandhi, {});
+    EXPECT_FALSE(b->menuItem(QStringLiteral("mSandhi"))->isEnabled());
+    EXPECT_FALSE(b->toolButton(QStringLiteral("sandhi"))->isEnabled());
+    b->pressToolbarButton(Command::Sandhi);
+    EXPECT_EQ(app->toolWindow(Command::Sandhi), nullptr);
 
-    // A plugged-in window opens from its menu title and from its toolbar button.
-    int opened = 0;
-    plugInCommand(*b, QStringLiteral("mSandhi"), [&] { ++opened; });
+    int made = 0;
+    app->registerTool(Command::Sandhi, [&](MorvenaApp&) -> QWidget* {
+        ++made;
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("frmSandhi"));
+        return w;
+    });
     EXPECT_TRUE(b->menuItem(QStringLiteral("mSandhi"))->isEnabled());
     EXPECT_TRUE(b->toolButton(QStringLiteral("sandhi"))->isEnabled());
     b->menuItem(QStringLiteral("mSandhi"))->trigger();
-    b->tBarUser_ButtonClick(QStringLiteral("Sandhi"));
-    EXPECT_EQ(opened, 2);
+    QWidget* first = app->toolWindow(Command::Sandhi);
+    ASSERT_NE(first, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    ASSERT_NE(frame, nullptr) << "a tool window is a child window of the parent window";
+    EXPECT_EQ(frame->mdiArea(), app->parentWindow()->mdiArea());
+    EXPECT_TRUE(first->isVisible());
 
-    // The Search items, the search button and its drop-down name their topics.
+    // Closed by the user, then asked for again from the toolbar: the same window comes back.
+    frame->close();
+    EXPECT_FALSE(first->isVisible());
+    b->pressToolbarButton(Command::Sandhi);
+    EXPECT_EQ(app->toolWindow(Command::Sandhi), first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(app->parentWindow()->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), frame);
+    EXPECT_EQ(made, 1);
+
+    // A window the opener deletes on close is made again; "Open New" always makes one.
+    first->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app->toolWindow(Command::Sandhi), nullptr);
+    QWidget* second = app->openTool(Command::Sandhi);
+    QWidget* third = app->openNewTool(Command::Sandhi);
+    EXPECT_EQ(made, 3);
+    EXPECT_NE(second, third);
+    EXPECT_EQ(app->toolWindow(Command::Sandhi), third);
+
+    // With many instances every use makes a window.
+    app->registerTool(Command::Shabdarupa, [](MorvenaApp&) -> QWidget* { return new QWidget; }, true);
+    QWidget* one = app->openTool(Command::Shabdarupa);
+    QWidget* two = app->openTool(Command::Shabdarupa);
+    EXPECT_NE(one, nullptr);
+    EXPECT_NE(one, two);
+
+    // The opener of a window opened from another window (no menu item) works the same way.
+    EXPECT_EQ(app->openTool(Command::Ganapatha), nullptr);
+}
+
+TEST_F(BrowserSearch, SearchItemsButtonAndDropDownNameTheirTopics)
+{
     QStringList topics;
     b->onSearchTopic = [&](const QString& t) { topics << t; };
-    for (const char* name : {"mSearchSutra", "mSearchVartika", "mSearchKashika", "mSearchSiddhanta",
-                             "mSearchMadhya", "mSearchLaghu"})
-        b->setCommandEnabled(QString::fromLatin1(name), true);
     b->menuItem(QStringLiteral("mSearchKashika"))->trigger();
-    b->tBarUser_ButtonClick(QStringLiteral("search"));
+    b->pressToolbarButton(Command::SearchSutra);
     auto* button = b->tBarUser->findChild<QToolButton*>(QStringLiteral("search"));
     ASSERT_NE(button, nullptr);
     for (QAction* entry : button->menu()->actions())
         entry->trigger();
     EXPECT_EQ(topics, (QStringList{"Kashika", "Sutra", "Sutra", "Vartika", "Kashika", "Laghu Kaumudi",
                                    "Madhya Kaumudi", "Siddhanta Kaumudi"}));
+    // The drop-down shows the Search menu's own items.
+    EXPECT_EQ(button->menu()->actions().at(2), b->action(Command::SearchKashika));
+}
 
+TEST_F(BrowserSearch, HelpOpensTheShippedPages)
+{
     // Help opens the shipped pages at their table of contents.
     QAction* help = b->menuItem(QStringLiteral("mHelpHow"));
     ASSERT_TRUE(help->isEnabled());
     help->trigger();
-    auto* window = qobject_cast<frmHelp*>(QApplication::activeWindow());
-    frmHelp* shown = window ? window : showHelp(run.programDir);
+    auto* shown = qobject_cast<frmHelp*>(app->toolWindow(Command::HelpHow));
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_TRUE(shown->browser()->toPlainText().contains(QStringLiteral("Contents")));

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -93,17 +95,24 @@ TEST_F(Browser, StartsOnTheFirstSutraWithOneListAndItsLabels)
         if (a->isVisible())
             shown << a->text();
     EXPECT_EQ(shown, menus);
-    for (const char* name : {"mPratyahara", "mSandhi", "mShabdarupa", "mDhaturupa", "mAbout"})
-        EXPECT_FALSE(b->menuItem(QString::fromUtf8(name))->isEnabled()) << name;
-    for (const char* key : {"pratyahara", "sandhi", "shabdarupa", "dhaturupa"})
-        EXPECT_FALSE(b->toolButton(QString::fromUtf8(key))->isEnabled()) << key;
+    // A tool's item and button are enabled exactly when its window is registered.
+    for (const CommandInfo& c : commandTable()) {
+        if (!isToolCommand(c.command) || !b->action(c.command))
+            continue;
+        EXPECT_EQ(b->action(c.command)->isEnabled(), app->isRegistered(c.command)) << c.item;
+        if (QAction* button = b->buttonAction(c.command)) {
+            EXPECT_EQ(button->isEnabled(), app->isRegistered(c.command)) << c.key;
+        }
+    }
     // The Search window comes with the loaded file, and stays out of sight until asked for.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->inherits("morvena::frmSearch"))
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->inherits("morvena::frmSearch")) {
             EXPECT_FALSE(w->isVisible());
+        }
+    }
     EXPECT_TRUE(b->menuItem(QStringLiteral("mSearchKashika"))->isEnabled());
     EXPECT_TRUE(b->toolButton(QStringLiteral("search"))->isEnabled());
-    EXPECT_TRUE(b->mViewOptions->isEnabled());
+    EXPECT_TRUE(b->action(Command::Options)->isEnabled());
     EXPECT_TRUE(b->toolButton(QStringLiteral("astadhyayi"))->isChecked());
     EXPECT_TRUE(b->toolButton(QStringLiteral("showindex"))->isChecked());
     EXPECT_TRUE(b->toolButton(QStringLiteral("sortnum"))->isChecked());
@@ -157,16 +166,16 @@ TEST_F(Browser, EntriesOfEveryVisibleListShowTheirSutra)
         for (int script : {1, 2})
             for (int order : {0, 1}) {
                 if (b->pane().checkedBook() != book)
-                    (book == 0 ? b->mFileAstadhyayi_Click()
-                                                        : book == 1 ? b->mFileSKaumudi_Click()
-                                                        : book == 2 ? b->mFileLKaumudi_Click()
-                                                                    : b->mFileAstadhyayiBrief_Click());
+                    (book == 0 ? b->runCommand(Command::BookAstadhyayi)
+                                                        : book == 1 ? b->runCommand(Command::BookSiddhanta)
+                                                        : book == 2 ? b->runCommand(Command::BookLaghu)
+                                                                    : b->runCommand(Command::BookAnthology));
                 if (b->pane().indexScript() != script)
-                    b->mFileDev->trigger();
+                    b->action(Command::Devanagari)->trigger();
                 if (order == 1)
-                    b->mSortAlphabetical->trigger();
+                    b->action(Command::SortAlphabetical)->trigger();
                 else
-                    b->mSortNumerical->trigger();
+                    b->action(Command::SortNumerical)->trigger();
                 QApplication::processEvents();
                 SCOPED_TRACE(::testing::Message() << "book " << book << " script " << script << " order " << order);
                 const std::vector<IndexListId> v = visible();
@@ -199,14 +208,14 @@ TEST_F(Browser, ChoosingABookScriptOrOrderKeepsTheSutraOnShowAndMarksItInTheList
     // Each change shows another list and gives it the focus; the sūtra on show stays, and the
     // list marks it when it holds it.
     const std::function<void()> changes[] = {
-        [this] { b->mFileDev->trigger(); },             // Devanagari, book 0
-        [this] { b->mSortAlphabetical->trigger(); },    // alphabetical
-        [this] { b->mFileSKaumudi_Click(); },           // Siddhānta Kaumudī
-        [this] { b->mFileLKaumudi_Click(); },           // Laghu Kaumudī
-        [this] { b->mFileAstadhyayiBrief_Click(); },    // anthology, alphabetical
-        [this] { b->mFileDev->trigger(); },             // Roman
-        [this] { b->mSortNumerical->trigger(); },       // numerical
-        [this] { b->mFileAstadhyayi_Click(); },         // Aṣṭādhyāyī
+        [this] { b->action(Command::Devanagari)->trigger(); },             // Devanagari, book 0
+        [this] { b->action(Command::SortAlphabetical)->trigger(); },    // alphabetical
+        [this] { b->runCommand(Command::BookSiddhanta); },           // Siddhānta Kaumudī
+        [this] { b->runCommand(Command::BookLaghu); },           // Laghu Kaumudī
+        [this] { b->runCommand(Command::BookAnthology); },    // anthology, alphabetical
+        [this] { b->action(Command::Devanagari)->trigger(); },             // Roman
+        [this] { b->action(Command::SortNumerical)->trigger(); },       // numerical
+        [this] { b->runCommand(Command::BookAstadhyayi); },         // Aṣṭādhyāyī
     };
     for (const auto& change : changes) {
         change();
@@ -224,7 +233,7 @@ TEST_F(Browser, ChoosingABookScriptOrOrderKeepsTheSutraOnShowAndMarksItInTheList
     // selects.
     clickRow(IndexListId::E0, 0);
     ASSERT_EQ(cur(), 1);
-    b->mFileLKaumudi_Click();
+    b->runCommand(Command::BookLaghu);
     QApplication::processEvents();
     ASSERT_FALSE(rowOfSutra(app->state().corpus, IndexListId::E2, 1));
     IndexListModel* lk = b->indexModel(IndexListId::E2);
@@ -260,28 +269,40 @@ TEST_F(Browser, ZoomChangesTheTextSizeWithinFiveSteps)
     const QString text = b->rtbE0->toPlainText();
     const double normal = romanTextSize();
     ASSERT_GT(normal, 0);
-    b->mViewZoomIn->trigger();
+    b->action(Command::ZoomIn)->trigger();
     EXPECT_EQ(app->state().display.zoomLevel, 2);
     EXPECT_GT(romanTextSize(), normal);
     EXPECT_EQ(cur(), 3);
     for (int i = 0; i < 5; ++i)
-        b->tBarUser_ButtonClick(QStringLiteral("zoomin"));
+        b->pressToolbarButton(Command::ZoomIn);
     EXPECT_EQ(app->state().display.zoomLevel, 5);
-    b->mView_Click();
-    EXPECT_FALSE(b->mViewZoomIn->isEnabled());
-    EXPECT_TRUE(b->mViewNormal->isEnabled());
+    // The items and the buttons follow the zoom level as it changes, not only when the View
+    // menu opens.
+    EXPECT_FALSE(b->action(Command::ZoomIn)->isEnabled());
+    EXPECT_FALSE(b->toolButton(QStringLiteral("zoomin"))->isEnabled());
+    EXPECT_TRUE(b->action(Command::ZoomNormal)->isEnabled());
+    EXPECT_TRUE(b->toolButton(QStringLiteral("zoomout"))->isEnabled());
     const double largest = romanTextSize();
-    b->mViewZoomOut->trigger();
+    b->action(Command::ZoomOut)->trigger();
     EXPECT_EQ(app->state().display.zoomLevel, 4);
     EXPECT_LT(romanTextSize(), largest);
-    b->mViewNormal->trigger();
+    b->action(Command::ZoomNormal)->trigger();
     EXPECT_EQ(app->state().display.zoomLevel, 1);
     EXPECT_DOUBLE_EQ(romanTextSize(), normal);
-    b->mViewZoomOut->trigger();
+    b->action(Command::ZoomOut)->trigger();
     EXPECT_EQ(app->state().display.zoomLevel, 1);
-    b->mView_Click();
-    EXPECT_FALSE(b->mViewNormal->isEnabled());
-    EXPECT_FALSE(b->mViewZoomOut->isEnabled());
+    EXPECT_FALSE(b->action(Command::ZoomNormal)->isEnabled());
+    EXPECT_FALSE(b->action(Command::ZoomOut)->isEnabled());
+    EXPECT_FALSE(b->toolButton(QStringLiteral("zoomout"))->isEnabled());
+    EXPECT_TRUE(b->toolButton(QStringLiteral("zoomin"))->isEnabled());
+    // The button on the toolbar is the one the user sees.
+    auto* zoomOutButton = b->tBarUser->findChild<QToolButton*>(QStringLiteral("zoomout"));
+    ASSERT_NE(zoomOutButton, nullptr);
+    EXPECT_FALSE(zoomOutButton->isEnabled());
+    b->pressToolbarButton(Command::ZoomIn);
+    EXPECT_TRUE(zoomOutButton->isEnabled());
+    QTest::mouseClick(zoomOutButton, Qt::LeftButton);
+    EXPECT_EQ(app->state().display.zoomLevel, 1);
     EXPECT_EQ(b->rtbE0->toPlainText(), text);
     EXPECT_EQ(cur(), 3);
 }
@@ -289,17 +310,17 @@ TEST_F(Browser, ZoomChangesTheTextSizeWithinFiveSteps)
 TEST_F(Browser, IndexToggleHidesAndShowsTheListAndMovesTheDetailPane)
 {
     const int paneWidth = b->rtbE0->width();
-    b->tBarUser_ButtonClick(QStringLiteral("hideindex"));
+    b->pressToolbarButton(Command::HideIndex);
     EXPECT_TRUE(visible().empty());
     EXPECT_FALSE(b->frIndex->isVisible());
-    EXPECT_FALSE(b->mViewIndex->isChecked());
+    EXPECT_FALSE(b->action(Command::ViewIndex)->isChecked());
     EXPECT_FALSE(b->mSort->isEnabled());
     EXPECT_GT(b->rtbE0->width(), paneWidth);
     // A resize keeps the index hidden.
     app->parentWindow()->resize(1100, 700);
     QApplication::processEvents();
     EXPECT_TRUE(visible().empty());
-    b->mViewIndex->trigger();
+    b->action(Command::ViewIndex)->trigger();
     EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E0});
     EXPECT_TRUE(b->frIndex->isVisible());
     EXPECT_TRUE(b->toolButton(QStringLiteral("showindex"))->isChecked());
@@ -320,38 +341,38 @@ TEST_F(Browser, AMinimisedBrowserIsNotLaidOutAndARestoredOneIs)
 
 TEST_F(Browser, SortButtonInABookWithoutSortingOnlyPressesTheButton)
 {
-    b->mFileLKaumudi_Click();
+    b->runCommand(Command::BookLaghu);
     EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E2});
-    b->tBarUser_ButtonClick(QStringLiteral("sortalpha"));
+    b->pressToolbarButton(Command::SortAlphabetical);
     EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E2});
     EXPECT_TRUE(b->toolButton(QStringLiteral("sortalpha"))->isChecked());
-    EXPECT_TRUE(b->mSortNumerical->isChecked());
+    EXPECT_TRUE(b->action(Command::SortNumerical)->isChecked());
     EXPECT_EQ(app->state().browser.sortAlphabetical, 0);
     EXPECT_EQ(b->lbl3DIndex->caption(), QStringLiteral("Laghu Kaumudi  [Index]"));
 }
 
 TEST_F(Browser, ScreenshotsOfEachBookInBothScripts)
 {
-    b->mFileSKaumudi_Click();
+    b->runCommand(Command::BookSiddhanta);
     shot(QStringLiteral("02-roman-siddhanta"));
-    b->mFileLKaumudi_Click();
+    b->runCommand(Command::BookLaghu);
     shot(QStringLiteral("03-roman-laghu"));
-    b->mFileAstadhyayiBrief_Click();
+    b->runCommand(Command::BookAnthology);
     shot(QStringLiteral("04-roman-anthology"));
-    b->mFileAstadhyayi_Click();
-    b->mSortAlphabetical_Click();
+    b->runCommand(Command::BookAstadhyayi);
+    b->runCommand(Command::SortAlphabetical);
     clickRow(IndexListId::Ex0, 5);
     shot(QStringLiteral("05-roman-astadhyayi-alphabetical"));
     b->mFileDev_Click();
     shot(QStringLiteral("06-devanagari-astadhyayi-alphabetical"));
-    b->mSortNumerical_Click();
+    b->runCommand(Command::SortNumerical);
     shot(QStringLiteral("07-devanagari-astadhyayi"));
-    b->mFileSKaumudi_Click();
+    b->runCommand(Command::BookSiddhanta);
     shot(QStringLiteral("08-devanagari-siddhanta"));
-    b->mFileLKaumudi_Click();
+    b->runCommand(Command::BookLaghu);
     shot(QStringLiteral("09-devanagari-laghu"));
-    b->mFileAstadhyayiBrief_Click();
-    b->mSortAlphabetical_Click();
+    b->runCommand(Command::BookAnthology);
+    b->runCommand(Command::SortAlphabetical);
     shot(QStringLiteral("10-devanagari-anthology-alphabetical"));
     EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::Dx3});
 }
@@ -377,5 +398,5 @@ TEST_F(Browser, RightOrMiddleButtonInAListAndAnyButtonOnTheCaptionOpenTheSortPop
     app->viewOptions()->pop()->mFile[2]->trigger(); // Siddhanta Kaumudi
     EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E1});
     EXPECT_EQ(app->state().browser.curBook, 1);
-    EXPECT_TRUE(b->mFileBook[1]->isChecked());
+    EXPECT_TRUE(b->action(Command::BookSiddhanta)->isChecked());
 }

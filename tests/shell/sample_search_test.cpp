@@ -43,9 +43,9 @@ protected:
 
     void showBook(int book, bool devanagari)
     {
-        if (b->mFileDev->isChecked() != devanagari)
-            b->mFileDev->trigger();
-        b->mFileBook[static_cast<std::size_t>(book)]->trigger();
+        if (b->action(Command::Devanagari)->isChecked() != devanagari)
+            b->action(Command::Devanagari)->trigger();
+        bookAction(*b, book)->trigger();
     }
 
     // Types one character into `w`: plain keys as they are, the diacritic letters by their chord of
@@ -168,8 +168,8 @@ TEST_F(SampleSearch, EverySutraByTheStartOfItsTitle)
                 closeBox();
             }
             // Back to the numerical order for the next book.
-            if (b->mSortAlphabetical->isChecked())
-                b->mSortNumerical->trigger();
+            if (b->action(Command::SortAlphabetical)->isChecked())
+                b->action(Command::SortNumerical)->trigger();
         }
     }
     showBook(0, true);
@@ -211,7 +211,7 @@ TEST_F(SampleSearch, ReferenceEditorAndHelpOnTheSampleData)
     shot(QStringLiteral("ref-editor"));
     QTest::keyClick(editor->box(), Qt::Key_Escape);
 
-    frmHelp* help = showHelp(run.programDir);
+    auto* help = qobject_cast<frmHelp*>(run.app->openTool(Command::HelpHow));
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->browser()->toPlainText().contains(QStringLiteral("How to use")));
     const QString dir = qEnvironmentVariable("MORVENA_SHOTS_DIR");

@@ -12,7 +12,9 @@
 #include "shell/data_folder.h"
 #include "shell/frm_sutra.h"
 #include "shell/parent_window.h"
+#include "tools/register_tools.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -41,6 +43,14 @@ inline void saveShot(QWidget* window, const QString& name)
     QDir().mkpath(dir);
     QApplication::processEvents();
     window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The File menu's item of a book (0 Aṣṭādhyāyī, 1 Siddhānta, 2 Laghu, 3 anthology).
+inline QAction* bookAction(const frmSutra& b, int book)
+{
+    static constexpr Command books[4] = {Command::BookAstadhyayi, Command::BookSiddhanta, Command::BookLaghu,
+                                         Command::BookAnthology};
+    return b.action(books[book & 3]);
 }
 
 class ScratchDir {
@@ -132,6 +142,7 @@ struct AppRun {
         s.sound = &sound;
         s.showWindows = showWindows;
         app = std::make_unique<MorvenaApp>(std::move(s));
+        registerTools(*app);
         return *app;
     }
     fs::path iniPath() const { return configDir / "rurire.ini"; }

@@ -268,7 +268,7 @@ TEST(Startup, ExitClosesTheFileAndRemovesTheRunFolder)
         const fs::path runDir = app.state().env.runDir;
         ASSERT_TRUE(fs::exists(runDir));
         if (byMenu)
-            app.browser()->mExit->trigger();
+            app.browser()->action(Command::Exit)->trigger();
         else
             app.parentWindow()->close();
         EXPECT_TRUE(app.isShutDown());

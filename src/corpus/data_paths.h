@@ -1,0 +1,44 @@
+#pragma once
+
+// Where the program's files are: the program folder (the executable, the lexicon and sound files
+// the build writes beside it), the data folder (the sūtra file, its word index, the colour file,
+// chosen at start-up) and the working folder of this run (the unpacked lexicon copies, removed at
+// exit). Every reader asks this resolver for its path instead of joining folders itself.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace morvena {
+
+class DataPaths {
+public:
+    DataPaths() = default;
+    DataPaths(std::filesystem::path programDir, std::filesystem::path dataDir, std::filesystem::path runDir);
+
+    const std::filesystem::path& programDir() const { return programDir_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    // Empty when the run has no working folder (it could not be made).
+    const std::filesystem::path& runDir() const { return runDir_; }
+
+    // A file of the program folder ("amarakosha.cse", "init.wav").
+    std::filesystem::path programFile(std::string_view name) const;
+    // A file of the data folder ("sutra.pni", "rurire.idx").
+    std::filesystem::path dataFile(std::string_view name) const;
+    // A file of the run's working folder; empty when there is no working folder, so a caller
+    // never writes beside the program by mistake.
+    std::filesystem::path workingFile(std::string_view name) const;
+
+    std::filesystem::path sutraFile() const;
+    // A lexicon's packed file in the program folder ("<name>.cse") and its working copy
+    // ("<name>.tmp" in the working folder).
+    std::filesystem::path lexiconPacked(std::string_view name) const;
+    std::filesystem::path lexiconWorkingCopy(std::string_view name) const;
+
+private:
+    std::filesystem::path programDir_;
+    std::filesystem::path dataDir_;
+    std::filesystem::path runDir_;
+};
+
+} // namespace morvena

@@ -1,0 +1,132 @@
+#include "shell/commands.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace morvena {
+
+namespace {
+
+using B = ButtonStyle;
+using E = EnabledRule;
+
+// clang-format off
+constexpr std::array<CommandInfo, 30> kCommands = {{
+    // command                   menu      item                    caption                     shortcut  key           tooltip                 picture  style       check  enabled              topic
+    {Command::Devanagari,       "mFile",   "mFileDev",             "&Devanagari",              nullptr,  nullptr,      nullptr,                nullptr, B::None,    true,  E::Always,           nullptr},
+    {Command::BookAstadhyayi,   "mFile",   "mFileAstadhyayi",      "&Ashtadhyayi",             nullptr,  "astadhyayi", "Astadhyayi",           "A",     B::Group,   true,  E::Always,           nullptr},
+    {Command::BookAnthology,    "mFile",   "mFileAstadhyayiBrief", "Ashtadhyayi - Anth&ology", nullptr,  nullptr,      nullptr,                nullptr, B::None,    true,  E::Always,           nullptr},
+    {Command::BookSiddhanta,    "mFile",   "mFileSKaumudi",        "&Siddhanta Kaumudi",       nullptr,  "skaumudi",   "Siddhanta Kaumudi",    "SK",    B::Group,   true,  E::Always,           nullptr},
+    {Command::BookLaghu,        "mFile",   "mFileLKaumudi",        "&Laghu Kaumudi",           nullptr,  "lkaumudi",   "Laghu Kaumudi",        "LK",    B::Group,   true,  E::Always,           nullptr},
+    {Command::Exit,             "mFile",   "mExit",                "&Exit",                    "Ctrl+Q", nullptr,      nullptr,                nullptr, B::None,    false, E::Always,           nullptr},
+    {Command::ZoomNormal,       "mView",   "mViewNormal",          "&Normal",                  "F2",     nullptr,      nullptr,                nullptr, B::None,    false, E::ZoomNotNormal,    nullptr},
+    {Command::ZoomIn,           "mView",   "mViewZoomIn",          "Zoom &in",                 "F3",     "zoomin",     "Zoom In",              "+",     B::Plain,   false, E::ZoomBelowLargest, nullptr},
+    {Command::ZoomOut,          "mView",   "mViewZoomOut",         "Zoom &out",                "F4",     "zoomout",    "Zoom Out",             "\u2212", B::Plain,  false, E::ZoomNotNormal,    nullptr},
+    {Command::ViewIndex,        "mView",   "mViewIndex",           "&Index",                   nullptr,  nullptr,      nullptr,                nullptr, B::None,    true,  E::Always,           nullptr},
+    {Command::ShowIndex,        nullptr,   nullptr,                nullptr,                    nullptr,  "showindex",  "Show Index",           "Idx",   B::Group,   false, E::Always,           nullptr},
+    // Not a minus on the Hide Index picture: that is Zoom Out.
+    {Command::HideIndex,        nullptr,   nullptr,                nullptr,                    nullptr,  "hideindex",  "Hide Index",           "\u00d7", B::Group,  false, E::Always,           nullptr},
+    {Command::Options,          "mView",   "mViewOptions",         "&Options",                 nullptr,  "options",    "Options",              "Opt",   B::Plain,   false, E::ViewOptions,      nullptr},
+    {Command::SortNumerical,    "mSort",   "mSortNumerical",       "&Numerically",             nullptr,  "sortnum",    "Sort Numarically",     "1-9",   B::Group,   true,  E::Always,           nullptr},
+    {Command::SortAlphabetical, "mSort",   "mSortAlphabetical",    "&Alphabetically",          nullptr,  "sortalpha",  "Sort Alphabetically",  "a-z",   B::Group,   true,  E::Always,           nullptr},
+    {Command::SearchSutra,      "mSearch", "mSearchSutra",         "&Sutra",                   nullptr,  "search",     "Search",               "?",     B::DropDown, false, E::SearchWindow,    "Sutra"},
+    {Command::SearchVartika,    "mSearch", "mSearchVartika",       "&Vartika",                 nullptr,  nullptr,      nullptr,                nullptr, B::None,    false, E::SearchWindow,     "Vartika"},
+    {Command::SearchKashika,    "mSearch", "mSearchKashika",       "&Kashika",                 nullptr,  nullptr,      nullptr,                nullptr, B::None,    false, E::SearchWindow,     "Kashika"},
+    {Command::SearchSiddhanta,  "mSearch", "mSearchSiddhanta",     "Siddhan&ta Kaumudi",       nullptr,  nullptr,      nullptr,                nullptr, B::None,    false, E::SearchWindow,     "Siddhanta Kaumudi"},
+    {Command::SearchMadhya,     "mSearch", "mSearchMadhya",        "&Madhya Kaumudi",          nullptr,  nullptr,      nullptr,                nullptr, B::None,    false, E::SearchWindow,     "Madhya Kaumudi"},
+    {Command::SearchLaghu,      "mSearch", "mSearchLaghu",         "&Laghu Kaumudi",           nullptr,  nullptr,      nullptr,                nullptr, B::None,    false, E::SearchWindow,     "Laghu Kaumudi"},
+    {Command::Pratyaharas,      "",        "mPratyahara",          "&Pratyaharas",             nullptr,  "pratyahara", "Pratyaharas",          "Pr",    B::Plain,   false, E::Registered,       nullptr},
+    {Command::Sandhi,           "",        "mSandhi",              "Sa&ndhi",                  nullptr,  "sandhi",     "Sandhi",               "Sa",    B::Plain,   false, E::Registered,       nullptr},
+    {Command::Shabdarupa,       "",        "mShabdarupa",          "Sha&bdarupa",              nullptr,  "shabdarupa", "Shabdarupa",           "\u015a", B::Plain,  false, E::Registered,       nullptr},
+    {Command::Dhaturupa,        "",        "mDhaturupa",           "Dhatu&rupa",               nullptr,  "dhaturupa",  "Dhaturupa",            "Dh",    B::Plain,   false, E::Registered,       nullptr},
+    {Command::HelpHow,          "mHelp",   "mHelpHow",             "&How to use",              nullptr,  nullptr,      nullptr,                nullptr, B::None,    false, E::Registered,       nullptr},
+    {Command::About,            "mHelp",   "mAbout",               "&About",                   nullptr,  nullptr,      nullptr,                nullptr, B::None,    false, E::Registered,       nullptr},
+    {Command::Ganapatha,        nullptr,   nullptr,                nullptr,                    nullptr,  nullptr,      nullptr,                nullptr, B::None,    false, E::Registered,       nullptr},
+    {Command::Dhatupatha,       nullptr,   nullptr,                nullptr,                    nullptr,  nullptr,      nullptr,                nullptr, B::None,    false, E::Registered,       nullptr},
+    {Command::RootMeanings,     nullptr,   nullptr,                nullptr,                    nullptr,  nullptr,      nullptr,                nullptr, B::None,    false, E::Registered,       nullptr},
+}};
+// clang-format on
+
+constexpr std::array<MenuInfo, 5> kMenus = {{
+    {"mFile", "&File"}, {"mView", "&View"}, {"mSort", "S&ort"}, {"mSearch", "Sear&ch"}, {"mHelp", "&Help"}}};
+
+constexpr std::array<MenuSeparator, 5> kSeparators = {{{Command::BookAstadhyayi, "x0"},
+                                                       {Command::Exit, "x1"},
+                                                       {Command::ViewIndex, "x2"},
+                                                       {Command::Options, "x2a"},
+                                                       {Command::About, "x4"}}};
+
+using S = ToolbarSlot;
+constexpr std::array<ToolbarSlot, 21> kToolbar = {{
+    {S::Button, Command::BookAstadhyayi},  {S::Button, Command::BookSiddhanta},
+    {S::Button, Command::BookLaghu},       {S::Separator, Command::Exit},
+    {S::Button, Command::ZoomIn},          {S::Button, Command::ZoomOut},
+    {S::Gap, Command::Exit},               {S::Button, Command::ShowIndex},
+    {S::Button, Command::HideIndex},       {S::Gap, Command::Exit},
+    {S::Button, Command::Options},         {S::Separator, Command::Exit},
+    {S::Button, Command::SortAlphabetical}, {S::Button, Command::SortNumerical},
+    {S::Separator, Command::Exit},         {S::Button, Command::SearchSutra},
+    {S::Separator, Command::Exit},         {S::Button, Command::Pratyaharas},
+    {S::Button, Command::Sandhi},          {S::Button, Command::Shabdarupa},
+    {S::Button, Command::Dhaturupa},
+}};
+
+constexpr std::array<Command, 6> kSearchDropDown = {Command::SearchSutra,  Command::SearchVartika,
+                                                    Command::SearchKashika, Command::SearchLaghu,
+                                                    Command::SearchMadhya,  Command::SearchSiddhanta};
+
+bool sameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+std::span<const CommandInfo> commandTable() { return kCommands; }
+
+const CommandInfo& commandInfo(Command command)
+{
+    for (const CommandInfo& c : kCommands)
+        if (c.command == command)
+            return c;
+    return kCommands.front(); // every command has a row; not reached
+}
+
+std::optional<Command> commandOfMenuItem(std::string_view item)
+{
+    for (const CommandInfo& c : kCommands)
+        if (c.item && item == c.item)
+            return c.command;
+    return std::nullopt;
+}
+
+std::optional<Command> commandOfToolbarKey(std::string_view key)
+{
+    for (const CommandInfo& c : kCommands)
+        if (c.key && sameIgnoringCase(key, c.key))
+            return c.command;
+    return std::nullopt;
+}
+
+std::optional<Command> commandOfSearchTopic(std::string_view topic)
+{
+    for (const CommandInfo& c : kCommands)
+        if (c.topic && topic == c.topic)
+            return c.command;
+    return std::nullopt;
+}
+
+std::span<const MenuInfo> menuTable() { return kMenus; }
+
+std::span<const MenuSeparator> menuSeparators() { return kSeparators; }
+
+std::span<const ToolbarSlot> toolbarLayout() { return kToolbar; }
+
+std::span<const Command> searchDropDown() { return kSearchDropDown; }
+
+bool isToolCommand(Command command) { return commandInfo(command).enabled == EnabledRule::Registered; }
+
+} // namespace morvena
