@@ -1,0 +1,257 @@
+#include "lexicon/lexicon_table.h"
+
+#include "corpus/atomic_write.h"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+namespace morvena {
+
+namespace {
+
+constexpr std::array<unsigned char, 256> makeLowerTable()
+{
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = static_cast<unsigned char>(c);
+    for (int c = 'A'; c <= 'Z'; ++c)
+        t[c] = static_cast<unsigned char>(c - 'A' + 'a');
+    // Latin-1 capitals: À..Þ -> à..þ, except the multiplication sign.
+    for (int c = 0xC0; c <= 0xDE; ++c)
+        if (c != 0xD7)
+            t[c] = static_cast<unsigned char>(c + 0x20);
+    t[0x8A] = 0x9A; // Š -> š (ṃ)
+    t[0x8C] = 0x9C; // Œ -> œ
+    t[0x8E] = 0x9E; // Ž -> ž
+    t[0x9F] = 0xFF; // Ÿ -> ÿ (ś)
+    t[0xBA] = 0xBB; // capital ḹ -> ḹ
+    t[0xBC] = 0xBD; // capital ṝ -> ṝ
+    return t;
+}
+
+constexpr std::array<unsigned char, 256> kLower = makeLowerTable();
+
+std::vector<std::string> splitDefaults(std::string_view list)
+{
+    return splitAt(list, ',');
+}
+
+} // namespace
+
+std::string_view trimBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+unsigned char lowerRomanByte(unsigned char c)
+{
+    return kLower[c];
+}
+
+std::string lowerRoman(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(kLower[static_cast<unsigned char>(c)]);
+    return out;
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (prefix.size() > text.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (kLower[static_cast<unsigned char>(text[i])] != kLower[static_cast<unsigned char>(prefix[i])])
+            return false;
+    return true;
+}
+
+int compareNoCase(std::string_view a, std::string_view b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = kLower[static_cast<unsigned char>(a[i])];
+        const unsigned char y = kLower[static_cast<unsigned char>(b[i])];
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+char lexiconSeparator(std::string_view line)
+{
+    const std::size_t comma = line.find(',');
+    // Position counted from 1: an index of 0..8 is position 1..9.
+    return comma != std::string_view::npos && comma < 9 ? ',' : kLexiconNbsp;
+}
+
+std::vector<std::string> splitAt(std::string_view text, char separator)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            fields.emplace_back(text.substr(start));
+            return fields;
+        }
+        fields.emplace_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+std::vector<std::string> splitLexiconLine(std::string_view line)
+{
+    return splitAt(line, lexiconSeparator(line));
+}
+
+std::vector<std::string_view> splitCrLfLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find("\r\n", start);
+        if (at == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, at - start));
+        start = at + 2;
+    }
+}
+
+double lexiconNumericValue(std::string_view line)
+{
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < line.size() && line[i] == ' ')
+            ++i;
+    };
+    skipBlanks();
+    bool negative = false;
+    if (i < line.size() && (line[i] == '+' || line[i] == '-')) {
+        negative = line[i] == '-';
+        ++i;
+    }
+    double value = 0;
+    double scale = 0; // 0 before the decimal point, then 0.1, 0.01 ...
+    for (; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == ' ')
+            continue; // blanks inside a number are skipped
+        if (c == '.' && scale == 0) {
+            scale = 0.1;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            break;
+        if (scale == 0) {
+            value = value * 10 + (c - '0');
+        } else {
+            value += (c - '0') * scale;
+            scale /= 10;
+        }
+    }
+    return negative ? -value : value;
+}
+
+std::string_view fieldAt(const std::vector<std::string>& fields, int n)
+{
+    if (n < 0 || static_cast<std::size_t>(n) >= fields.size())
+        return {};
+    return fields[static_cast<std::size_t>(n)];
+}
+
+LexiconTable LexiconTable::parse(std::string_view bytes, const LexiconLayout& layout)
+{
+    LexiconTable t;
+    const std::vector<std::string_view> lines = bytes.empty() ? std::vector<std::string_view>{}
+                                                              : splitCrLfLines(bytes);
+    const std::string_view line0 = lines.size() > 0 ? trimBlanks(lines[0]) : std::string_view{};
+    const std::string_view line1 = lines.size() > 1 ? trimBlanks(lines[1]) : std::string_view{};
+    std::size_t firstRecord = 2;
+
+    if (layout.rule == LexiconHeaderRule::ShortLine) {
+        t.namesFromFile_ = line0.size() >= 2;
+        t.names_ = t.namesFromFile_ ? splitLexiconLine(line0) : splitDefaults(layout.defaultColumns);
+        t.widthsFromFile_ = line1.size() >= 2;
+        t.widths_ = t.widthsFromFile_ ? splitLexiconLine(line1) : splitDefaults(layout.defaultWidths);
+    } else {
+        t.namesFromFile_ = !lines.empty() && lexiconNumericValue(line0) == 0;
+        t.names_ = t.namesFromFile_ ? splitLexiconLine(line0) : splitDefaults(layout.defaultColumns);
+        t.widthsFromFile_ = lexiconNumericValue(line1) > 10;
+        t.widths_ = t.widthsFromFile_ ? splitLexiconLine(line1) : splitDefaults(layout.defaultWidths);
+        if (!t.widthsFromFile_)
+            firstRecord = 1; // line 1 is the first record (skipped below when empty)
+    }
+
+    for (std::size_t n = firstRecord; n < lines.size(); ++n) {
+        const std::string_view record = trimBlanks(lines[n]);
+        if (record.empty())
+            continue;
+        t.records_.emplace_back(record);
+        t.recordLines_.push_back(static_cast<int>(n));
+    }
+    return t;
+}
+
+std::optional<int> LexiconTable::findColumn(std::initializer_list<std::string_view> names) const
+{
+    std::optional<int> found;
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        const std::string name = lowerRoman(trimBlanks(names_[i]));
+        if (std::find(names.begin(), names.end(), std::string_view(name)) != names.end())
+            found = static_cast<int>(i);
+    }
+    return found;
+}
+
+std::optional<int> LexiconTable::widthOf(int i) const
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= widths_.size())
+        return std::nullopt;
+    const double v = lexiconNumericValue(widths_[static_cast<std::size_t>(i)]);
+    // A width beyond what a window can show is no width: clamp to a sane range of twips.
+    if (v <= 0)
+        return 0;
+    return static_cast<int>(std::min(v, 1.0e6));
+}
+
+LexiconFileLoad loadLexiconFile(const std::filesystem::path& path, const LexiconLayout& layout,
+                                std::string_view title)
+{
+    LexiconFileLoad out;
+    out.table = LexiconTable::parse({}, layout);
+    const std::string name = std::string(title);
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) {
+        out.status = LexiconFileStatus::Missing;
+        out.message = "The " + name + " table is missing" + (path.empty() ? std::string(".") : ":\n" + path.string());
+        return out;
+    }
+    std::string bytes;
+    std::string error;
+    if (!readFileBytes(path, bytes, &error)) {
+        out.status = LexiconFileStatus::Unreadable;
+        out.message = "The " + name + " table could not be read:\n" + path.string() +
+                      (error.empty() ? std::string() : "\n" + error);
+        return out;
+    }
+    if (bytes.empty()) {
+        out.status = LexiconFileStatus::Empty;
+        out.message = "The " + name + " table is empty:\n" + path.string();
+        return out;
+    }
+    out.status = LexiconFileStatus::Ok;
+    out.table = LexiconTable::parse(bytes, layout);
+    return out;
+}
+
+} // namespace morvena
