@@ -1,0 +1,472 @@
+#include "lexicon/dhatupatha.h"
+
+#include "corpus/atomic_write.h"
+#include "lexicon/upasarga.h"
+#include "script/key_chords.h"
+
+#include <algorithm>
+
+namespace morvena {
+
+namespace {
+
+constexpr char kNbsp = '\xA0';
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+unsigned char lowerByte(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<unsigned char>(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return static_cast<unsigned char>(c + 32);
+    if (c == 0x8A || c == 0x8C || c == 0x8E)
+        return static_cast<unsigned char>(c + 16);
+    if (c == 0x9F)
+        return 0xFF;
+    if (c == 0xBC)
+        return 0xBD;
+    if (c == 0xBA)
+        return 0xBB;
+    return c;
+}
+
+std::string lowered(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(lowerByte(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Separator of one line: "," when its first comma stands at position 1 to 9, else U+00A0.
+char separatorOf(std::string_view line)
+{
+    const std::size_t comma = line.find(',');
+    return comma != std::string_view::npos && comma < 9 ? ',' : kNbsp;
+}
+
+std::vector<std::string> splitAtChar(std::string_view text, char sep)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(sep, start);
+        if (at == std::string_view::npos) {
+            out.emplace_back(text.substr(start));
+            return out;
+        }
+        out.emplace_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+std::vector<std::string> splitRecord(std::string_view line)
+{
+    return splitAtChar(line, separatorOf(line));
+}
+
+// The whole number a text begins with (blanks skipped, optional sign); 0 for none.
+long long leadingNumber(std::string_view s)
+{
+    s = trimmed(s);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    long long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            break;
+        if (v < 100'000'000'000LL)
+            v = v * 10 + (c - '0');
+    }
+    return negative ? -v : v;
+}
+
+// A width item as whole twips; an item that is not a whole number counts as 0.
+int widthValue(std::string_view item)
+{
+    const std::string_view t = trimmed(item);
+    if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) || t.size() > 7)
+        return 0;
+    return static_cast<int>(leadingNumber(t));
+}
+
+} // namespace
+
+DhatuRoles dhatuRoles(const std::vector<std::string>& columnNames)
+{
+    DhatuRoles r;
+    for (std::size_t i = 0; i < columnNames.size(); ++i) {
+        const std::string name = lowered(trimmed(columnNames[i]));
+        const int pos = static_cast<int>(i);
+        if (name == "code")
+            r.code = pos;
+        else if (name == "root")
+            r.root = pos;
+        else if (name == "root1")
+            r.root1 = pos;
+        else if (name == "dhatu" || name == "devroot" || name == "dh\xE1tu")
+            r.dhatu = pos;
+        else if (name == "dhatu1" || name == "devroot1" || name == "dh\xE1tu1")
+            r.dhatu1 = pos;
+        else if (name == "dhatupatha" || name == "devtext" || name == "dh\xE1tup\xE1\xFDha")
+            r.dhatupatha = pos;
+        else if (name == "text")
+            r.text = pos;
+        else if (name == "meaning")
+            r.meaning = pos;
+        else if (name == "pada")
+            r.pada = pos;
+        else if (name == "it")
+            r.it = pos;
+        else if (name == "idxroot")
+            r.idxRoot = pos;
+    }
+    return r;
+}
+
+DhatuTable parseDhatuTable(std::string_view bytes)
+{
+    DhatuTable t;
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    auto headerLine = [&lines](std::size_t k, std::string_view fallback) {
+        const std::string_view line = k < lines.size() ? trimmed(lines[k]) : std::string_view();
+        return line.size() < 2 ? splitAtChar(fallback, ',') : splitRecord(line);
+    };
+    t.columnNames = headerLine(0, kDhatuDefaultColumns);
+    t.columnWidths = headerLine(1, kDhatuDefaultWidths);
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        const std::string_view line = trimmed(lines[i]);
+        if (!line.empty())
+            t.records.emplace_back(line);
+    }
+    t.roles = dhatuRoles(t.columnNames);
+    return t;
+}
+
+std::optional<DhatuTable> readDhatuPatha(const std::filesystem::path& path, std::string* message)
+{
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) {
+        *message = "The Dhātupāṭha table \"" + path.filename().string() + "\" is missing.";
+        return std::nullopt;
+    }
+    std::string bytes, error;
+    if (!readFileBytes(path, bytes, &error)) {
+        *message = "The Dhātupāṭha table \"" + path.filename().string() + "\" could not be read: " + error;
+        return std::nullopt;
+    }
+    if (bytes.empty()) {
+        *message = "The Dhātupāṭha table \"" + path.filename().string() + "\" is empty.";
+        return std::nullopt;
+    }
+    return parseDhatuTable(bytes);
+}
+
+const std::array<GanaEntry, kGanaCount + 1>& ganaTable()
+{
+    static const std::array<GanaEntry, kGanaCount + 1> table = {{
+        {"", ""},
+        {"Bhv\xE1" "di", "\xFF" "ap"},
+        {"Ad\xE1" "di", "luk"},
+        {"Juhoty\xE1" "di", "\xFFlu"},
+        {"Div\xE1" "di", "\xFFyan"},
+        {"Sv\xE1" "di", "\xFFnu"},
+        {"Tud\xE1" "di", "\xFF" "a"},
+        {"Rudh\xE1" "di", "\xFFnam"},
+        {"Tan\xE1" "di", "u"},
+        {"Kry\xE1" "di", "\xFFn\xE1"},
+        {"Cur\xE1" "di", "\xF5ic"},
+        {"Others", "?"},
+    }};
+    return table;
+}
+
+std::optional<int> ganaOfCode(std::string_view code)
+{
+    if (code.size() < 3)
+        return std::nullopt;
+    const long long g = leadingNumber(code.substr(0, 3)) - 100;
+    if (g < 1 || g > kGanaCount)
+        return std::nullopt;
+    return static_cast<int>(g);
+}
+
+std::string rootReference(std::string_view code)
+{
+    if (code.size() < 4)
+        return std::string();
+    return std::to_string(leadingNumber(code.substr(1, 2))) + "." + std::to_string(leadingNumber(code.substr(3)));
+}
+
+std::string selectionCode(int button)
+{
+    std::string digits = std::to_string(button < 0 ? 0 : button);
+    while (digits.size() < 2)
+        digits.insert(digits.begin(), '0');
+    return "1" + digits;
+}
+
+std::optional<GanaSelection> selectGana(std::string_view dCods)
+{
+    const long long value = leadingNumber(dCods);
+    if (value <= 100)
+        return GanaSelection{true, 0, "1"};
+    const std::string_view t = trimmed(dCods);
+    if (t.size() != 3)
+        return std::nullopt;
+    const long long g = leadingNumber(t.substr(1));
+    if (g < 1 || g > kGanaCount)
+        return std::nullopt;
+    return GanaSelection{false, static_cast<int>(g), std::string(t)};
+}
+
+int fieldColumn(int field)
+{
+    if (field == 0)
+        return 0;
+    if (field >= 1 && field <= 8)
+        return field + 2;
+    if (field >= 9 && field <= 12)
+        return field + 4;
+    return -1;
+}
+
+std::string itWord(std::string_view letter)
+{
+    if (letter == "a")
+        return "ani\xFD";
+    if (letter == "s")
+        return "se\xFD";
+    if (letter == "v")
+        return "ve\xFD";
+    return std::string(letter);
+}
+
+DhatuHeader dhatuHeader(const DhatuTable& table)
+{
+    const int n = static_cast<int>(table.columnNames.size());
+    DhatuHeader h;
+    h.titles.assign(n + kDhatuExtraColumns, std::string());
+    h.widths.assign(n + kDhatuExtraColumns, std::nullopt);
+    auto name = [&table](int k) {
+        return k < static_cast<int>(table.columnNames.size()) ? std::string(trimmed(table.columnNames[k])) : std::string();
+    };
+    auto width = [&table](int k) {
+        return k < static_cast<int>(table.columnWidths.size()) ? widthValue(table.columnWidths[k]) : 0;
+    };
+    auto set = [&h](int col, std::string title, int w) {
+        if (col < static_cast<int>(h.titles.size())) {
+            h.titles[col] = std::move(title);
+            h.widths[col] = w;
+        }
+    };
+    set(0, name(0), 0);
+    set(1, "Sl", width(0));
+    set(2, "Ref", width(0) + 200);
+    set(3, name(1), 0);
+    for (int k = 2; k <= 8; ++k)
+        set(k + 2, name(k), width(k));
+    set(kDhatuGanaColumn, "Gana", 400);
+    set(kDhatuVikaranaColumn, "Vikarana", 600);
+    for (int k = 9; k <= 12; ++k)
+        set(k + 4, name(k), width(k));
+    return h;
+}
+
+DhatuColumns dhatuColumns(const DhatuRoles& roles)
+{
+    return {fieldColumn(roles.root), fieldColumn(roles.pada), fieldColumn(roles.text), fieldColumn(roles.meaning)};
+}
+
+DhatuGridFill fillDhatuPatha(const DhatuTable& table, const GanaSelection& selection)
+{
+    DhatuGridFill fill;
+    fill.allRoots = selection.allRoots;
+    fill.prefix = selection.allRoots ? "1" : selection.prefix;
+    if (selection.allRoots) {
+        fill.title = "Dh\xE1tup\xE1\xFDha";
+    } else {
+        const GanaEntry& g = ganaTable()[selection.gana];
+        fill.title = std::to_string(selection.gana) + ". " + std::string(g.name);
+        fill.vikarana = std::string(g.vikarana);
+    }
+    const int n = static_cast<int>(table.columnNames.size());
+    fill.columnCount = n + kDhatuExtraColumns;
+    const DhatuRoles& r = table.roles;
+    for (int role : {r.dhatu, r.dhatu1, r.dhatupatha}) {
+        if (role != 0 && role + 2 < fill.columnCount)
+            fill.dvnColumns.push_back(role + 2);
+    }
+
+    struct SortLine {
+        std::string key; // the line the roots are ordered by, in small letters
+        DhatuRootNode node;
+    };
+    std::vector<SortLine> sortLines;
+    const int rolesNeeded = std::max({r.code, r.root, r.root1, r.dhatu, r.dhatu1, r.pada, r.it, r.idxRoot, r.text});
+    for (const std::string& record : table.records) {
+        if (!record.starts_with(fill.prefix))
+            continue;
+        const std::vector<std::string> f = splitRecord(record);
+        const std::string code(trimmed(f[0]));
+        const std::optional<int> gana = ganaOfCode(code);
+        if (!gana)
+            continue; // a code outside the eleven gaṇas names no row
+        std::vector<std::string> row(fill.columnCount);
+        auto put = [&row](int col, std::string v) {
+            if (col >= 0 && col < static_cast<int>(row.size()))
+                row[col] = std::move(v);
+        };
+        put(0, code);
+        put(1, std::to_string(fill.rows.size() + 1));
+        put(2, rootReference(code));
+        put(kDhatuGanaColumn, std::to_string(*gana));
+        put(kDhatuVikaranaColumn, std::string(trimmed(ganaTable()[*gana].vikarana)));
+        const int last = std::min<int>(static_cast<int>(f.size()) - 1, 12);
+        for (int j = 1; j <= last; ++j) {
+            const std::string v(trimmed(f[j]));
+            if (j <= 8)
+                put(j + 2, " " + v);
+            else if (j == 10)
+                put(14, itWord(v));
+            else
+                put(j + 4, v);
+        }
+        if (last == 12)
+            put(15, std::string(trimmed(f[11])) + std::string(trimmed(f[12])).substr(0, 4));
+        fill.rows.push_back(std::move(row));
+
+        // A root node needs the whole record and every role inside it.
+        if (f.size() < 13 || rolesNeeded >= static_cast<int>(f.size()))
+            continue;
+        std::string text(trimmed(f[r.text]));
+        std::replace(text.begin(), text.end(), ',', ';'); // the Tag is a comma list
+        const std::string& pada = f[r.pada];
+        const std::string& it = f[r.it];
+        const std::string vik(trimmed(ganaTable()[*gana].vikarana));
+        const std::string head = pada + "," + it + "," + vik + "," + text;
+        SortLine s;
+        s.key = lowered(f[r.idxRoot] + "," + f[r.code] + "," + f[r.root] + "," + f[r.dhatu] + "," + f[r.root1] + ","
+                        + f[r.dhatu1] + "," + head);
+        s.node.key = "P" + f[r.code];
+        s.node.text = {std::string(trimmed(f[r.root])), std::string(trimmed(f[r.dhatu])),
+                       std::string(trimmed(f[r.root1])), std::string(trimmed(f[r.dhatu1]))};
+        s.node.tag = {head + "," + f[r.root1], head + "," + f[r.root] + "," + f[r.root1], head + "," + f[r.root],
+                      head + "," + f[r.root1] + "," + f[r.root]};
+        sortLines.push_back(std::move(s));
+    }
+    std::stable_sort(sortLines.begin(), sortLines.end(),
+                     [](const SortLine& a, const SortLine& b) { return a.key < b.key; });
+    fill.nodes.reserve(sortLines.size());
+    for (SortLine& s : sortLines)
+        fill.nodes.push_back(std::move(s.node));
+    return fill;
+}
+
+int rSetColWid(int gridWidth, int sumOthers, bool allRowsFit, int currentMeaning)
+{
+    if (gridWidth - (sumOthers + 300) > 4000 && gridWidth > sumOthers) {
+        const int margin = allRowsFit ? 40 : 300;
+        return roundHalfEven((gridWidth - (sumOthers + margin)) / 2.0);
+    }
+    return currentMeaning;
+}
+
+std::optional<int> resizeTextMeaningWidth(int gridWidth, int sumOthers)
+{
+    if (gridWidth - (sumOthers + 250) > 4000)
+        return roundHalfEven((gridWidth - (sumOthers + 250)) / 2.0);
+    return std::nullopt;
+}
+
+DhatuSortStep DhatuSortClicks::click(int column, int columnCount)
+{
+    clicks_ = clicks_ >= 3 ? 1 : clicks_ + 1;
+    const bool ownThird = column >= 3 && column <= 7;
+    if (clicks_ == 3 && !ownThird)
+        clicks_ = 1;
+    const int n = clicks_;
+    DhatuSortStep s;
+    s.clicks = n;
+    const int last = columnCount - 1;
+    if (column == 1 || column == 2) {
+        s.keyColumn = column == 1 ? 1 : 0;
+        s.kind = n == 1 ? DhatuSortKind::NumericDescending : DhatuSortKind::NumericAscending;
+    } else if (column == 3) {
+        s.keyColumn = last - 1;
+        s.kind = n == 1 ? DhatuSortKind::TextAscending : n == 2 ? DhatuSortKind::TextDescending : DhatuSortKind::None;
+    } else if (column >= 4 && column <= 7) {
+        s.keyColumn = n == 3 ? last - 1 : last;
+        s.kind = n == 2 ? DhatuSortKind::TextDescending : DhatuSortKind::TextAscending;
+    } else if (column == kDhatuGanaColumn) {
+        s.keyColumn = 0;
+        s.kind = n == 1 ? DhatuSortKind::TextAscending : DhatuSortKind::TextDescending;
+    } else {
+        s.keyColumn = column;
+        s.kind = n == 1 ? DhatuSortKind::CaseTextDescending : DhatuSortKind::CaseTextAscending;
+    }
+    return s;
+}
+
+std::optional<std::string> findBoxText(std::uint16_t keyCode, std::uint16_t modifiers)
+{
+    if (keyCode >= 'A' && keyCode <= 'Z') {
+        if (modifiers & (kShiftBit | kCtrlBit | kAltBit)) {
+            const ChordResult r = mapKeyChord(chordTable(ChordTableId::LowerCase), keyCode, modifiers, true);
+            return r.kind == ChordResult::Kind::Letter ? r.text : std::string();
+        }
+        return std::string(1, static_cast<char>(keyCode + 32));
+    }
+    if (keyCode >= '0' && keyCode <= '9')
+        return std::string(1, static_cast<char>(keyCode));
+    if (keyCode >= 106 && keyCode <= 111)
+        return std::string(1, static_cast<char>(keyCode - 64));
+    if (keyCode == 191)
+        return std::string("/");
+    if (keyCode == 189)
+        return std::string("-");
+    return std::nullopt;
+}
+
+int findRootRow(const std::vector<std::string>& rootCells, std::string_view typed)
+{
+    const std::string t = lowered(trimmed(typed));
+    if (t.empty())
+        return 0;
+    for (std::size_t i = 0; i < rootCells.size(); ++i) {
+        const std::string s = lowered(trimmed(rootCells[i]));
+        if (t.size() <= s.size() && s.compare(0, t.size(), t) == 0)
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+DhatuHoverTip dhatuHoverTip(int mouseX, int mouseY, int headerHeight, int padaLeft, int padaWidth, bool editMode)
+{
+    if (mouseY <= headerHeight)
+        return DhatuHoverTip::None;
+    if (mouseX > padaLeft && mouseX < padaLeft + padaWidth)
+        return DhatuHoverTip::Pada;
+    return editMode ? DhatuHoverTip::None : DhatuHoverTip::DoubleClickHint;
+}
+
+} // namespace morvena
