@@ -1,5 +1,7 @@
 #include "corpus/huffman.h"
 
+#include <algorithm>
+
 #include <utility>
 
 namespace morvena {
@@ -177,7 +179,7 @@ void compressDynHuff(std::string& buffer)
     buffer = out.take();
 }
 
-bool decompressDynHuff(std::string& buffer, std::string* error)
+bool decompressDynHuff(std::string& buffer, std::string* error, std::size_t maxSize)
 {
     const auto* in = reinterpret_cast<const uint8_t*>(buffer.data());
     const size_t size = buffer.size();
@@ -199,7 +201,7 @@ bool decompressDynHuff(std::string& buffer, std::string* error)
 
     DynHuffTree tree;
     std::string out;
-    out.reserve(size * 2 + 501);
+    out.reserve(std::min(maxSize, size * 2 + 501));
 
     while (true) {
         // Walk down from the root to a node without children: a leaf or the escape node.
@@ -233,6 +235,12 @@ bool decompressDynHuff(std::string& buffer, std::string* error)
                 buffer = std::move(out);
                 return true;
             }
+        }
+        if (out.size() >= maxSize) {
+            if (error)
+                *error = "The compressed data unpack to more than " + std::to_string(maxSize)
+                    + " bytes, more than such a file can hold";
+            return false;
         }
         out.push_back(static_cast<char>(sym));
         tree.updateDynTree(sym);

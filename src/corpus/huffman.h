@@ -53,7 +53,7 @@ public:
 
 private:
     friend void compressDynHuff(std::string& buffer);
-    friend bool decompressDynHuff(std::string& buffer, std::string* error);
+    friend bool decompressDynHuff(std::string& buffer, std::string* error, std::size_t maxSize);
 
     void swapPositions(int a, int b);
 
@@ -74,6 +74,9 @@ void compressDynHuff(std::string& buffer);
 // Replaces `buffer` by the decoded bytes. A stream that ends before the end symbol (or a tree
 // that cannot be walked) makes the decode fail: the result is false, `buffer` is left untouched
 // and `error` says why.
-bool decompressDynHuff(std::string& buffer, std::string* error = nullptr);
+// The most bytes one unpacking may produce: far beyond any lexicon file, small enough that a
+// hostile file of a few bytes cannot make the program ask for gigabytes.
+inline constexpr std::size_t kMaxUnpackedSize = 64u << 20;
+bool decompressDynHuff(std::string& buffer, std::string* error = nullptr, std::size_t maxSize = kMaxUnpackedSize);
 
 } // namespace morvena

@@ -113,7 +113,7 @@ bool IniFile::load(const std::filesystem::path& path, std::string* error)
         return false;
     }
     std::string bytes;
-    if (!readFileBytes(path, bytes, error))
+    if (!readFileBytes(path, bytes, error, kMaxSettingsFileSize))
         return false;
     parse(bytes);
     return true;

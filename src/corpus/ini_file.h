@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,6 +8,10 @@
 #include <vector>
 
 namespace morvena {
+
+// The largest settings file read: the program's own hold a few lines; anything larger is refused
+// with a message naming it rather than read into memory.
+inline constexpr std::uint64_t kMaxSettingsFileSize = 4u << 20;
 
 // A small INI file with the semantics of the classic profile functions:
 // - "[Section]" lines open sections; "key=value" lines inside them hold values; other lines

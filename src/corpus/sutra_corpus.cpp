@@ -151,10 +151,20 @@ LoadOutcome SutraCorpus::fail(LoadStatus status, std::string title, std::string 
     return out;
 }
 
-LoadOutcome SutraCorpus::open(const std::filesystem::path& sutraFilePath)
+LoadOutcome SutraCorpus::open(const std::filesystem::path& sutraFilePath, std::uint64_t sizeLimit)
 {
     close();
     path_ = sutraFilePath;
+
+    // A file far beyond what the format can hold is refused before a byte of it is read, so a
+    // huge or sparse file cannot exhaust memory.
+    std::error_code sizeError;
+    const std::uintmax_t fileSize = std::filesystem::file_size(sutraFilePath, sizeError);
+    if (!sizeError && fileSize > sizeLimit)
+        return fail(LoadStatus::Damaged, std::string(kDamagedTitle),
+                    "The sūtra file " + sutraFilePath.string() + " is damaged and cannot be read:\nit is "
+                        + std::to_string(fileSize) + " bytes long, more than a sūtra file can be ("
+                        + std::to_string(sizeLimit) + " bytes).");
 
     std::FILE* f = std::fopen(sutraFilePath.c_str(), "rb");
     if (!f) {
@@ -170,8 +180,16 @@ LoadOutcome SutraCorpus::open(const std::filesystem::path& sutraFilePath)
             bytes.reserve(static_cast<std::size_t>(size));
         std::fseek(f, 0, SEEK_SET);
     }
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        // The file may grow while it is read; never hold more than the limit.
+        if (bytes.size() + got > sizeLimit) {
+            std::fclose(f);
+            return fail(LoadStatus::Damaged, std::string(kDamagedTitle),
+                        "The sūtra file " + sutraFilePath.string()
+                            + " is damaged and cannot be read:\nit is longer than a sūtra file can be.");
+        }
         bytes.append(buf, got);
+    }
     const int readErr = std::ferror(f) ? (errno ? errno : EIO) : 0;
     std::fclose(f);
     if (readErr)
@@ -202,6 +220,60 @@ LoadOutcome SutraCorpus::open(const std::filesystem::path& sutraFilePath)
     out.status = LoadStatus::Ok;
     return out;
 }
+
+namespace {
+
+// The writers lay the records down one after the other from the first record position to the
+// directory, and give every record a directory entry. A file whose entries leave part of that
+// space uncovered (a directory cut short, entries lost) or make two records share bytes (which
+// would multiply one record's text) is damaged. Entries of other kinds, which readers skip, may
+// cover bytes but are not records.
+bool recordsTileDirectory(std::string_view file, std::int64_t dirPos, std::string& why)
+{
+    struct Span {
+        std::int64_t position;
+        std::int64_t length;
+        bool record;
+    };
+    std::vector<Span> spans;
+    spans.reserve(static_cast<std::size_t>((static_cast<std::int64_t>(file.size()) + 1 - dirPos) / 6));
+    for (std::int64_t at = dirPos; at <= static_cast<std::int64_t>(file.size()); at += 6) {
+        const SutraDirEntry e = decodeDirEntry(file.substr(static_cast<std::size_t>(at - 1), 6));
+        if (e.position == 0)
+            continue;
+        const bool record = e.kind == static_cast<std::uint8_t>(RecordKind::Roman)
+            || e.kind == static_cast<std::uint8_t>(RecordKind::Devanagari);
+        spans.push_back({static_cast<std::int64_t>(e.position), static_cast<std::int64_t>(e.length), record});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+        return a.position != b.position ? a.position < b.position : a.record > b.record;
+    });
+    std::int64_t covered = kFirstRecordPosition; // first byte not yet covered
+    std::int64_t recordEnd = kFirstRecordPosition; // first byte after the last record
+    for (const Span& s : spans) {
+        if (s.position > covered) {
+            why = "the bytes from position " + std::to_string(covered) + " to " + std::to_string(s.position - 1)
+                + " belong to no directory entry; the directory is incomplete.";
+            return false;
+        }
+        if (s.record) {
+            if (s.position < recordEnd || s.length == 0) {
+                why = "two directory entries share the record at position " + std::to_string(s.position) + ".";
+                return false;
+            }
+            recordEnd = s.position + s.length;
+        }
+        covered = std::max(covered, s.position + s.length);
+    }
+    if (covered != dirPos) {
+        why = "the records end at position " + std::to_string(covered - 1) + " but the directory starts at "
+            + std::to_string(dirPos) + "; the directory is incomplete.";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool SutraCorpus::readDirectory(std::string& why)
 {
@@ -269,6 +341,8 @@ bool SutraCorpus::readDirectory(std::string& why)
         // Any other kind is skipped.
     }
     sutraCount_ = n;
+    if (!recordsTileDirectory(file, dirPos, why))
+        return false;
     for (int i = 1; i <= n; ++i) {
         SutraSlot& s = sutras_[i];
         if (s.offsetE == 0)

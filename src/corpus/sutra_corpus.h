@@ -72,7 +72,8 @@ public:
 
     // Reads the sūtra file and builds everything from it. On failure the corpus is left empty
     // (no sūtras, empty lists) and the outcome carries the message to show.
-    LoadOutcome open(const std::filesystem::path& sutraFilePath);
+    // A file larger than `sizeLimit` is refused as damaged before any of it is read.
+    LoadOutcome open(const std::filesystem::path& sutraFilePath, std::uint64_t sizeLimit = kMaxSutraFileSize);
     void close();
 
     bool isOpen() const { return isOpen_; }

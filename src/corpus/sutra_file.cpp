@@ -1,5 +1,7 @@
 #include "corpus/sutra_file.h"
 
+#include "corpus/atomic_write.h"
+
 #include <stdexcept>
 
 namespace morvena {
@@ -355,7 +357,7 @@ std::filesystem::path sutraBackupPath(const std::filesystem::path& sutraFile)
 
 std::filesystem::path sutraWorkingCopyPath(const std::filesystem::path& sutraFile)
 {
-    return sutraFile.parent_path() / std::string(kSutraWorkingCopyName);
+    return sutraFile.parent_path() / ("sutra." + std::to_string(currentProcessId()) + ".tmp");
 }
 
 bool buildSutraFileBytes(const std::vector<SutraRecordPair>& sutras, std::uint8_t version, std::uint8_t hdrByte8,

@@ -17,6 +17,11 @@ namespace morvena {
 inline constexpr int kMaxSutras = 4500;
 inline constexpr int kSutraHeaderSize = 14;
 inline constexpr std::uint32_t kFirstRecordPosition = 15;  // positions in the file count from 1
+// The largest position a 3-byte number of the writers can hold.
+inline constexpr std::uint64_t kMaxSutraFilePosition = 8'355'839;
+// The largest valid sūtra file: records up to the last writable position, then a directory of a
+// Roman and a Devanagari entry for each of the most sūtras a file may hold.
+inline constexpr std::uint64_t kMaxSutraFileSize = kMaxSutraFilePosition + 6ull * 2 * 4500;
 inline constexpr int kMaxNum2 = 32767;                     // largest record length a writer accepts
 inline constexpr std::int64_t kMaxNum3 = 8355839;          // largest position a writer accepts
 inline constexpr std::string_view kSutraSignature = "QZPNI";
@@ -24,7 +29,6 @@ inline constexpr std::uint8_t kCurrentSutraFileVersion = 12;
 inline constexpr std::uint8_t kDefaultSutraFileVersion = 11; // what the program holds before a file is read
 inline constexpr std::uint8_t kDefaultHdrByte8 = 27;
 inline constexpr std::string_view kSutraFileName = "sutra.pni";
-inline constexpr std::string_view kSutraWorkingCopyName = "sutra.tmp";
 inline constexpr char kNoBreakSpace = '\xA0';               // U+00A0 as a byte of the 8-bit encodings
 
 inline constexpr int kRomanFieldCount = 17;  // fields 0..16 of a Roman record
@@ -151,7 +155,9 @@ std::string convertCodePage(std::string_view text);
 
 // `sutra.pn~`: the sūtra file's own path with its last three characters replaced by "pn~".
 std::filesystem::path sutraBackupPath(const std::filesystem::path& sutraFile);
-// `sutra.tmp` in the sūtra file's folder.
+// The working copy in the sūtra file's folder: `sutra.<process id>.tmp`, so two running copies of
+// the program never fill one working copy, and a later start can remove what a process that has
+// ended left behind.
 std::filesystem::path sutraWorkingCopyPath(const std::filesystem::path& sutraFile);
 
 // ---- writing a whole file -------------------------------------------------------------------

@@ -36,32 +36,51 @@ struct PendingEdits {
 
 } // namespace
 
-WriteOutcome writeSutraFileWithBackup(const std::filesystem::path& sutraFile, std::string_view bytes)
+WriteOutcome writeSutraFileWithBackup(const std::filesystem::path& sutraFile, std::string_view bytes,
+                                      std::optional<std::string_view> loaded)
 {
     WriteOutcome out;
-    const std::filesystem::path tmp = sutraWorkingCopyPath(sutraFile);
-    std::error_code ignored;
+    // A link named sutra.pni is written through: its target is replaced and the link stays.
+    const std::filesystem::path target = writeTarget(sutraFile);
     std::string why;
+    const std::optional<FolderLock> lock = FolderLock::acquire(target.parent_path(), &why);
+    if (!lock) {
+        out.error = why;
+        return out;
+    }
+
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(target, ec);
+    std::string old;
+    if (loaded) {
+        if (exists ? !fileStillHolds(target, *loaded) : !loaded->empty()) {
+            out.error = "The sūtra file " + sutraFile.string()
+                + " was changed by another program since it was loaded. Nothing was written; start Morvena "
+                  "again to load the file as it is now.";
+            return out;
+        }
+        old.assign(*loaded);
+    } else if (exists && !readFileBytes(target, old, &why)) {
+        out.error = "Cannot read " + sutraFile.string() + " to back it up: " + why;
+        return out;
+    }
+
+    const std::filesystem::path tmp = sutraWorkingCopyPath(target);
+    std::error_code ignored;
     if (!writeFileBytes(tmp, bytes, &why)) {
         std::filesystem::remove(tmp, ignored);
         out.error = "Cannot write the working copy: " + why;
         return out;
     }
-    std::error_code ec;
-    if (std::filesystem::exists(sutraFile, ec)) {
-        std::string old;
-        if (!readFileBytes(sutraFile, old, &why)) {
-            std::filesystem::remove(tmp, ignored);
-            out.error = "Cannot read " + sutraFile.string() + " to back it up: " + why;
-            return out;
-        }
+    if (exists) {
+        copyModeAndOwner(target, tmp);
         if (!writeFileAtomically(sutraBackupPath(sutraFile), old, &why)) {
             std::filesystem::remove(tmp, ignored);
             out.error = "Cannot write the backup: " + why;
             return out;
         }
     }
-    std::filesystem::rename(tmp, sutraFile, ec);
+    std::filesystem::rename(tmp, target, ec);
     if (ec) {
         std::filesystem::remove(tmp, ignored);
         out.error = "Cannot replace " + sutraFile.string() + ": " + ec.message();
@@ -166,7 +185,7 @@ WriteOutcome convertSutraFile(SutraCorpus& corpus)
     if (!buildSutraFileBytes(records, kCurrentSutraFileVersion, corpus.hdrByte8(), bytes, &out.error))
         return out;
     const PendingEdits pending = takeConvertedEdits(corpus);
-    out = writeSutraFileWithBackup(corpus.sutraFilePath(), bytes);
+    out = writeSutraFileWithBackup(corpus.sutraFilePath(), bytes, corpus.fileBytes());
     if (!out.ok())
         return out;
     const std::filesystem::path path = corpus.sutraFilePath();
@@ -251,7 +270,7 @@ WriteOutcome saveSutraFile(SutraCorpus& corpus, const SaveOptions& options)
     std::string bytes;
     if (!buildSutraFileBytes(records, version, corpus.hdrByte8(), bytes, &out.error))
         return out;
-    out = writeSutraFileWithBackup(corpus.sutraFilePath(), bytes);
+    out = writeSutraFileWithBackup(corpus.sutraFilePath(), bytes, corpus.fileBytes());
     if (!out.ok())
         return out;
     if (options.colors) {

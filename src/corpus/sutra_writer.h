@@ -2,14 +2,15 @@
 
 // Writing the sūtra file: the upgrade of an older file (`convertSutraFile`) and the save of edited
 // records (`saveSutraFile`). Both build a complete new file, write it as the working copy
-// `sutra.tmp`, copy the old file to the backup `sutra.pn~` and then put the working copy in place
-// by a rename. A failure at any step leaves `sutra.pni`, and everything in memory, as it was.
+// (`sutra.<process id>.tmp`), copy the old file to the backup `sutra.pn~` and then put the
+// working copy in place by a rename. A failure at any step leaves `sutra.pni`, and everything in memory, as it was.
 
 #include "corpus/settings.h"
 #include "corpus/sutra_corpus.h"
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,12 @@ struct WriteOutcome {
 };
 
 // Writes `bytes` as the sūtra file at `sutraFile` through the working copy, keeping a backup of
-// the old file (when there is one) as `sutra.pn~`.
-WriteOutcome writeSutraFileWithBackup(const std::filesystem::path& sutraFile, std::string_view bytes);
+// the old file (when there is one) as `sutra.pn~`. The data folder is locked for the write, so a
+// second running copy of the program says so and writes nothing. `loaded` is the file as the
+// caller read it: when the file on disk differs from it (another program changed it since), the
+// write is refused, so the backup always holds the file as it was before this write.
+WriteOutcome writeSutraFileWithBackup(const std::filesystem::path& sutraFile, std::string_view bytes,
+                                      std::optional<std::string_view> loaded = std::nullopt);
 
 // The records of a sūtra converted from the older layout (version 11 or less): AnuVritti moved
 // from slot 8 to slot 3, the Roman texts mapped to `RomanEncoding`, the number block from

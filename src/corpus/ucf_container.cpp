@@ -44,7 +44,7 @@ bool UcfContainer::loadCompFile(const std::filesystem::path& path)
         return fail(path.string() + " is not a file");
     }
     std::string error;
-    if (!readFileBytes(path, compBuffer_, &error)) {
+    if (!readFileBytes(path, compBuffer_, &error, kMaxUnpackedSize)) {
         compBuffer_.clear();
         return fail(error);
     }

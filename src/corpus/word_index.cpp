@@ -132,7 +132,7 @@ void parseWordIndex(std::string_view text, WordIndex& index)
     }
 }
 
-bool loadWordIndex(const std::filesystem::path& path, WordIndex& index, std::string* error)
+bool loadWordIndex(const std::filesystem::path& path, WordIndex& index, std::string* error, std::uint64_t sizeLimit)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
@@ -140,16 +140,32 @@ bool loadWordIndex(const std::filesystem::path& path, WordIndex& index, std::str
             *error = "Error loading Index File: " + std::string(kWordIndexFileName) + "\n" + std::strerror(errno);
         return false;
     }
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size > sizeLimit) {
+        std::fclose(f);
+        if (error)
+            *error = "Error loading Index File: " + std::string(kWordIndexFileName) + "\n" + path.string() + " is "
+                + std::to_string(size) + " bytes long, more than a word index can be; it was not read";
+        return false;
+    }
     std::string text;
     char buf[65536];
     std::size_t got = 0;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
+    bool tooLong = false;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
+        if (text.size() + got > sizeLimit) {
+            tooLong = true;
+            break;
+        }
         text.append(buf, got);
+    }
     const bool readFailed = std::ferror(f) != 0;
     std::fclose(f);
-    if (readFailed) {
+    if (readFailed || tooLong) {
         if (error)
-            *error = "Error loading Index File: " + std::string(kWordIndexFileName) + "\nRead error";
+            *error = "Error loading Index File: " + std::string(kWordIndexFileName) + "\n"
+                + (tooLong ? path.string() + " is longer than a word index can be; it was not read" : "Read error");
         return false;
     }
     parseWordIndex(text, index);

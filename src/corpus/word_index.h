@@ -6,6 +6,7 @@
 // following words go to.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -34,9 +35,14 @@ std::vector<std::string> splitWordIndexItems(std::string_view text);
 // Appends the words of the file's text to the lists in file order (never empties a list).
 void parseWordIndex(std::string_view text, WordIndex& index);
 
+// The largest word index read: many times what a full corpus's index takes.
+inline constexpr std::uint64_t kMaxWordIndexSize = 64u << 20;
+
 // Reads `path` and appends its words. On failure returns false with `error` set to
-// "Error loading Index File: rurire.idx" and a line with the reason; lists keep what they had.
-bool loadWordIndex(const std::filesystem::path& path, WordIndex& index, std::string* error = nullptr);
+// "Error loading Index File: rurire.idx" and a line with the reason (a file larger than
+// `sizeLimit` is refused before it is read); lists keep what they had.
+bool loadWordIndex(const std::filesystem::path& path, WordIndex& index, std::string* error = nullptr,
+                   std::uint64_t sizeLimit = kMaxWordIndexSize);
 
 // Words (without the leading blank) of every list, in the order the writer puts them out.
 struct WordIndexSource {

@@ -1,5 +1,6 @@
 #include "corpus_fixtures.h"
 
+#include "corpus/atomic_write.h"
 #include "corpus/sutra_file.h"
 
 #include <gtest/gtest.h>
@@ -191,5 +192,7 @@ TEST(ConvertCodePage, MapsTheOlderAssignment)
 TEST(BackupPath, ReplacesTheLastThreeCharacters)
 {
     EXPECT_EQ(sutraBackupPath("/data/sutra.pni"), std::filesystem::path("/data/sutra.pn~"));
-    EXPECT_EQ(sutraWorkingCopyPath("/data/sutra.pni"), std::filesystem::path("/data/sutra.tmp"));
+    // The working copy names the process that fills it.
+    EXPECT_EQ(sutraWorkingCopyPath("/data/sutra.pni"),
+              std::filesystem::path("/data/sutra." + std::to_string(currentProcessId()) + ".tmp"));
 }

@@ -22,6 +22,8 @@ protected:
     SutraCorpus corpus;
     std::string original;
 
+    fs::path workingCopy() const { return sutraWorkingCopyPath(dir.path() / "sutra.pni"); }
+
     void loadFile(const std::string& fileBytes)
     {
         original = fileBytes;
@@ -30,7 +32,7 @@ protected:
     }
     bool onlyTheSutraFileAndIndexAreThere() const
     {
-        return fs::exists(dir.path() / "sutra.pni") && !fs::exists(dir.path() / "sutra.tmp");
+        return fs::exists(dir.path() / "sutra.pni") && !fs::exists(workingCopy());
     }
 };
 
@@ -200,7 +202,7 @@ TEST_F(SutraWriting, FailedWriteLeavesFileAndCachesAsTheyWere)
     };
     const Case cases[] = {
         // The working copy cannot be created: its name is taken by a folder.
-        {"working copy blocked", [&] { fs::create_directory(dir.path() / "sutra.tmp"); }, edit, "working copy"},
+        {"working copy blocked", [&] { fs::create_directory(workingCopy()); }, edit, "working copy"},
         {"record over 32767 bytes", [] {}, romanRecord("1.1.001", {std::string(40000, 'a')}), "32767"},
         {"Roman record without its reference", [] {}, "no byte zero", "no reference"},
     };
@@ -216,19 +218,19 @@ TEST_F(SutraWriting, FailedWriteLeavesFileAndCachesAsTheyWere)
         EXPECT_EQ(corpus.editedRecE(1), c.record);
         EXPECT_EQ(corpus.fileRecordE(1), romanRecord("1.1.001", {"one"}));
         std::error_code ec;
-        fs::remove(dir.path() / "sutra.tmp", ec);
+        fs::remove(workingCopy(), ec);
     }
 
     // A full disk: the working copy leads to a device that takes no bytes.
     if (fs::exists("/dev/full")) {
-        fs::create_symlink("/dev/full", dir.path() / "sutra.tmp");
+        fs::create_symlink("/dev/full", workingCopy());
         corpus.setEditedRecE(1, edit);
         const WriteOutcome out = saveSutraFile(corpus);
         EXPECT_EQ(out.status, WriteStatus::Failed);
         EXPECT_NE(out.error.find("No space left"), std::string::npos) << out.error;
         EXPECT_EQ(dir.read("sutra.pni"), original);
         EXPECT_FALSE(fs::exists(dir.path() / "sutra.pn~"));
-        EXPECT_FALSE(fs::is_symlink(dir.path() / "sutra.tmp"));
+        EXPECT_FALSE(fs::is_symlink(workingCopy()));
         EXPECT_EQ(corpus.editedRecE(1), edit);
     }
 }
@@ -250,6 +252,6 @@ TEST_F(SutraWriting, AbortAnsweredYesWritesNothing)
     EXPECT_EQ(prompter.asked[0].title, "Abort");
     EXPECT_EQ(prompter.asked[0].text, "Terminate Saving the File: " + (dir.path() / "sutra.pni").string());
     EXPECT_EQ(dir.read("sutra.pni"), original);
-    EXPECT_FALSE(fs::exists(dir.path() / "sutra.tmp"));
+    EXPECT_FALSE(fs::exists(workingCopy()));
     EXPECT_EQ(corpus.romanFields(2)[1], "edited");
 }
