@@ -1,5 +1,7 @@
 #include "lexicon/ganapatha.h"
 
+#include "lexicon/upasarga.h" // roundHalfEven
+
 #include <algorithm>
 #include <cmath>
 
@@ -179,11 +181,6 @@ void sortGanaOrder(std::vector<int>& order, const GanaGrid& grid, const GanaSort
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
     else
         std::stable_sort(order.begin(), order.end(), less);
-}
-
-int roundHalfEven(double value)
-{
-    return static_cast<int>(std::nearbyint(value)); // the default rounding mode rounds halves to even
 }
 
 GanaPopupLayout ganaPopupLayout(const GanaPopupInput& in)

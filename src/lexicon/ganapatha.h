@@ -105,9 +105,6 @@ struct GanaPopupLayout {
 };
 GanaPopupLayout ganaPopupLayout(const GanaPopupInput& in);
 
-// Round half to even, for the popup's pair count.
-int roundHalfEven(double value);
-
 // The word column marked after the selection reaches `column` (the popup's columns: 0 hidden, then
 // serial/word pairs 1-2, 3-4 ...). A serial column moves onto a word column: to its right when it
 // lies right of the previously marked column, else to its left when there is one, else to its right.

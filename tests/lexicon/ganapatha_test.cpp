@@ -176,8 +176,6 @@ TEST(GanaPopup, ShortWindowsAndZeroSizesNeverDivideByZero)
     p = ganaPopupLayout(in);
     EXPECT_EQ(p.rowCount, 0);
     EXPECT_TRUE(p.places.empty());
-    EXPECT_EQ(roundHalfEven(2.5), 2);
-    EXPECT_EQ(roundHalfEven(3.5), 4);
 }
 
 TEST(GanaPopup, ArrowKeysStepBetweenWordColumns)
