@@ -1,0 +1,54 @@
+// The Sandhi Results File reader: arbitrary bytes read as a results file, written back and read
+// again. Opening must leave the file exactly as it was, and what was read once must survive a
+// save: the same number of results, in order, with their check marks and results.
+#include <cstdint>
+#include <string>
+
+#include "corpus/atomic_write.h"
+#include "engine/sandhi_results.h"
+#include "support/fuzz_temp_file.h"
+
+namespace {
+
+// Rows as a derivation writes them start with a step label and hold no backslash; a row that
+// starts with "-" or "~" or holds a backslash could run into the separators around it.
+bool rowsFitTheFormat(const std::vector<morvena::SandhiResultItem>& items)
+{
+    for (const auto& item : items)
+        for (const auto* rows : {&item.detailRows, &item.briefRows})
+            for (const std::string& row : *rows)
+                if (row.front() == '-' || row.front() == '~' || row.find('\\') != std::string::npos)
+                    return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const auto path = morvena::fuzz::writeInput(data, size, "results.srf");
+    std::vector<morvena::SandhiResultItem> items;
+    std::string error;
+    const bool opened = morvena::readSandhiResultsFile(path, items, &error);
+    if (opened == (size <= 1) || (!opened && error.empty()))
+        __builtin_trap();
+    std::string after;
+    if (!morvena::readFileBytes(path, after) || after != text)
+        __builtin_trap();
+
+    const auto parsed = morvena::parseSandhiResults(text);
+    if (!rowsFitTheFormat(parsed))
+        return 0;
+    const auto again = morvena::parseSandhiResults(morvena::formatSandhiResults(parsed));
+    if (again.size() != parsed.size())
+        __builtin_trap();
+    for (std::size_t i = 0; i < parsed.size(); ++i) {
+        // A result read with its head keeps check mark and result through a save.
+        // (A result that ends in "/" runs into the "//" after it; the engine writes none.)
+        if (!parsed[i].pair.empty() && (parsed[i].result.empty() || parsed[i].result.back() != '/') &&
+            (again[i].checked != parsed[i].checked || again[i].result != parsed[i].result))
+            __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,195 @@
+#include "engine/sandhi_examples.h"
+
+#include <algorithm>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "corpus/atomic_write.h"
+#include "script/display_codec.h"
+#include "script/sort_key.h"
+
+namespace morvena {
+
+namespace {
+
+// Runs of blanks inside a word become one blank.
+std::string squeezeBlanks(std::string_view word)
+{
+    std::string out;
+    out.reserve(word.size());
+    for (char c : word) {
+        if (c == ' ' && !out.empty() && out.back() == ' ')
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+std::vector<std::string_view> lines(std::string_view text)
+{
+    std::vector<std::string_view> out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        auto end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        out.push_back(line);
+        pos = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<SandhiPair> parseSandhiExamples(std::string_view text)
+{
+    std::vector<SandhiPair> examples;
+    for (std::string_view raw : lines(text)) {
+        const std::string line = romanLowerCase(raw);
+        const auto comma = line.find(',');
+        if (comma == std::string::npos) {
+            if (auto pair = splitSandhiText(line))
+                examples.push_back(std::move(*pair));
+            continue;
+        }
+        const std::string_view view(line);
+        SandhiPair pair{std::string(trimBlanks(view.substr(0, comma))), std::string(trimBlanks(view.substr(comma + 1)))};
+        if (!pair.first.empty() && !pair.second.empty())
+            examples.push_back(std::move(pair));
+    }
+    return examples;
+}
+
+std::string formatSandhiExamples(const std::vector<SandhiPair>& examples)
+{
+    std::string out;
+    for (const SandhiPair& e : examples) {
+        out += e.first;
+        out += ',';
+        out += e.second;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string sandhiExampleText(const SandhiPair& example)
+{
+    return example.first + " + " + example.second;
+}
+
+bool parseSandhiExampleSource(std::string_view utf8, std::vector<SandhiExampleSource>& out, std::string* error)
+{
+    out.clear();
+    int number = 0;
+    for (std::string_view line : lines(utf8)) {
+        ++number;
+        line = trimBlanks(line);
+        if (line.empty() || line.front() == '#')
+            continue;
+        bool exact = true;
+        const std::string roman = iastToRoman(line, &exact);
+        const auto equals = roman.find('=');
+        std::optional<SandhiPair> pair;
+        if (exact && equals != std::string::npos)
+            pair = splitSandhiText(std::string_view(roman).substr(0, equals));
+        if (!pair) {
+            if (error)
+                *error = "line " + std::to_string(number) + " is no \"first + second = result\"";
+            return false;
+        }
+        out.push_back({std::move(*pair), std::string(trimBlanks(std::string_view(roman).substr(equals + 1)))});
+    }
+    return true;
+}
+
+SandhiExampleStore::SandhiExampleStore(std::filesystem::path userFile, std::filesystem::path shippedFile)
+    : userFile_(std::move(userFile)), shippedFile_(std::move(shippedFile))
+{
+}
+
+bool SandhiExampleStore::load(std::string* error)
+{
+    examples_.clear();
+    ++revision_;
+    std::error_code ec;
+    const std::filesystem::path& source = std::filesystem::exists(userFile_, ec) ? userFile_ : shippedFile_;
+    if (!std::filesystem::exists(source, ec))
+        return true;
+    std::string bytes;
+    if (!readFileBytes(source, bytes, error))
+        return false;
+    examples_ = parseSandhiExamples(bytes);
+    return true;
+}
+
+std::vector<std::string> SandhiExampleStore::sortedTexts() const
+{
+    std::vector<std::pair<std::string, std::string>> keyed;
+    keyed.reserve(examples_.size());
+    for (const SandhiPair& e : examples_) {
+        std::string text = sandhiExampleText(e);
+        std::string keyText = text;
+        keyed.emplace_back(makeSortKey(keyText, false), std::move(text));
+    }
+    std::stable_sort(keyed.begin(), keyed.end());
+    std::vector<std::string> out;
+    out.reserve(keyed.size());
+    for (auto& k : keyed)
+        out.push_back(std::move(k.second));
+    return out;
+}
+
+SandhiExampleStore::Outcome SandhiExampleStore::add(std::string_view typed)
+{
+    const std::string text = romanLowerCase(typed);
+    auto pair = splitSandhiText(text);
+    if (!pair)
+        return {Change::Refused, kSandhiNotAPair};
+    if (std::string problem = sandhiInputProblem(text); !problem.empty())
+        return {Change::Refused, std::move(problem)};
+    pair->first = squeezeBlanks(pair->first);
+    pair->second = squeezeBlanks(pair->second);
+    if (pair->first.find(',') != std::string::npos || pair->second.find(',') != std::string::npos)
+        return {Change::Refused, "A comma cannot stand in a word of an example."};
+    if (std::find(examples_.begin(), examples_.end(), *pair) != examples_.end())
+        return {Change::Unchanged, {}};
+    examples_.push_back(std::move(*pair));
+    ++revision_;
+    return saved();
+}
+
+SandhiExampleStore::Outcome SandhiExampleStore::remove(std::string_view typed)
+{
+    auto pair = splitSandhiText(romanLowerCase(typed));
+    if (!pair)
+        return {Change::Unchanged, {}};
+    pair->first = squeezeBlanks(pair->first);
+    pair->second = squeezeBlanks(pair->second);
+    const auto it = std::find(examples_.begin(), examples_.end(), *pair);
+    if (it == examples_.end())
+        return {Change::Unchanged, {}};
+    examples_.erase(it);
+    ++revision_;
+    return saved();
+}
+
+bool SandhiExampleStore::save(std::string* error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(userFile_.parent_path(), ec);
+    return writeFileAtomically(userFile_, formatSandhiExamples(examples_), error);
+}
+
+SandhiExampleStore::Outcome SandhiExampleStore::saved()
+{
+    std::string error;
+    if (!save(&error))
+        return {Change::NotSaved, "The examples could not be saved: " + error};
+    return {Change::Done, {}};
+}
+
+} // namespace morvena

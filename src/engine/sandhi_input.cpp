@@ -1,0 +1,117 @@
+#include "engine/sandhi_input.h"
+
+#include <array>
+
+namespace morvena {
+
+namespace {
+
+constexpr std::array<unsigned char, 256> buildLowerTable()
+{
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = static_cast<unsigned char>(b);
+    for (int b = 'A'; b <= 'Z'; ++b)
+        t[b] = static_cast<unsigned char>(b + 32);
+    // Windows-1252 capitals: À..Þ without ×, and Š, Œ, Ž, Ÿ.
+    for (int b = 0xC0; b <= 0xDE; ++b)
+        if (b != 0xD7)
+            t[b] = static_cast<unsigned char>(b + 32);
+    t[0x8A] = 0x9A;
+    t[0x8C] = 0x9C;
+    t[0x8E] = 0x9E;
+    t[0x9F] = 0xFF;
+    // Capital transliteration letters outside the Windows-1252 pairs.
+    t[188] = 189; // ṝ
+    t[186] = 187; // ḹ
+    t[175] = 176; // ṁ
+    t[190] = 191; // ḻ
+    return t;
+}
+
+constexpr std::array<unsigned char, 256> kLower = buildLowerTable();
+
+bool isNotationCharacter(unsigned char c)
+{
+    switch (c) {
+    case '{': case '}': case '(': case ')': case '*': case '#': case '@':
+    case '?': case '&': case '$': case '<': case '>': case '=':
+        return true;
+    default:
+        return c >= '0' && c <= '9';
+    }
+}
+
+} // namespace
+
+std::string romanLowerCase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(kLower[static_cast<unsigned char>(c)]);
+    return out;
+}
+
+std::string_view trimBlanks(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::optional<SandhiPair> splitSandhiText(std::string_view text)
+{
+    std::string_view first, second;
+    const auto plus = text.find('+');
+    if (plus != std::string_view::npos) {
+        first = text.substr(0, plus);
+        second = text.substr(plus + 1);
+    } else {
+        const std::string_view trimmed = trimBlanks(text);
+        const auto blank = trimmed.find(' ');
+        if (blank == std::string_view::npos)
+            return std::nullopt;
+        first = trimmed.substr(0, blank);
+        second = trimmed.substr(blank + 1);
+    }
+    first = trimBlanks(first);
+    second = trimBlanks(second);
+    if (first.empty() || second.empty())
+        return std::nullopt;
+    return SandhiPair{std::string(first), std::string(second)};
+}
+
+std::string sandhiInputProblem(std::string_view text)
+{
+    for (unsigned char c : text) {
+        if (isNotationCharacter(c))
+            return std::string("The character \"") + static_cast<char>(c) +
+                   "\" belongs to the rule notation and cannot stand in a word.";
+        if (c == '\\')
+            return "A backslash cannot stand in a word.";
+        if (c == 0xA0)
+            return "A no-break space cannot stand in a word; separate the words with \"+\" or a blank.";
+        if (c < 0x20 || c == 0x7F)
+            return "The text holds a control character, which cannot stand in a word.";
+    }
+    if (text.find("//") != std::string_view::npos)
+        return "\"//\" cannot stand in a word.";
+    // Words are the runs between blanks and "+".
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto start = text.find_first_not_of(" +", pos);
+        if (start == std::string_view::npos)
+            break;
+        auto end = text.find_first_of(" +", start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (romanLowerCase(text.substr(start, end - start)) == "null")
+            return "\"null\" is not accepted as a word.";
+        pos = end;
+    }
+    return {};
+}
+
+} // namespace morvena

@@ -1,0 +1,44 @@
+#pragma once
+
+// What the Sandhi window does with the text typed into its entry box before the engine sees it:
+// lower-casing, the check that refuses text the engine or the results file cannot hold, and the
+// split into the two words. Texts are RomanEncoding bytes.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvena {
+
+struct SandhiPair {
+    std::string first;
+    std::string second;
+    bool operator==(const SandhiPair&) const = default;
+};
+
+// The RomanEncoding text with every capital letter turned into its small letter: the ASCII
+// capitals, the Latin-1 capitals of Windows-1252 and the capital transliteration letters that are
+// no Windows-1252 pair (¼ -> ½ for ṝ, º -> » for ḹ, ¯ -> ° for ṁ, ¾ -> ¿ for ḻ).
+std::string romanLowerCase(std::string_view text);
+
+// Blanks (0x20 only) removed at both ends.
+std::string_view trimBlanks(std::string_view text);
+
+// Splits a typed pair. The separator is the first "+"; without one, the first blank of the text
+// trimmed of its outer blanks. Both words are trimmed. Only the first separator splits, so
+// "a + b + c" gives "a" and "b + c". Nothing when the text has neither separator, or when a word
+// is empty.
+std::optional<SandhiPair> splitSandhiText(std::string_view text);
+
+// Why the engine must not see `text`, as a sentence for a message box (UTF-8), or empty when the
+// text may be derived. Refused: the characters of the rule notation ({ } ( ) * # @ ? & $ < > =
+// and the digits), a backslash and "//" (the results file separates its parts with them), the
+// word "null" (the rule table's name for an empty substitute), the no-break space (the field
+// separator of the step rows) and control characters.
+std::string sandhiInputProblem(std::string_view text);
+
+// The message for text that is no pair of words.
+inline constexpr const char* kSandhiNotAPair =
+    "Type two words joined by \"+\" or separated by a blank, as in deva + indra.";
+
+} // namespace morvena

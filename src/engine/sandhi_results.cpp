@@ -1,0 +1,135 @@
+#include "engine/sandhi_results.h"
+
+#include <system_error>
+
+#include "corpus/atomic_write.h"
+#include "engine/sandhi_input.h"
+
+namespace morvena {
+
+namespace {
+
+constexpr char kFieldSeparator = '\xA0';
+
+// The pieces of `text` between the separators, trimmed of blanks, empty ones left out.
+std::vector<std::string_view> splitPieces(std::string_view text, std::string_view separator)
+{
+    std::vector<std::string_view> pieces;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        auto next = text.find(separator, pos);
+        if (next == std::string_view::npos)
+            next = text.size();
+        const std::string_view piece = trimBlanks(text.substr(pos, next - pos));
+        if (!piece.empty())
+            pieces.push_back(piece);
+        pos = next + separator.size();
+    }
+    return pieces;
+}
+
+void appendRows(std::string& out, const std::vector<std::string>& rows)
+{
+    for (const std::string& row : rows) {
+        if (row.empty())
+            break;
+        out += row;
+        out += kSandhiRowSeparator;
+    }
+}
+
+// The third field of a row (fields joined by 0xA0), empty when the row has fewer.
+std::string_view thirdField(std::string_view row)
+{
+    const auto a = row.find(kFieldSeparator);
+    if (a == std::string_view::npos)
+        return {};
+    const auto b = row.find(kFieldSeparator, a + 1);
+    if (b == std::string_view::npos)
+        return {};
+    const auto c = row.find(kFieldSeparator, b + 1);
+    return row.substr(b + 1, (c == std::string_view::npos ? row.size() : c) - b - 1);
+}
+
+} // namespace
+
+std::string formatSandhiResults(const std::vector<SandhiResultItem>& items)
+{
+    std::string out;
+    for (const SandhiResultItem& item : items) {
+        out += item.checked ? '1' : '0';
+        out += item.result;
+        out += "//";
+        appendRows(out, item.detailRows);
+        out += kSandhiPartSeparator;
+        appendRows(out, item.briefRows);
+        out += kSandhiRecordSeparator;
+    }
+    return out;
+}
+
+std::vector<SandhiResultItem> parseSandhiResults(std::string_view text)
+{
+    std::vector<SandhiResultItem> items;
+    for (std::string_view record : splitPieces(text, kSandhiRecordSeparator)) {
+        const std::vector<std::string_view> parts = splitPieces(record, kSandhiPartSeparator);
+        if (parts.empty())
+            continue;
+        SandhiResultItem item;
+        for (std::string_view row : splitPieces(parts[0], kSandhiRowSeparator))
+            item.detailRows.emplace_back(row);
+        if (parts.size() > 1)
+            for (std::string_view row : splitPieces(parts[1], kSandhiRowSeparator))
+                item.briefRows.emplace_back(row);
+        if (item.detailRows.empty())
+            continue; // separators only: no result to show
+
+        std::string& first = item.detailRows.front();
+        const auto head = first.find("//");
+        if (first.find("//A1", 1) != std::string::npos) {
+            item.checked = first[0] == '1';
+            if (head != std::string::npos && head >= 1)
+                item.result = first.substr(1, head - 1);
+            const std::string_view samyoga = trimBlanks(thirdField(first));
+            const auto plus = samyoga.find('+');
+            if (plus != std::string_view::npos) {
+                item.pair = std::string(trimBlanks(samyoga.substr(0, plus))) + " + " +
+                            std::string(trimBlanks(samyoga.substr(plus + 1)));
+            }
+        }
+        if (head != std::string::npos) {
+            first.erase(0, head + 2);
+            if (first.empty())
+                item.detailRows.erase(item.detailRows.begin());
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+bool readSandhiResultsFile(const std::filesystem::path& path, std::vector<SandhiResultItem>& items, std::string* error)
+{
+    const auto fail = [error](std::string why) {
+        if (error)
+            *error = std::move(why);
+        return false;
+    };
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
+        return fail("The file does not exist.");
+    std::string bytes, readError;
+    if (!readFileBytes(path, bytes, &readError))
+        return fail(readError + ".");
+    if (bytes.size() <= 1)
+        return fail(bytes.empty() ? "The file is empty." : "The file holds no results.");
+    items = parseSandhiResults(bytes);
+    return true;
+}
+
+bool writeSandhiResultsFile(const std::filesystem::path& path, const std::vector<SandhiResultItem>& items,
+                            std::string* error)
+{
+    return writeFileAtomically(path, formatSandhiResults(items), error);
+}
+
+} // namespace morvena

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "engine/sandhi_input.h"
+
+using morvena::SandhiPair;
+
+TEST(SandhiInput, SplitsAtTheFirstPlusOrElseTheFirstInnerBlank)
+{
+    struct Case {
+        const char* text;
+        std::optional<SandhiPair> pair;
+    };
+    const Case cases[] = {
+        {"deva+indra", SandhiPair{"deva", "indra"}},
+        {"deva indra", SandhiPair{"deva", "indra"}},
+        {"   deva indra  ", SandhiPair{"deva", "indra"}},
+        {" deva  +   indra ", SandhiPair{"deva", "indra"}},
+        {"a + b + c", SandhiPair{"a", "b + c"}},
+        {"r\xE1mas gacchati tatra", SandhiPair{"r\xE1mas", "gacchati tatra"}},
+        {"deva", std::nullopt},
+        {"  deva  ", std::nullopt},
+        {"", std::nullopt},
+        {"deva +", std::nullopt},
+        {"+ indra", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(morvena::splitSandhiText(c.text), c.pair) << '"' << c.text << '"';
+}
+
+TEST(SandhiInput, RefusesNotationBackslashDoubleSlashAndNull)
+{
+    const char* refused[] = {
+        "deva + indra1", "de{va + x", "a} + b", "(a + b", "a) + b", "ik* + ac", "#a + b", "a@ + b",
+        "a? + b", "a & b", "$a + b", "a < b", "a > b", "a = b", "a\\b + c", "ab + c\\",
+        "a//b + c", "null + indra", "deva NULL", "deva + Null", "deva\xA0indra", "deva\tindra",
+    };
+    for (const char* text : refused)
+        EXPECT_FALSE(morvena::sandhiInputProblem(text).empty()) << '"' << text << '"';
+
+    const char* accepted[] = {"deva + indra", "hare + ava", "hare' + va", "a/b + c", "nullam + iti",
+                              "anull + a", "r\xE1mas + gacchati", "a + b + c", ""};
+    for (const char* text : accepted)
+        EXPECT_EQ(morvena::sandhiInputProblem(text), "") << '"' << text << '"';
+
+    EXPECT_NE(morvena::sandhiInputProblem("deva + 5").find("\"5\""), std::string::npos);
+}
+
+TEST(SandhiInput, LowerCaseCoversTheCapitalTransliterationLetters)
+{
+    // ASCII, Windows-1252 pairs (Á Ÿ Š Ø) and the capitals outside them (¼ º ¯ ¾).
+    EXPECT_EQ(morvena::romanLowerCase("DEVA + Indra"), "deva + indra");
+    EXPECT_EQ(morvena::romanLowerCase("\xC1\x9F\x8A\xD8\xBC\xBA\xAF\xBE\xD1"), "\xE1\xFF\x9A\xF8\xBD\xBB\xB0\xBF\xF1");
+    // Small letters, signs and the arrow glyph stay.
+    const std::string kept = "\xE1\xFF\x87\xA0'+ ,";
+    EXPECT_EQ(morvena::romanLowerCase(kept), kept);
+}
