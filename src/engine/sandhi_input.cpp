@@ -52,15 +52,6 @@ std::string romanLowerCase(std::string_view text)
     return out;
 }
 
-std::string_view trimBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 std::optional<SandhiPair> splitSandhiText(std::string_view text)
 {
     std::string_view first, second;

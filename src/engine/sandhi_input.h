@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "lexicon/lexicon_table.h" // trimBlanks
+
 namespace morvena {
 
 struct SandhiPair {
@@ -20,9 +22,6 @@ struct SandhiPair {
 // capitals, the Latin-1 capitals of Windows-1252 and the capital transliteration letters that are
 // no Windows-1252 pair (¼ -> ½ for ṝ, º -> » for ḹ, ¯ -> ° for ṁ, ¾ -> ¿ for ḻ).
 std::string romanLowerCase(std::string_view text);
-
-// Blanks (0x20 only) removed at both ends.
-std::string_view trimBlanks(std::string_view text);
 
 // Splits a typed pair. The separator is the first "+"; without one, the first blank of the text
 // trimmed of its outer blanks. Both words are trimmed. Only the first separator splits, so
