@@ -258,6 +258,12 @@ void MorvenaApp::loadBrowser()
         browser_->setSortOrder(order);
         s_.browser.sortAlphabetical = order == 1 ? 1 : 0;
     };
+    host.reportProblem = [this](const QString& text) {
+        PromptRequest m;
+        m.text = text.toStdString();
+        m.icon = PromptIcon::Warning;
+        setup_.prompter->ask(m);
+    };
     auto store = std::make_unique<ViewOptionsStore>(
         QString::fromStdString((s_.env.configDir / (std::string(kAppTitle) + ".ini")).string()));
     viewOptions_ = std::make_unique<ViewOptions>(std::move(host), std::move(store), browser_);

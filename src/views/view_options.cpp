@@ -1,5 +1,7 @@
 #include "views/view_options.h"
 
+#include "corpus/ini_file.h"
+
 #include "platform/twips.h"
 #include "shell/version.h"
 
@@ -44,8 +46,23 @@ QString ViewOptionsStore::defaultPath()
     return dir + QLatin1Char('/') + QString::fromUtf8(kAppTitle) + QStringLiteral(".ini");
 }
 
+QString ViewOptionsStore::problem() const
+{
+    // Settings are parsed whole: a file far larger than any settings file (a damaged or sparse
+    // one) would take all memory, so it is left alone.
+    const QFileInfo info(path_);
+    if (info.exists() && static_cast<std::uint64_t>(info.size()) > kMaxSettingsFileSize)
+        return QStringLiteral("The settings file %1 is %2 bytes long, more than a settings file can be. It was not read; "
+                              "the views start with their defaults and changes to them are not saved.")
+            .arg(path_)
+            .arg(info.size());
+    return {};
+}
+
 QString ViewOptionsStore::read(const QString& key, const QString& fallback) const
 {
+    if (!problem().isEmpty())
+        return fallback;
     QSettings s(path_, QSettings::IniFormat);
     s.beginGroup(kSection);
     const QVariant v = s.value(key);
@@ -59,13 +76,21 @@ QString ViewOptionsStore::read(const QString& key, const QString& fallback) cons
 
 bool ViewOptionsStore::write(const QString& key, const QString& value)
 {
+    lastError_ = problem();
+    if (!lastError_.isEmpty())
+        return false;
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSettings s(path_, QSettings::IniFormat);
     s.beginGroup(kSection);
     s.setValue(key, value);
     s.endGroup();
     s.sync();
-    return s.status() == QSettings::NoError;
+    if (s.status() == QSettings::NoError)
+        return true;
+    lastError_ = QStringLiteral("The view options could not be saved to %1: %2.")
+                     .arg(path_, s.status() == QSettings::AccessError ? QStringLiteral("the file cannot be written")
+                                                                      : QStringLiteral("the file is damaged"));
+    return false;
 }
 
 int storedSwitchValue(const QString& text)
@@ -476,6 +501,9 @@ void ViewOptions::languageItemChosen(bool translation, int lang, bool nowChecked
 
 void ViewOptions::loadViewOptions()
 {
+    const QString problem = store_->problem();
+    if (!problem.isEmpty() && host_.reportProblem)
+        host_.reportProblem(problem);
     for (const ViewSwitchRow& row : viewSwitchRows()) {
         const int value = storedSwitchValue(store_->read(QLatin1String(row.key), QStringLiteral("1")));
         options_->box(QLatin1String(row.box))->setChecked(value > 0);
@@ -494,7 +522,12 @@ void ViewOptions::saveViewOptions()
 {
     for (const ViewSwitchRow& row : viewSwitchRows()) {
         const bool ticked = options_->box(QLatin1String(row.box))->isChecked();
-        store_->write(QLatin1String(row.key), ticked ? QStringLiteral("1") : QStringLiteral("0"));
+        if (!store_->write(QLatin1String(row.key), ticked ? QStringLiteral("1") : QStringLiteral("0"))) {
+            // One message for the whole change; the switches stay as chosen for this run.
+            if (host_.reportProblem)
+                host_.reportProblem(store_->lastError());
+            return;
+        }
     }
 }
 

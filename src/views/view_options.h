@@ -33,14 +33,20 @@ public:
     explicit ViewOptionsStore(QString iniPath);
 
     const QString& path() const { return path_; }
-    // The stored text, or `fallback` when the section or key is missing.
+    // The stored text, or `fallback` when the section or key is missing or the file is too large
+    // to be a settings file (it is then not read at all).
     QString read(const QString& key, const QString& fallback) const;
+    // False when the value could not be stored; `lastError()` says why.
     bool write(const QString& key, const QString& value);
+    // Empty, or why the file cannot be read or written (a file too large to be a settings file).
+    QString problem() const;
+    const QString& lastError() const { return lastError_; }
 
     static QString defaultPath();
 
 private:
     QString path_;
+    QString lastError_;
 };
 
 // The numeric value of a stored text: its leading number (0 when it has none), rounded to a whole
@@ -69,6 +75,9 @@ struct ViewOptionsHost {
     // Sort-File menu actions of the browser.
     std::function<void(int)> selectBook;     // also stores curBook
     std::function<void(int)> setSortOrder;   // also stores sortAlphabetical
+    // Shows a problem with the store of the view switches (a file that cannot be read, a change
+    // that cannot be saved); nothing is shown when unset.
+    std::function<void(const QString&)> reportProblem;
 };
 
 class ViewOptions;

@@ -8,6 +8,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,6 +40,7 @@ protected:
         host.showSutraDetail = [this] { ++composes; };
         host.selectBook = [this](int b) { book = b; };
         host.setSortOrder = [this](int o) { order = o; };
+        host.reportProblem = [this](const QString& text) { problems << text; };
         options = std::make_unique<ViewOptions>(host, std::make_unique<ViewOptionsStore>(iniPath));
     }
 
@@ -62,6 +66,7 @@ protected:
     ViewHideFlags hide{};
     int composes = 0;
     int book = -1, order = -1;
+    QStringList problems;
     std::unique_ptr<ViewOptions> options;
 };
 
@@ -142,6 +147,36 @@ TEST_F(ViewOptionsTest, SaveWritesTheEighteenBoxesOnly)
     EXPECT_EQ(s.childKeys().size(), 18);
     EXPECT_EQ(stored("Kashika"), QStringLiteral("0"));
     EXPECT_EQ(stored("SutraD"), QStringLiteral("1"));
+}
+
+// A settings file far too large to be one is not read (the views keep their defaults) and is
+// named in a message; a change that cannot be saved is reported instead of lost in silence.
+TEST_F(ViewOptionsTest, UnreadableOrUnwritableStoreIsReported)
+{
+    {
+        QFile f(iniPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[View]\nKashika=0\n");
+        ASSERT_TRUE(f.resize(64ll << 30)); // sparse
+    }
+    make();
+    options->loadViewOptions();
+    EXPECT_TRUE(box("ckViewKashika")->isChecked());
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(iniPath)) << problems[0].toStdString();
+
+    problems.clear();
+    options->saveViewOptions();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_EQ(QFileInfo(iniPath).size(), 64ll << 30);
+
+    // A store whose file is a folder cannot be written.
+    QFile::remove(iniPath);
+    ASSERT_TRUE(QDir().mkpath(iniPath));
+    problems.clear();
+    options->saveViewOptions();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(QStringLiteral("could not be saved"))) << problems[0].toStdString();
 }
 
 TEST_F(ViewOptionsTest, RomanAndDevanagariBoxHandlers)
