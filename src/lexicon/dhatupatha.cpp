@@ -1,7 +1,7 @@
 #include "lexicon/dhatupatha.h"
 
 #include "corpus/atomic_write.h"
-#include "lexicon/upasarga.h"
+#include "lexicon/ganapatha.h"
 #include "script/key_chords.h"
 
 #include <algorithm>

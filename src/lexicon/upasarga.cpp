@@ -1,6 +1,7 @@
 #include "lexicon/upasarga.h"
 
 #include "corpus/atomic_write.h"
+#include "lexicon/ganapatha.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -440,11 +441,6 @@ PopupPlace placeRefPopup(int refX, int refY, int boxWidth, int boxHeight, int gr
     if (refY + boxHeight > gridBottom)
         p.top = refY - boxHeight - 120;
     return p;
-}
-
-int roundHalfEven(double value)
-{
-    return static_cast<int>(std::nearbyint(value)); // the default rounding mode: halves to even
 }
 
 int zoomPointSize(int step)

@@ -138,8 +138,7 @@ PopupPlace placeRefPopup(int refX, int refY, int boxWidth, int boxHeight, int gr
 
 // ---- Window settings ----
 
-// Rounds to the nearest whole number, halves to the even neighbour (13.5 -> 14, 16.5 -> 16).
-int roundHalfEven(double value);
+// Sizes are rounded with roundHalfEven (lexicon/ganapatha.h): halves go to the even neighbour.
 
 inline constexpr int kZoomSteps = 5;
 // The point size of a zoom step 0..4: 12 + 1.5 × step, rounded halves to even (12 14 15 16 18).

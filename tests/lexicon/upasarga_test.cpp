@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "lexicon/ganapatha.h"
 #include "lexicon/upasarga.h"
 
 namespace morvena {
