@@ -243,6 +243,7 @@ bool parseSampleSource(std::string_view text, const std::string& name, std::vect
 {
     std::vector<RawEntry> entries;
     std::string currentKey;
+    bool paragraphBreak = false;
     int lineNo = 0;
     auto fail = [&](int line, const std::string& why) {
         if (error)
@@ -262,16 +263,19 @@ bool parseSampleSource(std::string_view text, const std::string& name, std::vect
         if (!line.empty() && line.front() == '#')
             continue;
         if (line.empty()) {
-            currentKey.clear();
+            paragraphBreak = !currentKey.empty(); // a continuation line after it starts a paragraph
             continue;
         }
         if (line.substr(0, 2) == "  ") {
             if (currentKey.empty() || entries.empty())
                 return fail(lineNo, "a continuation line without a key before it");
-            entries.back().values[currentKey] += "\r\n" + std::string(line.substr(2));
+            // Lines of one paragraph are joined with a blank, so the text reflows with the pane.
+            entries.back().values[currentKey] += (paragraphBreak ? "\r\n" : " ") + std::string(line.substr(2));
+            paragraphBreak = false;
             continue;
         }
         currentKey.clear();
+        paragraphBreak = false;
         if (line.front() == '@') {
             const std::string_view ref = trimLeft(line.substr(1));
             if (ref.empty() || ref.find_first_of(" \t") != std::string_view::npos)

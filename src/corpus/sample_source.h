@@ -10,7 +10,9 @@
 //   sutra: vṛddhirādaic
 //   translation: {en}The vowels ā, ai and au are called {b}vṛddhi{b}.{en}
 //   explanation: {en}First line
-//     continuation line (two blanks in front; the line break becomes CR LF){en}
+//     continuation line (two blanks in front; joined to the line before with a blank)
+//
+//     after a blank line, a continuation line starts a new paragraph (CR LF){en}
 // Keys: numbers, sutra, pada, anuvritti, vartika, kashika, siddhanta, madhya, laghu, translation,
 // explanation, and <view>.dvn for ready-made Unicode Devanagari of one of the first eight views.
 // Markup: {b} {i} {-} {=} {+} {<} {>} {en} {fr} {de} {kn} and {NNN} for a byte by its value.

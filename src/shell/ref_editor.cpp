@@ -30,8 +30,13 @@ constexpr int kRefBoxWidth = 700;
 constexpr int kBoxRaise = 20;
 constexpr int kBoxHeight = 285;
 
-// The caption's value: the text after the prefix ("KK: " 4 characters, "Rurire: " 8).
-QString valueOfCaption(const QString& caption, int prefixLength) { return caption.mid(prefixLength); }
+// The caption's value: the text after the prefix ("KK: " 4 characters, "Rurire: " 8). A number
+// label's "–" stands for 0.
+QString valueOfCaption(const QString& caption, int prefixLength)
+{
+    const QString value = caption.mid(prefixLength);
+    return prefixLength == 4 && value == QStringLiteral("\u2013") ? QStringLiteral("0") : value;
+}
 
 } // namespace
 
@@ -172,7 +177,7 @@ bool RefEditor::commit()
         }
         if (corpus_ && n >= 1)
             corpus_->setSutraRefNumbers(n, storeKaumudiNumber(corpus_->sutraRefNumbers(n), k, *number));
-        const QString caption = kaumudiPrefix(k) + QString::number(*number);
+        const QString caption = kaumudiPrefix(k) + commentaryNumberText(static_cast<std::uint32_t>(*number));
         if (view_)
             view_->setKaumudiCaption(k, caption);
         else if (lbl3D* l = labelOf(k))

@@ -3,7 +3,9 @@
 #include "script/display_codec.h"
 #include "views/rtf_reader.h"
 
+#include <QMimeData>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 namespace morvena {
 
@@ -40,6 +42,15 @@ void DetailPane::setRtfText(std::string_view rtf)
     readRtfIntoDocument(document(), rtf);
     moveCursor(QTextCursor::Start);
     loading_ = false;
+}
+
+QMimeData* DetailPane::createMimeDataFromSelection() const
+{
+    const QTextDocumentFragment selection = textCursor().selection();
+    auto* data = new QMimeData;
+    data->setText(withoutViewMarks(selection.toPlainText()));
+    data->setHtml(withoutViewMarks(selection.toHtml()));
+    return data;
 }
 
 std::string DetailPane::paneText() const

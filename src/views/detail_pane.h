@@ -27,6 +27,10 @@ public:
     // The text as bytes: paragraphs as CR LF, each run from its source bytes, U+00A0 as byte 160.
     std::string paneText() const;
 
+protected:
+    // Copied text leaves out the invisible size and language marks.
+    QMimeData* createMimeDataFromSelection() const override;
+
 signals:
     // The user changed the text of the unlocked pane.
     void userEdited();

@@ -1,6 +1,7 @@
 #include "views/rtf_reader.h"
 
 #include "script/display_codec.h"
+#include "views/sutra_composer.h"
 
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -157,7 +158,7 @@ void Reader::flush()
     const RtfFontKind kind = fontKind(runState_.font);
     QString shown;
     switch (kind) {
-    case RtfFontKind::Roman: shown = QString::fromStdString(romanToIast(run_)); break;
+    case RtfFontKind::Roman: shown = romanViewText(run_); break;
     case RtfFontKind::Devanagari: shown = QString::fromStdString(dvnGlyphsToUnicode(run_)); break;
     case RtfFontKind::Symbol:
         for (char c : run_)
@@ -165,7 +166,7 @@ void Reader::flush()
         break;
     case RtfFontKind::Plain:
         // Tabs and plain letters pass; other bytes as their Windows-1252 characters.
-        shown = QString::fromStdString(romanToIast(run_));
+        shown = romanViewText(run_);
         break;
     }
     // The glyph decoder keeps tabs and blanks inside a Devanagari run as they are.
@@ -481,6 +482,10 @@ QString wingdingsToUnicode(unsigned char byte)
 
 namespace {
 
+// The invisible character of a mark byte b is U+E0000 + b, in the block of tag characters,
+// which fonts draw as nothing.
+constexpr char32_t kViewMarkBase = 0xE0000;
+
 bool isDevanagari(QChar c)
 {
     return c.unicode() >= 0x0900 && c.unicode() <= 0x097F;
@@ -518,7 +523,24 @@ std::string encodeTypedText(const QString& text, RtfFontKind kind)
                 out += static_cast<char>(byte);
             }
         } else {
-            out += iastToRoman(utf8);
+            // The invisible marks go back to their bytes; the rest is IAST.
+            const std::u32string points = text.mid(i, j - i).toStdU32String();
+            std::u32string pending;
+            auto flushPending = [&] {
+                if (!pending.empty())
+                    out += iastToRoman(QString::fromStdU32String(pending).toStdString());
+                pending.clear();
+            };
+            for (char32_t p : points) {
+                if (p >= kViewMarkBase && p <= kViewMarkBase + 0xFF
+                    && isViewMarkByte(static_cast<unsigned char>(p - kViewMarkBase))) {
+                    flushPending();
+                    out += static_cast<char>(p - kViewMarkBase);
+                } else {
+                    pending += p;
+                }
+            }
+            flushPending();
         }
         i = j;
     }
@@ -526,6 +548,46 @@ std::string encodeTypedText(const QString& text, RtfFontKind kind)
 }
 
 } // namespace
+
+bool isViewMarkByte(unsigned char byte)
+{
+    return byte == markup::kStepSmaller || byte == markup::kStepNormal || byte == markup::kStepLarger ||
+           byte == markup::kEnglish || byte == markup::kFrench || byte == markup::kGerman || byte == markup::kKannada;
+}
+
+QString romanViewText(std::string_view romanBytes)
+{
+    QString shown;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < romanBytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(romanBytes[i]);
+        if (!isViewMarkByte(b))
+            continue;
+        shown += QString::fromStdString(romanToIast(romanBytes.substr(from, i - from)));
+        const char32_t mark = kViewMarkBase + b;
+        shown += QString::fromUcs4(&mark, 1);
+        from = i + 1;
+    }
+    shown += QString::fromStdString(romanToIast(romanBytes.substr(from)));
+    return shown;
+}
+
+QString withoutViewMarks(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t p = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            if (p >= kViewMarkBase && p <= kViewMarkBase + 0xFF) {
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
 
 std::string documentBytes(const QTextDocument* doc)
 {

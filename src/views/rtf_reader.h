@@ -48,6 +48,17 @@ void readRtfIntoDocument(QTextDocument* doc, std::string_view rtf, const RtfRead
 // unicodeDvnToGlyphs). U+00A0 stays byte 160.
 std::string documentBytes(const QTextDocument* doc);
 
+// The size and language marks the composer leaves in a view's Roman text (the bytes shown in the
+// Roman font as "—", "˜", "™", "²", "³", "´", "µ"). They mark where a size or a language part
+// starts and ends; on screen they show as nothing. Each is shown as an invisible character of its
+// own (a default-ignorable tag character), so the text keeps them and gives them back byte for
+// byte, and copying leaves them out.
+bool isViewMarkByte(unsigned char byte);
+// Roman bytes for the screen: romanToIast, with every mark shown as its invisible character.
+QString romanViewText(std::string_view romanBytes);
+// The text without the invisible mark characters (for the clipboard).
+QString withoutViewMarks(const QString& text);
+
 // Unicode for one byte of the symbol font (Wingdings).
 QString wingdingsToUnicode(unsigned char byte);
 

@@ -45,6 +45,11 @@ std::string captionToBytes(const QString& caption)
 
 } // namespace
 
+QString commentaryNumberText(std::uint32_t number)
+{
+    return number == 0 ? QStringLiteral("\u2013") : QString::number(number);
+}
+
 std::string tidyRomanViewField(std::string_view field)
 {
     std::string f = collapseDoubleLineEnds(trimBlanks(field));
@@ -206,8 +211,8 @@ void SutraView::selectSutra(int n)
             if (k == 3)
                 laghuNum = static_cast<int>(number);
         }
-        setKaumudiLabel(k, QString::fromLatin1(prefixes[k]) + QString::number(number),
-                        QString::fromLatin1(tips[k]) + QString::number(number));
+        setKaumudiLabel(k, QString::fromLatin1(prefixes[k]) + commentaryNumberText(number),
+                        QString::fromLatin1(tips[k]) + commentaryNumberText(number));
     }
     emit labelsChanged();
 

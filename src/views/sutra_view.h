@@ -28,6 +28,9 @@ struct ViewOptionsHost;
 std::string tidyRomanViewField(std::string_view field);
 // A Devanagari view field 2..8: blanks trimmed, CR LF CR LF made CR LF, one trailing CR LF removed.
 std::string tidyDvnViewField(std::string_view field);
+// A commentary number as its label shows it: the number, or "–" for 0 (the sūtra has no place in
+// that commentary).
+QString commentaryNumberText(std::uint32_t number);
 
 class SutraView : public QObject {
     Q_OBJECT
@@ -91,8 +94,8 @@ private:
     lbl3D* refLabel_ = nullptr;
     std::array<lbl3D*, 4> kaumudiLabels_{};
     QString refCaption_;
-    std::array<QString, 4> kaumudiCaptions_{QStringLiteral("KK: 0"), QStringLiteral("SK: 0"), QStringLiteral("MK: 0"),
-                                            QStringLiteral("LK: 0")};
+    std::array<QString, 4> kaumudiCaptions_{QStringLiteral("KK: \u2013"), QStringLiteral("SK: \u2013"),
+                                            QStringLiteral("MK: \u2013"), QStringLiteral("LK: \u2013")};
     std::array<QString, 4> kaumudiTips_;
     int composeCount_ = 0;
     std::string lastDocument_;

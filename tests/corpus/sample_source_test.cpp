@@ -38,6 +38,9 @@ TEST(SampleSource, EntriesKeysContinuationAndMarkup)
                               "explanation: {en}first\n"
                               "  second {-}small{=}{150}\n"
                               "\n"
+                              "  third\n"
+                              "  fourth\n"
+                              "\n"
                               "@ 1.1.002\n"
                               "sutra: adeṅguṇaḥ\n"
                               "sutra.dvn: अदेङ्गुणः\n",
@@ -52,7 +55,9 @@ TEST(SampleSource, EntriesKeysContinuationAndMarkup)
     EXPECT_EQ(a.roman[1], "v\xF8" "ddhir\xE1" "daic");
     EXPECT_TRUE(a.roman[3].empty());
     EXPECT_EQ(a.roman[9], "\xB2The \x95v\xF8" "ddhi\x95 vowels.\xB2\xB4" "Die.\xB4");
-    EXPECT_EQ(a.roman[10], "\xB2" "first\r\nsecond \x97small\x98\x96");
+    // Lines of a paragraph are joined with a blank; a blank line before a continuation line
+    // starts a new paragraph, one before a key ends the value.
+    EXPECT_EQ(a.roman[10], "\xB2" "first second \x97small\x98\x96\r\nthird fourth");
     EXPECT_EQ(a.source, "t.txt:2");
     EXPECT_EQ(sutras[1].dvn[1], convertToDvn("ade\xFEgu\xF5" "a\xF2"));
     EXPECT_TRUE(sutras[1].hasDvn[1]);

@@ -94,7 +94,7 @@ TEST_F(RefEditorTest, EnterStoresOnlyTheTwoCharactersOfItsNumber)
     const Case cases[] = {
         {1, "255", std::string("\xFF\x00", 2), "SK: 255"},
         {1, "256", std::string("\x01\x01", 2), "SK: 256"},
-        {2, "", std::string("\x00\x00", 2), "MK: 0"},
+        {2, "", std::string("\x00\x00", 2), "MK: \u2013"}, // 0: no place in that commentary
         {3, "12ab", std::string("\x0C\x00", 2), "LK: 12"},
         {0, "3.5", std::string("\x04\x00", 2), "KK: 4"},
     };
@@ -108,9 +108,14 @@ TEST_F(RefEditorTest, EnterStoresOnlyTheTwoCharactersOfItsNumber)
         QTest::keyClick(editor->box(), Qt::Key_Return);
         expected.replace(static_cast<std::size_t>(2 * c.label), 2, c.stored);
         EXPECT_EQ(numbers(), expected);
-        EXPECT_EQ(kaumudi(c.label)->caption(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(kaumudi(c.label)->caption(), QString::fromUtf8(c.caption));
     }
     EXPECT_EQ(numbers().substr(8), before.substr(8)); // the reference is untouched
+    // The dash is edited as the 0 it stands for.
+    QTest::mouseDClick(kaumudi(2), Qt::LeftButton);
+    EXPECT_EQ(editor->box()->text(), QStringLiteral("0"));
+    QTest::keyClick(editor->box(), Qt::Key_Return);
+    EXPECT_EQ(numbers(), expected);
 }
 
 TEST_F(RefEditorTest, NumbersOutsideTheFileRangeAreNotStored)

@@ -11,6 +11,7 @@
 #include "shell/browser_interaction.h"
 #include "shell/ref_editor.h"
 #include "shell/frm_sutra.h"
+#include "views/sutra_view.h"
 #include "shell/parent_window.h"
 
 #include <QAction>
@@ -207,7 +208,8 @@ TEST_F(SampleSearch, ReferenceEditorAndHelpOnTheSampleData)
     QTest::mouseDClick(b->lbl3DKaumudi[1], Qt::LeftButton);
     RefEditor* editor = b->interaction()->refEditor();
     ASSERT_TRUE(editor->box()->isVisible());
-    EXPECT_EQ(QStringLiteral("SK: ") + editor->box()->text(), b->lbl3DKaumudi[1]->caption());
+    EXPECT_EQ(QStringLiteral("SK: ") + commentaryNumberText(editor->box()->text().toUInt()),
+              b->lbl3DKaumudi[1]->caption());
     shot(QStringLiteral("ref-editor"));
     QTest::keyClick(editor->box(), Qt::Key_Escape);
 

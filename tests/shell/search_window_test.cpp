@@ -38,6 +38,7 @@ constexpr const char* kSource = R"(
 @ 1.1.001
 numbers: 1 10 5 42
 sutra: rāma rāma
+
   dvitīyā rāma
 kashika: kāśikā rāma vṛttiḥ
 laghu: rāma laghu

@@ -10,6 +10,8 @@
 #include "rtf_plain_text.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QGlyphRun>
 #include <QImage>
 #include <QRawFont>
@@ -207,6 +209,37 @@ TEST(RtfReader, TypedTextIsEncodedBack)
     EXPECT_EQ(documentBytes(&doc), "ab\xF8\xA0\r\n");
 }
 
+TEST(RtfReader, SizeAndLanguageMarksShowAsNothingAndReadBack)
+{
+    // English and French parts, a smaller and a larger step: the marks are in the text but not
+    // on the screen, nor in what the user copies.
+    const std::string marked = "\\f1\\fs26 A\\'b2en\\'b2 \\'b3fr\\'b3 x\\'97y\\'99z\\'98 \\'b4de\\'b4\\'b5kn\\'b5\\par}";
+    const std::string plain = "\\f1\\fs26 Aen fr xyz dekn\\par}";
+    DetailPane pane;
+    pane.resize(400, 120);
+    pane.setRtfText(kHead + marked);
+    EXPECT_EQ(pane.paneText(), "A\xB2" "en\xB2 \xB3" "fr\xB3 x\x97y\x99z\x98 \xB4" "de\xB4\xB5kn\xB5\r\n");
+    EXPECT_EQ(withoutViewMarks(pane.toPlainText()).trimmed(), QStringLiteral("Aen fr xyz dekn"));
+    for (QChar c : pane.toPlainText())
+        EXPECT_FALSE(QString::fromUtf8("\u00B2\u00B3\u00B4\u00B5\u2014\u02DC\u2122").contains(c)) << int(c.unicode());
+
+    // What the screen shows is what the text without the marks shows.
+    DetailPane bare;
+    bare.resize(400, 120);
+    bare.setRtfText(kHead + plain);
+    EXPECT_EQ(pane.grab().toImage(), bare.grab().toImage());
+
+    pane.selectAll();
+    pane.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed(), QStringLiteral("Aen fr xyz dekn"));
+
+    // Text typed beside a mark keeps the mark's byte.
+    QTextCursor c(pane.document());
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.insertText(QStringLiteral("ā"));
+    EXPECT_EQ(pane.paneText(), "A\xB2" "en\xB2 \xB3" "fr\xB3 x\x97y\x99z\x98 \xB4" "de\xB4\xB5kn\xB5\xE1\r\n");
+}
+
 TEST(DetailPane, LockedPaneReportsNoEdits)
 {
     DetailPane pane;
@@ -225,7 +258,7 @@ TEST(DetailPane, LockedPaneReportsNoEdits)
 
 // The pieces of a stored view text that the pane shows as one run each: the text between line
 // ends and markup bytes, without the blanks at its ends.
-std::vector<std::string> shownPieces(const std::string& field)
+std::vector<std::string> shownPieces(const std::string& field, bool devanagari)
 {
     std::vector<std::string> out;
     std::string piece;
@@ -238,7 +271,7 @@ std::vector<std::string> shownPieces(const std::string& field)
     for (char c : field) {
         const auto b = static_cast<unsigned char>(c);
         if (c == '\r' || c == '\n' || b == markup::kSpanSmaller || b == markup::kSpanLarger ||
-            (b >= markup::kBold && b <= markup::kStepLarger)) {
+            (b >= markup::kBold && b <= markup::kStepLarger) || (!devanagari && isViewMarkByte(b))) {
             flush();
             continue;
         }
@@ -292,7 +325,7 @@ TEST(RtfReader, SampleCorpusDocumentsReadBack)
             const QString paragraphs = paragraphsOf(pane.document());
             const ViewSlots& viewSlots = corpus.viewSlots();
             auto expectShown = [&](const std::string& field, bool devanagari, const char* what) {
-                for (const std::string& piece : shownPieces(field)) {
+                for (const std::string& piece : shownPieces(field, devanagari)) {
                     const std::string unicode = devanagari ? dvnGlyphsToUnicode(piece) : romanToIast(piece);
                     EXPECT_TRUE(paragraphs.contains(QString::fromStdString(unicode)))
                         << "sutra " << n << " " << what << (locked ? " locked: " : " editable: ") << unicode;

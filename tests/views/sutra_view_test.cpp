@@ -190,7 +190,7 @@ TEST_F(SutraViewTest, SelectionFillsFieldsAndLabels)
     EXPECT_EQ(view->kaumudiCaption(0), QStringLiteral("KK: 1234"));
     EXPECT_EQ(view->kaumudiToolTip(0), QStringLiteral("Kashika: 1234"));
     EXPECT_EQ(view->kaumudiCaption(1), QStringLiteral("SK: 3"));
-    EXPECT_EQ(view->kaumudiCaption(2), QStringLiteral("MK: 0"));
+    EXPECT_EQ(view->kaumudiCaption(2), QStringLiteral("MK: \u2013")); // 0: no place in that commentary
     EXPECT_EQ(view->kaumudiToolTip(3), QStringLiteral("Laghu Kaumudi: 45"));
     EXPECT_EQ(view->laghuNum, 45);
     EXPECT_EQ(view->sutraFieldsE[1], samples[0].views[0]);
@@ -202,7 +202,7 @@ TEST_F(SutraViewTest, SelectionFillsFieldsAndLabels)
     EXPECT_TRUE(view->sutraFieldsE[6].empty());      // "ab" is too short for a Roman view
     EXPECT_EQ(view->sutraFieldsD[6], convertToDvn(roman("guṇa")) + b(242)); // "{" becomes byte 242
     EXPECT_EQ(view->sutraFieldsD[1].find("\r\n"), std::string::npos); // the Sutra view on one line
-    EXPECT_EQ(view->kaumudiCaption(0), QStringLiteral("KK: 0"));
+    EXPECT_EQ(view->kaumudiCaption(0), QStringLiteral("KK: \u2013"));
 }
 
 TEST_F(SutraViewTest, NumberOutsideTheFileEmptiesEverything)
@@ -213,7 +213,7 @@ TEST_F(SutraViewTest, NumberOutsideTheFileEmptiesEverything)
     EXPECT_EQ(view->loadedSutra, 4501);
     EXPECT_EQ(view->refCaption(), QStringLiteral("Rurire: 1.1.001")); // keeps its caption
     for (int k = 0; k < 4; ++k)
-        EXPECT_TRUE(view->kaumudiCaption(k).endsWith(QStringLiteral(": 0")));
+        EXPECT_TRUE(view->kaumudiCaption(k).endsWith(QStringLiteral(": \u2013")));
     for (int f = 1; f <= 20; ++f) {
         EXPECT_TRUE(view->sutraFieldsE[f].empty());
         EXPECT_TRUE(view->sutraFieldsD[f].empty());
