@@ -34,6 +34,7 @@ enum class Kind : std::uint8_t {
     TailHalf,   // the hook of k and ph after a half form: the consonant is half
     Visarga,
     Mark,       // avagraha, danda and the two further marks
+    Length,     // the length mark: after the ḷ sign it makes the ḹ sign
     Plus,       // the glyph written for "+"
     Text,       // a byte the font draws as itself (blank, digits, punctuation, line breaks)
 };
@@ -60,7 +61,7 @@ struct AtomTables {
     std::array<Atom, 256> plain{};
     std::array<Atom, 256> afterStem{};  // the glyph read as a hook of the stem written before it
     std::array<bool, 256> startsLongVowel{};
-    std::array<LongVowel, 2> longVowels{};
+    std::array<LongVowel, 3> longVowels{};
 };
 
 bool isSet(const Atom& a) { return a.kind != Kind::None; }
@@ -107,6 +108,7 @@ AtomTables buildAtomTables() {
     plain[g::kHookHalf].kind = Kind::TailHalf;
     plain[g::kVisarga].kind = Kind::Visarga;
     plain[g::kPlusGlyph].kind = Kind::Plus;
+    plain[g::kLengthMark].kind = Kind::Length;
     plain[g::kRaStroke] = postBaseAtom(218, false);
     plain[g::kRaStrokeU] = postBaseAtom(218, false, 233);
     plain[g::kRaStrokeUU] = postBaseAtom(218, false, 234);
@@ -229,7 +231,7 @@ AtomTables buildAtomTables() {
             a.needsStem = true;
             setIfFree(plain, row->glyphs.bytes[0], a);
         } else {
-            // Longer rows (ṛ, ṝ) are matched as whole sequences.
+            // Longer rows (ṛ, ṝ, ḹ) are matched as whole sequences.
             for (LongVowel& lv : t.longVowels) {
                 if (lv.size == 0) {
                     lv.size = row->glyphs.size;
@@ -494,6 +496,13 @@ private:
             out_ += letterOfCode(a.vowel);
             lastWasDanda_ = a.vowel == kDandaCode;
             return;
+        case Kind::Length:
+            if (phase_ == Phase::Signed && lengthenSign()) {
+                break;
+            }
+            close();
+            out_ += kReplacementUtf8;
+            break;
         case Kind::Plus:
             close();
             out_ += '+';
@@ -647,6 +656,17 @@ private:
             out_ += letterOfCode(bindu);
         }
         phase_ = Phase::Signed;
+    }
+
+    // The length mark right after the ḷ sign of the open syllable makes it the ḹ sign.
+    bool lengthenSign() {
+        static const std::string shortSign = letterOfCode(237);
+        const std::size_t at = out_.rfind(shortSign);
+        if (at == std::string::npos || at < clusterStart_ || at + shortSign.size() != out_.size()) {
+            return false;
+        }
+        out_.replace(at, shortSign.size(), letterOfCode(238));
+        return true;
     }
 
     // The reph goes in front of the cluster it is drawn on; a reph written twice (as "&&" in

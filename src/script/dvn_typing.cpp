@@ -21,7 +21,7 @@ struct Entry {
 };
 
 // Roman spelling of the Devanagari block U+0900..U+097F. Letters the Roman encoding has no
-// letter for (the candra and short vowels, ḹ, the Dravidian consonants) have no entry; nukta
+// letter for (the candra and short vowels, the Dravidian consonants) have no entry; nukta
 // letters take their base letter; the candrabindu is written as the anusvara, its nearest sign.
 Entry lookup(char32_t cp) {
     Entry e;
@@ -70,6 +70,7 @@ Entry lookup(char32_t cp) {
     case 0x090B: return {Cls::Vowel, "\xF8"};
     case 0x0960: return {Cls::Vowel, "\xBD"};
     case 0x090C: return {Cls::Vowel, "\xF3"};
+    case 0x0961: return {Cls::Vowel, "\xBB"};
     case 0x090F: return {Cls::Vowel, "e"};
     case 0x0910: return {Cls::Vowel, "ai"};
     case 0x0913: return {Cls::Vowel, "o"};
@@ -83,6 +84,7 @@ Entry lookup(char32_t cp) {
     case 0x0943: return {Cls::Sign, "\xF8"};
     case 0x0944: return {Cls::Sign, "\xBD"};
     case 0x0962: return {Cls::Sign, "\xF3"};
+    case 0x0963: return {Cls::Sign, "\xBB"};
     case 0x0947: return {Cls::Sign, "e"};
     case 0x0948: return {Cls::Sign, "ai"};
     case 0x094B: return {Cls::Sign, "o"};

@@ -51,6 +51,7 @@ inline constexpr std::uint8_t kRaWithUU = 170;      // r + ū sign, one glyph
 inline constexpr std::uint8_t kDaWithVocalicR = 162;  // d + ṛ sign, one glyph
 inline constexpr std::uint8_t kHaWithVocalicR = 203;  // h + ṛ sign, one glyph
 inline constexpr std::uint8_t kVisarga = 235;
+inline constexpr std::uint8_t kLengthMark = 247;   // after the ḷ letter or sign: ḹ (as 247 after ṛ gives ṝ)
 inline constexpr std::uint8_t kPlusGlyph = 163;     // written for the code 43 ("+")
 inline constexpr std::uint8_t kReph = 38;           // r at the head of a cluster, drawn above it
 inline constexpr std::uint8_t kHookFull = 192;      // hook (tail) of k and ph after a full or r form
@@ -250,7 +251,7 @@ inline constexpr std::array<GlyphSeq, 108> signComboTable = {{
     gs(61, 38),    gs(61, 38, 66), gs(61, 38, 98), gs(61),      gs(61, 66),  gs(61, 98),    // 235 ṛ
     gs(248, 38),   gs(248, 38, 66), gs(248, 38, 98), gs(248),   gs(248, 66), gs(248, 98),   // 236 ṝ
     gs(221, 38),   gs(221, 38, 98), gs(221, 38, 98), gs(221),   gs(221, 66), gs(221, 98),   // 237 ḷ
-    gs(221, 38),   gs(221, 38, 98), gs(221, 38, 98), gs(221),   gs(221, 66), gs(221, 98),   // 238
+    gs(221, 247, 38), gs(221, 247, 38, 98), gs(221, 247, 38, 98), gs(221, 247), gs(221, 247, 66), gs(221, 247, 98),  // 238 ḹ
     gs(116),       gs(88),         gs(88),         gs(110),     gs(87),      gs(87),        // 239 e
     gs(116),       gs(88),         gs(88),         gs(110),     gs(87),      gs(87),        // 240
     gs(118),       gs(90),         gs(90),         gs(115),     gs(81),      gs(81),        // 241 ai
@@ -285,7 +286,7 @@ inline constexpr std::array<VowelRow, 18> vowelRows = {{
     /*171 ṛ  */ {gs(36, 242, 43)},
     /*172 ṝ  */ {gs(36, 242, 247)},
     /*173 ḷ  */ {gs(201)},
-    /*174    */ {gs(), 0, false},
+    /*174 ḹ  */ {gs(201, 247)},
     /*175 e  */ {gs(83)},
     /*176    */ {gs(83)},
     /*177 ai */ {gs(83), 240},

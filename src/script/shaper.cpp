@@ -63,6 +63,7 @@ constexpr RomanLetters makeRomanLetters() {
     vow(0xF8, 0xD8, 171, 235);  // ṛ
     vow(0xBD, 0xBC, 172, 236);  // ṝ
     vow(0xF3, 0xD3, 173, 237);  // ḷ
+    vow(0xBB, 0xBA, 174, 238);  // ḹ
     vow('e', 'E', 175, 239);
     vow(0xE3, 0xC3, 175, 239);  // the letter typed with Ctrl+E
     vow('o', 'O', 179, 243);

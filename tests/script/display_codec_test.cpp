@@ -592,7 +592,7 @@ TEST(DvnTyping, RomanSpellingKeepsTheLetters) {
         {"॥", ".."},
         {"क़लम", "kalama"},             // nukta letters take their base letter
         {"कँ", "ka\x9A"},                // the candrabindu is written as the anusvara
-        {"ॡ ळ x", "? ? ?"},             // no Roman letter
+        {"ॡ ळ x", "\xBB ? ?"},          // ḹ, then letters without a Roman letter
         // a consonant keeps its virama before a bindu, a digit and the vowel ṝ with one blank
         {"क्ं", "k \x9A"},
         {"क्ः", "k \xF2"},

@@ -118,7 +118,9 @@ TEST(ShaperGlyphTables, SignCombinationsVowelsAndMarks) {
         {"vowel 168", str(glyphs::vowelGlyphs(168)), bytes({70, 38})},
         {"vowel 177", str(glyphs::vowelGlyphs(177)), bytes({83, 110})},
         {"vowel 179", str(glyphs::vowelGlyphs(179)), bytes({68, 242, 242, 110})},
-        {"vowel 174", str(glyphs::vowelGlyphs(174)), ""},
+        {"vowel 174", str(glyphs::vowelGlyphs(174)), bytes({201, 247})},
+        {"vowel 174, anusvara", str(glyphs::vowelGlyphs(174, 162)), bytes({201, 247, 98})},
+        {"combo 57", str(glyphs::signComboGlyphs(glyphs::signComboIndex(238, false, 0))), bytes({221, 247})},
         {"vowel 164", str(glyphs::vowelGlyphs(164)), ""},
         {"vowel 183", str(glyphs::vowelGlyphs(183)), ""},
     };
@@ -152,8 +154,9 @@ TEST(ShaperGlyphTables, IndependentVowelsWithBindus) {
     shaper.shapeCode(161);  // i with candrabindu
     EXPECT_EQ(dec(shaper.dvnOutput()), dec(bytes({70, 66})));
     shaper.clearOutput();
-    shaper.shapeCode(174);  // a vowel code without glyphs
-    EXPECT_EQ(shaper.dvnOutput(), "");
+    shaper.shapeCode(174);  // ḹ
+    shaper.shapeCode(162);
+    EXPECT_EQ(dec(shaper.dvnOutput()), dec(bytes({201, 247, 98})));
 }
 
 }  // namespace

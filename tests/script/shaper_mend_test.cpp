@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "script/display_codec.h"
 #include "script/shaper.h"
 #include "shaper_test_support.h"
 
@@ -68,6 +69,33 @@ TEST(ShaperMends, EveryLetterOfTheClusterIsWrittenOnce) {
         {"k'ta", bytes({105, 242, 100, 192, 231, 106, 242})},
     };
     for (const MendCase& c : cases) EXPECT_EQ(dec(convertToDvn(roman(c.roman))), dec(c.glyphs)) << c.roman;
+}
+
+// ḹ has its own letter and vowel sign (it was a glyph byte copied unchanged, read as ग, so the
+// expansions of ac, ak and al showed a g among the vowels).
+TEST(ShaperMends, LongVocalicLHasItsOwnLetterAndSign) {
+    struct LCase {
+        const char* roman;
+        const char* unicode;
+    };
+    const LCase cases[] = {
+        {"»", "ॡ"},           {"º", "ॡ"},           {"ó", "ऌ"},       {"k»", "कॣ"},
+        {"kó", "कॢ"},         {"»š", "ॡं"},         {"k»š", "कॣं"},   {"rk»", "र्कॣ"},
+        {"ó, »", "ऌ, ॡ"},     {"½, »", "ॠ, ॡ"},     {"k» ka", "कॣ क"},
+    };
+    for (const LCase& c : cases) {
+        const std::string text = roman(c.roman);
+        EXPECT_EQ(dvnGlyphsToUnicode(convertToDvn(text)), c.unicode) << c.roman;
+        EXPECT_EQ(dvnCodesToUnicode(romanToDvn(text)), c.unicode) << c.roman;
+    }
+    EXPECT_EQ(dec(convertToDvn(roman("»"))), dec(bytes({201, 247})));
+    EXPECT_EQ(dec(convertToDvn(roman("k»"))), dec(bytes({105, 242, 221, 247, 192})));
+    // Typed Devanagari comes back as the Roman letter.
+    EXPECT_EQ(unicodeDvnToRoman("ॡ"), "\xBB");
+    EXPECT_EQ(unicodeDvnToRoman("कॣ"), "k\xBB");
+    // The length mark with no ḷ before it is no letter.
+    EXPECT_EQ(dvnGlyphsToUnicode(bytes({247})), "\uFFFD");
+    EXPECT_EQ(dvnGlyphsToUnicode(bytes({105, 242, 247})), "क\uFFFD");
 }
 
 TEST(ShaperMends, ConversionsDoNotDependOnEachOther) {

@@ -1,0 +1,806 @@
+#include "tools/pratyahara/frm_m_sutra.h"
+
+#include "controls/frm_images.h"
+#include "controls/lbl3d.h"
+#include "controls/text_scroller.h"
+#include "engine/maheshvara_texts.h"
+#include "engine/pratyahara.h"
+#include "platform/key_filter.h"
+#include "platform/twips.h"
+#include "platform/win_keys.h"
+#include "script/display_codec.h"
+#include "script/shaper.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace morvena {
+namespace {
+
+QString fromUtf8(const std::string& s) { return QString::fromStdString(s); }
+
+QString dvnText(std::string_view glyphs) { return QString::fromStdString(dvnGlyphsToUnicode(glyphs)); }
+
+// The heading over the sūtra panel, in Devanagari glyph bytes.
+constexpr std::string_view kHeadingGlyphs = "c\xF2\xF2}nMJ\xF2hk\xF2p$\xF2\xF2\xF2" "eC\xF2";
+
+constexpr int kNameRole = Qt::UserRole;
+
+// The width of the letters list's name column before any name widens it, in twips.
+constexpr int kVarnasNameWidth = 700;
+
+std::string nameOfRow(const QTreeWidgetItem* item)
+{
+    return item ? item->data(2, kNameRole).toByteArray().toStdString() : std::string();
+}
+
+QTreeWidget* makeList(QWidget* parent, const QStringList& headers, const char* name)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setColumnCount(headers.size());
+    list->setHeaderLabels(headers);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setAllColumnsShowFocus(true);
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionsMovable(false);
+    // The narrow "dum" column may be narrower than its caption.
+    list->header()->setMinimumSectionSize(0);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return list;
+}
+
+QTreeWidgetItem* addRow(QTreeWidget* list, const QStringList& cells)
+{
+    auto* item = new QTreeWidgetItem(cells);
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    list->addTopLevelItem(item);
+    return item;
+}
+
+double uniformFromClock()
+{
+    static std::mt19937_64 engine(std::random_device{}());
+    return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+}
+
+// Prints the lines as a block raised from the picture: black, twice white a fraction up and to
+// the left, then the block's colour. Returns where the block ends.
+double reliefPrint(QPainter& p, const QStringList& lines, QPointF start, const QColor& colour)
+{
+    const QFontMetricsF fm(p.font());
+    struct Pass {
+        double dx, dy;
+        QColor colour;
+    };
+    const Pass passes[] = {{0, 0, Qt::black}, {-0.2, -0.3, Qt::white}, {-0.3, -0.4, Qt::white}, {-0.5, -0.6, colour}};
+    for (const Pass& pass : passes) {
+        p.setPen(pass.colour);
+        double y = start.y() + pass.dy;
+        for (const QString& line : lines) {
+            p.drawText(QPointF(start.x() + pass.dx, y + fm.ascent()), line.trimmed());
+            y += fm.height();
+        }
+    }
+    return start.y() - 0.6 + fm.height() * lines.size();
+}
+
+} // namespace
+
+frmMSutra::frmMSutra(const PratyaharaFonts& fonts, QWidget* parent) : QWidget(parent, Qt::Window), fonts_(fonts)
+{
+    setObjectName(QStringLiteral("frmMSutra"));
+    setWindowTitle(QStringLiteral("Maheswara Sutra"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    random_ = uniformFromClock;
+    buildControls();
+    setMinimumSize(px(kPratyaharaMinWidthTwips), px(kPratyaharaMinHeightTwips));
+    // Loaded at the size of the screen.
+    const QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
+    if (screen)
+        setGeometry(screen->availableGeometry());
+    Form_Resize();
+    generateLists();
+}
+
+frmMSutra::~frmMSutra()
+{
+    if (Scroller1)
+        Scroller1->stopIt();
+}
+
+double frmMSutra::twips(int pixels) const { return pixels * twipsPerPixel(logicalDpi(this)); }
+
+int frmMSutra::px(double tw) const { return static_cast<int>(std::lround(twipsToPixelsF(tw, logicalDpi(this)))); }
+
+QFont frmMSutra::romanFont() const
+{
+    QFont f(fonts_.romanFamily);
+    f.setPointSize(fonts_.toolFontSize);
+    return f;
+}
+
+QFont frmMSutra::dvnFont() const
+{
+    QFont f(fonts_.dvnFamily);
+    f.setPointSize(fonts_.dvnFontSize);
+    return f;
+}
+
+QFont frmMSutra::varnasFont() const { return varnasDevanagari_ ? dvnFont() : romanFont(); }
+
+double frmMSutra::textWidthTwips(const QFont& font, const QString& text) const
+{
+    return twips(QFontMetrics(font).horizontalAdvance(text));
+}
+
+void frmMSutra::buildControls()
+{
+    panel_ = createSidePanel(this);
+
+    pbMSutra = new QLabel(this);
+    pbMSutra->setObjectName(QStringLiteral("pbMSutra"));
+    pbMSutra->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Scroller1 = new TextScroller(this);
+    Scroller1->setObjectName(QStringLiteral("Scroller1"));
+
+    frMSutra = new QFrame(this);
+    frMSutra->setObjectName(QStringLiteral("frMSutra"));
+    frMSutra->setFrameShape(QFrame::StyledPanel);
+
+    const QString heading1 = QString::fromStdString(romanToIast("/ M\xE1he\xFFvara S\xEDtras"));
+    for (int i = 0; i < 2; ++i) {
+        lbl3DMSutra[i] = new lbl3D(frMSutra);
+        lbl3DMSutra[i]->setObjectName(QStringLiteral("lbl3DMSutra%1").arg(i));
+        lbl3DMSutra[i]->setBackColor(oleRgb(0, 128, 128));
+        lbl3DMSutra[i]->setBorderShade(0);
+        lbl3DMSutra[i]->setFont(i == 0 ? dvnFont() : romanFont());
+        lbl3DMSutra[i]->setCaption(i == 0 ? dvnText(kHeadingGlyphs) : heading1);
+    }
+
+    pbDum = new QFrame(frMSutra);
+    pbDum->setObjectName(QStringLiteral("pbDum"));
+    lblMSutra = new QLabel(pbDum);
+    lblMSutra->setObjectName(QStringLiteral("lblMSutra"));
+    lblMSutra->setWordWrap(true);
+    lblMSutra->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblMSutra->setFont(dvnFont());
+    lblMSutra->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); background: transparent;"));
+    lblMSutra->setText(dvnText(maheshvaraSutraLine('\xA0', "")));
+
+    const QStringList captions = {QStringLiteral(" Pratyaharas"), QStringLiteral(" Varnas")};
+    for (int i = 0; i < 2; ++i) {
+        lblCap[i] = new QLabel(captions[i], frMSutra);
+        lblCap[i]->setObjectName(QStringLiteral("lblCap%1").arg(i));
+        QFont f = lblCap[i]->font();
+        f.setPointSizeF(9.75);
+        lblCap[i]->setFont(f);
+        lblCap[i]->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+        lblCap[i]->installEventFilter(this);
+    }
+
+    tbSearch = new QLineEdit(frMSutra);
+    tbSearch->setObjectName(QStringLiteral("tbSearch"));
+    tbSearch->setFont(romanFont());
+    tbSearch->hide();
+    connect(tbSearch, &QLineEdit::textChanged, this, [this] { tbSearch_Change(); });
+
+    pbPratya = new QFrame(frMSutra);
+    pbPratya->setObjectName(QStringLiteral("pbPratya"));
+    pbPratya->setAutoFillBackground(true);
+    pbPratya->setStyleSheet(QStringLiteral("QFrame#pbPratya { background: rgb(255, 255, 224); }"));
+    const QStringList pratyaHeaders = {QStringLiteral("dum"), QStringLiteral("sl"), QStringLiteral("Pratya")};
+    for (int i = 0; i < 2; ++i) {
+        lvPratya[i] = makeList(pbPratya, pratyaHeaders, i == 0 ? "lvPratya0" : "lvPratya1");
+        lvPratya[i]->setFont(i == 0 ? romanFont() : dvnFont());
+        lvPratya[i]->installEventFilter(this);
+        lvPratya[i]->viewport()->installEventFilter(this);
+        connect(lvPratya[i], &QTreeWidget::itemClicked, this,
+                [this, i](QTreeWidgetItem* item) { lvPratya_ItemClick(i, item); });
+        connect(lvPratya[i], &QTreeWidget::currentItemChanged, this, [this, i](QTreeWidgetItem* current) {
+            // Moving the selection with the keyboard counts as a click on the new row.
+            if (current && keyMoving_ && !selecting_)
+                lvPratya_ItemClick(i, current);
+        });
+        connect(lvPratya[i], &QTreeWidget::itemDoubleClicked, this, [this, i] { lvPratya_DblClick(i); });
+    }
+    lvPratya[1]->hide();
+
+    lvVarnas = makeList(frMSutra, {QStringLiteral("dum"), QStringLiteral("Pratya"), QStringLiteral("="),
+                                   QStringLiteral("Varnas")},
+                        "lvVarnas");
+    lvVarnas->headerItem()->setTextAlignment(2, Qt::AlignCenter);
+    lvVarnas->setFont(romanFont());
+    lvVarnas->viewport()->installEventFilter(this);
+    lvVarnas->setColumnWidth(0, px(50));
+    lvVarnas->setColumnWidth(1, px(kVarnasNameWidth));
+    lvVarnas->setColumnWidth(2, px(400));
+
+    pbVarnas = new QFrame(frMSutra);
+    pbVarnas->setObjectName(QStringLiteral("pbVarnas"));
+    pbVarnas->setFrameShape(QFrame::Box);
+    pbVarnas->setAutoFillBackground(true);
+    pbVarnas->setStyleSheet(QStringLiteral("QFrame#pbVarnas { background: rgb(250, 239, 234); }"));
+    lblVarnas = new QLabel(pbVarnas);
+    lblVarnas->setObjectName(QStringLiteral("lblVarnas"));
+    lblVarnas->setWordWrap(true);
+    lblVarnas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblVarnas->setTextFormat(Qt::PlainText);
+    lblVarnas->setFont(romanFont());
+    pbVarnas->setFont(romanFont());
+    pbVarnas->hide();
+
+    pbPre = new QFrame(frMSutra);
+    pbPre->setObjectName(QStringLiteral("pbPre"));
+    pbPre->setFrameShape(QFrame::Box);
+    lvPre = makeList(pbPre, pratyaHeaders, "lvPre");
+    lvPre->setFont(romanFont());
+    lvPre->installEventFilter(this);
+    lvPre->viewport()->installEventFilter(this);
+    connect(lvPre, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvPre_ItemClick(item); });
+    pbPre->hide();
+
+    mpopPratya = new QMenu(this);
+    mpPratya = mpopPratya->addAction(QStringLiteral("Rurire Pratyaharas"), this, [this] { mpPratya_Click(); });
+    mAllPratya = mpopPratya->addAction(QStringLiteral("All Pratyaharas"), this, [this] { mAllPratya_Click(); });
+    mpopPratya->addSeparator();
+    mDevPratya = mpopPratya->addAction(QStringLiteral("Devanagari"), this, [this] { mDevPratya_Click(); });
+    mDevPratya->setCheckable(true);
+
+    mpopPratya1 = new QMenu(this);
+    mClear = mpopPratya1->addAction(QStringLiteral("Clear"), this, [this] { mClear_Click(); });
+    mpopPratya1->addSeparator();
+    mEng = mpopPratya1->addAction(QStringLiteral("Roman Script"), this, [this] { mEng_Click(); });
+    mDev0 = mpopPratya1->addAction(QStringLiteral("Devanagari"), this, [this] { mDev_Click(); });
+
+    // The strip lies in front of the title picture, the popups in front of the lists.
+    Scroller1->raise();
+    pbPre->raise();
+    pbVarnas->raise();
+    built_ = true;
+}
+
+// ---- Lists ----
+
+void frmMSutra::generateLists()
+{
+    allPratyaharas_ = generatePratyaharas();
+    fillLists(false);
+}
+
+void frmMSutra::fillLists(bool rurireOnly)
+{
+    selecting_ = true;
+    lvPre->clear();
+    historyNames_.clear();
+    for (QTreeWidget* list : lvPratya)
+        list->clear();
+    int n = 0;
+    for (const std::string& full : allPratyaharas_) {
+        std::string name = full;
+        if (rurireOnly) {
+            if (name.find('*', 1) == std::string::npos)
+                continue;
+            name.pop_back();
+        }
+        const QString serial = QStringLiteral("%1.").arg(++n);
+        QTreeWidgetItem* roman = addRow(lvPratya[0], {QStringLiteral(" "), serial,
+                                                      fromUtf8(romanToIast(name))});
+        // The Roman cell shows the name as kept (its "*" included); the digit as a subscript.
+        roman->setText(2, fromUtf8(pratyaharaDisplayRoman(name)) + (name.back() == '*' ? QStringLiteral("*") : QString()));
+        roman->setData(2, kNameRole, QByteArray::fromStdString(name));
+        QTreeWidgetItem* dvn = addRow(lvPratya[1], {QStringLiteral(" "), serial, fromUtf8(pratyaharaDisplayDvn(name))});
+        dvn->setData(2, kNameRole, QByteArray::fromStdString(name));
+    }
+    selecting_ = false;
+}
+
+QTreeWidget* frmMSutra::visibleList() const { return showDevList_ ? lvPratya[1] : lvPratya[0]; }
+
+QTreeWidgetItem* frmMSutra::pratyaharaRow(int index, const std::string& name) const
+{
+    QTreeWidget* list = lvPratya[static_cast<std::size_t>(index == 1 ? 1 : 0)];
+    for (int r = 0; r < list->topLevelItemCount(); ++r)
+        if (nameOfRow(list->topLevelItem(r)) == name)
+            return list->topLevelItem(r);
+    return nullptr;
+}
+
+void frmMSutra::selectRow(QTreeWidget* list, QTreeWidgetItem* item, bool atTop)
+{
+    selecting_ = true;
+    list->setCurrentItem(item);
+    item->setSelected(true);
+    list->scrollToItem(item, atTop ? QAbstractItemView::PositionAtTop : QAbstractItemView::EnsureVisible);
+    selecting_ = false;
+}
+
+QString frmMSutra::shownName(const std::string& name) const
+{
+    return fromUtf8(varnasDevanagari_ ? pratyaharaDisplayDvn(name) : pratyaharaDisplayRoman(name));
+}
+
+void frmMSutra::addHistory(const std::string& name)
+{
+    if (std::find(historyNames_.begin(), historyNames_.end(), name) != historyNames_.end())
+        return;
+    historyNames_.push_back(name);
+    QTreeWidgetItem* row = addRow(lvPre, {QStringLiteral(" "), QStringLiteral("%1.").arg(lvPre->topLevelItemCount() + 1),
+                                          fromUtf8(pratyaharaDisplayRoman(name)) +
+                                              (name.back() == '*' ? QStringLiteral("*") : QString())});
+    row->setData(2, kNameRole, QByteArray::fromStdString(name));
+}
+
+// ---- Expansion ----
+
+void frmMSutra::expMSutra(const std::string& name, bool dblClick)
+{
+    pbPre->hide();
+    const std::optional<std::string> expanded = expandPratyahara(name);
+    if (!expanded)
+        return;
+    const std::string plain = withoutStar(name);
+    const QString letters = varnasDevanagari_ ? dvnText(convertToDvn(*expanded)) : fromUtf8(romanToIast(*expanded));
+    const QString nameShown = shownName(plain);
+
+    QString caption = letters;
+    if (varnasDevanagari_)
+        caption.remove(QLatin1Char(','));
+    lblVarnas->setText(caption);
+
+    const QFont font = varnasFont();
+    const double w = textWidthTwips(font, letters) + 200;
+
+    if (!dblClick) {
+        const double W = layout_.pbVarnas.width();
+        const double T = textWidthTwips(font, caption);
+        const double H = twips(QFontMetrics(font).height());
+        const double P = popupHeight(W, T, H);
+        const double top = popupTop(popupRowY_, P, layout_.lvVarnas.top(), layout_.lvVarnas.height());
+        pbVarnas->setGeometry(px(layout_.pbVarnas.left()), px(top), px(W), px(P));
+        lblVarnas->setGeometry(px(layout_.lblVarnas.left()), px(layout_.lblVarnas.top()), px(layout_.lblVarnas.width()),
+                               std::max(0, px(P - 240)));
+        pbVarnas->show();
+        pbVarnas->raise();
+    } else {
+        pbVarnas->hide();
+        if ((expandedNames_ + ",").find("," + plain + ",") == std::string::npos)
+            expandedNames_ += "," + plain;
+        QTreeWidgetItem* row = addRow(lvVarnas, {QStringLiteral(" "), nameShown,
+                                                 varnasDevanagari_ ? QStringLiteral("-") : QStringLiteral("=")});
+        row->setTextAlignment(2, Qt::AlignCenter);
+        row->setData(2, kNameRole, QByteArray::fromStdString(plain));
+        lvVarnas->setColumnWidth(0, px(50));
+        const int nameWidth = px(textWidthTwips(font, nameShown) + 220);
+        if (nameWidth > lvVarnas->columnWidth(1))
+            lvVarnas->setColumnWidth(1, nameWidth);
+        lvVarnas->setColumnWidth(2, px(400));
+        const double column = layout_.lvVarnasLettersWidth;
+        QStringList parts;
+        if (w > column)
+            parts = wrapLetters(letters, column, [this, &font](const QString& t) { return textWidthTwips(font, t); });
+        else
+            parts << letters;
+        QTreeWidgetItem* last = row;
+        for (int i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                last = addRow(lvVarnas, {QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ")});
+            last->setText(3, parts[i]);
+        }
+        lvVarnas->setCurrentItem(last);
+        lvVarnas->scrollToItem(last);
+        lvVarnas->setFocus();
+    }
+    visibleList()->setFocus();
+}
+
+void frmMSutra::locateStr(bool wholeWord)
+{
+    if (curPratya_.empty())
+        return;
+    QTreeWidget* list = visibleList();
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* item = list->topLevelItem(r);
+        const std::string name = nameOfRow(item);
+        if (wholeWord ? name == curPratya_ : name.rfind(curPratya_, 0) == 0) {
+            selectRow(list, item, false);
+            list->setFocus();
+            return;
+        }
+    }
+}
+
+void frmMSutra::locateStrF()
+{
+    if (curPratya_.empty())
+        return;
+    QTreeWidget* list = visibleList();
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* item = list->topLevelItem(r);
+        const std::string name = nameOfRow(item);
+        if (name.size() >= curPratya_.size() && name.compare(0, curPratya_.size(), curPratya_) == 0) {
+            // The found row comes to the top of the list, and the popup stands beside it.
+            selectRow(list, item, true);
+            popupRowY_ = 100;
+            expMSutra(name, false);
+            list->setFocus();
+            return;
+        }
+    }
+}
+
+// ---- Handlers ----
+
+void frmMSutra::lvPratya_ItemClick(int index, QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    tbSearch->hide();
+    tbSearch->clear();
+    curPratya_ = nameOfRow(item);
+    (void)index;
+    addHistory(curPratya_);
+    expMSutra(curPratya_, false);
+}
+
+void frmMSutra::lvPratya_DblClick(int)
+{
+    if (curPratya_.empty())
+        return;
+    const std::string name = withoutStar(curPratya_);
+    // Right after a type-ahead key the current text is the one typed letter, no name.
+    if (!isGeneratedPratyahara(name))
+        return;
+    for (int r = 0; r < lvVarnas->topLevelItemCount(); ++r) {
+        QTreeWidgetItem* row = lvVarnas->topLevelItem(r);
+        if (nameOfRow(row) == name) {
+            lvVarnas->setCurrentItem(row);
+            lvVarnas->scrollToItem(row);
+            lvVarnas->setFocus();
+            return;
+        }
+    }
+    expMSutra(name, true);
+}
+
+void frmMSutra::lvPratya_MouseDown(int, Qt::MouseButton button, double yTwips)
+{
+    popupRowY_ = static_cast<int>(std::clamp(std::lround(yTwips), -32768L, 32767L));
+    (void)button;
+}
+
+bool frmMSutra::lvPratya_KeyDown(int index, std::uint16_t key, std::uint16_t shift)
+{
+    auto emptySearch = [this] { tbSearch->clear(); };
+    auto moveRow = [this](int by) {
+        const long next = static_cast<long>(popupRowY_) + by;
+        if (next >= -32768 && next <= 32767)
+            popupRowY_ = static_cast<int>(next);
+    };
+    switch (key) {
+    case 27:
+        pbVarnas->hide();
+        pbPre->hide();
+        lvPratya[static_cast<std::size_t>(index)]->setFocus();
+        emptySearch();
+        return true;
+    case 38:
+        emptySearch();
+        moveRow(-360);
+        return false;
+    case 40:
+        emptySearch();
+        moveRow(360);
+        return false;
+    case 33: case 34: case 35: case 36: case 37: case 39:
+        emptySearch();
+        return false;
+    case 9:
+        return false; // Tab moves the focus as usual
+    default:
+        tbSearch_KeyDown(key, shift);
+        popupRowY_ = 100;
+        return true;
+    }
+}
+
+void frmMSutra::lvPre_ItemClick(QTreeWidgetItem* item)
+{
+    if (item)
+        curPratya_ = nameOfRow(item);
+}
+
+void frmMSutra::lvPre_MouseUp()
+{
+    if (curPratya_.empty() || !isGeneratedPratyahara(curPratya_))
+        return;
+    expMSutra(curPratya_, false);
+    QApplication::processEvents();
+    locateStr(true);
+}
+
+void frmMSutra::lvPre_KeyDown(std::uint16_t key)
+{
+    if (key == 27)
+        pbPre->hide();
+}
+
+void frmMSutra::lvVarnas_MouseDown(Qt::MouseButton)
+{
+    pbVarnas->hide();
+}
+
+void frmMSutra::lblCap_Click(int index)
+{
+    if (index != 0)
+        return;
+    pbPre->setVisible(!pbPre->isVisible());
+    if (pbPre->isVisible())
+        pbPre->raise();
+}
+
+void frmMSutra::tbSearch_Change()
+{
+    curPratya_ = iastToRoman(tbSearch->text().toStdString());
+    locateStrF();
+}
+
+void frmMSutra::tbSearch_KeyDown(std::uint16_t key, std::uint16_t shift)
+{
+    const TypeAheadKey typed = typeAheadLetter(key, shift);
+    if (typed.letter)
+        tbSearch->setText(fromUtf8(romanToIast(std::string(1, static_cast<char>(*typed.letter)))));
+}
+
+void frmMSutra::mpPratya_Click() { fillLists(true); }
+
+void frmMSutra::mAllPratya_Click() { fillLists(false); }
+
+void frmMSutra::mDevPratya_Click()
+{
+    if (showDevList_) {
+        showDevList_ = false;
+        mDevPratya->setChecked(false);
+        lvPratya[0]->show();
+        lvPratya[1]->hide();
+        mEng_Click();
+    } else {
+        showDevList_ = true;
+        mDevPratya->setChecked(true);
+        lvPratya[1]->show();
+        lvPratya[0]->hide();
+        mDev_Click();
+    }
+}
+
+void frmMSutra::mDev_Click() { setVarnasScript(true); }
+
+void frmMSutra::mEng_Click() { setVarnasScript(false); }
+
+void frmMSutra::setVarnasScript(bool devanagari)
+{
+    if (varnasDevanagari_ == devanagari)
+        return;
+    lvVarnas->clear();
+    varnasDevanagari_ = devanagari;
+    const QFont f = varnasFont();
+    lvVarnas->setFont(f);
+    lblVarnas->setFont(f);
+    pbVarnas->setFont(f);
+    if (expandedNames_.size() < 2)
+        return;
+    std::size_t start = 1;
+    while (start <= expandedNames_.size()) {
+        std::size_t end = expandedNames_.find(',', start);
+        if (end == std::string::npos)
+            end = expandedNames_.size();
+        std::string name = expandedNames_.substr(start, end - start);
+        while (!name.empty() && name.front() == ' ')
+            name.erase(0, 1);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        if (!name.empty())
+            expMSutra(name, true);
+        start = end + 1;
+    }
+}
+
+void frmMSutra::mClear_Click()
+{
+    lvVarnas->clear();
+    expandedNames_.clear();
+}
+
+// ---- Title picture ----
+
+void frmMSutra::createImg()
+{
+    // A minimised window has no client area to compose for: it comes back first.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    Form_Resize();
+
+    titleBackground_ = titleBackgroundIndex(random_ ? random_() : 0.0);
+    const frmImages& store = frmImages::instance();
+    const QImage background = store.imgLSplash(titleBackground_);
+
+    // The working picture reaches from the title picture's corner to the client area's corner.
+    const QSize work(std::max(1, width() - px(layout_.pbMSutra.left())),
+                     std::max(1, height() - px(layout_.pbMSutra.top())));
+    QImage canvas = background.scaled(work, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                        .convertToFormat(QImage::Format_RGB32);
+    doTransition(canvas, store.pbShiva(), 85, 15, true);
+    doTransition(canvas, store.imgLSplash(1), 25, 250, true);
+
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(dvnFont());
+    QStringList verse;
+    for (std::string_view line : kMaheshvaraVerseGlyphs)
+        verse << dvnText(line);
+    const double end = reliefPrint(p, verse, QPointF(50, 150), QColor(0, 0, 192));
+    QFont trans(fonts_.romanFamily);
+    trans.setPointSize(12);
+    trans.setItalic(true);
+    p.setFont(trans);
+    QStringList english;
+    for (std::string_view line : kMaheshvaraVerseEnglish)
+        english << QString::fromLatin1(line.data(), static_cast<int>(line.size()));
+    reliefPrint(p, english, QPointF(10, end + 100), QColor(192, 0, 0));
+    p.end();
+
+    title_ = canvas.copy(0, 0, px(layout_.pbMSutra.width()), px(layout_.pbMSutra.height()));
+    pbMSutra->setPixmap(QPixmap::fromImage(title_));
+
+    scrollTxt();
+    showMaximized();
+    raise();
+    activateWindow();
+    visibleList()->setFocus();
+}
+
+void frmMSutra::scrollTxt()
+{
+    Scroller1->setBackColor(QColor(50, 50, 50));
+    Scroller1->setTextColor(Qt::white);
+    Scroller1->setTextFont(fonts_.dvnFamily);
+    Scroller1->setTextSize(fonts_.dvnFontSize);
+    Scroller1->setBackPictureLeft(0);
+    Scroller1->setBackPictureTop(static_cast<int>(std::lround((layout_.scroller.top() - 50) / twipsPerPixel(logicalDpi(this)))));
+    Scroller1->setBackPicture(title_);
+    Scroller1->DoScroll(dvnText(maheshvaraSutraLine(' ', " ")), 2, 1, true, true, 0);
+}
+
+// ---- Layout and events ----
+
+void frmMSutra::Form_Resize()
+{
+    if (isMinimized())
+        return;
+    const QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
+    const int screenTwips = screen ? static_cast<int>(twips(screen->geometry().width())) : 0;
+    layout_ = pratyaharaLayout(static_cast<int>(std::lround(twips(width()))), static_cast<int>(std::lround(twips(height()))),
+                               screenTwips);
+    auto place = [this](QWidget* w, const QRect& r) {
+        w->setGeometry(px(r.left()), px(r.top()), std::max(0, px(r.width())), std::max(0, px(r.height())));
+    };
+    place(panel_.frPanel, layout_.frPanel);
+    place(panel_.imgPnl[0], layout_.imgPnl0);
+    place(panel_.imgPnl[1], layout_.imgPnl1);
+    panel_.imgPnl[1]->setPixmap(panel_.imgDum0);
+    place(pbMSutra, layout_.pbMSutra);
+    place(Scroller1, layout_.scroller);
+    place(frMSutra, layout_.frMSutra);
+    place(lbl3DMSutra[0], layout_.lbl3DMSutra0);
+    place(lbl3DMSutra[1], layout_.lbl3DMSutra1);
+    place(pbDum, layout_.pbDum);
+    place(lblMSutra, layout_.lblMSutra);
+    place(lblCap[0], layout_.lblCap0);
+    place(lblCap[1], layout_.lblCap1);
+    place(tbSearch, layout_.tbSearch);
+    place(pbPratya, layout_.pbPratya);
+    for (QTreeWidget* list : lvPratya)
+        place(list, layout_.lvPratya);
+    lvPratya[0]->setColumnWidth(0, px(100));
+    lvPratya[0]->setColumnWidth(1, px(layout_.lvPratya0SlWidth));
+    lvPratya[0]->setColumnWidth(2, px(layout_.lvPratya0NameWidth));
+    lvPratya[1]->setColumnWidth(0, px(100));
+    lvPratya[1]->setColumnWidth(1, px(layout_.lvPratya1SlWidth));
+    lvPratya[1]->setColumnWidth(2, px(layout_.lvPratya1NameWidth));
+    place(lvVarnas, layout_.lvVarnas);
+    lvVarnas->setColumnWidth(3, px(layout_.lvVarnasLettersWidth));
+    // The popup keeps its own top and height (set when it shows); its side edges follow.
+    pbVarnas->setGeometry(px(layout_.pbVarnas.left()), pbVarnas->isVisible() ? pbVarnas->y() : px(layout_.pbVarnas.top()),
+                          px(layout_.pbVarnas.width()),
+                          pbVarnas->isVisible() ? pbVarnas->height() : px(layout_.pbVarnas.height()));
+    lblVarnas->setGeometry(px(layout_.lblVarnas.left()), px(layout_.lblVarnas.top()), px(layout_.lblVarnas.width()),
+                           std::max(0, pbVarnas->height() - px(240)));
+    place(pbPre, layout_.pbPre);
+    place(lvPre, layout_.lvPre);
+    lvPre->setColumnWidth(0, px(100));
+    lvPre->setColumnWidth(1, px(layout_.lvPreSlWidth));
+    lvPre->setColumnWidth(2, px(layout_.lvPreNameWidth));
+}
+
+void frmMSutra::resizeEvent(QResizeEvent*) { Form_Resize(); }
+
+void frmMSutra::closeEvent(QCloseEvent* event)
+{
+    Scroller1->stopIt();
+    event->accept();
+}
+
+bool frmMSutra::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!built_)
+        return QWidget::eventFilter(watched, event);
+    for (int i = 0; i < 2; ++i) {
+        QTreeWidget* list = lvPratya[static_cast<std::size_t>(i)];
+        if (watched == list->viewport()) {
+            if (event->type() == QEvent::MouseButtonPress) {
+                auto* me = static_cast<QMouseEvent*>(event);
+                lvPratya_MouseDown(i, me->button(), twips(static_cast<int>(me->position().y())));
+                if (me->button() == Qt::RightButton) {
+                    mpopPratya->popup(me->globalPosition().toPoint());
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (watched == list && event->type() == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            const bool consumed = lvPratya_KeyDown(i, windowsKeyCode(*ke), windowsModifierBits(ke->modifiers()));
+            if (consumed)
+                return true;
+            // The list moves its selection; the move counts as a click on the new row.
+            keyMoving_ = true;
+            QMetaObject::invokeMethod(this, [this] { keyMoving_ = false; }, Qt::QueuedConnection);
+            return false;
+        }
+    }
+    if (watched == lvPre->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        // The release comes before the list reports the click; the name is taken afterwards.
+        QMetaObject::invokeMethod(this, [this] { lvPre_MouseUp(); }, Qt::QueuedConnection);
+        return false;
+    }
+    if (watched == lvPre && event->type() == QEvent::KeyPress) {
+        lvPre_KeyDown(windowsKeyCode(*static_cast<QKeyEvent*>(event)));
+        return false;
+    }
+    if (watched == lvVarnas->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        lvVarnas_MouseDown(me->button());
+        if (me->button() == Qt::RightButton) {
+            mpopPratya1->popup(me->globalPosition().toPoint());
+            return true;
+        }
+        return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (watched == lblCap[static_cast<std::size_t>(i)] && event->type() == QEvent::MouseButtonRelease) {
+            lblCap_Click(i);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace morvena

@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <map>
+#include <memory>
+
+#include "controls/text_scroller.h"
+#include "engine/pratyahara.h"
+#include "script/display_codec.h"
+#include "tools/pratyahara/frm_m_sutra.h"
+
+namespace morvena {
+namespace {
+
+std::string R(const char* iast) { return iastToRoman(iast); }
+
+PratyaharaFonts testFonts()
+{
+    return {QStringLiteral("Noto Serif"), QStringLiteral("Noto Serif Devanagari"), 14, 14};
+}
+
+struct Window {
+    std::unique_ptr<frmMSutra> w;
+    Window()
+    {
+        w = std::make_unique<frmMSutra>(testFonts());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    frmMSutra* operator->() const { return w.get(); }
+    QTreeWidget* list(int i) const { return w->lvPratya[static_cast<std::size_t>(i)]; }
+    std::string rowName(int list, int row) const
+    {
+        return this->list(list)->topLevelItem(row)->data(2, Qt::UserRole).toByteArray().toStdString();
+    }
+    QString letterCell(int row) const { return w->lvVarnas->topLevelItem(row)->text(3); }
+    void click(int listIndex, const std::string& name)
+    {
+        QTreeWidgetItem* item = w->pratyaharaRow(listIndex, name);
+        ASSERT_NE(item, nullptr) << name;
+        w->lvPratya_ItemClick(listIndex, item);
+    }
+    void key(int listIndex, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(list(listIndex), static_cast<Qt::Key>(qtKey), mods);
+    }
+    std::string selectedName(int listIndex) const
+    {
+        const auto items = list(listIndex)->selectedItems();
+        return items.isEmpty() ? std::string() : items.front()->data(2, Qt::UserRole).toByteArray().toStdString();
+    }
+};
+
+TEST(PratyaharaWindow, ListsHoldEveryNameInBothScripts)
+{
+    Window win;
+    ASSERT_EQ(win.list(0)->topLevelItemCount(), 305);
+    ASSERT_EQ(win.list(1)->topLevelItemCount(), 305);
+    EXPECT_EQ(win->windowTitle(), "Maheswara Sutra");
+    const std::map<int, const char*> rows = {{1, "ak*"}, {3, "ac*"}, {295, "hañ"}, {301, "h2al"}, {302, "hal*"}, {305, "haṣ"}};
+    for (const auto& [row, iast] : rows) {
+        EXPECT_EQ(win.rowName(0, row - 1), R(iast)) << row;
+        EXPECT_EQ(win.rowName(1, row - 1), R(iast)) << row;
+        EXPECT_EQ(win.list(0)->topLevelItem(row - 1)->text(1), QStringLiteral("%1.").arg(row));
+        EXPECT_EQ(win.list(1)->topLevelItem(row - 1)->text(1), QStringLiteral("%1.").arg(row));
+    }
+    // The Roman cell keeps the star; the Devanagari cell never shows one; the digit is a subscript.
+    EXPECT_EQ(win.list(0)->topLevelItem(0)->text(2), "ak*");
+    EXPECT_EQ(win.list(0)->topLevelItem(300)->text(2), "h₂al");
+    EXPECT_EQ(win.list(0)->topLevelItem(6)->text(2), "aṇ₂*");
+    EXPECT_EQ(win.list(1)->topLevelItem(301)->text(2), "हल्");
+    EXPECT_EQ(win.list(1)->topLevelItem(300)->text(2), "ह₂ल्");
+    EXPECT_EQ(win.list(1)->topLevelItem(6)->text(2), "अण्₂");
+}
+
+TEST(PratyaharaWindow, ListMenusRefillAndRestartTheHistory)
+{
+    Window win;
+    win.click(0, "ak*");
+    ASSERT_EQ(win->historyNames().size(), 1u);
+    win->mpPratya_Click();
+    EXPECT_TRUE(win->historyNames().empty());
+    EXPECT_EQ(win->lvPre->topLevelItemCount(), 0);
+    const char* order[] = {"ak", "ac", "aṭ", "aṇ", "aṇ2", "am", "al", "aś", "ik", "ic", "iṇ2", "uk", "eṅ", "ec", "aic",
+                           "khay", "khar", "ṅam", "cay", "car", "chav", "jaś", "jhay", "jhar", "jhal", "jhaś", "jhaṣ",
+                           "ñam", "baś", "bhaṣ", "may", "yañ", "yaṇ2", "yam", "yay", "yar", "ral", "val", "vaś", "śar",
+                           "śal", "hal", "haś"};
+    for (int list = 0; list < 2; ++list) {
+        ASSERT_EQ(win.list(list)->topLevelItemCount(), 43);
+        for (int r = 0; r < 43; ++r) {
+            EXPECT_EQ(win.rowName(list, r), R(order[r])) << r;
+            EXPECT_EQ(win.list(list)->topLevelItem(r)->text(1), QStringLiteral("%1.").arg(r + 1));
+        }
+    }
+    // "ak" of Pāṇini's list is another history name than "ak*" of the full list.
+    win.click(0, "ak");
+    win.click(0, "ak");
+    ASSERT_EQ(win->lvPre->topLevelItemCount(), 1);
+    EXPECT_EQ(win->lvPre->topLevelItem(0)->text(1), "1.");
+    win->mAllPratya_Click();
+    EXPECT_EQ(win.list(0)->topLevelItemCount(), 305);
+    EXPECT_EQ(win.list(1)->topLevelItemCount(), 305);
+    win.click(0, "ak*");
+    win.click(0, R("hal*"));
+    ASSERT_EQ(win->lvPre->topLevelItemCount(), 2);
+    EXPECT_EQ(win->lvPre->topLevelItem(1)->text(1), "2.");
+    EXPECT_EQ(win->lvPre->topLevelItem(1)->text(2), "hal*");
+}
+
+TEST(PratyaharaWindow, ClickShowsTheLettersInThePopup)
+{
+    Window win;
+    win->show();
+    win.click(0, "ac*");
+    EXPECT_TRUE(win->pbVarnas->isVisible());
+    EXPECT_EQ(win->lblVarnas->text(), "a, ā, i, ī, u, ū, ṛ, ṝ, ḷ, ḹ, e, o, ai, au");
+    EXPECT_EQ(win->curPratya(), "ac*");
+    // Devanagari letters: ḹ has its own letter, and the popup drops the commas.
+    win->mDev_Click();
+    win.click(0, "ac*");
+    EXPECT_EQ(win->lblVarnas->text(), "अ आ इ ई उ ऊ ऋ ॠ ऌ ॡ ए ओ ऐ औ");
+    win.click(0, R("yaṇ2*"));
+    EXPECT_EQ(win->lblVarnas->text(), "य् व् र् ल्");
+}
+
+TEST(PratyaharaWindow, DoubleClickAddsRowsOnceAndWrapsLongLists)
+{
+    Window win;
+    win->show();
+    win->resize(900, 600);
+    win.click(0, "al*");
+    win->lvPratya_DblClick(0);
+    EXPECT_FALSE(win->pbVarnas->isVisible());
+    const int rows = win->lvVarnas->topLevelItemCount();
+    ASSERT_GT(rows, 1) << "48 letters do not fit one row of the column";
+    EXPECT_EQ(win->lvVarnas->currentItem(), win->lvVarnas->topLevelItem(rows - 1)) << "the last row is selected";
+    // A second double click selects the rows already there.
+    win->lvPratya_DblClick(0);
+    EXPECT_EQ(win->expandedNames(), ",al");
+    EXPECT_EQ(win->lvVarnas->topLevelItemCount(), rows);
+    EXPECT_EQ(win->lvVarnas->currentItem(), win->lvVarnas->topLevelItem(0));
+    EXPECT_EQ(win->lvVarnas->topLevelItem(0)->text(1), "al");
+    EXPECT_EQ(win->lvVarnas->topLevelItem(0)->text(2), "=");
+    QStringList joined;
+    for (int r = 0; r < rows; ++r) {
+        if (r > 0) {
+            EXPECT_EQ(win->lvVarnas->topLevelItem(r)->text(1), " ");
+            EXPECT_EQ(win->lvVarnas->topLevelItem(r)->text(2), " ");
+        }
+        const QString cell = win.letterCell(r);
+        EXPECT_FALSE(cell.startsWith(',')) << r;
+        EXPECT_FALSE(cell.endsWith(',')) << r;
+        joined << cell;
+    }
+    EXPECT_EQ(joined.join(", ").split(", ").size(), 48);
+
+    // h2al holds the second h alone.
+    win.click(0, "h2al");
+    win->lvPratya_DblClick(0);
+    EXPECT_EQ(win->expandedNames(), ",al,h2al");
+    EXPECT_EQ(win->lvVarnas->topLevelItem(rows)->text(1), "h₂al");
+    EXPECT_EQ(win.letterCell(rows), "h");
+}
+
+TEST(PratyaharaWindow, ScriptSwitchRebuildsTheRowsInOrder)
+{
+    Window win;
+    win->show();
+    win->resize(1600, 900); // every expansion on one row
+    for (const char* name : {"ak*", "yaṇ2*", "jhaś*"}) {
+        win.click(0, R(name));
+        win->lvPratya_DblClick(0);
+    }
+    ASSERT_EQ(win->lvVarnas->topLevelItemCount(), 3);
+    win->mDevPratya_Click();
+    EXPECT_TRUE(win->showingDevanagariList());
+    EXPECT_TRUE(win.list(1)->isVisible());
+    EXPECT_FALSE(win.list(0)->isVisible());
+    EXPECT_TRUE(win->varnasDevanagari());
+    ASSERT_EQ(win->lvVarnas->topLevelItemCount(), 3);
+    EXPECT_EQ(win->lvVarnas->topLevelItem(0)->text(1), "अक्");
+    EXPECT_EQ(win->lvVarnas->topLevelItem(1)->text(1), "यण्₂");
+    EXPECT_EQ(win->lvVarnas->topLevelItem(1)->text(2), "-");
+    EXPECT_EQ(win.letterCell(1), "य्, व्, र्, ल्");
+    EXPECT_EQ(win.letterCell(0), "अ, आ, इ, ई, उ, ऊ, ऋ, ॠ, ऌ, ॡ");
+    win->mDev_Click(); // the script already shown: nothing changes
+    EXPECT_EQ(win->lvVarnas->topLevelItemCount(), 3);
+    win->mDevPratya_Click();
+    EXPECT_FALSE(win->varnasDevanagari());
+    EXPECT_EQ(win->lvVarnas->topLevelItem(2)->text(1), "jhaś");
+    EXPECT_EQ(win->lvVarnas->topLevelItem(2)->text(2), "=");
+    win->mClear_Click();
+    win->mDev_Click();
+    EXPECT_EQ(win->lvVarnas->topLevelItemCount(), 0);
+    EXPECT_EQ(win->expandedNames(), "");
+}
+
+TEST(PratyaharaWindow, TypeAheadFindsTheFirstNameOfTheLetter)
+{
+    Window win;
+    win->show();
+    win.list(0)->setFocus();
+    win.key(0, Qt::Key_A);
+    EXPECT_EQ(win.selectedName(0), "ak*");
+    EXPECT_EQ(win->popupRowY(), 100);
+    win.key(0, Qt::Key_H);
+    EXPECT_EQ(win.selectedName(0), R("hañ"));
+    EXPECT_EQ(win.list(0)->indexOfTopLevelItem(win.list(0)->currentItem()), 294);
+    EXPECT_EQ(win->lblVarnas->text(), "h, y, v, r, l, ñ, m, ṅ, ṇ, n, jh, bh");
+    win.key(0, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(win.selectedName(0), R("ṣar"));
+    EXPECT_EQ(win.list(0)->indexOfTopLevelItem(win.list(0)->currentItem()), 290);
+    // No name begins with x: nothing changes, the popup stays as it was.
+    const QString before = win->lblVarnas->text();
+    win.key(0, Qt::Key_X);
+    EXPECT_EQ(win.selectedName(0), R("ṣar"));
+    EXPECT_EQ(win->lblVarnas->text(), before);
+    // A function key types nothing (its code is that of a small letter).
+    win.key(0, Qt::Key_Escape);
+    win.key(0, Qt::Key_F1);
+    EXPECT_EQ(win->curPratya(), "");
+    // A double click right after a type-ahead key has the typed letter as its text: refused.
+    win.key(0, Qt::Key_K);
+    EXPECT_EQ(win->curPratya(), "k");
+    win->lvPratya_DblClick(0);
+    EXPECT_EQ(win->lvVarnas->topLevelItemCount(), 0);
+    EXPECT_EQ(win->expandedNames(), "");
+}
+
+TEST(PratyaharaWindow, TypeAheadInTheDevanagariListSearchesTheRomanNames)
+{
+    Window win;
+    win->show();
+    win->mDevPratya_Click();
+    win.list(1)->setFocus();
+    win.key(1, Qt::Key_Y);
+    EXPECT_EQ(win.selectedName(1), R("yañ*"));
+    EXPECT_EQ(win->lblVarnas->text(), "य् व् र् ल् ञ् म् ङ् ण् न् झ् भ्");
+}
+
+TEST(PratyaharaWindow, KeysMoveThePopupAndEscapeHidesPanels)
+{
+    Window win;
+    win->show();
+    win.list(0)->setFocus();
+    win.click(0, "ak*");
+    win.list(0)->setCurrentItem(win.list(0)->topLevelItem(0));
+    win->lvPratya_MouseDown(0, Qt::LeftButton, 400);
+    win.key(0, Qt::Key_Down);
+    EXPECT_EQ(win->popupRowY(), 760);
+    QApplication::processEvents();
+    EXPECT_EQ(win->curPratya(), R("aṅ")) << "moving with the keyboard counts as a click";
+    win->lblCap_Click(0);
+    EXPECT_TRUE(win->pbPre->isVisible());
+    win.key(0, Qt::Key_Escape);
+    EXPECT_FALSE(win->pbPre->isVisible());
+    EXPECT_FALSE(win->pbVarnas->isVisible());
+}
+
+TEST(PratyaharaLogic, TypeAheadKeyTable)
+{
+    struct Case {
+        std::uint16_t key, mods;
+        int letter; // -1 nothing
+    };
+    const Case cases[] = {
+        {'A', 0, 'a'}, {'A', 1, 'a'}, {'A', 2, 225}, {'H', 2, 242}, {'S', 2, 250}, {'B', 2, -1}, {'L', 6, 187},
+        {'R', 6, 189}, {'A', 6, -1}, {'M', 4, 154}, {'N', 4, 254}, {'S', 4, 255}, {'A', 4, -1}, {192, 0, 241},
+        {192, 1, 209}, {'1', 0, -1}, {32, 0, -1}, {112, 0, -1}, {123, 0, -1}, {96, 0, -1}, {105, 0, -1}, {186, 0, -1},
+    };
+    for (const Case& c : cases) {
+        const TypeAheadKey k = typeAheadLetter(c.key, c.mods);
+        if (c.letter < 0)
+            EXPECT_FALSE(k.letter.has_value()) << c.key << "/" << c.mods;
+        else
+            EXPECT_EQ(k.letter.value_or(0), c.letter) << c.key << "/" << c.mods;
+    }
+    EXPECT_TRUE(typeAheadLetter('H', 2).skipBackspace);
+    EXPECT_FALSE(typeAheadLetter('S', 2).skipBackspace);
+}
+
+TEST(PratyaharaLogic, WrappingEndsWhateverTheColumn)
+{
+    // Each character 100 twips wide.
+    auto measure = [](const QString& t) { return 100.0 * t.size(); };
+    const QString letters = QStringLiteral("a, ā, i, ī, jh, bh");
+    EXPECT_EQ(wrapLetters(letters, 5000, measure), QStringList{letters});
+    const QStringList rows = wrapLetters(letters, 900, measure);
+    ASSERT_GT(rows.size(), 1);
+    EXPECT_EQ(rows.join(", "), letters);
+    // A column narrower than one letter: one letter a row, and the loop ends.
+    EXPECT_EQ(wrapLetters(letters, 0, measure), (QStringList{"a", "ā", "i", "ī", "jh", "bh"}));
+    EXPECT_EQ(wrapLetters(letters, -500, measure).size(), 6);
+}
+
+TEST(PratyaharaLogic, PopupHeightAndPlace)
+{
+    EXPECT_EQ(popupHeight(3000, 2000, 300), 600);
+    EXPECT_EQ(popupHeight(3000, 4600, 300), 4600.0 / 2300 * 300 + 500);
+    for (double width : {700.0, 300.0, 0.0, -100.0}) {
+        const double h = popupHeight(width, 1000, 300);
+        EXPECT_GT(h, 0) << width;
+        EXPECT_TRUE(std::isfinite(h)) << width;
+    }
+    EXPECT_EQ(popupTop(5000, 600, 2000, 5300), 2000 + 5300 - 720);
+    EXPECT_EQ(popupTop(50, 600, 2000, 5300), 2120);
+    EXPECT_EQ(popupTop(1000, 600, 2000, 5300), 3000);
+}
+
+TEST(PratyaharaLogic, LayoutFollowsTheClientArea)
+{
+    const PratyaharaLayout narrow = pratyaharaLayout(12000, 9000, 12000);
+    EXPECT_EQ(narrow.pbDum.height(), 1650);
+    EXPECT_EQ(narrow.pbPratya.top(), 2645);
+    const PratyaharaLayout wide = pratyaharaLayout(15360, 9000, 15360);
+    EXPECT_EQ(wide.pbDum.height(), 1250);
+    EXPECT_EQ(wide.pbPratya.top(), 2245);
+    EXPECT_EQ(wide.frMSutra, QRect(5200, 0, 15360 - 5260, 8940));
+    EXPECT_EQ(wide.lvPratya.width(), 2080);
+    EXPECT_EQ(wide.lvPratya0NameWidth, 980);
+    EXPECT_EQ(wide.scroller, QRect(1140, 9000 - 560, 4000, 400));
+    EXPECT_EQ(wide.imgPnl1.height(), 9000 - 1110);
+    // Widening moves only the right frame's width.
+    const PratyaharaLayout wider = pratyaharaLayout(18000, 9000, 15360);
+    EXPECT_EQ(wider.lvVarnas.width() - wide.lvVarnas.width(), 18000 - 15360);
+    EXPECT_EQ(wider.pbMSutra, wide.pbMSutra);
+    EXPECT_EQ(wider.pbPratya, wide.pbPratya);
+    EXPECT_EQ(wider.pbVarnas.height(), 1800);
+    // A client area below the minimum is laid out at the minimum: nothing gets a negative size.
+    const PratyaharaLayout tiny = pratyaharaLayout(100, 100, 15360);
+    EXPECT_EQ(tiny.width, kPratyaharaMinWidthTwips);
+    for (const QRect& r : {tiny.frPanel, tiny.imgPnl1, tiny.pbMSutra, tiny.frMSutra, tiny.lblMSutra, tiny.pbPratya,
+                           tiny.lvPratya, tiny.lvVarnas, tiny.pbVarnas, tiny.lblVarnas, tiny.lvPre})
+        EXPECT_TRUE(r.width() >= 0 && r.height() >= 0) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    EXPECT_GT(tiny.lvVarnasLettersWidth, 0);
+}
+
+TEST(PratyaharaTitle, BackgroundIsNeverTheTrident)
+{
+    std::map<int, int> seen;
+    for (int i = 0; i < 17 * 1000; ++i)
+        ++seen[titleBackgroundIndex((i + 0.5) / (17 * 1000.0))];
+    EXPECT_EQ(seen.count(1), 0u);
+    for (int n = 2; n <= 16; ++n)
+        EXPECT_EQ(seen[n], 1000) << n;
+    EXPECT_EQ(seen[17], 2000);
+    EXPECT_EQ(titleBackgroundIndex(0.0), 17);
+    EXPECT_EQ(titleBackgroundIndex(0.9999999), 17);
+    EXPECT_EQ(titleBackgroundIndex(1.0), 17);
+}
+
+TEST(PratyaharaTitle, CreateImgComposesAndStartsTheStrip)
+{
+    Window win;
+    double r = 0.5;
+    win->setRandomSource([&r] { return r; });
+    win->createImg();
+    EXPECT_EQ(win->titleBackground(), 9);
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_FALSE(win->titlePicture().isNull());
+    const ScrollMachine& strip = win->Scroller1->machine();
+    EXPECT_TRUE(strip.armed());
+    EXPECT_EQ(strip.settings().speed, 2);
+    EXPECT_EQ(strip.settings().pauseMs, 1);
+    EXPECT_TRUE(strip.settings().loop);
+    EXPECT_FALSE(strip.settings().vertical);
+    EXPECT_TRUE(strip.settings().text.startsWith("1. अइउण्।  2. ऋऌक्।"));
+    EXPECT_TRUE(strip.settings().text.endsWith("14. हल्। "));
+    // The strip's background is the band of the title picture at its own place, 50 twips up.
+    const QImage band = win->Scroller1->snapshot();
+    const int top = static_cast<int>(std::lround((win->layout().scroller.top() - 50) / 15.0));
+    ASSERT_LT(top + 1, win->titlePicture().height());
+    EXPECT_EQ(band.pixel(3, 1), win->titlePicture().pixel(3, top + 1));
+
+    // Opened again while minimised: it comes back and composes a new picture.
+    win->showMinimized();
+    r = 0.01;
+    win->createImg();
+    EXPECT_FALSE(win->isMinimized());
+    EXPECT_EQ(win->titleBackground(), 17);
+    EXPECT_GT(win->titlePicture().width(), 0);
+    EXPECT_GT(win->titlePicture().height(), 0);
+}
+
+} // namespace
+} // namespace morvena
