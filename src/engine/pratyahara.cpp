@@ -1,6 +1,7 @@
 #include "engine/pratyahara.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "script/display_codec.h"
@@ -143,41 +144,27 @@ bool isGeneratedPratyahara(std::string_view name)
         name.remove_suffix(1);
     if (name.empty() || name.find('*') != std::string_view::npos)
         return false;
-    for (const std::string& n : allPratyaharas())
-        if (std::string_view(n).substr(0, n.size() - (n.back() == '*' ? 1 : 0)) == name)
-            return true;
-    return false;
+    static const std::set<std::string, std::less<>> names = [] {
+        std::set<std::string, std::less<>> set;
+        for (const std::string& n : allPratyaharas())
+            set.insert(withoutStar(n));
+        return set;
+    }();
+    return names.find(name) != names.end();
 }
 
 std::optional<std::string> expandPratyahara(std::string_view name)
 {
     if (!isGeneratedPratyahara(name))
         return std::nullopt;
-    std::string plain = withoutStar(name);
-    // Start and marker: the marker is the last letter, with its digit when it has one.
-    const std::size_t markerLength = plain.size() >= 2 && plain.back() == '2' ? 2 : 1;
-    std::string marker = plain.substr(plain.size() - markerLength) + "*";
-    std::string start = plain.substr(0, plain.size() - markerLength);
-    // A consonant's name carries the vowel "a" after it; the vowel "a" itself stays.
-    if (start.size() > 1 && start.back() == 'a')
-        start.pop_back();
-
-    static const std::vector<std::string_view> sounds = splitItems(kSoundList);
-    const auto first = std::find(sounds.begin(), sounds.end(), std::string_view(start));
-    if (first == sounds.end())
-        return std::nullopt;
-    const auto last = std::find(first + 1, sounds.end(), std::string_view(marker));
-    if (last == sounds.end())
+    const PratyaharaCut cut = cutPratyahara(withoutStar(name) + "*");
+    if (!cut.valid)
         return std::nullopt;
     std::string letters;
-    for (auto it = first; it != last; ++it) {
-        if (isMarker(*it))
-            continue;
+    for (const std::string& sound : cut.sounds) {
         if (!letters.empty())
             letters += ", ";
-        for (char c : *it)
-            if (c != '2')
-                letters += c;
+        letters += sound;
     }
     return letters;
 }

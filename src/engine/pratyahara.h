@@ -14,17 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/sound_list.h"
+
 namespace morvena {
 
-// The sounds of the fourteen sūtras in order, each long vowel right after its short one, it-markers
-// with a trailing "*": 62 items.
-inline constexpr std::string_view kSoundList =
-    "a,\xE1,i,\xE5,u,\xED,\xF5*,\xF8,\xBD,\xF3,\xBB,k*,e,o,\xFE*,ai,au,c*,h,y,v,r,\xFD*,l,\xF5"
-    "2*,\xF1,m,\xFE,\xF5,n,m*,jh,bh,\xF1*,gh,\xF0h,dh,\xFA*,j,b,g,\xF0,d,\xFF*,kh,ph,ch,\xFDh,th,c,"
-    "\xFD,t,v*,k,p,y*,\xFF,\xFA,s,r*,h2,l*";
-
-// The fourteen sūtras as the pratyāhāra tool generates from them: the sounds without the long
-// vowels, 57 items, of which 14 are markers.
+// The fourteen sūtras as the pratyāhāra tool generates from them: the sounds of kSoundList
+// without the long vowels, 57 items, of which 14 are markers.
 inline constexpr std::string_view kMaheshvaraList =
     "a,i,u,\xF5*,\xF8,\xF3,k*,e,o,\xFE*,ai,au,c*,h,y,v,r,\xFD*,l,\xF5"
     "2*,\xF1,m,\xFE,\xF5,n,m*,jh,bh,\xF1*,gh,\xF0h,dh,\xFA*,j,b,g,\xF0,d,\xFF*,kh,ph,ch,\xFDh,th,c,"

@@ -1,12 +1,14 @@
 #include "tools/register_tools.h"
 
 #include "shell/application.h"
+#include "tools/pratyahara/pratyahara_tool.h"
 
 namespace morvena {
 
 void registerTools(MorvenaApp& app)
 {
-    (void)app;
+    // Many instances: every use reaches the opener, which composes the open window's picture again.
+    app.registerTool(Command::Pratyaharas, openPratyaharaWindow, /*manyInstances=*/true);
 }
 
 } // namespace morvena
