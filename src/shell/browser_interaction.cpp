@@ -107,6 +107,7 @@ QString backToolTip(BackTarget target)
     switch (target) {
     case BackTarget::Search: return QStringLiteral("Back to Search");
     case BackTarget::Ganapatha: return QStringLiteral("Back to Ganapatha");
+    case BackTarget::Sandhi: return QStringLiteral("Back to Sandhi");
     case BackTarget::Shabdarupa: break;
     }
     return QStringLiteral("Back to Shabdarupa");

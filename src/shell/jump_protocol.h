@@ -23,6 +23,7 @@ enum class BackTarget {
     Search,     // the Search window
     Shabdarupa, // the declension window
     Ganapatha,  // the Gaṇapāṭha window
+    Sandhi,     // a Sandhi window
 };
 
 // "Back to Search", "Back to Shabdarupa", "Back to Ganapatha".
