@@ -268,21 +268,50 @@ bool GridSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) 
 
 namespace {
 
+// Paints a cell directly: its background (its own, the fixed columns' grey, or the selection),
+// its text in its own font and colour, and its picture. Cheaper than the styled item painting,
+// which lays every text out for eliding that a grid (which clips) never needs.
 class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
         const auto* c = static_cast<const GridCell*>(index.data(GridModel::kCellRole).value<const void*>());
-        if (!c || c->picture.isNull())
+        if (!c) {
+            QStyledItemDelegate::paint(painter, option, index);
             return;
-        const QSize sz = c->picture.deviceIndependentSize().toSize();
-        const QRect r = QStyle::alignedRect(option.direction, c->pictureAlignment, sz, option.rect);
+        }
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette& pal = option.palette;
         painter->save();
         painter->setClipRect(option.rect);
-        painter->drawPixmap(r, c->picture);
+        if (selected) {
+            painter->fillRect(option.rect, pal.brush(QPalette::Highlight));
+        } else {
+            const QVariant bg = index.data(Qt::BackgroundRole);
+            if (bg.isValid())
+                painter->fillRect(option.rect, bg.value<QBrush>());
+        }
+        if (!c->picture.isNull()) {
+            const QSize sz = c->picture.deviceIndependentSize().toSize();
+            painter->drawPixmap(QStyle::alignedRect(option.direction, c->pictureAlignment, sz, option.rect),
+                                c->picture);
+        }
+        if (!c->text.isEmpty()) {
+            painter->setFont(c->font ? *c->font : option.font);
+            QColor fg = selected ? pal.color(QPalette::HighlightedText)
+                                 : (c->foreground ? *c->foreground : pal.color(QPalette::Text));
+            painter->setPen(fg);
+            const QRect textRect = option.rect.adjusted(3, 0, -2, 0);
+            painter->drawText(textRect, static_cast<int>(c->textAlignment) | Qt::TextSingleLine, c->text);
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            QPen pen(pal.color(QPalette::Text));
+            pen.setStyle(Qt::DotLine);
+            painter->setPen(pen);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        }
         painter->restore();
     }
 };

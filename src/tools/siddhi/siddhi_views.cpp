@@ -116,13 +116,15 @@ QPixmap siddhiTickPicture(bool shaded)
 void fillSiddhiGrid(GridAdapter& grid, const std::vector<std::string>& storedRows, const ToolDisplay& display,
                     const SiddhiViewStyle& style)
 {
-    setSiddhiGrid(grid, false, display.devanagariMode);
-    const SiddhiGridKind kind = siddhiGridKind(grid);
-    const SiddhiColumns cols = siddhiColumns(kind);
     SiddhiFillOptions options;
     options.replaceOperators = style.replaceOperators;
-    const std::vector<SiddhiGridRow> rows = siddhiGridRows(storedRows, kind, options);
+    showSiddhiRows(grid, siddhiGridRows(storedRows, siddhiGridKind(grid), options), display);
+}
 
+void showSiddhiRows(GridAdapter& grid, const std::vector<SiddhiGridRow>& rows, const ToolDisplay& display)
+{
+    setSiddhiGrid(grid, false, display.devanagariMode);
+    const SiddhiColumns cols = siddhiColumns(siddhiGridKind(grid));
     const QPixmap tick[2] = {siddhiTickPicture(false), siddhiTickPicture(true)};
     const QFont dvnFont = display.dvnFont();
     std::vector<GridRowData> data;

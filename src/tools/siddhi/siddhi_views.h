@@ -56,6 +56,8 @@ struct SiddhiViewStyle {
 // Fills a grid with the rows of one result (packed rows from step 1, up to the first empty one).
 void fillSiddhiGrid(GridAdapter& grid, const std::vector<std::string>& storedRows, const ToolDisplay& display,
                     const SiddhiViewStyle& style);
+// Shows rows already made from stored rows (the grid is emptied first, widths kept).
+void showSiddhiRows(GridAdapter& grid, const std::vector<SiddhiGridRow>& rows, const ToolDisplay& display);
 
 // Which window kind owns the views: the widened-column records are kept per declension window's
 // grids and for all Sandhi windows' grids together.
