@@ -1,11 +1,17 @@
 #pragma once
 // One derivation of the rule engine with all of its working state (internal to the engine).
+//
+// The names of the members are those of the engine's documentation: firstWord and secondWord are
+// the pair being worked on, equation the parts of the form joined by " + ", and so on. A
+// Derivation is made for one form and thrown away, so nothing carries from one form to the next.
 
 #include "corpus/pada_asker.h"
 #include "engine/engine.h"
 #include "engine/rule_table.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace morvena {
 
@@ -16,8 +22,102 @@ public:
     void runShabda(const std::string& stem, char gender, int endingNum, FormResult& out);
     void runSandhi(const std::string& first, const std::string& second, PadaAsker& asker, FormResult& out);
 
+    // The pieces below are public so that the tests can drive one stage at a time.
+
+    // Expansions of the notation (they set the class records as a side effect).
+    std::string expandPratyahara(std::string text);
+    std::string expandClass(std::string item);
+
+    // Loads one rule into the current-rule fields.
+    void loadRule(const SutraRule& rule);
+    // Tries the current rule on the current pair.
+    void applySutra();
+    bool matchLeft(bool continueSearch);
+    bool matchRight(bool continueSearch);
+    bool evalLeftCond();
+    bool evalRightCond();
+    bool matchPreCond();
+    void chooseSubstitute(const std::string& item);
+    void applyOperator();
+
+    // Engine state (see the class comment).
+    std::string firstWord, secondWord, curGender = "m";
+    int endingNum = 0;
+    bool shabdaMode = false;
+    bool endingHasItFlag = false;
+
+    std::string leftMatch, leftRest, rightMatch, rightRest, substitute, equation, newForm, resultForm;
+    std::string optionalForm, heldEquation, resultAmpTail, savedItForm, savedItEquation, savedItKey;
+    std::string supClassList, entryFirstWord, leftPadaCond, rightPadaCond, padaCondWord;
+    bool optionalMark = false, repeatSeen = false, itFormPending = false, itFormUsed = false;
+
+    std::string lastAppliedSutra, lastRuleSutra;
+    int lastRuleNumber = 0;
+    std::vector<std::string> ruleHistory;
+    int idlePasses = 0;
+
+    int stepLetter = 65, stepNum = 0, lastStepLetter = 0, shortRowLetter = 65;
+    std::string curStepLabel, stepLabelList;
+    std::vector<std::string> stepLabels;
+    std::vector<std::string> pendingHeads, pendingTails;
+
+    // Current rule.
+    std::string ruleSutraNum, ruleSkLk, ruleTextE, ruleTextD, ruleLeft, ruleRight, ruleOperator, ruleNearest,
+        ruleResult, ruleTag, ruleGender, rulePreCond, rulePostCond;
+
+    // Class records.
+    std::string classMembers, rightContext;
+    bool wordClassFlag = false, savarnaFlag = false, rutvaFlag = false;
+
+    // Match records.
+    int lastLeftPos = 0, lastRightPos = 0, leftSoundPos = 0, rightSoundPos = 0, leftItemIndex = 0, rightItemNum = 0,
+        rightElementNum = 0;
+    std::string leftCondHit, rightCondHit, keptItForm, leftAnchor, matchedGender;
+
+    // Values of one operator call, read by the recording stage.
+    std::string stepSutraNum, shownLeft, shownRight, shownOperator, shownSubstitute;
+    bool holdAfterS = false;
+    // Working values of one result walk.
+    int literalCount = 0;
+    std::string refPlace, refEffort;
+
+    // Step records of this derivation; record 0 is never written.
+    std::vector<SiddhiStep> detail{1}, brief{1};
+    std::string lastDetailText, lastShortText;
+
+    // Set when the pass cap stopped the derivation.
+    bool stoppedByCap = false;
+    // Set by the num augment of the ending (7.1.72), which 6.4.8 lengthens before.
+    bool numAugment = false;
+
 private:
     const RuleTable& rules_;
+    PadaAsker* asker_ = nullptr;
+    std::map<std::string, bool> padaAnswers_;
+    bool askIsPada(const std::string& word);
+
+    std::string classLookup(const std::string& key);
+    void placeSelection(const std::vector<std::string>& candidates, const std::vector<int>& positions, bool pratyahara);
+
+    int detailCount() const { return static_cast<int>(detail.size()) - 1; }
+    void setDetailCell(int column, const std::string& text);
+    void setShortCell(int column, const std::string& text);
+    void addSiddhiHeadRow(const std::string& samyoga, const std::string& rule, const std::string& eq,
+                          const std::string& rupa, const std::string& ref, const std::string& skLk,
+                          const std::string& sutraE, const std::string& sutraD);
+    void dropLastStep();
+    bool checkSutraFound() const { return !(!equation.empty() && !newForm.empty()); }
+    void recordStep();
+
+    void applySutraTable();
+    void runDerivation();
+    void closeDerivation();
+    void cleanStepLabels();
+
+    void fillResult(FormResult& out);
+    std::string shownResult_;
+    bool sandhiNotFound_ = false;
+    std::vector<SiddhiRow> packedDetailRows_, packedShortRows_;
 };
 
 } // namespace morvena

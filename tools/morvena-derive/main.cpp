@@ -1,0 +1,128 @@
+// morvena-derive: declension and sandhi from the command line, through the program's rule engine.
+//
+//   morvena-derive decline STEM GENDER [--steps]
+//   morvena-derive sandhi WORD1 WORD2 [--pada yes|no] [--steps]
+//
+// Words are read and written in IAST (UTF-8). decline prints 24 lines "N<TAB>forms" in the order
+// of the endings (nominative singular, dual, plural, vocative, accusative ... locative);
+// alternatives are joined by ", ". sandhi prints one line with the joined form(s). --steps adds
+// the brief Rupa-Siddhi after each form, one step a line: label, rule, equation, form, sūtra.
+// Exit status: 0 done, 1 no sandhi found, 2 bad input or a stem the engine cannot decline.
+
+#include "engine/engine.h"
+#include "script/display_codec.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace morvena;
+
+int usage(const char* message) {
+    if (message && *message)
+        std::cerr << "morvena-derive: " << message << "\n";
+    std::cerr << "usage: morvena-derive decline STEM m|n [--steps]\n"
+                 "       morvena-derive sandhi WORD1 WORD2 [--pada yes|no] [--steps]\n";
+    return 2;
+}
+
+class FixedAsker : public PadaAsker {
+public:
+    explicit FixedAsker(bool answer) : answer_(answer) {}
+    bool askIsPada(const PadaQuestion&) override { return answer_; }
+
+private:
+    bool answer_;
+};
+
+// A word typed in IAST, as Roman bytes; fails on characters the Roman encoding cannot hold.
+bool readWord(const std::string& iast, std::string& roman) {
+    bool exact = true;
+    roman = iastToRoman(iast, &exact);
+    return exact && !roman.empty();
+}
+
+void printSteps(const FormResult& r) {
+    for (const SiddhiStep& s : r.briefSteps) {
+        if (s.ref.empty() && s.rule.empty())
+            continue; // the closing row repeats the form
+        std::cout << "  " << s.sl << '\t' << romanToIast(s.rule) << '\t' << romanToIast(s.equation) << '\t'
+                  << romanToIast(s.rupaSiddhi) << '\t' << s.ref << '\n';
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    bool steps = false;
+    bool pada = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--steps") {
+            steps = true;
+        } else if (a == "--pada") {
+            if (i + 1 >= argc)
+                return usage("--pada needs yes or no");
+            const std::string v = argv[++i];
+            if (v != "yes" && v != "no")
+                return usage("--pada needs yes or no");
+            pada = v == "yes";
+        } else if (a == "-h" || a == "--help") {
+            usage(nullptr);
+            return 0;
+        } else {
+            args.push_back(a);
+        }
+    }
+    if (args.empty())
+        return usage("no command");
+    const Engine& engine = Engine::instance();
+    if (args[0] == "decline") {
+        if (args.size() != 3)
+            return usage("decline takes a stem and a gender");
+        std::string stem;
+        if (!readWord(args[1], stem))
+            return usage(("cannot read the stem \"" + args[1] + "\"").c_str());
+        const std::optional<Gender> gender = parseGender(args[2]);
+        if (!gender)
+            return usage("the gender is m or n");
+        if (!canDecline(stem, *gender)) {
+            std::cerr << "morvena-derive: " << kDeclineRefusalLines[0] << ' ' << kDeclineRefusalLines[1] << ' '
+                      << kDeclineRefusalLines[2] << '\n';
+            return 2;
+        }
+        const Declension d = engine.decline(stem, *gender);
+        for (int n = 1; n <= 24; ++n) {
+            const FormResult& r = d.forms[static_cast<std::size_t>(n - 1)];
+            std::cout << n << '\t' << romanToIast(r.form) << '\n';
+            if (steps)
+                printSteps(r);
+        }
+        return 0;
+    }
+    if (args[0] == "sandhi") {
+        if (args.size() != 3)
+            return usage("sandhi takes two words");
+        std::string first, second;
+        if (!readWord(args[1], first) || !readWord(args[2], second))
+            return usage("cannot read the words");
+        FixedAsker asker(pada);
+        const FormResult r = engine.sandhi(first, second, asker);
+        if (!r.found) {
+            std::cout << kSandhiNotFound << '\n';
+            if (steps)
+                printSteps(r);
+            return 1;
+        }
+        std::cout << romanToIast(r.form) << '\n';
+        if (steps)
+            printSteps(r);
+        return 0;
+    }
+    return usage(("unknown command \"" + args[0] + "\"").c_str());
+}
