@@ -9,6 +9,7 @@ namespace morvena {
 // Texts are RomanEncoding bytes, as the rule table holds them.
 struct PadaQuestion {
     std::string caption;         // window caption, "Is Pada" by default
+    std::string word;            // the word asked about, without quotes
     std::string wordAndQuestion; // the word followed by the question
     // "Ref: …", "SK/LK: …", "Sutra: …", "Rule: …"
     std::array<std::string, 4> ruleLines;

@@ -950,6 +950,15 @@ void Derivation::loadRule(const SutraRule& r) {
         ruleGender = r.gender;
 }
 
+bool Derivation::atWordBoundary() const {
+    // A word the rules cut out of the middle of the phrase ("mah" of "mah + ar + ṣi") is no pada:
+    // the word asked about must end where the second typed word begins, or at the end of the phrase.
+    std::string rest = noPlusBlank(secondWord);
+    if (!pendingTails.empty() && !trim(pendingTails.back()).empty())
+        rest += noPlusBlank(pendingTails.back());
+    return rest.empty() || rest == noPlusBlank(secondInput);
+}
+
 bool Derivation::askIsPada(const std::string& word) {
     // One answer per distinct word of the derivation; never reused for another word.
     const auto known = padaAnswers_.find(word);
@@ -958,7 +967,8 @@ bool Derivation::askIsPada(const std::string& word) {
     bool answer = false;
     if (asker_) {
         PadaQuestion q;
-        q.caption = "\"" + word + "\": Is Pada";
+        q.caption = ": Is Pada";
+        q.word = word;
         q.wordAndQuestion = "\"" + word + "\" Is this Word a `Pada' as defined in the Sutra `Sup-ti\xFE-antam Padam'?";
         q.ruleLines = {"Ref: " + ruleSutraNum, "SK/LK: " + ruleSkLk, "Sutra: " + ruleTextE,
                        "Rule: " + ruleLeft + " + " + ruleRight + " " + ruleOperator + " " + ruleNearest + " " + ruleResult};
@@ -1075,7 +1085,7 @@ void Derivation::applySutra() {
         if (shabdaMode) {
             if (!secondWord.empty())
                 return exitRule();
-        } else if (!askIsPada(padaCondWord)) {
+        } else if (!atWordBoundary() || !askIsPada(padaCondWord)) {
             return exitRule();
         }
     }
@@ -1118,7 +1128,14 @@ void Derivation::applySutra() {
         refEffort.clear();
         if (has(ruleResult, ',')) {
             const std::vector<std::string> items = splitPatternItems(ruleResult);
-            for (std::size_t i = 0; i < items.size(); ++i) {
+            // A list of plain sounds under "$" gives the one nearest to the matched sound by place
+            // (the short vowel of the same place for 6.1.128), not always its first item.
+            const bool plainSounds = std::all_of(items.begin(), items.end(), [](const std::string& i) {
+                return soundPos(trim(i)) > 0 && !has(i, '*') && !has(i, '#');
+            });
+            if (ruleNearest == "$" && plainSounds)
+                placeSelection(items, {}, false);
+            for (std::size_t i = 0; i < items.size() && !(plainSounds && !substitute.empty() && ruleNearest == "$"); ++i) {
                 chooseSubstitute(trim(items[i]));
                 if (!ruleNearest.empty() && !substitute.empty())
                     break;
@@ -1145,7 +1162,9 @@ void Derivation::applySutra() {
     }
     if (ruleOperator == "=" && (substitute.empty() || lower(substitute) == "null"))
         return exitRule();
-    if ((ruleOperator == "<" || ruleOperator == ">") && (leftMatch == "\xF8" || rightMatch == "\xF8") &&
+    // ṛ after a vowel: the vowel takes r after it (6.1.128 keeps its short vowel and the ṛ apart).
+    if ((ruleOperator == "<" || ruleOperator == ">") && ruleSutraNum != "6.1.128" &&
+        (leftMatch == "\xF8" || rightMatch == "\xF8") &&
         (substitute.empty() || has("a,\xE1,i,\xE5,u,\xED", substitute))) {
         if (leftMatch != "\xF8") {
             substitute = leftMatch + "r";
@@ -2391,18 +2410,54 @@ void Derivation::runShabda(const std::string& stem, char gender, int n, FormResu
     fillResult(out);
 }
 
+namespace {
+
+bool isVowelByte(char c) {
+    static const std::string vowels = "a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo";
+    return vowels.find(c) != std::string::npos;
+}
+
+// Two words stay apart in writing where the first ends in a vowel, ḥ or ṃ and the second is
+// unchanged: "rāmo gacchati", not "rāmogacchati"; "maha ṛṣi" where no sandhi joins them.
+std::string keepWordSpace(const std::string& form, const std::string& second) {
+    if (second.empty() || has(second, '+') || has(second, ' '))
+        return form;
+    std::string out;
+    bool first = true;
+    for (const std::string& alt : split(replaceAll(form, ", ", ","), ',')) {
+        std::string a = alt;
+        if (a.size() > second.size() && endsWith(a, second)) {
+            const char before = a[a.size() - second.size() - 1];
+            if (isVowelByte(before) || before == '\xF2' || before == '\x9A')
+                a.insert(a.size() - second.size(), " ");
+        }
+        if (!first)
+            out += ", ";
+        first = false;
+        out += a;
+    }
+    return out;
+}
+
+} // namespace
+
 void Derivation::runSandhi(const std::string& first, const std::string& second, PadaAsker& asker, FormResult& out) {
     asker_ = &asker;
     shabdaMode = false;
     firstWord = trim(first);
     secondWord = trim(second);
+    secondInput = secondWord;
     stepNum = 0;
     equation.clear();
     endingNum = 0;
     curGender = "M";
     runDerivation();
-    if (sandhiNotFound_)
+    if (sandhiNotFound_) {
         resultForm.clear();
+    } else {
+        resultForm = keepWordSpace(resultForm, secondInput);
+        shownResult_ = keepWordSpace(shownResult_, secondInput);
+    }
     fillResult(out);
 }
 

@@ -95,6 +95,7 @@ private:
     PadaAsker* asker_ = nullptr;
     std::map<std::string, bool> padaAnswers_;
     bool askIsPada(const std::string& word);
+    bool atWordBoundary() const;
 
     std::string classLookup(const std::string& key);
     void placeSelection(const std::vector<std::string>& candidates, const std::vector<int>& positions, bool pratyahara);
@@ -116,6 +117,7 @@ private:
 
     void fillResult(FormResult& out);
     std::string shownResult_;
+    std::string secondInput;
     bool sandhiNotFound_ = false;
     std::vector<SiddhiRow> packedDetailRows_, packedShortRows_;
 };

@@ -30,6 +30,7 @@ int usage(const char* message) {
     return 2;
 }
 
+// Gives the same answer to every "Is Pada" question.
 class FixedAsker : public PadaAsker {
 public:
     explicit FixedAsker(bool answer) : answer_(answer) {}
