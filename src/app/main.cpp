@@ -1,5 +1,7 @@
 #include <QApplication>
 
+#include <new>
+
 #include "platform/message_prompter.h"
 #include "shell/application.h"
 #include "shell/frm_sutra.h"
@@ -17,8 +19,18 @@ int main(int argc, char** argv)
     setup.prompter = &prompter;
     morvena::MorvenaApp morvenaApp(std::move(setup));
     morvena::registerTools(morvenaApp);
-    if (!morvenaApp.Main())
-        return 0;
+    try {
+        if (!morvenaApp.Main())
+            return 0;
+    } catch (const std::bad_alloc&) {
+        // Every reader checks its file's size first; should memory still run out while starting,
+        // say so instead of ending without a word.
+        prompter.ask({.title = "Morvena",
+                      .text = "Morvena ran out of memory while loading its files and has to end. A file of its data "
+                              "or settings folders may be damaged.",
+                      .icon = morvena::PromptIcon::Critical});
+        return 1;
+    }
     if (probe.active() && morvenaApp.browser())
         probe.watch(morvenaApp.browser()->rtbE0);
     return QApplication::exec();

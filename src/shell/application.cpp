@@ -2,6 +2,7 @@
 
 #include "controls/lbl3d.h"
 #include "platform/font_check_qt.h"
+#include "corpus/atomic_write.h"
 #include "corpus/prompter.h"
 #include "corpus/settings.h"
 #include "corpus/sutra_corpus.h"
@@ -34,6 +35,12 @@
 #include <system_error>
 
 namespace morvena {
+
+namespace {
+// The run's working folder in the system's temporary folder: this prefix, the process id, a dash
+// and random letters.
+constexpr std::string_view kRunFolderPrefix = "morvena-run-";
+} // namespace
 
 namespace fs = std::filesystem;
 
@@ -137,7 +144,12 @@ bool MorvenaApp::Main()
                s_.env.dataDir = withoutTrailingSeparator(s_.env.dataDir);
                s_.env.sutraFilePath = s_.env.paths().sutraFile();
            }))
-        && step("recordDataFolder", unit([&] { writeIniDir(s_.env.iniPath(), s_.env.dataDir); }))
+        && step("recordDataFolder", unit([&] {
+               // Temporary files of writers that ended before renaming them are removed first.
+               removeStaleTemporaries(s_.env.dataDir);
+               removeStaleTemporaries(s_.env.configDir);
+               writeIniDir(s_.env.iniPath(), s_.env.dataDir);
+           }))
         && step("resetFontFlags", unit([&] {
                s_.display.romanFontOk = true;
                s_.display.dvnFontOk = true;
@@ -239,8 +251,12 @@ void MorvenaApp::loadBrowser()
         setup_.sound->play(QString::fromStdString(s_.env.initWav.string()));
     browser_->Form_Load();
 
-    // The lexicon working copies live in a folder of this run, removed at exit.
-    runDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/morvena-XXXXXX"));
+    // The lexicon working copies live in a folder of this run, removed at exit. Its name carries
+    // the process id, so the folders of runs that ended without cleaning up go at the next start.
+    removeStaleTemporaries(QDir::tempPath().toStdString(), kRunFolderPrefix);
+    runDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/")
+                                              + QString::fromUtf8(kRunFolderPrefix.data(), kRunFolderPrefix.size())
+                                              + QString::number(currentProcessId()) + QStringLiteral("-XXXXXX"));
     s_.env.runDir = runDir_->isValid() ? fs::path(runDir_->path().toStdString()) : fs::path();
     const DataPaths paths = s_.env.paths();
     for (std::size_t i = 0; i < kLexiconNames.size(); ++i) {

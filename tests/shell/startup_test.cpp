@@ -1,5 +1,8 @@
 #include "shell_fixtures.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include "corpus/settings.h"
 #include "corpus/ucf_container.h"
 #include "controls/lbl3d.h"
@@ -254,6 +257,33 @@ TEST(Startup, LexiconWorkingCopiesAreUnpackedOnceIntoTheRunFolderAndRemovedAtExi
     EXPECT_FALSE(fs::exists(runDir));
     // The compressed files stay.
     EXPECT_TRUE(fs::exists(run.programDir / "amarakosha.cse"));
+}
+
+// What a run that ended without cleaning up left (its working folder, a writer's hidden
+// temporary file) goes at the next start; what a running process owns stays.
+TEST(Startup, LeftoversOfEndedRunsAreRemovedAtTheNextStart)
+{
+    AppRun run;
+    putSampleData(run.programDir);
+    const std::string dead = "99999999";
+    const fs::path tmp = QDir::tempPath().toStdString();
+    const fs::path oldRun = tmp / ("morvena-run-" + dead + "-AbCdEf");
+    fs::create_directories(oldRun);
+    writeAll(oldRun / "dhatupatha.tmp", "x");
+    writeAll(run.programDir / (".sutra.pni.tmp-" + dead + "-1"), "half");
+    writeAll(run.configDir / (".rurire.ini.tmp-" + dead + "-2"), "half");
+    const std::string live = ".sutra.pni.tmp-" + std::to_string(QCoreApplication::applicationPid()) + "-3";
+    writeAll(run.programDir / live, "mine");
+
+    MorvenaApp& app = run.make();
+    ASSERT_TRUE(app.Main());
+    EXPECT_FALSE(fs::exists(oldRun));
+    EXPECT_FALSE(fs::exists(run.programDir / (".sutra.pni.tmp-" + dead + "-1")));
+    EXPECT_FALSE(fs::exists(run.configDir / (".rurire.ini.tmp-" + dead + "-2")));
+    EXPECT_TRUE(fs::exists(run.programDir / live));
+    EXPECT_NE(app.state().env.runDir.filename().string().find(std::to_string(QCoreApplication::applicationPid())),
+              std::string::npos);
+    app.shutdown();
 }
 
 TEST(Startup, ExitClosesTheFileAndRemovesTheRunFolder)
