@@ -1,6 +1,5 @@
 #include "lexicon/ganapatha.h"
 
-#include "lexicon/upasarga.h" // roundHalfEven
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lexicon/rounding.h"
+
 // The Gaṇapāṭha: its table (ganapatha.tmp, the common lexicon layout, one record per word of a
 // gaṇa), the grid of one row per gaṇa built from it, the header sorts of that grid and the
 // arithmetic of the word-list popup.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lexicon/rounding.h"
+
 // The upasarga table (upadhatu): a header line and one block per verbal root. A block is the
 // root's line, which begins with the root's code ("1", gaṇa, serial), and the continuation lines
 // after it, which begin with ",,,". Fields are separated by commas; a field may be quoted, and a
@@ -138,7 +140,7 @@ PopupPlace placeRefPopup(int refX, int refY, int boxWidth, int boxHeight, int gr
 
 // ---- Window settings ----
 
-// Sizes are rounded with roundHalfEven (lexicon/ganapatha.h): halves go to the even neighbour.
+// Sizes are rounded with roundHalfEven (lexicon/rounding.h): halves go to the even neighbour.
 
 inline constexpr int kZoomSteps = 5;
 // The point size of a zoom step 0..4: 12 + 1.5 × step, rounded halves to even (12 14 15 16 18).
