@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-#include "shell/version.h"
+#include "version.h"
 
 namespace morvena {
 

@@ -17,7 +17,7 @@
 #include "shell/frm_sutra.h"
 #include "shell/parent_window.h"
 #include "shell/search_window.h"
-#include "shell/version.h"
+#include "version.h"
 #include "views/detail_pane.h"
 #include "views/sutra_view.h"
 #include "views/view_options.h"

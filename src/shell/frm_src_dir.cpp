@@ -2,7 +2,7 @@
 
 #include "corpus/prompter.h"
 #include "platform/twips.h"
-#include "shell/version.h"
+#include "version.h"
 
 #include <QComboBox>
 #include <QDir>

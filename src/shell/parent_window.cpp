@@ -5,7 +5,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 
-#include "shell/version.h"
+#include "version.h"
 
 namespace morvena {
 

@@ -3,7 +3,7 @@
 #include "corpus/ini_file.h"
 
 #include "platform/twips.h"
-#include "shell/version.h"
+#include "version.h"
 
 #include <QAction>
 #include <QCheckBox>
