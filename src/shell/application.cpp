@@ -330,7 +330,9 @@ bool MorvenaApp::loadSutraFileStep()
     browser_->selectBook(0);
     browser_->fillIndexLists();
     // The Search window is made with the first load and gets the word lists of every load.
-    attachSearchWindow(*browser_, s_)->fillWordLists();
+    if (!search_)
+        search_ = attachSearchWindow(*browser_, s_);
+    search_->fillWordLists();
     const int row = s_.flags.reloadAfterSave && reselectSutra_ > 0
         ? rowOfSutra(s_.corpus, IndexListId::E0, reselectSutra_).value_or(0)
         : 0;
@@ -461,8 +463,8 @@ QWidget* MorvenaApp::makeToolWindow(Command command)
     if (!window->parentWidget() && parent_)
         parent_->addChildWindow(window);
     std::vector<QPointer<QWidget>>& windows = tools_[command].windows;
-    std::erase_if(windows, [](const QPointer<QWidget>& w) { return w.isNull(); });
-    windows.emplace_back(window);
+    std::erase_if(windows, [window](const QPointer<QWidget>& w) { return w.isNull() || w == window; });
+    windows.emplace_back(window); // an opener that hands back its open window keeps one entry
     bringForward(window);
     return window;
 }

@@ -8,6 +8,7 @@
 #include "corpus/data_paths.h"
 #include "shell/commands.h"
 #include "shell/data_folder.h"
+#include "shell/search_window.h"
 #include "shell/shell_state.h"
 
 #include <QPointer>
@@ -98,6 +99,8 @@ public:
     ShellState& state() { return s_; }
     ParentWindow* parentWindow() const { return parent_.get(); }
     frmSutra* browser() const { return browser_; }
+    // The Search window, made with the first load of the sūtra file.
+    frmSearch* searchWindow() const { return search_.data(); }
     ViewOptions* viewOptions() const { return viewOptions_.get(); }
     DataFolderChooser& chooser();
 
@@ -152,6 +155,7 @@ private:
     NoIntro noIntro_;
     std::unique_ptr<ParentWindow> parent_;
     frmSutra* browser_ = nullptr; // owned by the parent window
+    QPointer<frmSearch> search_;  // owned by the browser
     std::unique_ptr<ViewOptions> viewOptions_;
     std::unique_ptr<QTemporaryDir> runDir_;
     std::vector<std::string> trace_;

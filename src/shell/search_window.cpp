@@ -755,8 +755,6 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* event)
 
 frmSearch* attachSearchWindow(frmSutra& browser, ShellState& state)
 {
-    if (auto* existing = browser.findChild<frmSearch*>(QString(), Qt::FindDirectChildrenOnly))
-        return existing;
     auto* win = new frmSearch(state.corpus, &browser);
     win->setWindowFlag(Qt::Window, true);
     win->setBrowser(&browser);
