@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "views/pane_commit.h"
+#include "browse/pane_commit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Checks that no source file includes a header of a higher layer, and that the core library
-# (script, corpus, engine, lexicon) includes no Qt header. The layers, lowest first:
-#   script < corpus < engine, lexicon < platform < controls < views < shell, tools, intro < app
+# (script, corpus, engine, lexicon, browse) includes no Qt header. The layers, lowest first:
+#   script < corpus < engine, lexicon, browse < platform < controls < views < shell, tools, intro < app
 # Folders of one rank may include each other. "version.h" is written by the build and may be
 # included anywhere. Prints each fault as file:line and exits 1 when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A rank=(
-  [script]=0 [corpus]=1 [engine]=2 [lexicon]=2 [platform]=3 [controls]=4 [views]=5
+  [script]=0 [corpus]=1 [engine]=2 [lexicon]=2 [browse]=2 [platform]=3 [controls]=4 [views]=5
   [shell]=6 [tools]=6 [intro]=6 [app]=7
 )
 core_top=2 # the highest rank of the core library

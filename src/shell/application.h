@@ -7,7 +7,7 @@
 
 #include "corpus/data_paths.h"
 #include "shell/commands.h"
-#include "shell/data_folder.h"
+#include "browse/data_folder.h"
 #include "shell/search_window.h"
 #include "shell/shell_state.h"
 

@@ -3,7 +3,7 @@
 // The data-folder dialog: a path box, a folder list, a drive list and Ok / Cancel. Ok accepts a
 // folder only when it holds "sutra.pni".
 
-#include "shell/data_folder.h"
+#include "browse/data_folder.h"
 
 #include <QDialog>
 

@@ -12,7 +12,7 @@
 #include "shell/browser_actions.h"
 #include "shell/browser_interaction.h"
 #include "views/detail_pane.h"
-#include "views/sutra_composer.h"
+#include "browse/sutra_composer.h"
 #include "views/sutra_view.h"
 #include "views/view_options.h"
 

@@ -7,7 +7,7 @@
 #include "corpus/sutra_corpus.h"
 #include "shell/browser_layout.h"
 #include "shell/commands.h"
-#include "shell/index_pane.h"
+#include "browse/index_pane.h"
 #include "shell/shell_state.h"
 
 #include <QAbstractListModel>

@@ -7,7 +7,7 @@
 #include "platform/twips.h"
 #include "platform/win_keys.h"
 #include "script/display_codec.h"
-#include "shell/index_search.h"
+#include "browse/index_search.h"
 #include "views/sutra_view.h"
 
 #include <QApplication>

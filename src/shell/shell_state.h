@@ -9,7 +9,7 @@
 #include "corpus/settings.h"
 #include "corpus/sutra_corpus.h"
 #include "corpus/sutra_file.h"
-#include "views/sutra_composer.h"
+#include "browse/sutra_composer.h"
 
 #include <array>
 #include <filesystem>

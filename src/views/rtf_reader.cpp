@@ -1,7 +1,7 @@
 #include "views/rtf_reader.h"
 
 #include "script/display_codec.h"
-#include "views/sutra_composer.h"
+#include "browse/sutra_composer.h"
 
 #include <QFontMetricsF>
 #include <QTextBlock>

@@ -4,7 +4,7 @@
 #include "corpus/sutra_corpus.h"
 #include "script/display_codec.h"
 #include "views/detail_pane.h"
-#include "views/pane_commit.h"
+#include "browse/pane_commit.h"
 #include "views/view_options.h"
 
 namespace morvena {

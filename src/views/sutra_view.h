@@ -5,7 +5,7 @@
 // commentary-number labels and composes the detail pane (`showSutraDetail`).
 
 #include "corpus/sutra_file.h"
-#include "views/sutra_composer.h"
+#include "browse/sutra_composer.h"
 
 #include <QObject>
 #include <QString>

@@ -6,7 +6,7 @@
 // value changes; the handlers set the switch, bring the popup item into step and compose the pane.
 
 #include "corpus/sutra_file.h"
-#include "views/sutra_composer.h"
+#include "browse/sutra_composer.h"
 
 #include <QDialog>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "shell_fixtures.h"
 
 #include "script/display_codec.h"
-#include "shell/index_pane.h"
+#include "browse/index_pane.h"
 
 #include <gtest/gtest.h>
 

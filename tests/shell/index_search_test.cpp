@@ -1,7 +1,7 @@
 // The index search as plain functions: number or title, zero fill, the keys of each list kind,
 // the list switches and the rows it selects in the fixture corpus.
 
-#include "shell/index_search.h"
+#include "browse/index_search.h"
 
 #include "search_fixture.h"
 

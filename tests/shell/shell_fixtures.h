@@ -9,7 +9,7 @@
 #include "corpus/synthetic_corpus.h"
 #include "platform/sound.h"
 #include "shell/application.h"
-#include "shell/data_folder.h"
+#include "browse/data_folder.h"
 #include "shell/frm_sutra.h"
 #include "shell/parent_window.h"
 #include "tools/register_tools.h"

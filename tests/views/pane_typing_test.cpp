@@ -8,7 +8,7 @@
 #include "views/detail_pane.h"
 #include "views/pane_typing.h"
 #include "views/rtf_reader.h"
-#include "views/sutra_composer.h"
+#include "browse/sutra_composer.h"
 #include "views/sutra_view.h"
 
 #include <QApplication>

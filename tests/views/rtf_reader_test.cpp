@@ -4,7 +4,7 @@
 #include "corpus/sutra_corpus.h"
 #include "script/display_codec.h"
 #include "views/detail_pane.h"
-#include "views/sutra_composer.h"
+#include "browse/sutra_composer.h"
 #include "views/sutra_view.h"
 
 #include "rtf_plain_text.h"

@@ -1,7 +1,7 @@
 #include "tools/siddhi/siddhi_views.h"
 
 #include "script/display_codec.h"
-#include "shell/index_search.h"
+#include "browse/index_search.h"
 #include "tools/tool_display.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
 // The detail pane's RTF document, byte for byte.
-#include "views/sutra_composer.h"
+#include "browse/sutra_composer.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // file, so that the selection and the saver read it back under the same view.
 
 #include "corpus/sutra_file.h"
-#include "views/sutra_composer.h"
+#include "browse/sutra_composer.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "views/pane_commit.h"
+#include "browse/pane_commit.h"
 
 #include <algorithm>
 #include <cctype>

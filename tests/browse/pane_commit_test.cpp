@@ -1,5 +1,5 @@
 // Reading the editable pane's plain text back into the two records.
-#include "views/pane_commit.h"
+#include "browse/pane_commit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/data_folder.h"
+#include "browse/data_folder.h"
 
 #include "corpus/prompter.h"
 #include "corpus/settings.h"

@@ -1,4 +1,4 @@
-#include "shell/index_pane.h"
+#include "browse/index_pane.h"
 
 #include "script/display_codec.h"
 

@@ -1,4 +1,4 @@
-#include "views/sutra_composer.h"
+#include "browse/sutra_composer.h"
 
 #include <algorithm>
 

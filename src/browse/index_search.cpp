@@ -1,4 +1,4 @@
-#include "shell/index_search.h"
+#include "browse/index_search.h"
 
 #include <algorithm>
 #include <charconv>
