@@ -10,22 +10,22 @@ struct ListInfo {
     IndexListId id;
     std::string_view tag;
     bool devanagari;
-    int book;
+    Book book;
 };
 
 constexpr std::array<ListInfo, 12> kListInfo = {{
-    {IndexListId::E0, "E0", false, 0},
-    {IndexListId::E1, "E1", false, 1},
-    {IndexListId::E2, "E2", false, 2},
-    {IndexListId::E3, "E0B", false, 3},
-    {IndexListId::Ex0, "EX0", false, 0},
-    {IndexListId::Ex3, "EX0B", false, 3},
-    {IndexListId::D0, "D0", true, 0},
-    {IndexListId::D1, "D1", true, 1},
-    {IndexListId::D2, "D2", true, 2},
-    {IndexListId::D3, "D0B", true, 3},
-    {IndexListId::Dx0, "DX0", true, 0},
-    {IndexListId::Dx3, "DX0B", true, 3},
+    {IndexListId::E0, "E0", false, Book::Astadhyayi},
+    {IndexListId::E1, "E1", false, Book::Siddhanta},
+    {IndexListId::E2, "E2", false, Book::Laghu},
+    {IndexListId::E3, "E0B", false, Book::Anthology},
+    {IndexListId::Ex0, "EX0", false, Book::Astadhyayi},
+    {IndexListId::Ex3, "EX0B", false, Book::Anthology},
+    {IndexListId::D0, "D0", true, Book::Astadhyayi},
+    {IndexListId::D1, "D1", true, Book::Siddhanta},
+    {IndexListId::D2, "D2", true, Book::Laghu},
+    {IndexListId::D3, "D0B", true, Book::Anthology},
+    {IndexListId::Dx0, "DX0", true, Book::Astadhyayi},
+    {IndexListId::Dx3, "DX0B", true, Book::Anthology},
 }};
 
 const ListInfo* infoOf(IndexListId id)
@@ -69,29 +69,31 @@ bool isDevanagariList(IndexListId id)
     }
 }
 
-int bookOfList(IndexListId id)
+Book bookOfList(IndexListId id)
 {
     const ListInfo* i = infoOf(id);
-    return i ? i->book : 0;
+    return i ? i->book : Book::Astadhyayi;
 }
 
-IndexListId currentIndexList(int book, int script, bool alphabetical)
+IndexListId currentIndexList(Book book, IndexScript script, SortOrder order)
 {
-    const bool dvn = script == kScriptDevanagari;
+    const bool dvn = script == IndexScript::Devanagari;
+    const bool alphabetical = order == SortOrder::Alphabetical;
     switch (book) {
-    case 1:
+    case Book::Siddhanta:
         return dvn ? IndexListId::D1 : IndexListId::E1;
-    case 2:
+    case Book::Laghu:
         return dvn ? IndexListId::D2 : IndexListId::E2;
-    case 3:
+    case Book::Anthology:
         if (alphabetical)
             return dvn ? IndexListId::Dx3 : IndexListId::Ex3;
         return dvn ? IndexListId::D3 : IndexListId::E3;
-    default:
-        if (alphabetical)
-            return dvn ? IndexListId::Dx0 : IndexListId::Ex0;
-        return dvn ? IndexListId::D0 : IndexListId::E0;
+    case Book::Astadhyayi:
+        break;
     }
+    if (alphabetical)
+        return dvn ? IndexListId::Dx0 : IndexListId::Ex0;
+    return dvn ? IndexListId::D0 : IndexListId::E0;
 }
 
 std::optional<int> sutraOfRow(const SutraCorpus& corpus, IndexListId id, int row)
@@ -134,7 +136,7 @@ std::string indexEntryDisplayText(std::string_view entry, bool devanagari)
 
 IndexListId IndexPaneModel::currentList() const
 {
-    return currentIndexList(checkedBook_, indexScript_, !sortNumerical_);
+    return currentIndexList(checkedBook_, indexScript_, sortNumerical_ ? SortOrder::Numerical : SortOrder::Alphabetical);
 }
 
 void IndexPaneModel::reset()
@@ -142,36 +144,34 @@ void IndexPaneModel::reset()
     *this = IndexPaneModel{};
 }
 
-void IndexPaneModel::selectBook(int book)
+void IndexPaneModel::selectBook(Book book)
 {
-    if (book < 0 || book > 3)
-        return;
-    if (book <= 2)
+    if (book != Book::Anthology)
         pressedBookButton_ = book;
     checkedBook_ = book;
     indexShown_ = true;
     displayed_ = currentList();
-    sortEnabled_ = book == 0 || book == 3;
+    sortEnabled_ = isSortable(book);
 }
 
-void IndexPaneModel::setSortOrder(int order)
+void IndexPaneModel::setSortOrder(SortOrder order)
 {
-    const bool alphabetical = order == 1;
+    const bool alphabetical = order == SortOrder::Alphabetical;
     sortNumerical_ = !alphabetical;
     sortAlphaButton_ = alphabetical;
     if (!displayed_)
         return;
     const IndexListId shown = *displayed_;
-    const int book = bookOfList(shown);
-    if (book != 0 && book != 3)
+    const Book book = bookOfList(shown);
+    if (!isSortable(book))
         return;
     if (alphabetical != isAlphabetical(shown))
-        displayed_ = currentIndexList(book, isDevanagariList(shown) ? kScriptDevanagari : kScriptRoman, alphabetical);
+        displayed_ = currentIndexList(book, isDevanagariList(shown) ? IndexScript::Devanagari : IndexScript::Roman, order);
 }
 
 void IndexPaneModel::toggleDevanagari()
 {
-    indexScript_ = indexScript_ == kScriptDevanagari ? kScriptRoman : kScriptDevanagari;
+    indexScript_ = indexScript_ == IndexScript::Devanagari ? IndexScript::Roman : IndexScript::Devanagari;
     selectBook(checkedBook_);
 }
 
@@ -184,7 +184,7 @@ void IndexPaneModel::setIndexShown(bool shown)
 {
     indexShown_ = shown;
     displayed_ = shown ? std::optional<IndexListId>(currentList()) : std::nullopt;
-    sortEnabled_ = shown && (checkedBook_ == 0 || checkedBook_ == 3);
+    sortEnabled_ = shown && isSortable(checkedBook_);
 }
 
 void IndexPaneModel::showList(IndexListId id)
@@ -197,8 +197,8 @@ void IndexPaneModel::showList(IndexListId id)
 
 std::string IndexPaneModel::indexCaption(const std::array<std::string, 4>& bookNames) const
 {
-    const int book = displayed_ ? bookOfList(*displayed_) : 0;
-    return bookNames[static_cast<std::size_t>(book)] + "  [Index]";
+    const Book book = displayed_ ? bookOfList(*displayed_) : Book::Astadhyayi;
+    return bookNames[bookIndex(book)] + "  [Index]";
 }
 
 } // namespace morvena

@@ -20,20 +20,27 @@ inline constexpr std::array<IndexListId, 12> kShownIndexLists = {
     IndexListId::E0, IndexListId::E1, IndexListId::E2, IndexListId::E3,  IndexListId::Ex0, IndexListId::Ex3,
     IndexListId::D0, IndexListId::D1, IndexListId::D2, IndexListId::D3, IndexListId::Dx0, IndexListId::Dx3};
 
-inline constexpr int kScriptRoman = 1;
-inline constexpr int kScriptDevanagari = 2;
+// The books an index lists, by their stored numbers.
+enum class Book { Astadhyayi = 0, Siddhanta = 1, Laghu = 2, Anthology = 3 };
+// The script of the index lists, by their stored numbers.
+enum class IndexScript { Roman = 1, Devanagari = 2 };
+enum class SortOrder { Numerical = 0, Alphabetical = 1 };
+
+inline constexpr std::array<Book, 4> kBooks = {Book::Astadhyayi, Book::Siddhanta, Book::Laghu, Book::Anthology};
+inline constexpr std::size_t bookIndex(Book book) { return static_cast<std::size_t>(book); }
+// Only the Aṣṭādhyāyī and its anthology can be listed alphabetically.
+inline constexpr bool isSortable(Book book) { return book == Book::Astadhyayi || book == Book::Anthology; }
 
 // The Tag of a shown list ("E0", "E1", "E2", "E0B", "EX0", "EX0B", "D0", … "DX0B"); "" for the
 // hidden sorted twins.
 std::string_view indexListTag(IndexListId id);
 std::optional<IndexListId> indexListForTag(std::string_view tag);
 bool isDevanagariList(IndexListId id);
-// The book a shown list belongs to (0..3).
-int bookOfList(IndexListId id);
+// The book a shown list belongs to.
+Book bookOfList(IndexListId id);
 
-// The list for a book (0..3), a script (1 Roman, 2 Devanagari) and an order. Books 1 and 2 have
-// only their own order.
-IndexListId currentIndexList(int book, int script, bool alphabetical);
+// The list for a book, a script and an order. The two Kaumudī books have only their own order.
+IndexListId currentIndexList(Book book, IndexScript script, SortOrder order);
 
 // The sūtra a row of a list stands for: the number the entry carries. Nothing for a row outside
 // the list (no selection).
@@ -53,12 +60,12 @@ class IndexPaneModel {
 public:
     IndexPaneModel() = default;
 
-    // Book items of the File menu (and of the popup): checked book, 0..3.
-    int checkedBook() const { return checkedBook_; }
-    // The pressed book button: 0..2 (the anthology has none).
-    int pressedBookButton() const { return pressedBookButton_; }
-    bool devanagariChecked() const { return indexScript_ == kScriptDevanagari; }
-    int indexScript() const { return indexScript_; }
+    // Book items of the File menu (and of the popup): the checked book.
+    Book checkedBook() const { return checkedBook_; }
+    // The pressed book button (the anthology has none).
+    Book pressedBookButton() const { return pressedBookButton_; }
+    bool devanagariChecked() const { return indexScript_ == IndexScript::Devanagari; }
+    IndexScript indexScript() const { return indexScript_; }
     bool sortNumericalChecked() const { return sortNumerical_; }
     bool sortAlphabeticalChecked() const { return !sortNumerical_; }
     bool sortEnabled() const { return sortEnabled_; }
@@ -74,14 +81,13 @@ public:
     void reset();
 
     // `selectBook`: checks the book, shows its list in the current script and order (the index is
-    // shown again when it was hidden), enables sorting for books 0 and 3 only.
-    void selectBook(int book);
-    // `setSortOrder`: 1 alphabetical, anything else numerical. Swaps the displayed list of book 0
-    // or 3 for its twin in the other order; for books 1 and 2 and a hidden index only the checks
-    // and buttons change.
-    void setSortOrder(int order);
+    // shown again when it was hidden), enables sorting for the sortable books only.
+    void selectBook(Book book);
+    // `setSortOrder`: swaps the displayed list of a sortable book for its twin in the other order;
+    // for the Kaumudī books and a hidden index only the checks and buttons change.
+    void setSortOrder(SortOrder order);
     // Presses the sort button without touching the menu (a toolbar click while sorting is off).
-    void pressSortButton(int order) { sortAlphaButton_ = order == 1; }
+    void pressSortButton(SortOrder order) { sortAlphaButton_ = order == SortOrder::Alphabetical; }
     // `mFileDev_Click`: switches the script and shows the checked book's list in it.
     void toggleDevanagari();
     // `mViewIndex_Click`: hides the index, or shows it again (in numerical order through
@@ -95,9 +101,9 @@ public:
     std::string indexCaption(const std::array<std::string, 4>& bookNames) const;
 
 private:
-    int checkedBook_ = 0;
-    int pressedBookButton_ = 0;
-    int indexScript_ = kScriptRoman;
+    Book checkedBook_ = Book::Astadhyayi;
+    Book pressedBookButton_ = Book::Astadhyayi;
+    IndexScript indexScript_ = IndexScript::Roman;
     bool sortNumerical_ = true;
     bool sortAlphaButton_ = false;
     bool sortEnabled_ = true;

@@ -167,7 +167,7 @@ bool MorvenaApp::Main()
         && step("loadBrowser", unit([&] { loadBrowser(); }))
         && step("fillSortKeyTable", unit([&] { fillSortKeyTable(); }))
         && step("setIndexScript", unit([&] {
-               s_.browser.indexScript = 1;
+               s_.browser.indexScript = IndexScript::Roman;
                s_.display.dvnViewCaptions = dvnViewCaptionsFor(s_.display.viewSlots);
            }))
         && step("resetViewSwitches", unit([&] {
@@ -266,13 +266,13 @@ void MorvenaApp::loadBrowser()
 
     ViewOptionsHost host = browser_->sutraView->viewOptionsHost();
     host.showSutraDetail = [this] { browser_->showSutraDetail(); };
-    host.selectBook = [this](int book) {
+    host.selectBook = [this](Book book) {
         browser_->selectBook(book);
         s_.browser.curBook = book;
     };
-    host.setSortOrder = [this](int order) {
+    host.setSortOrder = [this](SortOrder order) {
         browser_->setSortOrder(order);
-        s_.browser.sortAlphabetical = order == 1 ? 1 : 0;
+        s_.browser.sortOrder = order;
     };
     host.reportProblem = [this](const QString& text) {
         PromptRequest m;
@@ -327,7 +327,7 @@ bool MorvenaApp::loadSutraFileStep()
     checkRomanFont();
 
     browser_->pane().reset();
-    browser_->selectBook(0);
+    browser_->selectBook(Book::Astadhyayi);
     browser_->fillIndexLists();
     // The Search window is made with the first load and gets the word lists of every load.
     if (!search_)
@@ -404,8 +404,8 @@ bool MorvenaApp::saveAndReload()
     browser_->frStore->hide();
     browser_->picSutra->hide();
     s_.flags.reloadAfterSave = true;
-    s_.browser.curBook = 0;
-    s_.browser.sortAlphabetical = 0;
+    s_.browser.curBook = Book::Astadhyayi;
+    s_.browser.sortOrder = SortOrder::Numerical;
     return Main();
 }
 

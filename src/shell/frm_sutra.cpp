@@ -75,7 +75,7 @@ QVariant IndexListModel::data(const QModelIndex& index, int role) const
 
 // ---- pictures ----
 
-QPixmap bookTitleStrip(int book)
+QPixmap bookTitleStrip(Book book)
 {
     // The titles in Roman letters, shaped into Devanagari and decoded for the screen.
     static const char* const kTitles[3] = {"a\xfd\xfd" "\xe1" "dhy\xe1" "y\xe5", "siddh\xe1nta kaumud\xe5",
@@ -83,7 +83,7 @@ QPixmap bookTitleStrip(int book)
     QImage strip = frmImages::instance().imgDum().convertToFormat(QImage::Format_ARGB32);
     if (strip.isNull())
         strip = QImage(85, 639, QImage::Format_ARGB32);
-    const int b = book < 0 || book > 2 ? 0 : book;
+    const int b = book == Book::Anthology ? 0 : static_cast<int>(book);
     // The strip of the store is drawn with the Aṣṭādhyāyī in mind; paint it over with a pale ground.
     QPainter p(&strip);
     p.fillRect(strip.rect(), QColor(246, 241, 226));
@@ -148,8 +148,8 @@ QRect toPx(const QRectF& t, double dpi)
 frmSutra::frmSutra(ShellState& state, QWidget* parent) : QWidget(parent), s_(state)
 {
     setObjectName(QStringLiteral("frmSutra"));
-    for (int b = 0; b < 3; ++b)
-        imgDum_[static_cast<std::size_t>(b)] = bookTitleStrip(b);
+    for (Book b : {Book::Astadhyayi, Book::Siddhanta, Book::Laghu})
+        imgDum_[bookIndex(b)] = bookTitleStrip(b);
     imgMainPg = new QLabel(this);
     imgMainPg->setObjectName(QStringLiteral("imgMainPg"));
     imgMainPg->setScaledContents(true);
@@ -369,16 +369,16 @@ void frmSutra::runCommand(Command command)
         mFileDev_Click();
         break;
     case Command::BookAstadhyayi:
-        bookChosen(0);
+        bookChosen(Book::Astadhyayi);
         break;
     case Command::BookSiddhanta:
-        bookChosen(1);
+        bookChosen(Book::Siddhanta);
         break;
     case Command::BookLaghu:
-        bookChosen(2);
+        bookChosen(Book::Laghu);
         break;
     case Command::BookAnthology:
-        bookChosen(3);
+        bookChosen(Book::Anthology);
         break;
     case Command::Exit:
         if (onExit)
@@ -405,10 +405,10 @@ void frmSutra::runCommand(Command command)
             viewOptions_->showOptionsDialog();
         break;
     case Command::SortNumerical:
-        sortChosen(0);
+        sortChosen(SortOrder::Numerical);
         break;
     case Command::SortAlphabetical:
-        sortChosen(1);
+        sortChosen(SortOrder::Alphabetical);
         break;
     default:
         if (const char* topic = commandInfo(command).topic) {
@@ -439,7 +439,7 @@ void frmSutra::pressToolbarButton(Command command)
         return;
     case Command::SortNumerical:
     case Command::SortAlphabetical: {
-        const int order = command == Command::SortAlphabetical ? 1 : 0;
+        const SortOrder order = command == Command::SortAlphabetical ? SortOrder::Alphabetical : SortOrder::Numerical;
         if (!pane_.sortEnabled()) {
             // Sorting is off for this book: only the button shows the choice.
             pane_.pressSortButton(order);
@@ -631,8 +631,8 @@ void frmSutra::Form_Load()
     }
     rtbE0->setPaneText(std::string());
     s_.display.zoomLevel = 1;
-    s_.browser.curBook = 0;
-    s_.browser.sortAlphabetical = 0;
+    s_.browser.curBook = Book::Astadhyayi;
+    s_.browser.sortOrder = SortOrder::Numerical;
     for (std::size_t i = 0; i < 2; ++i) {
         lnG[i]->hide();
         lnW[i]->hide();
@@ -735,20 +735,21 @@ void frmSutra::applyMenuState()
 {
     const std::array<Command, 4> books = {Command::BookAstadhyayi, Command::BookSiddhanta, Command::BookLaghu,
                                           Command::BookAnthology};
-    for (int b = 0; b < 4; ++b)
-        action(books[static_cast<std::size_t>(b)])->setChecked(pane_.checkedBook() == b);
+    for (Book b : kBooks)
+        action(books[bookIndex(b)])->setChecked(pane_.checkedBook() == b);
     action(Command::Devanagari)->setChecked(pane_.devanagariChecked());
     action(Command::SortNumerical)->setChecked(pane_.sortNumericalChecked());
     action(Command::SortAlphabetical)->setChecked(pane_.sortAlphabeticalChecked());
     mSort->setEnabled(pane_.sortEnabled());
     mSort->menuAction()->setEnabled(pane_.sortEnabled());
     action(Command::ViewIndex)->setChecked(pane_.indexShown());
-    groupButtons_[books[static_cast<std::size_t>(pane_.pressedBookButton())]]->setChecked(true);
+    groupButtons_[books[bookIndex(pane_.pressedBookButton())]]->setChecked(true);
     groupButtons_[pane_.indexShown() ? Command::ShowIndex : Command::HideIndex]->setChecked(true);
     groupButtons_[pane_.sortAlphaButtonPressed() ? Command::SortAlphabetical : Command::SortNumerical]->setChecked(true);
     if (viewOptions_) {
         viewOptions_->showBookChecks(pane_.checkedBook());
-        viewOptions_->showSortChecks(pane_.sortNumericalChecked() ? 0 : 1, pane_.sortEnabled());
+        viewOptions_->showSortChecks(pane_.sortNumericalChecked() ? SortOrder::Numerical : SortOrder::Alphabetical,
+                                     pane_.sortEnabled());
     }
 }
 
@@ -764,8 +765,8 @@ void frmSutra::applyIndexPane()
         lists_[*shown]->show();
     }
     frIndex->setVisible(pane_.indexShown());
-    const int book = pane_.checkedBook();
-    panel.imgPnl[1]->setPixmap(imgDum_[static_cast<std::size_t>(book == 3 ? 0 : book)]);
+    const Book book = pane_.checkedBook();
+    panel.imgPnl[1]->setPixmap(imgDum_[bookIndex(book == Book::Anthology ? Book::Astadhyayi : book)]);
     if (shown)
         s_.browser.curListTag = std::string(indexListTag(*shown));
 }
@@ -794,7 +795,7 @@ void frmSutra::markCurrentSutra(IndexListId id)
     view->viewport()->update();
 }
 
-void frmSutra::selectBook(int book)
+void frmSutra::selectBook(Book book)
 {
     pane_.selectBook(book);
     applyIndexPane();
@@ -805,7 +806,7 @@ void frmSutra::selectBook(int book)
     setIndexCaption();
 }
 
-void frmSutra::setSortOrder(int order)
+void frmSutra::setSortOrder(SortOrder order)
 {
     pane_.setSortOrder(order);
     applyIndexPane();
@@ -821,7 +822,7 @@ void frmSutra::setIndexCaption()
     lbl3DIndex->setCaption(QString::fromStdString(pane_.indexCaption(names)));
 }
 
-void frmSutra::bookChosen(int book)
+void frmSutra::bookChosen(Book book)
 {
     selectBook(book);
     s_.browser.curBook = book;
@@ -834,7 +835,7 @@ void frmSutra::mFileDev_Click()
     selectBook(pane_.checkedBook());
 }
 
-void frmSutra::sortChosen(int order)
+void frmSutra::sortChosen(SortOrder order)
 {
     // With the Sort menu off (books 1 and 2) nothing changes; the menu shows its state again.
     if (!pane_.sortEnabled()) {
@@ -842,7 +843,7 @@ void frmSutra::sortChosen(int order)
         return;
     }
     setSortOrder(order);
-    s_.browser.sortAlphabetical = order == 1 ? 1 : 0;
+    s_.browser.sortOrder = order;
 }
 
 // ---- layout, index pane, zoom ----

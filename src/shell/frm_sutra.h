@@ -56,9 +56,9 @@ private:
     std::vector<int> sutras_;
 };
 
-// The title strip of a book for the side panel (0 Astadhyayi, 1 Siddhanta Kaumudi, 2 Laghu
-// Kaumudi): the store's pale strip with the title written bottom to top in blue Devanagari.
-QPixmap bookTitleStrip(int book);
+// The title strip of a book for the side panel (the anthology shows the Aṣṭādhyāyī's): the
+// store's pale strip with the title written bottom to top in blue Devanagari.
+QPixmap bookTitleStrip(Book book);
 
 class frmSutra : public QWidget {
     Q_OBJECT
@@ -94,8 +94,8 @@ public:
     void setSizes();
 
     // ---- books, script, order ----
-    void selectBook(int book);
-    void setSortOrder(int order);
+    void selectBook(Book book);
+    void setSortOrder(SortOrder order);
     void setIndexCaption();
     void mFileDev_Click();
 
@@ -193,8 +193,8 @@ private:
     void markCurrentSutra(IndexListId id);
     void applyMenuState();
     void applyListFonts();
-    void bookChosen(int book);
-    void sortChosen(int order);
+    void bookChosen(Book book);
+    void sortChosen(SortOrder order);
     bool listKeyDown(IndexListId id, QKeyEvent* key);
     void typeIntoSearchBox(const QString& text);
     void openSortPopup();

@@ -9,6 +9,7 @@
 #include "corpus/settings.h"
 #include "corpus/sutra_corpus.h"
 #include "corpus/sutra_file.h"
+#include "browse/index_pane.h"
 #include "browse/sutra_composer.h"
 
 #include <array>
@@ -71,9 +72,9 @@ struct DisplaySettings {
 
 struct BrowserState {
     int curSutra = 0;         // 1-based, Aṣṭādhyāyī order; 0 until the first sūtra is shown
-    int curBook = 0;          // 0 Astadhyayi, 1 Siddhanta Kaumudi, 2 Laghu Kaumudi, 3 anthology
-    int sortAlphabetical = 0; // 1 alphabetical
-    int indexScript = 1;      // 1 Roman, 2 Devanagari
+    Book curBook = Book::Astadhyayi;
+    SortOrder sortOrder = SortOrder::Numerical;
+    IndexScript indexScript = IndexScript::Roman;
     std::string curListTag = "E0";
 };
 

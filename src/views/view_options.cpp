@@ -369,9 +369,10 @@ ViewOptions::ViewOptions(ViewOptionsHost host, std::unique_ptr<ViewOptionsStore>
         connect(pop_->mViewTrans[i], &QAction::triggered, this, [this, i](bool on) { languageItemChosen(true, i, on); });
         connect(pop_->mViewExpl[i], &QAction::triggered, this, [this, i](bool on) { languageItemChosen(false, i, on); });
     }
-    const std::array<int, 4> books = {0, 3, 1, 2};
+    // The popup lists the Aṣṭādhyāyī, its anthology and then the two Kaumudī books.
+    const std::array<Book, 4> books = {Book::Astadhyayi, Book::Anthology, Book::Siddhanta, Book::Laghu};
     for (int i = 0; i < 4; ++i) {
-        const int book = books[i];
+        const Book book = books[static_cast<std::size_t>(i)];
         connect(pop_->mFile[i], &QAction::triggered, this, [this, book] {
             if (host_.selectBook)
                 host_.selectBook(book);
@@ -380,13 +381,13 @@ ViewOptions::ViewOptions(ViewOptionsHost host, std::unique_ptr<ViewOptionsStore>
     }
     connect(pop_->mSortNumerical, &QAction::triggered, this, [this] {
         if (host_.setSortOrder)
-            host_.setSortOrder(0);
-        showSortChecks(0, pop_->mSortNumerical->isEnabled());
+            host_.setSortOrder(SortOrder::Numerical);
+        showSortChecks(SortOrder::Numerical, pop_->mSortNumerical->isEnabled());
     });
     connect(pop_->mSortAlphabetical, &QAction::triggered, this, [this] {
         if (host_.setSortOrder)
-            host_.setSortOrder(1);
-        showSortChecks(1, pop_->mSortAlphabetical->isEnabled());
+            host_.setSortOrder(SortOrder::Alphabetical);
+        showSortChecks(SortOrder::Alphabetical, pop_->mSortAlphabetical->isEnabled());
     });
 }
 
@@ -566,20 +567,20 @@ void ViewOptions::showOptionsDialog(int leftTwips, int topTwips)
     options_->exec();
 }
 
-void ViewOptions::showBookChecks(int book)
+void ViewOptions::showBookChecks(Book book)
 {
-    const std::array<int, 4> books = {0, 3, 1, 2};
+    const std::array<Book, 4> books = {Book::Astadhyayi, Book::Anthology, Book::Siddhanta, Book::Laghu};
     for (int i = 0; i < 4; ++i)
-        pop_->mFile[i]->setChecked(books[i] == book);
-    const bool sortable = book == 0 || book == 3;
+        pop_->mFile[i]->setChecked(books[static_cast<std::size_t>(i)] == book);
+    const bool sortable = isSortable(book);
     pop_->mSortNumerical->setEnabled(sortable);
     pop_->mSortAlphabetical->setEnabled(sortable);
 }
 
-void ViewOptions::showSortChecks(int order, bool enabled)
+void ViewOptions::showSortChecks(SortOrder order, bool enabled)
 {
-    pop_->mSortNumerical->setChecked(order == 0);
-    pop_->mSortAlphabetical->setChecked(order == 1);
+    pop_->mSortNumerical->setChecked(order == SortOrder::Numerical);
+    pop_->mSortAlphabetical->setChecked(order == SortOrder::Alphabetical);
     pop_->mSortNumerical->setEnabled(enabled);
     pop_->mSortAlphabetical->setEnabled(enabled);
 }

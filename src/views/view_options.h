@@ -6,6 +6,7 @@
 // value changes; the handlers set the switch, bring the popup item into step and compose the pane.
 
 #include "corpus/sutra_file.h"
+#include "browse/index_pane.h"
 #include "browse/sutra_composer.h"
 
 #include <QDialog>
@@ -73,8 +74,8 @@ struct ViewOptionsHost {
     ViewHideFlags* hide = nullptr;
     std::function<void()> showSutraDetail;
     // Sort-File menu actions of the browser.
-    std::function<void(int)> selectBook;     // also stores curBook
-    std::function<void(int)> setSortOrder;   // also stores sortAlphabetical
+    std::function<void(Book)> selectBook;        // also stores curBook
+    std::function<void(SortOrder)> setSortOrder; // also stores the sort order
     // Shows a problem with the store of the view switches (a file that cannot be read, a change
     // that cannot be saved); nothing is shown when unset.
     std::function<void(const QString&)> reportProblem;
@@ -146,8 +147,8 @@ public:
     void showOptionsDialog(int leftTwips = 0, int topTwips = 600);
 
     // Popup menu checks the browser sets when the book or the sort order changes.
-    void showBookChecks(int book);
-    void showSortChecks(int order, bool enabled);
+    void showBookChecks(Book book);
+    void showSortChecks(SortOrder order, bool enabled);
 
     // Dialog buttons.
     void cbOk_Click();

@@ -165,12 +165,12 @@ TEST_F(Browser, EntriesOfEveryVisibleListShowTheirSutra)
     for (int book : {0, 1, 2, 3})
         for (int script : {1, 2})
             for (int order : {0, 1}) {
-                if (b->pane().checkedBook() != book)
+                if (b->pane().checkedBook() != static_cast<Book>(book))
                     (book == 0 ? b->runCommand(Command::BookAstadhyayi)
                                                         : book == 1 ? b->runCommand(Command::BookSiddhanta)
                                                         : book == 2 ? b->runCommand(Command::BookLaghu)
                                                                     : b->runCommand(Command::BookAnthology));
-                if (b->pane().indexScript() != script)
+                if (b->pane().indexScript() != static_cast<IndexScript>(script))
                     b->action(Command::Devanagari)->trigger();
                 if (order == 1)
                     b->action(Command::SortAlphabetical)->trigger();
@@ -180,7 +180,8 @@ TEST_F(Browser, EntriesOfEveryVisibleListShowTheirSutra)
                 SCOPED_TRACE(::testing::Message() << "book " << book << " script " << script << " order " << order);
                 const std::vector<IndexListId> v = visible();
                 ASSERT_EQ(v.size(), 1u);
-                const IndexListId expected = currentIndexList(book, script, order == 1);
+                const IndexListId expected =
+                    currentIndexList(static_cast<Book>(book), static_cast<IndexScript>(script), static_cast<SortOrder>(order));
                 EXPECT_EQ(v[0], expected);
                 EXPECT_EQ(b->lbl3DIndex->caption().toStdString(), app->state().display.bookNames[book] + "  [Index]");
                 IndexListModel* m = b->indexModel(expected);
@@ -347,7 +348,7 @@ TEST_F(Browser, SortButtonInABookWithoutSortingOnlyPressesTheButton)
     EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E2});
     EXPECT_TRUE(b->toolButton(QStringLiteral("sortalpha"))->isChecked());
     EXPECT_TRUE(b->action(Command::SortNumerical)->isChecked());
-    EXPECT_EQ(app->state().browser.sortAlphabetical, 0);
+    EXPECT_EQ(app->state().browser.sortOrder, SortOrder::Numerical);
     EXPECT_EQ(b->lbl3DIndex->caption(), QStringLiteral("Laghu Kaumudi  [Index]"));
 }
 
@@ -397,6 +398,6 @@ TEST_F(Browser, RightOrMiddleButtonInAListAndAnyButtonOnTheCaptionOpenTheSortPop
     // The popup's book items act like the File menu's.
     app->viewOptions()->pop()->mFile[2]->trigger(); // Siddhanta Kaumudi
     EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E1});
-    EXPECT_EQ(app->state().browser.curBook, 1);
+    EXPECT_EQ(app->state().browser.curBook, Book::Siddhanta);
     EXPECT_TRUE(b->action(Command::BookSiddhanta)->isChecked());
 }

@@ -15,11 +15,11 @@ const std::array<std::string, 4> kNames = {"Astadhyayi", "Siddhanta Kaumudi", "L
 
 // Drives the model as the menus do: book, then script, then order (the Sort menu only acts where
 // sorting is offered).
-IndexPaneModel choose(int book, int script, int order)
+IndexPaneModel choose(Book book, IndexScript script, SortOrder order)
 {
     IndexPaneModel m;
     m.selectBook(book);
-    if (script == kScriptDevanagari)
+    if (script == IndexScript::Devanagari)
         m.toggleDevanagari();
     if (m.sortEnabled())
         m.setSortOrder(order);
@@ -47,7 +47,7 @@ std::string dvn(const std::string& sutra)
 TEST(IndexPane, EveryBookScriptAndOrderShowsExactlyItsList)
 {
     using L = IndexListId;
-    // book, script, order -> the list shown
+    // book, script, order (by their stored numbers) -> the list shown
     const struct {
         int book, script, order;
         L list;
@@ -60,13 +60,16 @@ TEST(IndexPane, EveryBookScriptAndOrderShowsExactlyItsList)
     };
     for (const auto& c : table) {
         SCOPED_TRACE(::testing::Message() << "book " << c.book << " script " << c.script << " order " << c.order);
-        EXPECT_EQ(currentIndexList(c.book, c.script, c.order == 1), c.list);
-        const IndexPaneModel m = choose(c.book, c.script, c.order);
+        const auto book = static_cast<Book>(c.book);
+        const auto script = static_cast<IndexScript>(c.script);
+        const auto order = static_cast<SortOrder>(c.order);
+        EXPECT_EQ(currentIndexList(book, script, order), c.list);
+        const IndexPaneModel m = choose(book, script, order);
         ASSERT_TRUE(m.displayed().has_value());
         EXPECT_EQ(*m.displayed(), c.list);
         EXPECT_EQ(indexListTag(c.list), c.tag);
         EXPECT_EQ(indexListForTag(c.tag), c.list);
-        EXPECT_EQ(m.sortEnabled(), c.book == 0 || c.book == 3);
+        EXPECT_EQ(m.sortEnabled(), isSortable(book));
         EXPECT_EQ(m.indexCaption(kNames), kNames[c.book] + "  [Index]");
     }
 }
@@ -76,29 +79,29 @@ TEST(IndexPane, BookScriptAndOrderChangeIndependently)
     IndexPaneModel m;
     EXPECT_EQ(m.displayed(), IndexListId::E0);
     // Alphabetical order, then the anthology: its alphabetical list.
-    m.setSortOrder(1);
+    m.setSortOrder(SortOrder::Alphabetical);
     EXPECT_EQ(m.displayed(), IndexListId::Ex0);
-    m.selectBook(3);
+    m.selectBook(Book::Anthology);
     EXPECT_EQ(m.displayed(), IndexListId::Ex3);
-    EXPECT_EQ(m.pressedBookButton(), 0) << "the anthology has no button; the others stay as they were";
-    EXPECT_EQ(m.checkedBook(), 3);
-    m.selectBook(0);
+    EXPECT_EQ(m.pressedBookButton(), Book::Astadhyayi) << "the anthology has no button; the others stay as they were";
+    EXPECT_EQ(m.checkedBook(), Book::Anthology);
+    m.selectBook(Book::Astadhyayi);
     EXPECT_EQ(m.displayed(), IndexListId::Ex0);
 
     // The Siddhanta Kaumudi has one order: sorting is off and the alphabetical check stays.
-    m.selectBook(1);
+    m.selectBook(Book::Siddhanta);
     EXPECT_EQ(m.displayed(), IndexListId::E1);
     EXPECT_FALSE(m.sortEnabled());
     EXPECT_TRUE(m.sortAlphabeticalChecked());
-    m.selectBook(0);
+    m.selectBook(Book::Astadhyayi);
     EXPECT_EQ(m.displayed(), IndexListId::Ex0);
 
     // The script keeps book and order.
-    m.selectBook(3);
+    m.selectBook(Book::Anthology);
     m.toggleDevanagari();
     EXPECT_EQ(m.displayed(), IndexListId::Dx3);
-    EXPECT_EQ(m.checkedBook(), 3);
-    m.setSortOrder(0);
+    EXPECT_EQ(m.checkedBook(), Book::Anthology);
+    m.setSortOrder(SortOrder::Numerical);
     EXPECT_EQ(m.displayed(), IndexListId::D3);
     m.toggleDevanagari();
     EXPECT_EQ(m.displayed(), IndexListId::E3);
@@ -106,7 +109,7 @@ TEST(IndexPane, BookScriptAndOrderChangeIndependently)
 
 TEST(IndexPane, HidingTheIndexShowsNoListAndShowingItBringsBackTheCurrentOne)
 {
-    for (int order : {0, 1}) {
+    for (SortOrder order : {SortOrder::Numerical, SortOrder::Alphabetical}) {
         IndexPaneModel m;
         m.toggleDevanagari();
         m.setSortOrder(order);
@@ -115,11 +118,12 @@ TEST(IndexPane, HidingTheIndexShowsNoListAndShowingItBringsBackTheCurrentOne)
         EXPECT_FALSE(m.indexShown());
         EXPECT_FALSE(m.sortEnabled());
         // Sorting while hidden changes the checks only.
-        m.setSortOrder(1 - order);
+        m.setSortOrder(order == SortOrder::Numerical ? SortOrder::Alphabetical : SortOrder::Numerical);
         EXPECT_FALSE(m.displayed().has_value());
         m.toggleIndex();
         EXPECT_TRUE(m.indexShown());
-        EXPECT_EQ(m.displayed(), currentIndexList(0, kScriptDevanagari, order == 0));
+        const SortOrder other = order == SortOrder::Numerical ? SortOrder::Alphabetical : SortOrder::Numerical;
+        EXPECT_EQ(m.displayed(), currentIndexList(Book::Astadhyayi, IndexScript::Devanagari, other));
         EXPECT_TRUE(m.sortEnabled());
     }
 }

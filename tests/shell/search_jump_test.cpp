@@ -86,7 +86,7 @@ TEST_F(SearchJump, HitsJumpToTheirSutraInEveryBook)
     const Case cases[] = {{0, 1, 3}, {1, 1, 3}, {1, 0, 2}, {2, 0, 2}, {3, 0, 2}, {0, 0, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "book " << c.book << " row " << c.row);
-        b->selectBook(c.book);
+        b->selectBook(static_cast<Book>(c.book));
         b->selectSutra(1);
         ASSERT_EQ(cur(), 1);
         win->lstPniES0->setCurrentRow(c.row);
@@ -109,7 +109,7 @@ TEST_F(SearchJump, ReportLineJumpsAndTheSearchResetsTheZoom)
     EXPECT_EQ(app->state().display.zoomLevel, 1);
     ASSERT_EQ(win->lastResult().paragraphs.size(), 1u);
     EXPECT_EQ(win->lastResult().paragraphs[0].sutra, 5); // 1.1.012 is the fifth sūtra of the file
-    b->selectBook(0);
+    b->selectBook(Book::Astadhyayi);
     const QTextBlock first = win->rtbSResult->document()->firstBlock();
     win->rtbSResult_DblClick(first.position() + 2);
     EXPECT_EQ(cur(), 5);

@@ -105,9 +105,9 @@ TEST(Startup, SettledStateMatchesTheStartValues)
     EXPECT_EQ(s.display.dvnFontSize, 14);
     EXPECT_EQ(s.display.zoomLevel, 1);
     EXPECT_EQ(s.display.bookNames[3], "Astadhyayi - Anthology");
-    EXPECT_EQ(s.browser.curBook, 0);
-    EXPECT_EQ(s.browser.indexScript, 1);
-    EXPECT_EQ(s.browser.sortAlphabetical, 0);
+    EXPECT_EQ(s.browser.curBook, Book::Astadhyayi);
+    EXPECT_EQ(s.browser.indexScript, IndexScript::Roman);
+    EXPECT_EQ(s.browser.sortOrder, SortOrder::Numerical);
     EXPECT_EQ(s.browser.curListTag, "E0");
     EXPECT_FALSE(s.flags.loadingData);
     EXPECT_FALSE(s.flags.reloadAfterSave);
@@ -346,6 +346,6 @@ TEST(Startup, SaveWritesTheEditsAndStartsAgainOnTheSameSutra)
     EXPECT_TRUE(fs::exists(run.programDir / "sutra.pn~"));
     EXPECT_TRUE(browser->sutraView->hide.hiddenRoman(View::Explanation));
     EXPECT_EQ(browser->visibleLists(), std::vector<IndexListId>{IndexListId::E0});
-    EXPECT_EQ(app.state().browser.indexScript, 1);
+    EXPECT_EQ(app.state().browser.indexScript, IndexScript::Roman);
     EXPECT_TRUE(browser->rtbE0->toPlainText().contains(QStringLiteral("saved sutra text")));
 }

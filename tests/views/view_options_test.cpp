@@ -38,8 +38,8 @@ protected:
         host.viewSlots = &viewSlots;
         host.hide = &hide;
         host.showSutraDetail = [this] { ++composes; };
-        host.selectBook = [this](int b) { book = b; };
-        host.setSortOrder = [this](int o) { order = o; };
+        host.selectBook = [this](Book b) { book = static_cast<int>(b); };
+        host.setSortOrder = [this](SortOrder o) { order = static_cast<int>(o); };
         host.reportProblem = [this](const QString& text) { problems << text; };
         options = std::make_unique<ViewOptions>(host, std::make_unique<ViewOptionsStore>(iniPath));
     }
