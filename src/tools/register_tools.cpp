@@ -1,6 +1,7 @@
 #include "tools/register_tools.h"
 
 #include "shell/application.h"
+#include "tools/declension/frm_shabda.h"
 #include "tools/pratyahara/pratyahara_tool.h"
 
 namespace morvena {
@@ -9,6 +10,7 @@ void registerTools(MorvenaApp& app)
 {
     // Many instances: every use reaches the opener, which composes the open window's picture again.
     app.registerTool(Command::Pratyaharas, openPratyaharaWindow, /*manyInstances=*/true);
+    registerShabdarupa(app);
 }
 
 } // namespace morvena

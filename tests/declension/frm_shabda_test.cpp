@@ -1,0 +1,303 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "script/display_codec.h"
+#include "support/scripted_prompter.h"
+#include "tools/declension/frm_shabda.h"
+
+using namespace morvena;
+using morvena::testing::ScriptedPrompter;
+
+namespace {
+
+QString iast(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+std::string roman(const char* utf8)
+{
+    return iastToRoman(utf8);
+}
+
+struct Shabda {
+    ScriptedPrompter prompter;
+    std::shared_ptr<ShabdaStore> store = std::make_shared<ShabdaStore>();
+    bool devanagari = false;
+    std::unique_ptr<frmShabda> w;
+
+    Shabda() { open(); }
+    void open()
+    {
+        ShabdaSetup s;
+        s.store = store;
+        s.devanagariMode = &devanagari;
+        s.prompter = &prompter;
+        w = std::make_unique<frmShabda>(std::move(s));
+        w->resize(1280, 860);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    void decline(const char* stemUtf8, Gender g)
+    {
+        w->setWordText(roman(stemUtf8));
+        w->selectGender(g);
+        w->shabdaCommand();
+    }
+    QString cell(int k) const { return w->cellText(k); }
+    GridAdapter& brief() const { return *w->views()->fgSandhiShort; }
+    GridAdapter& detail() const { return *w->views()->fgSandhiDetails; }
+};
+
+// The standard forms, nominative singular to locative plural.
+void expectForms(const Shabda& s, const std::array<const char*, 24>& forms)
+{
+    for (int k = 1; k <= 24; ++k)
+        EXPECT_EQ(s.cell(k).trimmed(), iast(forms[k - 1])) << "cell " << k;
+}
+
+} // namespace
+
+TEST(Shabdarupa, DeclinesTheStandardStems)
+{
+    Shabda s;
+    s.decline("rāma", Gender::Masculine);
+    expectForms(s, {"rāmaḥ", "rāmau", "rāmāḥ", "he rāma", "he rāmau", "he rāmāḥ", "rāmam", "rāmau", "rāmān",
+                    "rāmeṇa", "rāmābhyām", "rāmaiḥ", "rāmāya", "rāmābhyām", "rāmebhyaḥ", "rāmāt, rāmād",
+                    "rāmābhyām", "rāmebhyaḥ", "rāmasya", "rāmayoḥ", "rāmāṇām", "rāme", "rāmayoḥ", "rāmeṣu"});
+    EXPECT_EQ(s.cell(4), iast(" he rāma")); // the vocative: " he", a blank and the form
+    EXPECT_EQ(s.w->curCell(), 1);
+    EXPECT_GT(s.brief().dataRowCount(), 1);
+
+    s.decline("hari", Gender::Masculine);
+    expectForms(s, {"hariḥ", "harī", "harayaḥ", "he hare", "he harī", "he harayaḥ", "harim", "harī", "harīn",
+                    "hariṇā", "haribhyām", "haribhiḥ", "haraye", "haribhyām", "haribhyaḥ", "hareḥ", "haribhyām",
+                    "haribhyaḥ", "hareḥ", "haryoḥ", "harīṇām", "harau", "haryoḥ", "hariṣu"});
+
+    s.decline("phala", Gender::Neuter);
+    expectForms(s, {"phalam", "phale", "phalāni", "he phala", "he phale", "he phalāni", "phalam", "phale",
+                    "phalāni", "phalena", "phalābhyām", "phalaiḥ", "phalāya", "phalābhyām", "phalebhyaḥ",
+                    "phalāt, phalād", "phalābhyām", "phalebhyaḥ", "phalasya", "phalayoḥ", "phalānām", "phale",
+                    "phalayoḥ", "phaleṣu"});
+    EXPECT_TRUE(s.prompter.asked.empty());
+}
+
+TEST(Shabdarupa, AWordShownAgainRunsNoDerivation)
+{
+    Shabda s;
+    s.decline("rāma", Gender::Masculine);
+    EXPECT_EQ(s.w->derivationsRun(), 1);
+    const int slot = s.w->shabdaSlot();
+    s.w->lblResult_Click(10);
+    s.decline("rāma", Gender::Masculine);
+    EXPECT_EQ(s.w->derivationsRun(), 1);
+    EXPECT_EQ(s.w->shabdaSlot(), slot);
+    EXPECT_EQ(s.w->curCell(), 10); // the cell chosen before is shown again
+    EXPECT_EQ(s.cell(10).trimmed(), iast("rāmeṇa"));
+    EXPECT_EQ(s.w->coAmara->count(), 1);
+
+    // The same stem in the neuter: a second slot and history entry of its own.
+    s.decline("rāma", Gender::Neuter);
+    EXPECT_EQ(s.w->derivationsRun(), 2);
+    EXPECT_NE(s.w->shabdaSlot(), slot);
+    EXPECT_EQ(s.w->coAmara->count(), 2);
+    EXPECT_EQ(s.cell(1).trimmed(), iast("rāmam"));
+    EXPECT_EQ(s.store->size(), 2);
+}
+
+TEST(Shabdarupa, AReopenedWindowShowsEachWordWithItsOwnSteps)
+{
+    Shabda s;
+    s.decline("rāma", Gender::Masculine);
+    s.decline("hari", Gender::Masculine);
+    s.w.reset(); // closed
+    s.open();
+    EXPECT_EQ(s.w->coAmara->count(), 0); // the history starts empty
+    s.decline("deva", Gender::Masculine);
+    s.decline("rāma", Gender::Masculine);
+    EXPECT_EQ(s.w->derivationsRun(), 1); // only deva was derived in this window
+    EXPECT_EQ(s.cell(1).trimmed(), iast("rāmaḥ"));
+    ASSERT_GT(s.brief().dataRowCount(), 0);
+    EXPECT_TRUE(s.brief().text(1, 1).contains(iast("rāma"))) << s.brief().text(1, 1).toStdString();
+
+    // More words than the old tables held (50) each keep their slot.
+    for (int i = 0; i < 52; ++i) {
+        DeclinedWord w;
+        w.stem = "x" + std::to_string(i) + "a";
+        s.store->add(w);
+    }
+    s.decline("guru", Gender::Masculine);
+    EXPECT_EQ(s.w->shabdaSlot(), s.store->size());
+    EXPECT_EQ(s.cell(1).trimmed(), iast("guruḥ"));
+}
+
+TEST(Shabdarupa, RefusedWordsAndTheFeminineShowTheMessage)
+{
+    Shabda s;
+    // Choosing F: the message, M again, the tooltip reads Feminine.
+    s.w->coGender->setCurrentIndex(1);
+    ASSERT_EQ(s.prompter.asked.size(), 1u);
+    EXPECT_EQ(s.prompter.asked[0].title, "Shabda Rupa");
+    EXPECT_EQ(s.prompter.asked[0].icon, PromptIcon::Information);
+    EXPECT_EQ(s.prompter.asked[0].text.substr(0, 11), "Incomplete.");
+    EXPECT_EQ(s.w->coGender->currentIndex(), 0);
+    EXPECT_EQ(s.w->coGender->toolTip(), "Feminine");
+
+    // Enter on marut: the message, the word stays, the focus too.
+    s.w->coAmara->setFocus();
+    s.w->setWordText("marut");
+    QTest::keyClick(s.w->coAmara->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(s.prompter.asked.size(), 2u);
+    EXPECT_EQ(s.w->wordText(), "marut");
+    EXPECT_TRUE(s.w->coAmara->lineEdit()->hasFocus());
+
+    // The button with a stem the engine cannot decline (a neuter in i): refused, kept, nothing derived.
+    s.decline("vāri", Gender::Neuter);
+    EXPECT_EQ(s.prompter.asked.size(), 3u);
+    EXPECT_EQ(s.w->wordText(), roman("vāri"));
+    EXPECT_EQ(s.w->derivationsRun(), 0);
+    EXPECT_EQ(s.w->coAmara->count(), 0);
+
+    // From another tool: the same check.
+    s.w->declineWord("marut", "m");
+    EXPECT_EQ(s.prompter.asked.size(), 4u);
+    EXPECT_EQ(s.w->wordText(), "marut");
+    EXPECT_EQ(s.w->derivationsRun(), 0);
+
+    // A word handed over as feminine falls back to M and is declined at once.
+    s.w->declineWord(roman("deva"), "f");
+    EXPECT_EQ(s.prompter.asked.size(), 5u);
+    EXPECT_EQ(s.w->selectedGender(), Gender::Masculine);
+    EXPECT_EQ(s.cell(1).trimmed(), iast("devaḥ"));
+}
+
+TEST(Shabdarupa, ThePromptAsksForTheGendersOfAnEntry)
+{
+    Shabda s;
+    s.w->declineWord(roman("deva"), "mf");
+    EXPECT_EQ(s.w->wordText(), "deva");
+    EXPECT_TRUE(s.w->pbShabda->hasFocus());
+    EXPECT_EQ(s.w->genderTipTitle(), "Gender Please?");
+    EXPECT_EQ(s.w->genderTipText().toStdString(), "Select a Gender\r\n\r\nM = Masculine\r\nF = Feminine\r\n\r\nand Hit Enter.");
+    EXPECT_EQ(s.w->derivationsRun(), 0);
+    QTest::keyClick(s.w->pbShabda, Qt::Key_N);
+    EXPECT_EQ(s.w->selectedGender(), Gender::Neuter);
+    QTest::keyClick(s.w->pbShabda, Qt::Key_Return);
+    EXPECT_EQ(s.cell(1).trimmed(), iast("devam"));
+    EXPECT_EQ(s.w->genderTipText(), ""); // the prompt closed with the focus
+}
+
+TEST(Shabdarupa, NoEventsRunWhileTheWordIsDerived)
+{
+    Shabda s;
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    s.decline("rāma", Gender::Masculine);
+    EXPECT_FALSE(ran);
+    QApplication::processEvents();
+    EXPECT_TRUE(ran);
+}
+
+TEST(Shabdarupa, CellsChooseTheStepsAndASecondClickSwapsTheGrids)
+{
+    Shabda s;
+    s.decline("rāma", Gender::Masculine);
+    EXPECT_TRUE(s.brief().isVisible());
+    EXPECT_FALSE(s.detail().isVisible());
+    s.w->lblResult_Click(10); // rāmeṇa
+    const int briefRows = s.brief().dataRowCount();
+    EXPECT_GT(briefRows, 3);
+    QTest::mouseClick(s.w->lblResult[10], Qt::LeftButton);
+    EXPECT_TRUE(s.detail().isVisible());
+    EXPECT_FALSE(s.brief().isVisible());
+    EXPECT_TRUE(s.w->views()->mRuleApplied[1]->isChecked());
+    EXPECT_GE(s.detail().dataRowCount(), briefRows);
+    // The detail grid: groups shaded, ticks on the final derivation.
+    bool shaded = false, tick = false;
+    for (int r = 1; r <= s.detail().dataRowCount(); ++r) {
+        shaded = shaded || s.detail().cell(r, 0)->background.has_value();
+        tick = tick || !s.detail().cell(r, 1)->picture.isNull();
+    }
+    EXPECT_TRUE(shaded);
+    EXPECT_TRUE(tick);
+    // Enter reaching the window with a cell chosen swaps back.
+    QTest::keyClick(s.w.get(), Qt::Key_Return);
+    EXPECT_TRUE(s.w->views()->mRuleApplied[0]->isChecked());
+    EXPECT_TRUE(s.brief().isVisible());
+}
+
+TEST(Shabdarupa, TheScriptSwitchKeepsTheChosenCell)
+{
+    Shabda s;
+    s.decline("phala", Gender::Neuter);
+    s.w->lblResult_Click(7);
+    s.w->mEngDev_Click();
+    EXPECT_TRUE(s.devanagari);
+    EXPECT_EQ(s.w->curCell(), 7);
+    EXPECT_EQ(s.cell(1).trimmed(), iast("फलम्"));
+    EXPECT_EQ(s.w->mEngDev->text(), "Roman Script");
+    EXPECT_EQ(s.w->lblCase[4]->text(), QString::fromStdString(dvnGlyphsToUnicode("1. \xD2\xF2L\xF2" "c\xF2\xF2")));
+    // The grid shows the Devanagari sūtra column.
+    EXPECT_EQ(s.brief().columnWidthTwips(7), 0);
+    EXPECT_EQ(s.brief().columnWidthTwips(8), 5000);
+    EXPECT_EQ(s.w->shabdaSlot(), 1);
+    s.w->mEngDev_Click();
+    EXPECT_EQ(s.cell(1).trimmed(), iast("phalam"));
+    EXPECT_EQ(s.brief().columnWidthTwips(7), 5000);
+    EXPECT_EQ(s.w->curCell(), 7);
+}
+
+TEST(Shabdarupa, KeysWalkTheTableAndTheHistory)
+{
+    Shabda s;
+    s.decline("rāma", Gender::Masculine);
+    s.decline("hari", Gender::Masculine);
+    QLineEdit* box = s.w->coAmara->lineEdit();
+    box->setFocus();
+    struct Step {
+        Qt::Key key;
+        int cell;
+    };
+    const Step steps[] = {{Qt::Key_Right, 2}, {Qt::Key_Up, 22}, {Qt::Key_Down, 2}, {Qt::Key_End, 24},
+                          {Qt::Key_Down, 24}, {Qt::Key_Right, 24}, {Qt::Key_Home, 1}, {Qt::Key_Up, 1},
+                          {Qt::Key_Left, 1}, {Qt::Key_Down, 4}};
+    for (const Step& st : steps) {
+        QTest::keyClick(box, st.key);
+        EXPECT_EQ(s.w->curCell(), st.cell) << st.key;
+    }
+    // Esc leaves the table; Up then steps back in the history to rāma, with its forms.
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(s.w->curCell(), 0);
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(s.w->wordText(), roman("rāma"));
+    EXPECT_EQ(s.cell(1).trimmed(), iast("rāmaḥ"));
+    EXPECT_EQ(s.w->derivationsRun(), 2);
+    // Down to hari, then past the last entry: an empty box and table.
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(s.w->wordText(), "hari");
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(s.w->wordText(), "");
+    EXPECT_EQ(s.cell(1), "");
+    QTest::keyClick(box, Qt::Key_Down); // nothing more
+    EXPECT_EQ(s.w->wordText(), "");
+}
+
+TEST(Shabdarupa, TypedLettersUseTheChords)
+{
+    Shabda s;
+    QLineEdit* box = s.w->coAmara->lineEdit();
+    box->setFocus();
+    QTest::keyClicks(box, "r");
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, "ma");
+    EXPECT_EQ(box->text(), iast("rāma"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(s.w->pbShabda->hasFocus());
+    QTest::keyClick(s.w->pbShabda, Qt::Key_Return);
+    EXPECT_EQ(s.cell(1).trimmed(), iast("rāmaḥ"));
+}
