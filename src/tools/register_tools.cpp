@@ -4,6 +4,7 @@
 #include "shell/application.h"
 #include "shell/parent_window.h"
 #include "tools/declension/frm_shabda.h"
+#include "tools/lexicon/dhatu_tools.h"
 #include "tools/pratyahara/pratyahara_tool.h"
 
 namespace morvena {
@@ -15,6 +16,8 @@ void registerTools(MorvenaApp& app)
     // Many instances: every use reaches the opener, which composes the open window's picture again.
     app.registerTool(Command::Pratyaharas, openPratyaharaWindow, /*manyInstances=*/true);
     registerShabdarupa(app);
+    app.registerTool(Command::Dhaturupa, openDhatuRupaWindow);
+    app.registerTool(Command::Dhatupatha, openDhatupathaWindow);
 }
 
 } // namespace morvena
