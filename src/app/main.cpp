@@ -32,6 +32,6 @@ int main(int argc, char** argv)
         return 1;
     }
     if (probe.active() && morvenaApp.browser())
-        probe.watch(morvenaApp.browser()->rtbE0);
+        probe.watch(morvenaApp.browser()->detailPane());
     return QApplication::exec();
 }

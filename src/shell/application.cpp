@@ -172,12 +172,12 @@ bool MorvenaApp::Main()
            }))
         && step("resetViewSwitches", unit([&] {
                if (!s_.flags.reloadAfterSave) {
-                   browser_->sutraView->hide = ViewHideFlags{};
+                   browser_->view()->hide = ViewHideFlags{};
                    s_.browser.curListTag = "E0";
                }
            }))
         && step("lockDetailPane", unit([&] {
-               browser_->rtbE0->setLocked(true);
+               browser_->detailPane()->setLocked(true);
                if (viewOptions_)
                    viewOptions_->clearViewMarks();
            }))
@@ -228,7 +228,7 @@ void MorvenaApp::loadBrowser()
     if (browser_)
         return; // the browser exists from the first start-up on; a reload does not make it again
     browser_ = new frmSutra(s_);
-    parent_->addBrowser(browser_, browser_->menuBar);
+    parent_->addBrowser(browser_, browser_->menuBar());
     browser_->onExit = [this] {
         if (parent_)
             parent_->close();
@@ -264,7 +264,7 @@ void MorvenaApp::loadBrowser()
         s_.env.lexicon[i].workingCopy = paths.lexiconWorkingCopy(kLexiconNames[i]);
     }
 
-    ViewOptionsHost host = browser_->sutraView->viewOptionsHost();
+    ViewOptionsHost host = browser_->view()->viewOptionsHost();
     host.showSutraDetail = [this] { browser_->showSutraDetail(); };
     host.selectBook = [this](Book book) {
         browser_->selectBook(book);
@@ -394,15 +394,10 @@ bool MorvenaApp::saveAndReload()
             setup_.prompter->ask(m);
         }
         // Back to browsing: the file and every edit are as they were.
-        browser_->cbTerm->hide();
-        browser_->lbl3DProgress->hide();
-        browser_->cbOk->show();
-        browser_->cbCancel->show();
-        browser_->cBar->show();
+        browser_->showSaveFailed();
         return false;
     }
-    browser_->frStore->hide();
-    browser_->picSutra->hide();
+    browser_->hideForReload();
     s_.flags.reloadAfterSave = true;
     s_.browser.curBook = Book::Astadhyayi;
     s_.browser.sortOrder = SortOrder::Numerical;

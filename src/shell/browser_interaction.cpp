@@ -120,7 +120,7 @@ void SutraJumps::jumpToSutra(std::string_view astadhyayiReference, std::string_v
 }
 
 BrowserInteraction::BrowserInteraction(frmSutra& browser, ShellState& state)
-    : QObject(&browser), b_(browser), s_(state), box_(browser.tbIdxSearch)
+    : QObject(&browser), b_(browser), s_(state), box_(browser.indexSearchBox())
 {
     setObjectName(QStringLiteral("browserInteraction"));
 
@@ -137,7 +137,7 @@ BrowserInteraction::BrowserInteraction(frmSutra& browser, ShellState& state)
         if (QListView* list = b_.indexList(id))
             list->installEventFilter(this);
 
-    pbBack_ = new QToolButton(b_.picSutra);
+    pbBack_ = new QToolButton(b_.panesPanel());
     pbBack_->setObjectName(QStringLiteral("pbBack"));
     pbBack_->setAutoRaise(true);
     pbBack_->setCursor(Qt::PointingHandCursor);
@@ -145,7 +145,7 @@ BrowserInteraction::BrowserInteraction(frmSutra& browser, ShellState& state)
     pbBack_->hide();
     connect(pbBack_, &QToolButton::clicked, this, &BrowserInteraction::backRule);
 
-    refEditor_ = std::make_unique<RefEditor>(&s_.corpus, b_.sutraView, b_.frDetail, b_.lbl3DRef, b_.lbl3DKaumudi);
+    refEditor_ = std::make_unique<RefEditor>(&s_.corpus, b_.view(), b_.detailFrame(), b_.referenceLabel(), b_.numberLabels());
 
     // Esc in an index list: the back rule while the back button shows, then the editor closes.
     b_.onBackRule = [this] {
@@ -154,7 +154,7 @@ BrowserInteraction::BrowserInteraction(frmSutra& browser, ShellState& state)
         refEditor_->hideBox();
     };
 
-    paneTyping_ = std::make_unique<PaneTyping>(b_.rtbE0, b_.sutraView, &keys_);
+    paneTyping_ = std::make_unique<PaneTyping>(b_.detailPane(), b_.view(), &keys_);
     paneTyping_->setFontSizeSource([this] {
         return std::pair<int, int>{s_.display.dvnFontSize, s_.display.romanFontSize};
     });
@@ -176,7 +176,7 @@ void BrowserInteraction::placeBackButton()
     pbBack_->setIcon(backArrowIcon(side - 4));
     const QPoint inBrowser(b_.width() - twipsToPixels(kBackButtonFromRight, dpi),
                            b_.height() - twipsToPixels(kBackButtonFromBottom, dpi));
-    pbBack_->setGeometry(QRect(b_.picSutra->mapFrom(&b_, inBrowser), QSize(side, side)));
+    pbBack_->setGeometry(QRect(b_.panesPanel()->mapFrom(&b_, inBrowser), QSize(side, side)));
 }
 
 void BrowserInteraction::tbIdxSearch_Change()

@@ -85,8 +85,6 @@ public:
     std::vector<IndexListId> visibleLists() const;
     // Selects a row of a list as a click would (runs the click action).
     void selectRow(IndexListId id, int row);
-    // The click action of a list: the selected entry's sūtra is shown.
-    void indexList_Click(IndexListId id, int row);
 
     // ---- sūtra display ----
     void selectSutra(int n);
@@ -97,24 +95,14 @@ public:
     void selectBook(Book book);
     void setSortOrder(SortOrder order);
     void setIndexCaption();
-    void mFileDev_Click();
 
     // ---- layout, index pane, zoom ----
     void arrangeSutraForm();
     BrowserLayoutInput layoutInput() const;
     const BrowserLayout& lastLayout() const { return layout_; }
-    void mViewIndex_Click();
-    void mViewNormal_Click();
-    void mViewZoomIn_Click();
-    void mViewZoomOut_Click();
 
     // Start-up shows the browser with its menus, its panes and its toolbar.
     void showBrowser();
-
-    // ---- Save panel ----
-    void cbOk_Click();
-    void cbCancel_Click();
-    void cbTerm_Click();
 
     // ---- commands ----
     // The one action of a command: its menu item, and its toolbar button unless that button is
@@ -144,30 +132,31 @@ public:
     std::function<void(const QString&)> onSearchTopic; // Search items: show the Search window
     std::function<void(Command)> onToolCommand;        // a tool command: open its window
 
-    // Widgets, by the names the rest of the program knows them.
-    QMenuBar* menuBar = nullptr;
-    QMenu* mSort = nullptr;
-    QWidget* cBar = nullptr;
-    QToolBar* tBarUser = nullptr;
-    QLabel* imgMainPg = nullptr;
-    QWidget* picSutra = nullptr;
-    SidePanel panel;
-    QFrame* frIndex = nullptr;
-    lbl3D* lbl3DIndex = nullptr;
-    QLineEdit* tbIdxSearch = nullptr;
-    QFrame* frDetail = nullptr;
-    QLabel* lblDetail = nullptr;
-    lbl3D* lbl3DRef = nullptr;
-    std::array<lbl3D*, 4> lbl3DKaumudi{};
-    DetailPane* rtbE0 = nullptr;
-    SutraView* sutraView = nullptr; // the current sūtra: selection, fields, switches, composing
-    std::array<QFrame*, 2> lnG{};
-    std::array<QFrame*, 2> lnW{};
-    QFrame* frStore = nullptr;
-    QPushButton* cbOk = nullptr;
-    QPushButton* cbCancel = nullptr;
-    QPushButton* cbTerm = nullptr;
-    lbl3D* lbl3DProgress = nullptr;
+    // ---- the parts other windows and the tests look at ----
+    QMenuBar* menuBar() const { return menuBar_; }
+    QMenu* sortMenu() const { return mSort; }
+    QWidget* toolBarBand() const { return cBar; }
+    QToolBar* toolBar() const { return tBarUser; }
+    QWidget* panesPanel() const { return picSutra; }
+    QFrame* indexFrame() const { return frIndex; }
+    lbl3D* indexHeading() const { return lbl3DIndex; }
+    QLineEdit* indexSearchBox() const { return tbIdxSearch; }
+    QFrame* detailFrame() const { return frDetail; }
+    lbl3D* referenceLabel() const { return lbl3DRef; }
+    // The commentary number labels: 0 Kāśikā, 1 Siddhānta, 2 Madhya, 3 Laghu Kaumudī.
+    lbl3D* numberLabel(int k) const { return lbl3DKaumudi[static_cast<std::size_t>(k & 3)]; }
+    const std::array<lbl3D*, 4>& numberLabels() const { return lbl3DKaumudi; }
+    DetailPane* detailPane() const { return rtbE0; }
+    // The current sūtra: selection, fields, switches, composing.
+    SutraView* view() const { return sutraView; }
+    QFrame* savePanel() const { return frStore; }
+
+    // ---- Save panel after a save ----
+    // The save failed or was stopped: the panel offers Save and Cancel again and the toolbar
+    // comes back.
+    void showSaveFailed();
+    // The file is written: the panel and the panes go out of sight while start-up runs again.
+    void hideForReload();
 
     bool searchBoxActive() const { return searchBoxActive_; }
     // The index search box: opened by a key typed in a list, closed (emptied) by its own keys.
@@ -184,6 +173,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The handlers of the menu items, the lists and the Save panel's buttons.
+    void mFileDev_Click();
+    void mViewIndex_Click();
+    void mViewNormal_Click();
+    void mViewZoomIn_Click();
+    void mViewZoomOut_Click();
+    // The click action of a list: the selected entry's sūtra is shown.
+    void indexList_Click(IndexListId id, int row);
+    void cbOk_Click();
+    void cbCancel_Click();
+    void cbTerm_Click();
+
+    void createSavePanel();
     void createCommands();
     void createToolBar();
     void zoomChanged();
@@ -199,6 +201,31 @@ private:
     void typeIntoSearchBox(const QString& text);
     void openSortPopup();
     std::optional<IndexListId> listOf(const QObject* widget) const;
+
+    // Widgets, by the names the rest of the program knows them.
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* mSort = nullptr;
+    QWidget* cBar = nullptr;
+    QToolBar* tBarUser = nullptr;
+    QLabel* imgMainPg = nullptr;
+    QWidget* picSutra = nullptr;
+    SidePanel panel;
+    QFrame* frIndex = nullptr;
+    lbl3D* lbl3DIndex = nullptr;
+    QLineEdit* tbIdxSearch = nullptr;
+    QFrame* frDetail = nullptr;
+    QLabel* lblDetail = nullptr;
+    lbl3D* lbl3DRef = nullptr;
+    std::array<lbl3D*, 4> lbl3DKaumudi{};
+    DetailPane* rtbE0 = nullptr;
+    SutraView* sutraView = nullptr;
+    std::array<QFrame*, 2> lnG{};
+    std::array<QFrame*, 2> lnW{};
+    QFrame* frStore = nullptr;
+    QPushButton* cbOk = nullptr;
+    QPushButton* cbCancel = nullptr;
+    QPushButton* cbTerm = nullptr;
+    lbl3D* lbl3DProgress = nullptr;
 
     ShellState& s_;
     ViewOptions* viewOptions_ = nullptr;

@@ -779,8 +779,8 @@ frmSearch* attachSearchWindow(frmSutra& browser, ShellState& state)
             b->refreshCommands();
     };
     win->onSearchDone = [b] {
-        if (b && b->sutraView)
-            b->sutraView->quoteKeyToggle = false;
+        if (b && b->view())
+            b->view()->quoteKeyToggle = false;
     };
     browser.onSearchTopic = [win](const QString& topic) { win->showWithTopic(topic); };
     browser.refreshCommands();

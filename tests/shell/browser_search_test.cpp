@@ -47,7 +47,7 @@ protected:
     }
 
     int cur() const { return app->state().browser.curSutra; }
-    QLineEdit* box() const { return b->tbIdxSearch; }
+    QLineEdit* box() const { return b->indexSearchBox(); }
     std::optional<IndexListId> shown() const { return b->pane().displayed(); }
     QListView* shownList() const { return shown() ? b->indexList(*shown()) : nullptr; }
 
@@ -90,7 +90,7 @@ TEST_F(BrowserSearch, DigitsInTheAstadhyayiListGetTheirPoints)
     EXPECT_TRUE(box()->isVisible());
     EXPECT_EQ(texts, (std::vector<QString>{"1", "1.", "1.1", "1.1.", "1.1.5"}));
     EXPECT_EQ(cur(), 4); // 1.1.005
-    EXPECT_EQ(b->lbl3DRef->caption(), QStringLiteral("Rurire: 1.1.005"));
+    EXPECT_EQ(b->referenceLabel()->caption(), QStringLiteral("Rurire: 1.1.005"));
 
     // Points typed by hand after the automatic ones are not doubled.
     QTest::keyClick(box(), Qt::Key_Escape);
@@ -304,13 +304,13 @@ TEST_F(BrowserSearch, IndexButtonsSetTheStateTheyName)
 {
     for (int i = 0; i < 2; ++i) {
         b->pressToolbarButton(Command::HideIndex);
-        EXPECT_FALSE(b->frIndex->isVisible());
+        EXPECT_FALSE(b->indexFrame()->isVisible());
         EXPECT_FALSE(b->action(Command::ViewIndex)->isChecked());
         EXPECT_TRUE(b->toolButton(QStringLiteral("hideindex"))->isChecked());
     }
     for (int i = 0; i < 2; ++i) {
         b->pressToolbarButton(Command::ShowIndex);
-        EXPECT_TRUE(b->frIndex->isVisible());
+        EXPECT_TRUE(b->indexFrame()->isVisible());
         EXPECT_TRUE(b->action(Command::ViewIndex)->isChecked());
         EXPECT_TRUE(b->toolButton(QStringLiteral("showindex"))->isChecked());
     }
@@ -424,7 +424,7 @@ TEST_F(BrowserSearch, SearchItemsButtonAndDropDownNameTheirTopics)
     b->onSearchTopic = [&](const QString& t) { topics << t; };
     b->menuItem(QStringLiteral("mSearchKashika"))->trigger();
     b->pressToolbarButton(Command::SearchSutra);
-    auto* button = b->tBarUser->findChild<QToolButton*>(QStringLiteral("search"));
+    auto* button = b->toolBar()->findChild<QToolButton*>(QStringLiteral("search"));
     ASSERT_NE(button, nullptr);
     for (QAction* entry : button->menu()->actions())
         entry->trigger();

@@ -41,7 +41,7 @@ protected:
     }
 
     std::vector<IndexListId> visible() const { return b->visibleLists(); }
-    QString ref() const { return b->lbl3DRef->caption(); }
+    QString ref() const { return b->referenceLabel()->caption(); }
     int cur() const { return app->state().browser.curSutra; }
 
     void clickRow(IndexListId id, int row)
@@ -55,7 +55,7 @@ protected:
     double romanTextSize() const
     {
         double size = 0;
-        for (QTextBlock blk = b->rtbE0->document()->begin(); blk.isValid(); blk = blk.next())
+        for (QTextBlock blk = b->detailPane()->document()->begin(); blk.isValid(); blk = blk.next())
             for (auto it = blk.begin(); !it.atEnd(); ++it) {
                 const QTextCharFormat f = it.fragment().charFormat();
                 if (f.intProperty(rtfprop::kFontKind) == static_cast<int>(RtfFontKind::Roman))
@@ -78,20 +78,20 @@ TEST_F(Browser, StartsOnTheFirstSutraWithOneListAndItsLabels)
     EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E0});
     EXPECT_EQ(cur(), 1);
     EXPECT_EQ(ref(), QStringLiteral("Rurire: 1.1.001"));
-    EXPECT_TRUE(b->lbl3DKaumudi[0]->caption().startsWith(QStringLiteral("KK: ")));
-    EXPECT_TRUE(b->lbl3DKaumudi[3]->toolTip().startsWith(QStringLiteral("Laghu Kaumudi: ")));
-    EXPECT_EQ(b->lbl3DIndex->caption(), QStringLiteral("Astadhyayi  [Index]"));
-    EXPECT_TRUE(b->rtbE0->isVisible());
-    EXPECT_FALSE(b->rtbE0->toPlainText().isEmpty());
-    EXPECT_TRUE(b->cBar->isVisible());
-    EXPECT_FALSE(b->frStore->isVisible()) << "the Save panel is never offered while editing is off";
+    EXPECT_TRUE(b->numberLabel(0)->caption().startsWith(QStringLiteral("KK: ")));
+    EXPECT_TRUE(b->numberLabel(3)->toolTip().startsWith(QStringLiteral("Laghu Kaumudi: ")));
+    EXPECT_EQ(b->indexHeading()->caption(), QStringLiteral("Astadhyayi  [Index]"));
+    EXPECT_TRUE(b->detailPane()->isVisible());
+    EXPECT_FALSE(b->detailPane()->toPlainText().isEmpty());
+    EXPECT_TRUE(b->toolBarBand()->isVisible());
+    EXPECT_FALSE(b->savePanel()->isVisible()) << "the Save panel is never offered while editing is off";
     // Every menu shows, in order; the windows not yet built are disabled.
     const QStringList menus = {QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("S&ort"),
                                QStringLiteral("Sear&ch"), QStringLiteral("&Pratyaharas"),
                                QStringLiteral("Sa&ndhi"), QStringLiteral("Sha&bdarupa"),
                                QStringLiteral("Dhatu&rupa"), QStringLiteral("&Help")};
     QStringList shown;
-    for (QAction* a : b->menuBar->actions())
+    for (QAction* a : b->menuBar()->actions())
         if (a->isVisible())
             shown << a->text();
     EXPECT_EQ(shown, menus);
@@ -136,25 +136,25 @@ TEST_F(Browser, ClickAndKeysSelectSutras)
 
     // A letter opens the search box with the letter; Esc empties and closes it.
     QTest::keyClick(list, Qt::Key_K);
-    EXPECT_TRUE(b->tbIdxSearch->isVisible());
-    EXPECT_EQ(b->tbIdxSearch->text(), QStringLiteral("k"));
+    EXPECT_TRUE(b->indexSearchBox()->isVisible());
+    EXPECT_EQ(b->indexSearchBox()->text(), QStringLiteral("k"));
     EXPECT_TRUE(b->searchBoxActive());
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Period, Qt::KeypadModifier);
-    EXPECT_EQ(b->tbIdxSearch->text(), QStringLiteral("k."));
+    EXPECT_EQ(b->indexSearchBox()->text(), QStringLiteral("k."));
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Escape);
-    EXPECT_FALSE(b->tbIdxSearch->isVisible());
-    EXPECT_TRUE(b->tbIdxSearch->text().isEmpty());
+    EXPECT_FALSE(b->indexSearchBox()->isVisible());
+    EXPECT_TRUE(b->indexSearchBox()->text().isEmpty());
     EXPECT_FALSE(b->searchBoxActive());
     // A navigation key also closes it and still moves the selection.
     QTest::keyClick(list, Qt::Key_7);
-    EXPECT_TRUE(b->tbIdxSearch->isVisible());
-    EXPECT_TRUE(b->tbIdxSearch->text().startsWith(QStringLiteral("7")));
+    EXPECT_TRUE(b->indexSearchBox()->isVisible());
+    EXPECT_TRUE(b->indexSearchBox()->text().startsWith(QStringLiteral("7")));
     list->setFocus();
     const int row = list->currentIndex().row();
     QTest::keyClick(list, Qt::Key_Down);
-    EXPECT_FALSE(b->tbIdxSearch->isVisible());
+    EXPECT_FALSE(b->indexSearchBox()->isVisible());
     EXPECT_EQ(list->currentIndex().row(), row + 1);
     EXPECT_EQ(cur(), list->currentIndex().data(Qt::UserRole).toInt());
 }
@@ -183,7 +183,7 @@ TEST_F(Browser, EntriesOfEveryVisibleListShowTheirSutra)
                 const IndexListId expected =
                     currentIndexList(static_cast<Book>(book), static_cast<IndexScript>(script), static_cast<SortOrder>(order));
                 EXPECT_EQ(v[0], expected);
-                EXPECT_EQ(b->lbl3DIndex->caption().toStdString(), app->state().display.bookNames[book] + "  [Index]");
+                EXPECT_EQ(b->indexHeading()->caption().toStdString(), app->state().display.bookNames[book] + "  [Index]");
                 IndexListModel* m = b->indexModel(expected);
                 ASSERT_GT(m->rowCount(), 1);
                 const int row = m->rowCount() / 2;
@@ -267,7 +267,7 @@ TEST_F(Browser, DevanagariListsShowDevanagariAndRomanListsIast)
 TEST_F(Browser, ZoomChangesTheTextSizeWithinFiveSteps)
 {
     clickRow(IndexListId::E0, 2);
-    const QString text = b->rtbE0->toPlainText();
+    const QString text = b->detailPane()->toPlainText();
     const double normal = romanTextSize();
     ASSERT_GT(normal, 0);
     b->action(Command::ZoomIn)->trigger();
@@ -297,33 +297,33 @@ TEST_F(Browser, ZoomChangesTheTextSizeWithinFiveSteps)
     EXPECT_FALSE(b->toolButton(QStringLiteral("zoomout"))->isEnabled());
     EXPECT_TRUE(b->toolButton(QStringLiteral("zoomin"))->isEnabled());
     // The button on the toolbar is the one the user sees.
-    auto* zoomOutButton = b->tBarUser->findChild<QToolButton*>(QStringLiteral("zoomout"));
+    auto* zoomOutButton = b->toolBar()->findChild<QToolButton*>(QStringLiteral("zoomout"));
     ASSERT_NE(zoomOutButton, nullptr);
     EXPECT_FALSE(zoomOutButton->isEnabled());
     b->pressToolbarButton(Command::ZoomIn);
     EXPECT_TRUE(zoomOutButton->isEnabled());
     QTest::mouseClick(zoomOutButton, Qt::LeftButton);
     EXPECT_EQ(app->state().display.zoomLevel, 1);
-    EXPECT_EQ(b->rtbE0->toPlainText(), text);
+    EXPECT_EQ(b->detailPane()->toPlainText(), text);
     EXPECT_EQ(cur(), 3);
 }
 
 TEST_F(Browser, IndexToggleHidesAndShowsTheListAndMovesTheDetailPane)
 {
-    const int paneWidth = b->rtbE0->width();
+    const int paneWidth = b->detailPane()->width();
     b->pressToolbarButton(Command::HideIndex);
     EXPECT_TRUE(visible().empty());
-    EXPECT_FALSE(b->frIndex->isVisible());
+    EXPECT_FALSE(b->indexFrame()->isVisible());
     EXPECT_FALSE(b->action(Command::ViewIndex)->isChecked());
-    EXPECT_FALSE(b->mSort->isEnabled());
-    EXPECT_GT(b->rtbE0->width(), paneWidth);
+    EXPECT_FALSE(b->sortMenu()->isEnabled());
+    EXPECT_GT(b->detailPane()->width(), paneWidth);
     // A resize keeps the index hidden.
     app->parentWindow()->resize(1100, 700);
     QApplication::processEvents();
     EXPECT_TRUE(visible().empty());
     b->action(Command::ViewIndex)->trigger();
     EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E0});
-    EXPECT_TRUE(b->frIndex->isVisible());
+    EXPECT_TRUE(b->indexFrame()->isVisible());
     EXPECT_TRUE(b->toolButton(QStringLiteral("showindex"))->isChecked());
 }
 
@@ -349,7 +349,7 @@ TEST_F(Browser, SortButtonInABookWithoutSortingOnlyPressesTheButton)
     EXPECT_TRUE(b->toolButton(QStringLiteral("sortalpha"))->isChecked());
     EXPECT_TRUE(b->action(Command::SortNumerical)->isChecked());
     EXPECT_EQ(app->state().browser.sortOrder, SortOrder::Numerical);
-    EXPECT_EQ(b->lbl3DIndex->caption(), QStringLiteral("Laghu Kaumudi  [Index]"));
+    EXPECT_EQ(b->indexHeading()->caption(), QStringLiteral("Laghu Kaumudi  [Index]"));
 }
 
 TEST_F(Browser, ScreenshotsOfEachBookInBothScripts)
@@ -364,7 +364,7 @@ TEST_F(Browser, ScreenshotsOfEachBookInBothScripts)
     b->runCommand(Command::SortAlphabetical);
     clickRow(IndexListId::Ex0, 5);
     shot(QStringLiteral("05-roman-astadhyayi-alphabetical"));
-    b->mFileDev_Click();
+    b->runCommand(Command::Devanagari);
     shot(QStringLiteral("06-devanagari-astadhyayi-alphabetical"));
     b->runCommand(Command::SortNumerical);
     shot(QStringLiteral("07-devanagari-astadhyayi"));
@@ -392,7 +392,7 @@ TEST_F(Browser, RightOrMiddleButtonInAListAndAnyButtonOnTheCaptionOpenTheSortPop
         popup->hide();
     }
     EXPECT_EQ(cur(), shown) << "the popup buttons do not select";
-    QTest::mousePress(b->lbl3DIndex, Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mousePress(b->indexHeading(), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_TRUE(popup->isVisible());
     popup->hide();
     // The popup's book items act like the File menu's.

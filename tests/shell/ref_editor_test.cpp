@@ -48,7 +48,7 @@ protected:
     }
 
     std::string numbers() const { return app->state().corpus.sutraRefNumbers(5); }
-    lbl3D* kaumudi(int k) const { return b->lbl3DKaumudi[static_cast<std::size_t>(k)]; }
+    lbl3D* kaumudi(int k) const { return b->numberLabel(static_cast<std::size_t>(k)); }
     void type(const QString& text)
     {
         editor->box()->selectAll();
@@ -146,7 +146,7 @@ TEST_F(RefEditorTest, EscFocusLossAndAnotherSutraDiscard)
 
     QTest::mouseDClick(kaumudi(0), Qt::LeftButton);
     type(QStringLiteral("77"));
-    b->rtbE0->setFocus();
+    b->detailPane()->setFocus();
     QApplication::processEvents();
     EXPECT_FALSE(editor->box()->isVisible());
 
@@ -174,12 +174,12 @@ TEST_F(RefEditorTest, EditedNumbersStayForTheRunAndTheReferenceIsReplaced)
     b->selectSutra(5);
     EXPECT_EQ(kaumudi(3)->caption(), QStringLiteral("LK: 9"));
 
-    QTest::mouseDClick(b->lbl3DRef, Qt::LeftButton);
+    QTest::mouseDClick(b->referenceLabel(), Qt::LeftButton);
     EXPECT_EQ(editor->tag(), QStringLiteral("4r"));
     EXPECT_EQ(editor->box()->text(), QStringLiteral("1.1.012"));
     type(QStringLiteral("1.1.099"));
     QTest::keyClick(editor->box(), Qt::Key_Enter);
-    EXPECT_EQ(b->lbl3DRef->caption(), QStringLiteral("Rurire: 1.1.099"));
+    EXPECT_EQ(b->referenceLabel()->caption(), QStringLiteral("Rurire: 1.1.099"));
     EXPECT_EQ(numbers().substr(8), "1.1.099");
     EXPECT_EQ(numbers().substr(6, 2), std::string("\x09\x00", 2));
 }

@@ -83,9 +83,9 @@ protected:
         QListView* list = b->indexList(*b->pane().displayed());
         list->setFocus();
         for (qsizetype i = 0; i < text.size(); ++i)
-            typeChar(i == 0 ? static_cast<QWidget*>(list) : b->tbIdxSearch, text.at(i));
+            typeChar(i == 0 ? static_cast<QWidget*>(list) : b->indexSearchBox(), text.at(i));
     }
-    void closeBox() { QTest::keyClick(b->tbIdxSearch, Qt::Key_Escape); }
+    void closeBox() { QTest::keyClick(b->indexSearchBox(), Qt::Key_Escape); }
 
     void shot(const QString& name) { saveShot(app->parentWindow(), name); }
 
@@ -165,7 +165,7 @@ TEST_F(SampleSearch, EverySutraByTheStartOfItsTitle)
                 ASSERT_NE(shown, list.end()) << e.text;
                 EXPECT_TRUE(QString::fromStdString(romanToIast(titleOf(shown->text))).startsWith(typed, book == 2 ? Qt::CaseInsensitive : Qt::CaseSensitive))
                     << e.text << " typed " << typed.toStdString() << " book " << book << " dvn " << devanagari
-                    << " box " << b->tbIdxSearch->text().toStdString() << " shown " << shown->text;
+                    << " box " << b->indexSearchBox()->text().toStdString() << " shown " << shown->text;
                 closeBox();
             }
             // Back to the numerical order for the next book.
@@ -205,11 +205,11 @@ TEST_F(SampleSearch, ReferenceEditorAndHelpOnTheSampleData)
 {
     typeSearch(QStringLiteral("1.1.1"));
     closeBox();
-    QTest::mouseDClick(b->lbl3DKaumudi[1], Qt::LeftButton);
+    QTest::mouseDClick(b->numberLabel(1), Qt::LeftButton);
     RefEditor* editor = b->interaction()->refEditor();
     ASSERT_TRUE(editor->box()->isVisible());
     EXPECT_EQ(QStringLiteral("SK: ") + commentaryNumberText(editor->box()->text().toUInt()),
-              b->lbl3DKaumudi[1]->caption());
+              b->numberLabel(1)->caption());
     shot(QStringLiteral("ref-editor"));
     QTest::keyClick(editor->box(), Qt::Key_Escape);
 

@@ -89,9 +89,9 @@ TEST(Startup, DataInTheProgramFolderStartsWithoutAQuestionAndRecordsTheFolderAsI
     EXPECT_EQ(app.trace(), allSteps());
     // The first sūtra is shown, with its reference label.
     EXPECT_EQ(app.state().browser.curSutra, 1);
-    EXPECT_TRUE(app.browser()->sutraView != nullptr);
-    EXPECT_FALSE(app.browser()->rtbE0->paneText().empty());
-    EXPECT_TRUE(app.browser()->rtbE0->isLocked());
+    EXPECT_TRUE(app.browser()->view() != nullptr);
+    EXPECT_FALSE(app.browser()->detailPane()->paneText().empty());
+    EXPECT_TRUE(app.browser()->detailPane()->isLocked());
 }
 
 TEST(Startup, SettledStateMatchesTheStartValues)
@@ -114,7 +114,7 @@ TEST(Startup, SettledStateMatchesTheStartValues)
     EXPECT_EQ(s.env.initWav, run.programDir / "init.wav");
     EXPECT_EQ(s.env.thunderWavs[4], run.programDir / "thunder5.wav");
     EXPECT_EQ(run.sound.playCount(), 1);
-    EXPECT_EQ(app.browser()->lbl3DIndex->caption(), QStringLiteral("Astadhyayi  [Index]"));
+    EXPECT_EQ(app.browser()->indexHeading()->caption(), QStringLiteral("Astadhyayi  [Index]"));
     EXPECT_TRUE(app.parentWindow()->windowTitle().startsWith(QStringLiteral("Morvena 4.3 - ")));
 }
 
@@ -324,8 +324,8 @@ TEST(Startup, SaveWritesTheEditsAndStartsAgainOnTheSameSutra)
     ASSERT_TRUE(app.Main());
     frmSutra* browser = app.browser();
     browser->selectSutra(3);
-    browser->mFileDev_Click();
-    browser->sutraView->hide.hideRoman(View::Explanation) = true;
+    browser->runCommand(Command::Devanagari);
+    browser->view()->hide.hideRoman(View::Explanation) = true;
 
     // An edit of sūtra 3 waits in the edit cache.
     SutraCorpus& corpus = app.state().corpus;
@@ -344,8 +344,8 @@ TEST(Startup, SaveWritesTheEditsAndStartsAgainOnTheSameSutra)
     // The file now holds the edit; the switches survive; the index is back to Roman numerical.
     EXPECT_EQ(corpus.fileRecordE(3), edited);
     EXPECT_TRUE(fs::exists(run.programDir / "sutra.pn~"));
-    EXPECT_TRUE(browser->sutraView->hide.hiddenRoman(View::Explanation));
+    EXPECT_TRUE(browser->view()->hide.hiddenRoman(View::Explanation));
     EXPECT_EQ(browser->visibleLists(), std::vector<IndexListId>{IndexListId::E0});
     EXPECT_EQ(app.state().browser.indexScript, IndexScript::Roman);
-    EXPECT_TRUE(browser->rtbE0->toPlainText().contains(QStringLiteral("saved sutra text")));
+    EXPECT_TRUE(browser->detailPane()->toPlainText().contains(QStringLiteral("saved sutra text")));
 }
