@@ -1023,7 +1023,8 @@ void Derivation::applySutra() {
             return exitRule();
     }
     // 6.4.8 lengthens only before an n that ends the stem itself or that the ending brought in.
-    if (ruleSutraNum == "6.4.008" && !endsWith(entryFirstWord, "n") && !numAugment)
+    if (ruleSutraNum == "6.4.008" && !(endsWith(entryFirstWord, "n") && firstWord == entryFirstWord) &&
+        !(numAugment && firstWord == entryFirstWord + "n"))
         return exitRule();
     const std::string lowRight = lower(ruleRight);
     if (!secondWord.empty() && lowRight == "null")

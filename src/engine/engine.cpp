@@ -71,6 +71,9 @@ bool isWordOfSounds(std::string_view word) {
 bool canDecline(std::string_view stem, Gender gender) {
     if (!isWordOfSounds(stem))
         return false;
+    // The diphthongs ai and au end in i and u but are vowels of their own.
+    if (stem.size() >= 2 && stem[stem.size() - 2] == 'a' && (stem.back() == 'i' || stem.back() == 'u'))
+        return false;
     const char last = stem.back();
     if (gender == Gender::Masculine)
         return last == 'a' || last == 'i' || last == 'u';

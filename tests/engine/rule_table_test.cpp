@@ -1,0 +1,81 @@
+#include "engine/rule_table.h"
+
+#include "script/display_codec.h"
+#include "script/shaper.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace morvena;
+
+TEST(RuleTable, FiftyFiveRowsInTableOrderWithTheirFields) {
+    const RuleTable& t = ruleTable();
+    ASSERT_EQ(t.rules.size(), 55u);
+    for (std::size_t i = 0; i < t.rules.size(); ++i) {
+        const SutraRule& r = t.rules[i];
+        EXPECT_EQ(r.row, static_cast<int>(i) + 1);
+        EXPECT_EQ(r.sutraNum.size(), 7u) << r.row;
+        EXPECT_FALSE(r.textE.empty()) << r.row;
+        EXPECT_FALSE(r.textD.empty()) << r.row;
+        EXPECT_FALSE(r.left.empty()) << r.row;
+        EXPECT_FALSE(r.right.empty()) << r.row;
+        EXPECT_FALSE(r.result.empty()) << r.row;
+        EXPECT_NE(r.skLk.find('/'), std::string::npos) << r.row;
+        EXPECT_FALSE(r.leftItems.empty());
+        EXPECT_FALSE(r.rightItems.empty());
+    }
+    EXPECT_EQ(t.find("6.1.091")->skLk, "74/0");
+    EXPECT_EQ(t.find("8.2.039")->number, 82039);
+    EXPECT_EQ(t.find("9.9.999"), nullptr);
+    // Optional fields only where a row names them.
+    EXPECT_EQ(t.find("6.4.008")->preCond, "#hrasva");
+    EXPECT_EQ(t.find("7.1.019")->gender, "N");
+    EXPECT_EQ(t.find("1.3.002")->tag, "#it");
+    EXPECT_TRUE(t.find("6.1.078")->nearest.empty());
+    EXPECT_EQ(t.find("6.1.077")->nearest, "$");
+}
+
+TEST(RuleTable, UsesElevenOperators) {
+    std::map<std::string, int> count;
+    for (const SutraRule& r : ruleTable().rules)
+        ++count[r.op];
+    const std::map<std::string, int> expected = {{">", 18}, {"<", 17}, {"=", 8}, {"=>", 1}, {"<=", 3}, {"x", 1},
+                                                 {"<<", 2}, {"<-", 1}, {"&>", 2}, {"<&", 1}, {"<>", 1}};
+    EXPECT_EQ(count, expected);
+}
+
+TEST(RuleTable, PatternsSplitAtClosingParenthesesWhenTheyHoldThem) {
+    EXPECT_EQ(splitPatternItems("o,au"), (std::vector<std::string>{"o", "au"}));
+    EXPECT_EQ(splitPatternItems("#sup10(x),#sup16(y)"), (std::vector<std::string>{"#sup10(x)", "#sup16(y)"}));
+    EXPECT_EQ(splitPatternItems("@sarvanama(a,b)"), (std::vector<std::string>{"@sarvanama(a,b)"}));
+    EXPECT_EQ(splitPatternItems("#sup3,6,9(i)"), (std::vector<std::string>{"#sup3,6,9(i)"}));
+}
+
+namespace {
+// Devanagari read back as letters, without the blanks and hyphens the stored texts and the shaper
+// write differently.
+std::string letters(const std::string& glyphs) {
+    std::string u = dvnGlyphsToUnicode(glyphs), out;
+    for (char c : u)
+        if (c != ' ' && c != '-')
+            out += c;
+    return out;
+}
+} // namespace
+
+TEST(RuleTable, DevanagariTextsSpellTheRomanTexts) {
+    for (const SutraRule& r : ruleTable().rules) {
+        // 6.1.91 keeps "upasargād" apart from "ṛti" with a virama, where the shaper joins d and ṛ.
+        if (r.sutraNum == "6.1.091")
+            continue;
+        std::string roman;
+        for (char c : r.textE)
+            if (c != '-')
+                roman += c;
+        EXPECT_EQ(letters(r.textD), letters(convertToDvn(roman))) << r.row << " " << r.sutraNum;
+    }
+    // The two rows whose stored glyphs were damaged are the shaper's output.
+    EXPECT_EQ(ruleTable().find("6.1.069")->textD, convertToDvn(ruleTable().find("6.1.069")->textE));
+    EXPECT_EQ(ruleTable().find("6.1.089")->textD, convertToDvn(ruleTable().find("6.1.089")->textE));
+}

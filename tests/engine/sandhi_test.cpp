@@ -1,0 +1,160 @@
+// Sandhi of two words: each kind the rule table holds, the "Is Pada" question, order independence.
+#include "engine/engine.h"
+
+#include "roman.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace morvena;
+using morvena::test::I;
+using morvena::test::R;
+
+namespace {
+
+// Answers from a table of words (IAST); other words get the default. Records every question.
+class ScriptedAsker : public PadaAsker {
+public:
+    explicit ScriptedAsker(bool byDefault, std::map<std::string, bool> answers = {})
+        : byDefault_(byDefault), answers_(std::move(answers)) {}
+    bool askIsPada(const PadaQuestion& q) override {
+        asked.push_back(I(q.word));
+        last = q;
+        const auto it = answers_.find(I(q.word));
+        return it == answers_.end() ? byDefault_ : it->second;
+    }
+    std::vector<std::string> asked;
+    PadaQuestion last;
+
+private:
+    bool byDefault_;
+    std::map<std::string, bool> answers_;
+};
+
+std::string sandhi(const std::string& a, const std::string& b, bool pada = false) {
+    ScriptedAsker asker(pada);
+    return I(Engine::instance().sandhi(R(a), R(b), asker).form);
+}
+
+} // namespace
+
+TEST(Sandhi, VowelSandhiOfEveryKind) {
+    struct Case { const char* a; const char* b; bool pada; const char* joined; } cases[] = {
+        {"deva", "ālaya", false, "devālaya"},     // savarṇa-dīrgha
+        {"kavi", "īśa", false, "kavīśa"},
+        {"guru", "upadeśa", false, "gurūpadeśa"},
+        {"pitṛ", "ṛṇa", false, "pitṝṇa"},
+        {"deva", "indra", false, "devendra"},     // guṇa
+        {"mahā", "utsava", false, "mahotsava"},
+        {"mahā", "ṛṣi", false, "maharṣi"},        // a/ā + ṛ gives ar
+        {"deva", "ṛṣi", false, "devarṣi"},
+        {"tava", "eva", false, "tavaiva"},        // vṛddhi
+        {"mahā", "oṣadhi", false, "mahauṣadhi"},
+        {"iti", "api", false, "ityapi"},          // yaṇ
+        {"su", "āgatam", false, "svāgatam"},
+        {"madhu", "ari", false, "madhvari"},
+        {"ne", "ana", false, "nayana"},           // ayādi
+        {"pau", "aka", false, "pāvaka"},
+        {"viṣṇo", "iha", false, "viṣṇaviha"},
+        {"hare", "atra", true, "hare'tra"},       // pūrvarūpa at a word end
+        {"hare", "atra", false, "harayatra"},
+        {"pra", "ejate", false, "prejate"},       // pararūpa
+        {"upa", "oṣati", false, "upoṣati"},
+        {"pra", "ṛcchati", false, "prārcchati"},  // upasarga before a root in ṛ
+        {"go", "indra", false, "gavendra"},       // go + vowel
+        {"go", "agram", true, "gavāgram"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sandhi(c.a, c.b, c.pada), c.joined) << c.a << " + " << c.b;
+}
+
+TEST(Sandhi, ConsonantRulesApplyToAnyFollowingWord) {
+    EXPECT_EQ(sandhi("rāmas", "gacchati", true), "rāmo gacchati");
+    EXPECT_EQ(sandhi("rāmas", "atra", true), "rāmo'tra");
+    EXPECT_EQ(sandhi("rāmas", "tatra", true), "rāmaḥ tatra");
+    EXPECT_EQ(sandhi("vāk", "īśa", true), "vāgīśa"); // 8.4.56 only at the end of a phrase
+    EXPECT_EQ(sandhi("jagat", "īśa", true), "jagadīśa");
+    EXPECT_EQ(sandhi("sat", "ānanda", true), "sadānanda");
+}
+
+TEST(Sandhi, NotFoundStaysVisible) {
+    ScriptedAsker asker(false);
+    const FormResult r = Engine::instance().sandhi(R("rāmas"), R("gacchati"), asker);
+    EXPECT_FALSE(r.found);
+    EXPECT_EQ(r.form, "");
+    EXPECT_EQ(r.shownResult, "Sorry! Sandhi Not Found");
+    // The plain joining step of the two words is still recorded.
+    ASSERT_FALSE(r.detailSteps.empty());
+    EXPECT_EQ(r.detailSteps[0].sl, "A1");
+    EXPECT_EQ(I(r.detailSteps[0].samyoga), "rāmas + gacchati");
+    EXPECT_EQ(I(r.detailSteps[0].rupaSiddhi), "rāmasgacchati");
+}
+
+TEST(Sandhi, IsPadaIsAskedOncePerDistinctWord) {
+    ScriptedAsker asker(true);
+    const FormResult r = Engine::instance().sandhi(R("rāmas"), R("atra"), asker);
+    EXPECT_EQ(I(r.form), "rāmo'tra");
+    EXPECT_EQ(asker.asked, (std::vector<std::string>{"rāmas", "rāmo"}));
+    EXPECT_EQ(asker.last.caption, ": Is Pada");
+    EXPECT_EQ(I(asker.last.wordAndQuestion).rfind("\"rāmo\" Is this Word a `Pada'", 0), 0u);
+    EXPECT_EQ(asker.last.ruleLines[0], "Ref: 6.1.109");
+
+    // A Yes for the typed word is not taken for a part a rule cut out of the words.
+    ScriptedAsker yes(true);
+    EXPECT_EQ(I(Engine::instance().sandhi(R("pra"), R("ṛcchati"), yes).form), "prārcchati");
+    for (const std::string& w : yes.asked)
+        EXPECT_TRUE(w == "pra" || w == "prārcchati") << w;
+
+    // The answer for one word is the answer for that word only.
+    ScriptedAsker mixed(false, {{"rāmas", true}});
+    EXPECT_EQ(I(Engine::instance().sandhi(R("rāmas"), R("atra"), mixed).form), "rāmavatra");
+}
+
+TEST(Sandhi, StepsOfAJoinedPair) {
+    ScriptedAsker asker(false);
+    const FormResult r = Engine::instance().sandhi(R("deva"), R("indra"), asker);
+    ASSERT_FALSE(r.detailSteps.empty());
+    const SiddhiStep& first = r.detailSteps[0];
+    EXPECT_EQ(first.sl, "A1");
+    EXPECT_EQ(first.ref, "6.1.087");
+    EXPECT_EQ(I(first.samyoga), "deva + indra");
+    EXPECT_TRUE(first.ok);
+    EXPECT_EQ(I(r.shownResult), "devendra");
+    ASSERT_FALSE(r.briefRows.empty());
+    EXPECT_EQ(splitRow(r.briefRows.back())[1], R("devendra"));
+}
+
+TEST(Sandhi, OrderIndependence) {
+    const Engine& e = Engine::instance();
+    ScriptedAsker asker(true);
+    const FormResult fresh = e.sandhi(R("rāmas"), R("atra"), asker);
+    const char* words[] = {"deva", "indra", "hare", "atra", "vāk", "īśa", "rāmas", "gacchati", "iti", "api", "go",
+                           "agram", "pau", "aka", "mahā", "ṛṣi", "x", "au"};
+    int n = 0;
+    for (const char* a : words)
+        for (const char* b : words) {
+            ScriptedAsker any(n % 2 == 0);
+            e.sandhi(R(a), R(b), any);
+            ++n;
+        }
+    ASSERT_GE(n, 300);
+    // Declensions between sandhi requests change nothing either.
+    e.decline(R("rāma"), Gender::Masculine);
+    ScriptedAsker again(true);
+    const FormResult later = e.sandhi(R("rāmas"), R("atra"), again);
+    EXPECT_EQ(later.form, fresh.form);
+    EXPECT_EQ(later.detailRows, fresh.detailRows);
+    EXPECT_EQ(later.briefRows, fresh.briefRows);
+}
+
+TEST(Sandhi, OddInputEndsWithoutFailing) {
+    const char* odd[] = {"", "null", "Null", "{", "}", "s{u}", "?", "+", "a + b + c", "#it", "ac*", "2", "*",
+                         "\xA0", "r", "ḥ", "nnnnnnnnnnnn"};
+    for (const char* a : odd)
+        for (const char* b : odd) {
+            ScriptedAsker asker(true);
+            const FormResult r = Engine::instance().sandhi(R(a), R(b), asker);
+            EXPECT_TRUE(r.found || r.shownResult == "Sorry! Sandhi Not Found") << a << " + " << b;
+        }
+}
