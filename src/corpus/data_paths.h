@@ -5,11 +5,20 @@
 // chosen at start-up) and the working folder of this run (the unpacked lexicon copies, removed at
 // exit). Every reader asks this resolver for its path instead of joining folders itself.
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace morvena {
+
+// Every data file the program reads from the program folder. The build writes each of them there
+// from the readable sources in data/ with the project's own tools; a reader of a new file adds it
+// here and a step of data/CMakeLists.txt that writes it (a test checks the two agree).
+inline constexpr std::array<std::string_view, 7> kShippedDataFiles = {
+    "sutra.pni",     "rurire.idx",     "dhatupatha.cse", "upadhatu.cse",
+    "ganapatha.cse", "amarakosha.cse", "sandhi.smp",
+};
 
 class DataPaths {
 public:
