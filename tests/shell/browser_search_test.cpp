@@ -2,7 +2,7 @@
 // typing in the lists of every book and both scripts, the box's keys, jumps from stand-in tool
 // windows with the back button, the toolbar's index buttons and the menus' dispatch.
 
-#include "search_fixture.h"
+#include "support/search_fixture.h"
 #include "shell_fixtures.h"
 
 #include "controls/lbl3d.h"

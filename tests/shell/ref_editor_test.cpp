@@ -1,6 +1,6 @@
 // The reference editor over the labels above the detail pane, on the real browser offscreen.
 
-#include "search_fixture.h"
+#include "support/search_fixture.h"
 #include "shell_fixtures.h"
 
 #include "controls/lbl3d.h"

@@ -2,7 +2,7 @@
 // and a hit or a report line sends the browser to its sūtra in every book, with the back button
 // returning to the Search window.
 
-#include "search_fixture.h"
+#include "support/search_fixture.h"
 #include "shell_fixtures.h"
 
 #include "corpus/word_index.h"

@@ -4,6 +4,7 @@
 // touches the user's real settings: every test gets its own program and config folders.
 
 #include "corpus/prompter.h"
+#include "support/scratch_dir.h"
 #include "support/scripted_prompter.h"
 #include "corpus/sutra_file.h"
 #include "corpus/synthetic_corpus.h"
@@ -51,43 +52,6 @@ inline QAction* bookAction(const frmSutra& b, int book)
     static constexpr Command books[4] = {Command::BookAstadhyayi, Command::BookSiddhanta, Command::BookLaghu,
                                          Command::BookAnthology};
     return b.action(books[book & 3]);
-}
-
-class ScratchDir {
-public:
-    explicit ScratchDir(const std::string& stem = "morvena-shell")
-    {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() / (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    fs::path sub(const std::string& name) const
-    {
-        const fs::path p = path_ / name;
-        fs::create_directories(p);
-        return p;
-    }
-
-private:
-    fs::path path_;
-};
-
-inline std::string readAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeAll(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
 }
 
 // The data-folder dialog's answers: each entry a folder, or nothing for Cancel.

@@ -7,10 +7,9 @@
 #include "corpus/sutra_corpus.h"
 #include "corpus/sutra_file.h"
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -62,9 +61,9 @@ inline void writeSearchFixture(const std::string& file)
 }
 
 // Writes the fixture's sūtra file into `dir` and opens it into `corpus`.
-inline void openSearchFixture(const QTemporaryDir& dir, SutraCorpus& corpus)
+inline void openSearchFixture(const std::filesystem::path& dir, SutraCorpus& corpus)
 {
-    const std::string file = dir.filePath(QStringLiteral("sutra.pni")).toStdString();
+    const std::string file = (dir / "sutra.pni").string();
     writeSearchFixture(file);
     ASSERT_TRUE(corpus.open(file).ok());
 }

@@ -3,7 +3,8 @@
 
 #include "browse/index_search.h"
 
-#include "search_fixture.h"
+#include "support/scratch_dir.h"
+#include "support/search_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -67,15 +68,14 @@ class IndexSearchCorpus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        testing::openSearchFixture(dir, corpus);
+        testing::openSearchFixture(dir.path(), corpus);
     }
     int sutraAt(IndexListId list, std::optional<int> row) const
     {
         return row ? corpus.indexList(list)[static_cast<std::size_t>(*row)].sutra : 0;
     }
 
-    QTemporaryDir dir;
+    testing::ScratchDir dir{"morvena-index-search"};
     SutraCorpus corpus;
 };
 

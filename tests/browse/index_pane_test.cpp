@@ -1,5 +1,7 @@
-#include "shell_fixtures.h"
+#include "support/scratch_dir.h"
 
+#include "corpus/sutra_corpus.h"
+#include "corpus/sutra_file.h"
 #include "script/display_codec.h"
 #include "browse/index_pane.h"
 
