@@ -336,6 +336,7 @@ void frmSutra::showBrowser()
         a->setVisible(true);
     picSutra->show();
     cBar->show();
+    refreshCommands(); // a start-up after a save has set the zoom back to normal
     if (pane_.displayed())
         if (QListView* v = indexList(*pane_.displayed()))
             v->setFocus();

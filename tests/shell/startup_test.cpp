@@ -326,6 +326,8 @@ TEST(Startup, SaveWritesTheEditsAndStartsAgainOnTheSameSutra)
     browser->selectSutra(3);
     browser->runCommand(Command::Devanagari);
     browser->view()->hide.hideRoman(View::Explanation) = true;
+    browser->runCommand(Command::ZoomIn);
+    ASSERT_TRUE(browser->action(Command::ZoomOut)->isEnabled());
 
     // An edit of sūtra 3 waits in the edit cache.
     SutraCorpus& corpus = app.state().corpus;
@@ -348,4 +350,8 @@ TEST(Startup, SaveWritesTheEditsAndStartsAgainOnTheSameSutra)
     EXPECT_EQ(browser->visibleLists(), std::vector<IndexListId>{IndexListId::E0});
     EXPECT_EQ(app.state().browser.indexScript, IndexScript::Roman);
     EXPECT_TRUE(browser->detailPane()->toPlainText().contains(QStringLiteral("saved sutra text")));
+    // Normal size again, and the zoom items say so.
+    EXPECT_EQ(app.state().display.zoomLevel, 1);
+    EXPECT_FALSE(browser->action(Command::ZoomOut)->isEnabled());
+    EXPECT_FALSE(browser->action(Command::ZoomNormal)->isEnabled());
 }
