@@ -1,4 +1,5 @@
 #include "browse/pane_commit.h"
+#include "lexicon/lexicon_table.h" // trimBlanks
 
 #include <algorithm>
 #include <cctype>
@@ -448,9 +449,9 @@ std::string referenceFromCaption(const std::string& caption)
 {
     constexpr std::string_view prefix = "Rurire: ";
     if (startsWith(caption, prefix))
-        return trimBlanks(std::string_view(caption).substr(prefix.size()));
+        return std::string(trimBlanks(std::string_view(caption).substr(prefix.size())));
     const std::size_t n = std::min<std::size_t>(8, caption.size());
-    return trimBlanks(std::string_view(caption).substr(caption.size() - n));
+    return std::string(trimBlanks(std::string_view(caption).substr(caption.size() - n)));
 }
 
 long long numberFromCaption(const std::string& caption)

@@ -403,13 +403,4 @@ LanguagePartBounds languagePartBounds(std::string_view text, unsigned char marke
     return b;
 }
 
-std::string trimBlanks(std::string_view s)
-{
-    const auto a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos)
-        return {};
-    const auto b = s.find_last_not_of(' ');
-    return std::string(s.substr(a, b - a + 1));
-}
-
 } // namespace morvena

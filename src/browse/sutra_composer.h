@@ -106,7 +106,4 @@ struct LanguagePartBounds {
 };
 LanguagePartBounds languagePartBounds(std::string_view text, unsigned char marker);
 
-// The text without its leading and trailing blanks (only the blank character, as the fields are read).
-std::string trimBlanks(std::string_view s);
-
 } // namespace morvena

@@ -208,7 +208,8 @@ bool buildGanapathaTable(std::string_view ganas, std::string_view numbers, std::
     for (const auto& [line, f] : sutraRows)
         texts[f[0]] = f[1];
 
-    table = std::string(kGanaDefaultColumns) + "\r\n" + std::string(kGanaDefaultWidths) + "\r\n";
+    // The widths line fits the numbers and sūtra texts of this table.
+    table = std::string(kGanaDefaultColumns) + "\r\n" + "1100,2000,2000,1100,1350,4200,4200,0" + "\r\n";
     int words = 0;
     int expected = 0;
     for (const auto& [line, f] : ganaRows) {

@@ -22,7 +22,7 @@ bool buildAmarakoshaTable(std::string_view source, std::string& table, std::stri
 //   gaṇas:   number, name_iast, sutra (a.p.s), kind, items_iast (comma-separated)
 //   numbers: number (a.p.s), sk, lk
 //   sūtras:  number (a.p.s), text_iast
-// Writes the ganapatha table: the default header and widths lines and one record per word (a gaṇa
+// Writes the ganapatha table: the default header line, a widths line wide enough for its numbers and texts and one record per word (a gaṇa
 // without words gets one record with an empty word). Field 0 is the gaṇa number (4 digits) and the
 // word number (4 digits); the first record of a gaṇa carries its Devanagari name, the SK/LK numbers
 // and reference of its sūtra (1.1.027), the sūtra's text in both scripts and the sort key of its

@@ -1,4 +1,5 @@
 #include "views/sutra_view.h"
+#include "lexicon/lexicon_table.h" // trimBlanks
 
 #include "controls/lbl3d.h"
 #include "corpus/sutra_corpus.h"
@@ -52,7 +53,7 @@ QString commentaryNumberText(std::uint32_t number)
 
 std::string tidyRomanViewField(std::string_view field)
 {
-    std::string f = collapseDoubleLineEnds(trimBlanks(field));
+    std::string f = collapseDoubleLineEnds(std::string(trimBlanks(field)));
     if (f.size() > 1) {
         if (endsWith(f, "\r\n"))
             f.resize(f.size() - 2);
@@ -66,7 +67,7 @@ std::string tidyRomanViewField(std::string_view field)
 
 std::string tidyDvnViewField(std::string_view field)
 {
-    std::string f = collapseDoubleLineEnds(trimBlanks(field));
+    std::string f = collapseDoubleLineEnds(std::string(trimBlanks(field)));
     if (f.size() > 1 && endsWith(f, "\r\n"))
         f.resize(f.size() - 2);
     return f;

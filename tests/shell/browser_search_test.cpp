@@ -414,8 +414,13 @@ TEST_F(BrowserSearch, ToolWindowsOpenOnceAndComeForward)
     EXPECT_NE(one, nullptr);
     EXPECT_NE(one, two);
 
-    // The opener of a window opened from another window (no menu item) works the same way.
-    EXPECT_EQ(app->openTool(Command::Ganapatha), nullptr);
+    // The opener of a window opened from another window (no menu item) works the same way: the
+    // Gaṇapāṭha window is made once and is a window of its own beside the parent window.
+    QWidget* gana = app->openTool(Command::Ganapatha);
+    ASSERT_NE(gana, nullptr);
+    EXPECT_EQ(gana->objectName(), QStringLiteral("frmGana"));
+    EXPECT_TRUE(gana->isWindow());
+    EXPECT_EQ(app->openTool(Command::Ganapatha), gana);
 }
 
 TEST_F(BrowserSearch, SearchItemsButtonAndDropDownNameTheirTopics)

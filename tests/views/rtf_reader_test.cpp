@@ -1,5 +1,6 @@
 // The reader of the program's RTF into a QTextDocument, and the detail pane around it.
 #include "views/rtf_reader.h"
+#include "lexicon/lexicon_table.h" // trimBlanks
 
 #include "corpus/sutra_corpus.h"
 #include "script/display_codec.h"
@@ -263,7 +264,7 @@ std::vector<std::string> shownPieces(const std::string& field, bool devanagari)
     std::vector<std::string> out;
     std::string piece;
     auto flush = [&] {
-        const std::string t = trimBlanks(piece);
+        const std::string t(trimBlanks(piece));
         if (!t.empty())
             out.push_back(t);
         piece.clear();

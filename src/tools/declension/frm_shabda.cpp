@@ -1,4 +1,5 @@
 #include "tools/declension/frm_shabda.h"
+#include "tools/lexicon/lexicon_tools.h"
 
 #include "controls/c_tooltip.h"
 #include "controls/window_helpers.h"
@@ -915,6 +916,7 @@ void registerShabdarupa(MorvenaApp& app)
         // A top-level window of its own beside the parent window, opened maximised; closing it
         // ends it (the next use makes a new one).
         auto* w = new frmShabda(std::move(setup), a.parentWindow());
+        attachAmaraIndex(*w, a);
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setWindowState(Qt::WindowMaximized);
         return w;

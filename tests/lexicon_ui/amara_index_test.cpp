@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
+#include "controls/grid_adapter.h"
+#include "controls/lbl3d.h"
+#include "lexicon_ui/lexicon_ui_fixtures.h"
+#include "platform/twips.h"
+#include "script/display_codec.h"
+#include "tools/declension/frm_shabda.h"
+#include "tools/lexicon/amara_index.h"
+
+using namespace morvena;
+using namespace morvena::testing;
+
+namespace {
+
+// The declension window with the Amarakośa popups beside its word box.
+class AmaraIndex : public ::testing::Test {
+protected:
+    void SetUp() override { open(tables.amarakosha()); }
+    void open(const std::filesystem::path& table)
+    {
+        ShabdaSetup s;
+        s.store = store;
+        s.devanagariMode = &devanagari;
+        s.prompter = &prompter;
+        w = std::make_unique<frmShabda>(std::move(s));
+        AmaraIndexSetup a;
+        a.table = table;
+        a.fonts = testFonts();
+        a.prompter = &prompter;
+        a.decline = [this](const std::string& word, const std::string& genders) { w->declineWord(word, genders); };
+        popups = new AmaraIndexPopups(w->coAmara, std::move(a), w.get());
+        w->resize(1400, 900);
+        w->show();
+        QApplication::processEvents();
+    }
+    QString word(int gridRow) const { return popups->fgAmaraIdx->text(gridRow, 1).trimmed(); }
+    void typeWord(const QString& text)
+    {
+        // As typed: the box's text changes letter by letter.
+        w->coAmara->setFocus();
+        w->coAmara->lineEdit()->clear();
+        for (int i = 1; i <= text.size(); ++i)
+            w->coAmara->setEditText(text.left(i));
+        QApplication::processEvents();
+    }
+    int rowOfWord(const char* utf8)
+    {
+        const int pos = findAmaraHeadword(popups->rows(), popups->order(), iastToRoman(utf8));
+        return pos < 0 ? -1 : pos + 1;
+    }
+    void clickHeader(GridAdapter* g, int col)
+    {
+        const int x = g->horizontalHeader()->sectionViewportPosition(col) + 5;
+        QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+        QApplication::processEvents();
+    }
+
+    LexiconTables tables;
+    ScriptedPrompter prompter;
+    std::shared_ptr<ShabdaStore> store = std::make_shared<ShabdaStore>();
+    bool devanagari = false;
+    std::unique_ptr<frmShabda> w;
+    AmaraIndexPopups* popups = nullptr;
+};
+
+TEST_F(AmaraIndex, TheIndexListsEveryHeadwordWithItsGroupsMeaning)
+{
+    popups->mAmaraIndex_Click();
+    ASSERT_TRUE(popups->indexShown());
+    EXPECT_TRUE(prompter.asked.empty());
+    const int n = popups->fgAmaraIdx->dataRowCount();
+    ASSERT_GE(n, 300);
+    EXPECT_EQ(popups->fgAmaraIdx->title(1), QStringLiteral(" Words"));
+    EXPECT_EQ(word(1), QStringLiteral("agni"));
+    for (int row = 1; row <= n; ++row)
+        ASSERT_FALSE(popups->fgAmaraIdx->text(row, 4).isEmpty()) << row;
+    const int nirjara = rowOfWord("nirjara");
+    EXPECT_EQ(popups->fgAmaraIdx->text(nirjara, 4), QStringLiteral("a god, one of the immortals"));
+    EXPECT_EQ(popups->fgAmaraIdx->text(nirjara, 5), QStringLiteral("1.1 "));
+    // The wide index: the word box's width and 2690 twips.
+    const double dpi = logicalDpi(w.get());
+    EXPECT_NEAR(popups->pbAmaraIdx->width(), twipsToPixels(pixelsToTwips(w->coAmara->width(), dpi) + 2690, dpi), 1);
+}
+
+TEST_F(AmaraIndex, TypingMovesTheIndexToTheFirstHeadwordThatBeginsWithIt)
+{
+    popups->mAmaraIndex_Click();
+    typeWord(QStringLiteral("sva"));
+    EXPECT_TRUE(word(popups->fgAmaraIdx->currentRow()).startsWith(QStringLiteral("sva")));
+    const int first = popups->fgAmaraIdx->currentRow();
+    typeWord(QStringLiteral("SVA")); // capitals match alike
+    EXPECT_EQ(popups->fgAmaraIdx->currentRow(), first);
+    typeWord(QString::fromUtf8("śiva"));
+    EXPECT_EQ(word(popups->fgAmaraIdx->currentRow()), QString::fromUtf8("śiva"));
+    const int siva = popups->fgAmaraIdx->currentRow();
+    typeWord(QStringLiteral("qqq")); // nothing begins with it: the index stays
+    EXPECT_EQ(popups->fgAmaraIdx->currentRow(), siva);
+}
+
+TEST_F(AmaraIndex, HeaderClicksSortAndASecondClickReverses)
+{
+    popups->mAmaraIndex_Click();
+    clickHeader(popups->fgAmaraIdx, 3); // gender ascending
+    EXPECT_EQ(popups->fgAmaraIdx->text(1, 3), QStringLiteral("f"));
+    const int n = popups->fgAmaraIdx->dataRowCount();
+    EXPECT_EQ(popups->fgAmaraIdx->text(n, 3), QStringLiteral("n"));
+    clickHeader(popups->fgAmaraIdx, 3); // descending
+    EXPECT_EQ(popups->fgAmaraIdx->text(1, 3), QStringLiteral("n"));
+    clickHeader(popups->fgAmaraIdx, 5); // Ref sorts by the code: the text's first group first
+    EXPECT_EQ(word(1), QStringLiteral("svarga"));
+    clickHeader(popups->fgAmaraIdx, 1); // back to the order of the index, reversed
+    EXPECT_EQ(popups->fgAmaraIdx->text(1, 0).toInt(), n);
+}
+
+TEST_F(AmaraIndex, SynonymsOfAHeadwordBesideTheNarrowedIndex)
+{
+    popups->mAmaraIndex_Click();
+    const int wide = popups->pbAmaraIdx->width();
+    typeWord(QStringLiteral("svarga"));
+    popups->mPopSynony_Click();
+    ASSERT_TRUE(popups->synonymsShown());
+    EXPECT_EQ(popups->lbl3DSynony->caption(), QStringLiteral("Synonyms [ svarga ]"));
+    ASSERT_EQ(popups->fgSynony->dataRowCount(), 8);
+    for (int row = 1; row <= 8; ++row)
+        EXPECT_EQ(popups->fgSynony->text(row, 1), QString::number(row));
+    QStringList words;
+    for (int row = 1; row <= 8; ++row)
+        words << popups->fgSynony->text(row, 2).trimmed();
+    EXPECT_TRUE(words.contains(QString::fromUtf8("nāka")));
+    EXPECT_TRUE(words.contains(QStringLiteral("triviṣṭapa")));
+    const double dpi = logicalDpi(w.get());
+    EXPECT_NEAR(popups->pbAmaraIdx->width(), wide - twipsToPixels(1350, dpi), 1);
+    saveShot(w.get(), QStringLiteral("amarakosha-synonyms"));
+
+    // The popup follows the selection; Devanagari shows in both popups.
+    typeWord(QString::fromUtf8("śiva"));
+    EXPECT_EQ(popups->lbl3DSynony->caption(), QString::fromUtf8("Synonyms [ śiva ]"));
+    EXPECT_EQ(popups->fgSynony->dataRowCount(), 48);
+    popups->mPopDev_Click();
+    EXPECT_EQ(popups->fgAmaraIdx->columnWidthTwips(1), 0);
+    EXPECT_GT(popups->fgAmaraIdx->columnWidthTwips(2), 0);
+    EXPECT_GT(popups->fgSynony->columnWidthTwips(3), 0);
+    EXPECT_EQ(popups->mPopDev->text(), QStringLiteral("Roman"));
+    saveShot(w.get(), QStringLiteral("amarakosha-devanagari"));
+
+    // The synonyms' header: a click sorts descending, the next ascending; SL stays with its row.
+    clickHeader(popups->fgSynony, 0);
+    EXPECT_EQ(popups->fgSynony->text(1, 1), QStringLiteral("48"));
+    clickHeader(popups->fgSynony, 0);
+    EXPECT_EQ(popups->fgSynony->text(1, 1), QStringLiteral("1"));
+
+    // Esc in the synonyms closes them and widens the index; Esc in the index closes it.
+    popups->fgSynony->setFocus();
+    QTest::keyClick(popups->fgSynony, Qt::Key_Escape);
+    EXPECT_FALSE(popups->synonymsShown());
+    EXPECT_EQ(popups->pbAmaraIdx->width(), wide);
+    popups->fgAmaraIdx->setFocus();
+    QTest::keyClick(popups->fgAmaraIdx, Qt::Key_Escape);
+    EXPECT_FALSE(popups->indexShown());
+}
+
+TEST_F(AmaraIndex, AChosenNounIsDeclinedOrItsGenderAsked)
+{
+    popups->mAmaraIndex_Click();
+    // deva, masculine: declined at once.
+    popups->chooseIndexRow(rowOfWord("deva"));
+    EXPECT_FALSE(popups->indexShown());
+    EXPECT_EQ(w->wordText(), "deva");
+    EXPECT_EQ(w->cellText(1).trimmed(), QString::fromUtf8("devaḥ"));
+
+    // aśani, "mf": the gender prompt lists M and F only.
+    popups->mAmaraIndex_Click();
+    typeWord(QString::fromUtf8("aśani"));
+    popups->fgAmaraIdx->setFocus();
+    QTest::keyClick(popups->fgAmaraIdx, Qt::Key_Return);
+    EXPECT_EQ(w->wordText(), iastToRoman("aśani"));
+    EXPECT_EQ(w->genderTipText().toStdString(), "Select a Gender\r\n\r\nM = Masculine\r\nF = Feminine\r\n\r\nand Hit Enter.");
+
+    // A neuter synonym from the synonyms popup: declined at once as neuter.
+    popups->mAmaraIndex_Click();
+    typeWord(QStringLiteral("kuli"));
+    popups->mPopSynony_Click();
+    int row = 0;
+    for (int r = 1; r <= popups->fgSynony->dataRowCount(); ++r)
+        if (popups->fgSynony->text(r, 2).trimmed() == QString::fromUtf8("kuliśa"))
+            row = r;
+    ASSERT_GT(row, 0);
+    QTest::mouseDClick(popups->fgSynony->viewport(), Qt::LeftButton, {},
+                       popups->fgSynony->visualRect(popups->fgSynony->model()->index(row - 1, 2)).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(popups->synonymsShown());
+    EXPECT_EQ(w->selectedGender(), Gender::Neuter);
+    EXPECT_EQ(w->cellText(1).trimmed(), QString::fromUtf8("kuliśam"));
+}
+
+TEST_F(AmaraIndex, AMissingTableIsReportedAndTheIndexStaysEmpty)
+{
+    popups->deleteLater();
+    w.reset();
+    open(tables.folder() / "gone.tmp");
+    popups->mAmaraIndex_Click();
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_NE(prompter.asked[0].text.find("missing"), std::string::npos);
+    EXPECT_EQ(popups->fgAmaraIdx->dataRowCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(tables.folder() / "gone.tmp"));
+    typeWord(QStringLiteral("a")); // nothing to look up, nothing breaks
+    popups->mPopSynony_Click();
+    EXPECT_FALSE(popups->synonymsShown());
+    // The next opening tries the table again.
+    popups->mAmaraIndex_Click();
+    EXPECT_EQ(prompter.asked.size(), 2u);
+}
+
+} // namespace
