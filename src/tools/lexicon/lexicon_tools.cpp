@@ -8,6 +8,7 @@
 #include "tools/lexicon/frm_gana.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 #include <QPointer>
 
@@ -34,8 +35,14 @@ void declineInShabdarupa(MorvenaApp& app, const std::string& romanWord, const st
 {
     if (!app.isRegistered(Command::Shabdarupa))
         return;
-    if (frmShabda* w = openShabdarupa(app))
-        w->declineWord(romanWord, genders);
+    if (frmShabda* w = openShabdarupa(app)) {
+        // The window is made active before the word arrives: the gender prompt opens when its
+        // button takes the focus, which an inactive window only gets later, without the prompt.
+        w->activateWindow();
+        QCoreApplication::processEvents();
+        if (w)
+            w->declineWord(romanWord, genders);
+    }
 }
 
 AmaraIndexPopups* attachAmaraIndex(frmShabda& window, MorvenaApp& app)
