@@ -103,6 +103,22 @@ TEST_F(AmaraIndex, TypingMovesTheIndexToTheFirstHeadwordThatBeginsWithIt)
     const int siva = popups->fgAmaraIdx->currentRow();
     typeWord(QStringLiteral("qqq")); // nothing begins with it: the index stays
     EXPECT_EQ(popups->fgAmaraIdx->currentRow(), siva);
+
+    // After a lookup the index has the keyboard: a letter goes on into the word box, Down moves in
+    // the index and Enter chooses the headword there.
+    typeWord(QStringLiteral("in"));
+    ASSERT_TRUE(popups->fgAmaraIdx->hasFocus());
+    QTest::keyClick(popups->fgAmaraIdx, Qt::Key_D);
+    EXPECT_EQ(w->coAmara->currentText(), QStringLiteral("ind"));
+    EXPECT_EQ(word(popups->fgAmaraIdx->currentRow()), QStringLiteral("indra"));
+    QTest::keyClick(popups->fgAmaraIdx, Qt::Key_Backspace);
+    EXPECT_EQ(w->coAmara->currentText(), QStringLiteral("in"));
+    popups->fgAmaraIdx->setFocus();
+    QTest::keyClick(popups->fgAmaraIdx, Qt::Key_Down);
+    const std::string chosen = popups->rows()[static_cast<std::size_t>(popups->rowOf(popups->fgAmaraIdx->currentRow()))].words;
+    QTest::keyClick(popups->fgAmaraIdx, Qt::Key_Return);
+    EXPECT_FALSE(popups->indexShown());
+    EXPECT_EQ(w->wordText(), chosen);
 }
 
 TEST_F(AmaraIndex, HeaderClicksSortAndASecondClickReverses)

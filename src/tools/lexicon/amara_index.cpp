@@ -235,6 +235,9 @@ void AmaraIndexPopups::coAmara_Change()
     const int shownColumn = idxDevanagari_ ? 2 : 1; // the hidden column 0 cannot be scrolled to
     fgAmaraIdx->setCurrentCell(pos + 1, shownColumn);
     fgAmaraIdx->scrollTo(fgAmaraIdx->model()->index(pos, shownColumn), QAbstractItemView::PositionAtCenter);
+    // The index takes the keyboard: arrows move in it and Enter chooses, while letters typed there
+    // go on into the word box.
+    fgAmaraIdx->setFocus();
     if (synonymsShown())
         mPopSynony_Click();
 }
