@@ -61,6 +61,7 @@ struct DisplaySettings {
     std::string dvnFamily;   // the screen font chosen for Devanagari
     std::string romanFamily; // the screen font chosen for IAST
     int zoomLevel = 0;       // 1..5
+    bool devanagariMode = false; // script of the declension and conjugation windows (true: Devanagari)
     RtfSizeTables sizes;
     std::array<std::string, 4> bookNames;
     ColorSettings colors;    // the user colours and the RTF colour table

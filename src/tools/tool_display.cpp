@@ -1,5 +1,6 @@
 #include "tools/tool_display.h"
 
+#include "shell/shell_state.h"
 #include "views/rtf_reader.h"
 
 #include <cmath>
@@ -28,6 +29,19 @@ QFont ToolDisplay::sansFont(int pointSize, bool bold) const
     f.setPointSize(pointSize);
     f.setBold(bold);
     return f;
+}
+
+ToolDisplay toolDisplayOf(const DisplaySettings& d)
+{
+    ToolDisplay t;
+    t.romanFamily = QString::fromStdString(d.romanFamily);
+    t.dvnFamily = QString::fromStdString(d.dvnFamily);
+    if (d.romanFontSize > 0)
+        t.toolFontSize = toolFontSizeFor(d.romanFontSize);
+    if (d.dvnFontSize > 0)
+        t.dvnFontSize = d.dvnFontSize;
+    t.devanagariMode = d.devanagariMode;
+    return t;
 }
 
 int toolFontSizeFor(int romanFontSize)

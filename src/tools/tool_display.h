@@ -9,6 +9,8 @@
 
 namespace morvena {
 
+struct DisplaySettings;
+
 struct ToolDisplay {
     QString romanFamily;    // IAST screen font; empty: the first of romanScreenFamilies()
     QString dvnFamily;      // Devanagari screen font; empty: the first of devanagariScreenFamilies()
@@ -20,6 +22,10 @@ struct ToolDisplay {
     QFont dvnFont(int pointSize = 0) const; // dvnFamily at pointSize (0: dvnFontSize)
     QFont sansFont(int pointSize, bool bold = false) const; // captions, headers
 };
+
+// The tool windows' fonts for the program's display settings (its screen fonts, the tool size
+// from the browser's Roman size, the Devanagari size and the shared script switch).
+ToolDisplay toolDisplayOf(const DisplaySettings& settings);
 
 // The tool font size for a browser font size: the value + 1.5 rounded half to even, which is the
 // smallest even number above it (12 -> 14, 11 -> 12, 13 -> 14).

@@ -897,18 +897,11 @@ void registerShabdarupa(MorvenaApp& app)
 {
     // Declined words are kept for the whole run, across closings of the window.
     auto store = std::make_shared<ShabdaStore>();
-    auto devanagari = std::make_shared<bool>(false);
-    app.registerTool(Command::Shabdarupa, [store, devanagari](MorvenaApp& a) -> QWidget* {
+    app.registerTool(Command::Shabdarupa, [store](MorvenaApp& a) -> QWidget* {
         ShabdaSetup setup;
         setup.store = store;
-        setup.devanagariMode = devanagari.get();
-        const DisplaySettings& d = a.state().display;
-        setup.display.romanFamily = QString::fromStdString(d.romanFamily);
-        setup.display.dvnFamily = QString::fromStdString(d.dvnFamily);
-        if (d.romanFontSize > 0)
-            setup.display.toolFontSize = toolFontSizeFor(d.romanFontSize);
-        if (d.dvnFontSize > 0)
-            setup.display.dvnFontSize = d.dvnFontSize;
+        setup.devanagariMode = &a.state().display.devanagariMode;
+        setup.display = toolDisplayOf(a.state().display);
         setup.jumps = a.browser() ? &a.jumps() : nullptr;
         setup.prompter = &a.prompter();
         if (a.isRegistered(Command::Ganapatha))
