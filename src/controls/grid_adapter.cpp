@@ -453,9 +453,18 @@ void GridAdapter::setMinRowHeightTwips(int twips)
     applyRowHeight();
 }
 
+void GridAdapter::setCellFontHint(const std::optional<QFont>& font)
+{
+    cellFontHint_ = font;
+    applyRowHeight();
+}
+
 void GridAdapter::applyRowHeight()
 {
-    const int h = gridRowPixels(minRowHeightTwips_, QFontMetrics(font()).height(), dpi());
+    int line = QFontMetrics(font()).height();
+    if (cellFontHint_)
+        line = std::max(line, QFontMetrics(*cellFontHint_).height());
+    const int h = gridRowPixels(minRowHeightTwips_, line, dpi());
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(h);
 }

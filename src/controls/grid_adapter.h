@@ -174,6 +174,9 @@ public:
     // Minimum height of every row in twips (the rows grow to the tallest font set on the grid).
     void setMinRowHeightTwips(int twips);
     int minRowHeightTwips() const { return minRowHeightTwips_; }
+    // A font some cells use besides the grid's own (a Devanagari column, say): rows are made tall
+    // enough for it too. Nothing: only the grid's font counts.
+    void setCellFontHint(const std::optional<QFont>& font);
 
     // ---- Cells (row 0 = the header: its text is the title) ----
     QString text(int row, int col) const;
@@ -244,6 +247,7 @@ private:
     QStyledItemDelegate* delegate_;
     std::vector<int> widthsTwips_;
     int minRowHeightTwips_ = 0;
+    std::optional<QFont> cellFontHint_;
     GridCellPos mouseCell_;
     QString toolTip_;
     bool applyingWidths_ = false;

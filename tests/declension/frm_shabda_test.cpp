@@ -6,12 +6,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "platform/message_prompter.h"
 #include "script/display_codec.h"
+#include "shell/shell_fixtures.h"
 #include "support/scripted_prompter.h"
 #include "tools/declension/frm_shabda.h"
 
 using namespace morvena;
 using morvena::testing::ScriptedPrompter;
+using morvena::testing::saveShot;
 
 namespace {
 
@@ -162,6 +165,12 @@ TEST(Shabdarupa, RefusedWordsAndTheFeminineShowTheMessage)
     EXPECT_EQ(s.w->wordText(), roman("vāri"));
     EXPECT_EQ(s.w->derivationsRun(), 0);
     EXPECT_EQ(s.w->coAmara->count(), 0);
+    saveShot(s.w.get(), QStringLiteral("refused-stem"));
+    {
+        auto box = MessagePrompter(s.w.get()).makeBox(s.prompter.asked.back());
+        box->show();
+        saveShot(box.get(), QStringLiteral("refused-stem-message"));
+    }
 
     // From another tool: the same check.
     s.w->declineWord("marut", "m");
@@ -210,6 +219,7 @@ TEST(Shabdarupa, CellsChooseTheStepsAndASecondClickSwapsTheGrids)
     EXPECT_TRUE(s.brief().isVisible());
     EXPECT_FALSE(s.detail().isVisible());
     s.w->lblResult_Click(10); // rāmeṇa
+    saveShot(s.w.get(), QStringLiteral("rama-brief-roman"));
     const int briefRows = s.brief().dataRowCount();
     EXPECT_GT(briefRows, 3);
     QTest::mouseClick(s.w->lblResult[10], Qt::LeftButton);
@@ -225,6 +235,16 @@ TEST(Shabdarupa, CellsChooseTheStepsAndASecondClickSwapsTheGrids)
     }
     EXPECT_TRUE(shaded);
     EXPECT_TRUE(tick);
+    saveShot(s.w.get(), QStringLiteral("rama-detail-roman"));
+    s.w->mEngDev_Click();
+    EXPECT_GT(s.detail().dataRowCount(), 0);
+    EXPECT_EQ(s.detail().columnWidthTwips(9), 5000);
+    saveShot(s.w.get(), QStringLiteral("rama-detail-devanagari"));
+    s.w->views()->mRuleApplied[0]->trigger();
+    EXPECT_GT(s.brief().dataRowCount(), 0);
+    saveShot(s.w.get(), QStringLiteral("rama-brief-devanagari"));
+    s.w->mEngDev_Click();
+    s.w->views()->mRuleApplied[1]->trigger();
     // Enter reaching the window with a cell chosen swaps back.
     QTest::keyClick(s.w.get(), Qt::Key_Return);
     EXPECT_TRUE(s.w->views()->mRuleApplied[0]->isChecked());
@@ -241,11 +261,16 @@ TEST(Shabdarupa, TheScriptSwitchKeepsTheChosenCell)
     EXPECT_EQ(s.w->curCell(), 7);
     EXPECT_EQ(s.cell(1).trimmed(), iast("फलम्"));
     EXPECT_EQ(s.w->mEngDev->text(), "Roman Script");
-    EXPECT_EQ(s.w->lblCase[4]->text(), QString::fromStdString(dvnGlyphsToUnicode("1. \xD2\xF2L\xF2" "c\xF2\xF2")));
+    EXPECT_EQ(s.w->lblCase[0]->text(), iast("विभक्तिः"));
+    EXPECT_EQ(s.w->lblCase[1]->text(), iast("एकवचनम्"));
+    EXPECT_EQ(s.w->lblCase[4]->text(), iast("1. प्रथमा"));
+    EXPECT_EQ(s.w->lblCase[5]->text(), iast("सं. प्रथमा"));
+    EXPECT_EQ(s.w->lblCase[11]->text(), iast("7. सप्तमी"));
     // The grid shows the Devanagari sūtra column.
     EXPECT_EQ(s.brief().columnWidthTwips(7), 0);
     EXPECT_EQ(s.brief().columnWidthTwips(8), 5000);
     EXPECT_EQ(s.w->shabdaSlot(), 1);
+    saveShot(s.w.get(), QStringLiteral("phala-devanagari"));
     s.w->mEngDev_Click();
     EXPECT_EQ(s.cell(1).trimmed(), iast("phalam"));
     EXPECT_EQ(s.brief().columnWidthTwips(7), 5000);

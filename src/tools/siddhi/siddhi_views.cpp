@@ -127,6 +127,8 @@ void showSiddhiRows(GridAdapter& grid, const std::vector<SiddhiGridRow>& rows, c
     const SiddhiColumns cols = siddhiColumns(siddhiGridKind(grid));
     const QPixmap tick[2] = {siddhiTickPicture(false), siddhiTickPicture(true)};
     const QFont dvnFont = display.dvnFont();
+    // The Devanagari sūtra column, when shown, needs taller rows than the Roman text.
+    grid.setCellFontHint(display.devanagariMode ? std::optional<QFont>(dvnFont) : std::nullopt);
     std::vector<GridRowData> data;
     data.reserve(rows.size());
     for (const SiddhiGridRow& r : rows) {
