@@ -254,6 +254,19 @@ TEST_F(GanaWindow, HiddenColumnsComeBackAtTheirBuiltWidth)
     EXPECT_GE(w->fgGanaW->x(), skLeft);
     w->toggleColumn(1);
     EXPECT_EQ(w->fgGana->columnWidthTwips(1), built);
+
+    // A header double click fits a column to its widest cell and a second one takes it back; the
+    // column menu restores the width of the build, not the fitted one.
+    const int sutraBuilt = w->fgGana->columnWidthTwips(6);
+    emit w->fgGana->cellDoubleClicked(0, 6);
+    const int fitted = w->fgGana->columnWidthTwips(6);
+    EXPECT_GT(fitted, sutraBuilt);
+    w->toggleColumn(6);
+    w->toggleColumn(6);
+    EXPECT_EQ(w->fgGana->columnWidthTwips(6), sutraBuilt);
+    emit w->fgGana->cellDoubleClicked(0, 6);
+    emit w->fgGana->cellDoubleClicked(0, 6);
+    EXPECT_EQ(w->fgGana->columnWidthTwips(6), sutraBuilt);
 }
 
 TEST(GanaWindowFaults, AMissingTableIsReportedAndGivesAnEmptyGrid)
