@@ -84,6 +84,7 @@ TEST_F(LexiconInProgram, AWordOfAGanaIsDeclinedInTheShabdarupaWindow)
     w->fgGana->setCurrentCell(1, 2);
     w->showGDetail();
     clickCell(w->fgGanaW, 1, 2); // sarva
+    saveShot(w, QStringLiteral("program-ganapatha"));
     QTest::mouseDClick(w->fgGanaW->viewport(), Qt::LeftButton, {},
                        w->fgGanaW->visualRect(w->fgGanaW->model()->index(0, 2)).center());
     QApplication::processEvents();
@@ -108,6 +109,10 @@ TEST_F(LexiconInProgram, TheAmaraIndexItemOfTheShabdarupaWindowOpensTheIndex)
     ASSERT_NE(popups, nullptr);
     EXPECT_TRUE(popups->indexShown());
     EXPECT_GE(popups->fgAmaraIdx->dataRowCount(), 300);
+    shabda->coAmara->setEditText(QStringLiteral("deva"));
+    popups->mPopSynony_Click();
+    saveShot(shabda, QStringLiteral("program-amarakosha"));
+    popups->hideSynonyms();
     // Esc in the word box puts the index away.
     shabda->coAmara->setFocus();
     QTest::keyClick(shabda->coAmara->lineEdit(), Qt::Key_Escape);

@@ -564,6 +564,8 @@ void frmGana::showGDetail()
 
     const int leftCol = fgGana->columnWidthTwips(1) > 0 ? 2 : 3;
     const int left = tw(fgGana->x() + fgGana->frameWidth() + fgGana->columnViewportPosition(leftCol)) + 130;
+    // Within the grid's right edge, however wide the name columns to its left are.
+    popupWidth = std::min(popupWidth, tw(fgGana->x() + fgGana->width()) - left - 30);
     popupWidth = std::max(popupWidth, 1000);
     for (lbl3D* cap : lbl3DSutra)
         cap->setGeometry(px(left), px(top), px(popupWidth), px(kCaptionTwips));
