@@ -117,6 +117,11 @@ TEST_F(LexiconInProgram, TheAmaraIndexItemOfTheShabdarupaWindowOpensTheIndex)
     shabda->coAmara->setFocus();
     QTest::keyClick(shabda->coAmara->lineEdit(), Qt::Key_Escape);
     EXPECT_FALSE(popups->indexShown());
+    // So does Esc in the window's table.
+    shabda->mAmaraIndex->trigger();
+    ASSERT_TRUE(popups->indexShown());
+    QTest::keyClick(shabda, Qt::Key_Escape);
+    EXPECT_FALSE(popups->indexShown());
 }
 
 } // namespace

@@ -483,6 +483,9 @@ bool AmaraIndexPopups::eventFilter(QObject* watched, QEvent* event)
         return true;
     } else if (wordBox_ && watched == wordBox_->parentWidget() && event->type() == QEvent::Resize) {
         layoutPopups();
+    } else if (watched == parent() && event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && indexShown()) {
+        hidePopups(); // the window's own Esc (the table's) runs as well
     }
     return QObject::eventFilter(watched, event);
 }

@@ -58,6 +58,7 @@ AmaraIndexPopups* attachAmaraIndex(frmShabda& window, MorvenaApp& app)
     };
     auto* popups = new AmaraIndexPopups(window.coAmara, std::move(setup), &window);
     window.mAmaraIndex->setEnabled(true);
+    window.installEventFilter(popups); // Esc in the table puts the popups away too
     QObject::connect(window.mAmaraIndex, &QAction::triggered, popups, [popups] { popups->mAmaraIndex_Click(); });
     // A click on a form or on a Rupa-Siddhi grid puts the popups away.
     for (int k = 1; k <= 24; ++k)
@@ -86,6 +87,7 @@ QWidget* openGanapathaWindow(MorvenaApp& app)
     auto* w = new frmGana(std::move(setup), app.parentWindow());
     w->setWindowFlag(Qt::Window);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowState(Qt::WindowMaximized);
     return w;
 }
 
