@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "intro/intro_launcher.h"
 #include "platform/message_prompter.h"
 #include "shell/application.h"
 #include "shell/frm_sutra.h"
@@ -17,7 +18,10 @@ int main(int argc, char** argv)
     morvena::MessagePrompter prompter;
     morvena::AppSetup setup;
     setup.prompter = &prompter;
+    morvena::IntroShowLauncher intro;
+    setup.intro = &intro;
     morvena::MorvenaApp morvenaApp(std::move(setup));
+    intro.setState(&morvenaApp.state());
     morvena::registerTools(morvenaApp);
     try {
         if (!morvenaApp.Main())

@@ -32,11 +32,11 @@ void doTransition(QImage& target, const QImage& source, int posX, int posY, bool
     // never paste.
     for (int x = 0; x <= wB; ++x) {
         const int tx = posX + x;
-        if (tx < 0 || tx > kTransitionPlaneMax || tx >= target.width())
+        if (tx < 0 || tx >= target.width())
             continue;
         for (int y = 0; y <= hB; ++y) {
             const int ty = posY + y;
-            if (ty < 0 || ty > kTransitionPlaneMax || ty >= target.height())
+            if (ty < 0 || ty >= target.height())
                 continue;
             if (x >= src.width() || y >= src.height())
                 continue;

@@ -8,15 +8,13 @@ namespace morvena {
 
 // ---- Transparent paste ----
 
-// The paste works within target coordinates 0 to this value.
-inline constexpr int kTransitionPlaneMax = 600;
-
 // A pixel whose red, green and blue are all 246 or more counts as the white ground of a figure.
 bool isNearWhite(QRgb rgb);
 
 // Pastes `source` onto `target` with its top-left corner at (posX, posY), leaving out the
 // near-white pixels of the source, so that a figure drawn on white lands without its ground.
-// Only target pixels at coordinates 0 to 600 that lie inside the target change. While no picture
+// Only target pixels inside the target change; a figure placed far right on a wide screen lands
+// whole (no fixed plane of 600 pixels cuts it). While no picture
 // show is running (`showRunning` false) the paste is cut short after the first row of each
 // column: only the source's top row lands, at row posY. Shows the hourglass while it works.
 void doTransition(QImage& target, const QImage& source, int posX = 0, int posY = 0, bool showRunning = true);

@@ -48,14 +48,15 @@ TEST(Transition, PastesAllButTheNearWhiteGround)
     EXPECT_EQ(changed, 2);
 }
 
-TEST(Transition, ClipsToTheTargetAndToCoordinate600)
+TEST(Transition, ClipsToTheTargetOnly)
 {
-    QImage target = filled(700, 700, Qt::black);
-    doTransition(target, filled(20, 20, Qt::red), 590, 595);
-    EXPECT_EQ(target.pixelColor(600, 600), QColor(Qt::red));
+    // A figure beyond column 600 of a wide picture lands whole, cut only at the picture's edge.
+    QImage target = filled(1920, 700, Qt::black);
+    doTransition(target, filled(20, 20, Qt::red), 1890, 690);
+    EXPECT_EQ(target.pixelColor(1909, 699), QColor(Qt::red));
+    EXPECT_EQ(target.pixelColor(1890, 690), QColor(Qt::red));
+    EXPECT_EQ(target.pixelColor(1910, 695), QColor(Qt::black));
     EXPECT_EQ(target.pixelColor(601, 600), QColor(Qt::black));
-    EXPECT_EQ(target.pixelColor(600, 601), QColor(Qt::black));
-    EXPECT_EQ(target.pixelColor(590, 595), QColor(Qt::red));
 
     QImage small = filled(5, 5, Qt::black);
     doTransition(small, filled(4, 4, Qt::red), -2, 3);

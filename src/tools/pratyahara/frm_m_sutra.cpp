@@ -5,6 +5,7 @@
 #include "controls/text_scroller.h"
 #include "engine/maheshvara_texts.h"
 #include "engine/pratyahara.h"
+#include "intro/show_running.h"
 #include "platform/key_filter.h"
 #include "platform/twips.h"
 #include "platform/win_keys.h"
@@ -647,8 +648,10 @@ void frmMSutra::createImg()
                      std::max(1, height() - px(layout_.pbMSutra.top())));
     QImage canvas = background.scaled(work, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                         .convertToFormat(QImage::Format_RGB32);
-    doTransition(canvas, store.pbShiva(), 85, 15, true);
-    doTransition(canvas, store.imgLSplash(1), 25, 250, true);
+    setShowRunning(true);
+    doTransition(canvas, store.pbShiva(), 85, 15, showRunning());
+    doTransition(canvas, store.imgLSplash(1), 25, 250, showRunning());
+    setShowRunning(false);
 
     QPainter p(&canvas);
     p.setRenderHint(QPainter::TextAntialiasing);

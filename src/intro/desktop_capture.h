@@ -1,0 +1,36 @@
+#pragma once
+
+// The picture of the desktop the intro starts from. Where the platform lets a program read the
+// screen (X11) it is the screen's own picture; elsewhere (Wayland, the offscreen platform) a
+// drawn desktop stands in for it.
+
+#include <QImage>
+#include <QSize>
+
+#include <memory>
+
+namespace morvena {
+
+class DesktopCapture {
+public:
+    virtual ~DesktopCapture() = default;
+    // A picture of the desktop, `size` pixels; never null for a valid size.
+    virtual QImage captureDesktop(QSize size) = 0;
+};
+
+// A plain desktop of the program's own: a gradient ground with a faint grid.
+QImage drawnDesktop(QSize size);
+
+// The screen's picture where the platform gives one, else drawnDesktop.
+class ScreenCapture : public DesktopCapture {
+public:
+    QImage captureDesktop(QSize size) override;
+};
+
+// Always the drawn desktop (tests).
+class DrawnCapture : public DesktopCapture {
+public:
+    QImage captureDesktop(QSize size) override { return drawnDesktop(size); }
+};
+
+} // namespace morvena

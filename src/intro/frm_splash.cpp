@@ -1,0 +1,155 @@
+#include "intro/frm_splash.h"
+
+#include "controls/frm_images.h"
+#include "controls/text_scroller.h"
+#include "intro/desktop_capture.h"
+#include "intro/show_running.h"
+
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <cmath>
+#include <random>
+
+namespace morvena {
+namespace {
+
+Random clockSeededRandom()
+{
+    auto engine = std::make_shared<std::mt19937_64>(std::random_device{}());
+    return [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); };
+}
+
+std::int64_t steadyMs()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer.elapsed();
+}
+
+} // namespace
+
+frmSplash::frmSplash(const IntroSettings& settings, SoundPlayer* sound, DesktopCapture& capture, QWidget* browser,
+                     Random rnd)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
+      show_(std::make_unique<IntroShow>(settings, sound, rnd ? std::move(rnd) : clockSeededRandom())), capture_(capture),
+      browser_(browser), timer_(new QTimer(this)), trident_(new QLabel(this)), twipsPerPixel_(settings.twipsPerPixel)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::ArrowCursor);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, [this] { pump(); });
+
+    // The trident: a child cut to the shape of its picture (masks of top-level windows are not
+    // honoured everywhere).
+    const QImage picture = frmImages::instance().imgLSplash(1);
+    trident_->setObjectName(QStringLiteral("pbTrisula"));
+    trident_->setPixmap(QPixmap::fromImage(picture));
+    trident_->resize(picture.size());
+    trident_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    region_.RegionFromPicture(picture);
+    region_.Clone().Apply(trident_);
+    trident_->hide();
+
+    show_->onStageChanged = [this] { update(); };
+    show_->onTridentChanged = [this] { placeTrident(); };
+    show_->onClose = [this] {
+        timer_->stop();
+        close();
+    };
+    resize(settings.screen);
+}
+
+frmSplash::~frmSplash() = default;
+
+std::int64_t frmSplash::now() const { return clock_ ? clock_->nowMs() : steadyMs(); }
+
+void frmSplash::loadIntro()
+{
+    setGeometry(QRect(QPoint(0, 0), size()));
+    show_->load(capture_.captureDesktop(size()), now());
+    show();
+    raise();
+    schedule();
+}
+
+void frmSplash::setAutoTick(bool on)
+{
+    autoTick_ = on;
+    if (!on)
+        timer_->stop();
+    else
+        schedule();
+}
+
+void frmSplash::pump()
+{
+    show_->step(now());
+    schedule();
+}
+
+void frmSplash::schedule()
+{
+    const IntroShow::Phase phase = show_->phase();
+    if (!autoTick_ || phase == IntroShow::Phase::Closed || phase == IntroShow::Phase::Held ||
+        phase == IntroShow::Phase::Idle) {
+        timer_->stop();
+        return;
+    }
+    const std::int64_t wait = std::clamp<std::int64_t>(show_->dueMs() - now(), 0, 60000);
+    timer_->start(static_cast<int>(wait));
+}
+
+void frmSplash::placeTrident()
+{
+    const QPoint twips = show_->tridentPlaceTwips();
+    trident_->move(static_cast<int>(std::lround(twips.x() / twipsPerPixel_)),
+                   static_cast<int>(std::lround(twips.y() / twipsPerPixel_)));
+    trident_->setVisible(show_->tridentVisible());
+    if (trident_->isVisible())
+        trident_->raise();
+}
+
+void frmSplash::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QImage& stage = show_->stage();
+    if (stage.isNull())
+        p.fillRect(rect(), Qt::black);
+    else
+        p.drawImage(QPoint(0, 0), stage);
+}
+
+void frmSplash::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton)
+        show_->click();
+}
+
+void frmSplash::mouseDoubleClickEvent(QMouseEvent*)
+{
+    show_->doubleClick();
+}
+
+void frmSplash::closeEvent(QCloseEvent* e)
+{
+    timer_->stop();
+    trident_->hide();
+    if (show_->phase() != IntroShow::Phase::Closed && showRunning()) {
+        // Closed from outside while the show runs: it ends as a skip does.
+        show_->doubleClick();
+    }
+    if (browser_)
+        browser_->setVisible(true);
+    e->accept();
+}
+
+} // namespace morvena

@@ -1,0 +1,416 @@
+#include "intro/intro_show.h"
+
+#include "controls/frm_images.h"
+#include "engine/maheshvara_texts.h"
+#include "intro/show_running.h"
+#include "intro/trident_region.h"
+#include "platform/sound.h"
+#include "script/display_codec.h"
+#include "script/shaper.h"
+#include "tools/pratyahara/pratyahara_logic.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace morvena {
+namespace {
+
+int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+QString dvn(std::string_view glyphs) { return QString::fromStdString(dvnGlyphsToUnicode(glyphs)); }
+
+// The program's name in Devanagari, the heading of the show.
+QString titleText() { return QString::fromStdString(dvnGlyphsToUnicode(convertToDvn("morven\xE1"))); }
+
+// The verse in two lines of Devanagari, and the same in transliteration.
+QStringList verseDvn()
+{
+    return {dvn(std::string(kMaheshvaraVerseGlyphs[0]) + " " + std::string(kMaheshvaraVerseGlyphs[1])),
+            dvn(std::string(kMaheshvaraVerseGlyphs[2]) + " " + std::string(kMaheshvaraVerseGlyphs[3]))};
+}
+
+QStringList verseRoman()
+{
+    return {QString::fromStdString(romanToIast("n\xF8tt\xE1vas\xE1ne na\xFD" "ar\xE1ja-r\xE1jo nan\xE1"
+                                               "da \xF0hakk\xE1\x9A nava-pa\xF1" "ca v\xE1ram")),
+            QString::fromStdString(romanToIast("uddhartu-k\xE1ma\xF2 sanak\xE1" "di-siddh\xE1n etad vimar\xFF"
+                                               "e \xFFiva-s\xEDtra-j\xE1lam."))};
+}
+
+QStringList verseEnglish()
+{
+    QStringList lines;
+    for (std::string_view line : kMaheshvaraVerseEnglish)
+        lines << QString::fromLatin1(line.data(), static_cast<int>(line.size()));
+    return lines;
+}
+
+const QString kPauseRequest = QStringLiteral("Click To Continue...");
+
+} // namespace
+
+QString introVersionCaption(int major, int minor, int revision)
+{
+    return QStringLiteral("Version: %1.%2  build: %3").arg(major).arg(minor).arg(revision);
+}
+
+QStringList IntroShow::sutraTexts()
+{
+    QStringList out;
+    for (std::size_t k = 0; k < kMaheshvaraSutraGlyphs.size(); ++k)
+        out << QStringLiteral("%1. ").arg(k + 1) + dvn(kMaheshvaraSutraGlyphs[k]);
+    return out;
+}
+
+IntroShow::IntroShow(IntroSettings settings, SoundPlayer* sound, Random rnd)
+    : s_(std::move(settings)), sound_(sound), rnd_(std::move(rnd)),
+      hideMsg_(QStringLiteral("Click to Pause / Double Click to Bypass"))
+{
+}
+
+IntroShow::~IntroShow()
+{
+    if (transition_.running())
+        transition_.abandon();
+}
+
+void IntroShow::enter(Phase p, std::int64_t now, std::int64_t due)
+{
+    phase_ = p;
+    due_ = due;
+    log_.push_back({now, p});
+}
+
+void IntroShow::stageChanged()
+{
+    if (onStageChanged)
+        onStageChanged();
+}
+
+void IntroShow::load(const QImage& desktop, std::int64_t now)
+{
+    if (phase_ != Phase::Idle)
+        return;
+    desktop_ = desktop.isNull() ? QImage(s_.screen, QImage::Format_RGB32) : desktop.convertToFormat(QImage::Format_RGB32);
+    if (desktop.isNull())
+        desktop_.fill(Qt::black);
+    stage_ = desktop_;
+    enter(Phase::Waiting, now, now + 1000);
+}
+
+void IntroShow::step(std::int64_t now)
+{
+    if (now < due_)
+        return;
+    switch (phase_) {
+    case Phase::Waiting:
+        if (showRunning()) {
+            due_ = now + 1000; // another picture show is pasting: the next tick tries again
+            return;
+        }
+        startShow(now);
+        return;
+    default:
+        break;
+    }
+    // The flag was cleared outside a double-click on this window: the show ends the same way.
+    if (phase_ != Phase::Idle && phase_ != Phase::Held && phase_ != Phase::Closed && !showRunning()) {
+        setShowRunning(true);
+        doubleClick();
+        return;
+    }
+    switch (phase_) {
+    case Phase::Transition:
+        if (transition_.step(now)) {
+            stageChanged();
+            const std::int64_t next = transition_.dueMs();
+            due_ = next > now && next <= now + 1000 ? next : now + 1;
+        } else {
+            stageChanged();
+            afterTransition(now);
+        }
+        return;
+    case Phase::Flight:
+        stepFlight(now);
+        return;
+    case Phase::Lightning:
+        stepLightning(now);
+        return;
+    case Phase::Pause:
+        if (!showRunning())
+            return;
+        if (s_.scrollIt) {
+            enter(Phase::Sutras, now, now);
+            if (sound_)
+                sound_->play(s_.mridangaWav, s_.drumCapMs); // the show does not wait for the drum
+            printSutra(now);
+        } else {
+            endShow(now);
+        }
+        return;
+    case Phase::Sutras:
+        if (sutrasPrinted_ < 14)
+            printSutra(now);
+        else
+            endShow(now);
+        return;
+    default:
+        return;
+    }
+}
+
+void IntroShow::startShow(std::int64_t now)
+{
+    background_ = titleBackgroundIndex(rnd_());
+    setShowRunning(true);
+    showStarted_ = true;
+    const frmImages& store = frmImages::instance();
+    const QImage bg = store.imgLSplash(background_);
+    back_ = bg.isNull() ? QImage(s_.screen, QImage::Format_RGB32)
+                        : bg.scaled(s_.screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    if (bg.isNull())
+        back_.fill(Qt::black);
+    clean_ = back_;
+    background_img_ = back_;
+    stage_ = desktop_.size() == s_.screen ? desktop_ : desktop_.scaled(s_.screen).convertToFormat(QImage::Format_RGB32);
+    speed_ = tridentSpeed(roundEven(s_.screen.height() * s_.twipsPerPixel));
+    step_ = tridentStep(speed_);
+    effect_ = std::clamp(static_cast<int>(rnd_() * 15), 0, 14);
+    const TransParams params = transParamsFor(effect_, rnd_);
+    enter(Phase::Transition, now, now);
+    if (!transition_.start(params, &stage_, &background_img_, &desktop_, now, rnd_)) {
+        // Another transition is running: this one draws nothing and the show goes on.
+        stage_ = background_img_;
+        stageChanged();
+        afterTransition(now);
+    }
+}
+
+void IntroShow::afterTransition(std::int64_t now)
+{
+    if (!showRunning())
+        return;
+    const frmImages& store = frmImages::instance();
+    const QImage& figure = store.pbShiva();
+    doTransition(back_, figure, roundEven(s_.screen.width() / 2.0 - figure.width() / 2.0), 10, showRunning());
+    clean_ = back_;
+    doTransition(back_, store.imgLSplash(1), 150, 175, showRunning());
+    printCaptions();
+    stage_ = clean_;
+    stageChanged();
+
+    moves_ = flightMoves(roundEven(s_.screen.height() * s_.twipsPerPixel), step_);
+    flightStart_ = now;
+    tridentVisible_ = true;
+    tridentPlace_ = flightPosition(roundEven(s_.screen.height() * s_.twipsPerPixel), step_, 0);
+    if (onTridentChanged)
+        onTridentChanged();
+    enter(Phase::Flight, now, now + kFlightMoveMs);
+}
+
+void IntroShow::stepFlight(std::int64_t now)
+{
+    if (!showRunning())
+        return;
+    // The flight is timed: one move a millisecond however often the clock is read.
+    const std::int64_t move = (now - flightStart_) / kFlightMoveMs;
+    if (move < moves_) {
+        tridentPlace_ = flightPosition(roundEven(s_.screen.height() * s_.twipsPerPixel), step_, static_cast<int>(move));
+        if (onTridentChanged)
+            onTridentChanged();
+        // A frame every 10 ms at most; the landing comes when the last move is due.
+        due_ = std::min(now + 10, flightStart_ + static_cast<std::int64_t>(moves_) * kFlightMoveMs);
+        return;
+    }
+    // Landing: the window rests, goes, and the painted trident takes its place.
+    tridentPlace_ = kTridentRest;
+    tridentVisible_ = false;
+    if (onTridentChanged)
+        onTridentChanged();
+    stage_ = back_;
+    stageChanged();
+    strikes_ = 0;
+    strikeStage_ = 0;
+    enter(Phase::Lightning, now, now);
+}
+
+void IntroShow::stepLightning(std::int64_t now)
+{
+    if (!showRunning())
+        return;
+    switch (strikeStage_) {
+    case 0: { // the flash and the bolt
+        stage_ = back_;
+        bolt_ = makeBolt(s_.screen.height(), s_.screen.width() * s_.twipsPerPixel, s_.twipsPerPixel, strikes_ == 0, rnd_);
+        brightenDIB(stage_, 60);
+        drawBoltFirstPass(stage_, bolt_);
+        stageChanged();
+        strikeStage_ = 1;
+        due_ = now + 25 * (static_cast<int>(rnd_() * 3) + 1);
+        return;
+    }
+    case 1: // the flicker
+        drawBoltSecondPass(stage_, bolt_, [] { return showRunning(); });
+        stageChanged();
+        strikeStage_ = 2;
+        due_ = now + 20 + 10 * (static_cast<int>(rnd_() * 3) + 1);
+        return;
+    case 2: { // the picture comes back, the thunder rolls
+        stage_ = back_;
+        stageChanged();
+        const int k = std::clamp(static_cast<int>(rnd_() * 5), 0, 4);
+        const int wait = sound_ ? sound_->play(s_.thunderWavs[static_cast<std::size_t>(k)], s_.thunderCapMs) : 0;
+        strikeStage_ = 3;
+        due_ = now + std::max(0, wait);
+        return;
+    }
+    default:
+        if (sound_)
+            sound_->stop();
+        ++strikes_;
+        strikeStage_ = 0;
+        if (strikes_ < 3)
+            due_ = now;
+        else
+            enter(Phase::Pause, now, now + 1000);
+        return;
+    }
+}
+
+void IntroShow::printSutra(std::int64_t now)
+{
+    if (!showRunning())
+        return;
+    const QString text = sutraTexts().at(sutrasPrinted_);
+    QFont font(s_.dvnFamily);
+    font.setPointSizeF(14.25);
+    QPainter p(&stage_);
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+    const double y = 125 + 25 * sutrasPrinted_;
+    p.setPen(Qt::white);
+    p.drawText(QPointF(50, y + fm.ascent()), text);
+    p.setPen(QColor(0, 0, 192));
+    p.drawText(QPointF(50 - 0.6, y - 0.6 + fm.ascent()), text);
+    p.end();
+    ++sutrasPrinted_;
+    sutraTimes_.push_back(now);
+    stageChanged();
+    due_ = now + 1750;
+}
+
+void IntroShow::endShow(std::int64_t now)
+{
+    if (sound_)
+        sound_->stop();
+    if (hideMsg_.contains(QStringLiteral("Continue"))) {
+        // Asked to stay: the finished picture holds until a double-click.
+        enter(Phase::Held, now, INT64_MAX);
+        return;
+    }
+    setShowRunning(false);
+    tridentVisible_ = false;
+    enter(Phase::Closed, now, INT64_MAX);
+    if (onClose)
+        onClose();
+}
+
+void IntroShow::click()
+{
+    if (!showRunning() || phase_ == Phase::Closed)
+        return;
+    hideMsg_ = kPauseRequest;
+    if (tridentVisible_ && onTridentChanged)
+        onTridentChanged();
+}
+
+void IntroShow::doubleClick()
+{
+    if (!showRunning() || phase_ == Phase::Closed || phase_ == Phase::Idle || phase_ == Phase::Waiting)
+        return;
+    setShowRunning(false);
+    if (transition_.running())
+        transition_.abandon();
+    if (sound_)
+        sound_->stop();
+    tridentVisible_ = false;
+    enter(Phase::Closed, due_, INT64_MAX);
+    if (onClose)
+        onClose();
+}
+
+// ---- Captions ----
+
+void IntroShow::printCaption(const QStringList& lines, const QFont& font, QPointF at, const QColor& first,
+                             const QColor& last, bool glow, bool onStage, bool onBack)
+{
+    std::vector<QImage*> surfaces;
+    if (onBack)
+        surfaces.push_back(&back_);
+    if (onStage)
+        surfaces.push_back(&stage_);
+    surfaces.push_back(&clean_);
+    const QFontMetricsF fm(font);
+    struct Pass {
+        double dx, dy;
+        QColor colour;
+    };
+    std::vector<Pass> passes{{0, 0, first}};
+    if (glow) {
+        passes.push_back({-0.2, -0.3, Qt::white});
+        passes.push_back({-0.3, -0.4, Qt::white});
+    }
+    passes.push_back({-1.2, -1, last});
+    for (QImage* surface : surfaces) {
+        QPainter p(surface);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font);
+        for (const Pass& pass : passes) {
+            p.setPen(pass.colour);
+            double y = at.y() + pass.dy;
+            for (const QString& line : lines) {
+                p.drawText(QPointF(at.x() + pass.dx, y + fm.ascent()), line.trimmed());
+                y += fm.height();
+            }
+        }
+    }
+}
+
+void IntroShow::printCaptions()
+{
+    const int W = back_.width();
+    const int H = back_.height();
+    QFont title(s_.dvnFamily);
+    title.setPointSize(30);
+    printCaption({titleText()}, title, QPointF(20, 25), Qt::white, QColor(0, 0, 192), true, true, true);
+
+    QFont italic(s_.romanFamily);
+    italic.setPointSize(12);
+    italic.setItalic(true);
+    const double verW = QFontMetricsF(italic).horizontalAdvance(s_.versionCaption);
+    printCaption({s_.versionCaption}, italic, QPointF(roundEven(W - verW - 10), 35), Qt::white, QColor(0, 0, 192), true,
+                 true, true);
+
+    QFont verseFont(s_.dvnFamily);
+    verseFont.setPointSizeF(15.75);
+    const QStringList dv = verseDvn();
+    const int x = roundEven(W / 2.0 - QFontMetricsF(verseFont).horizontalAdvance(dv.at(1).trimmed()) / 2);
+    printCaption(dv, verseFont, QPointF(x, 125), Qt::black, QColor(192, 0, 0), true, true, true);
+    QFont romanVerse(s_.romanFamily);
+    romanVerse.setPointSizeF(15.75);
+    printCaption(verseRoman(), romanVerse, QPointF(x, 200), Qt::black, QColor(192, 0, 0), true, true, true);
+    printCaption(verseEnglish(), italic, QPointF(x, 275), Qt::white, QColor(192, 0, 0), true, false, true);
+
+    // The two lines at the bottom: the message stays whole on the screen.
+    const QFont small = s_.defaultFont;
+    const double msgW = QFontMetricsF(small).horizontalAdvance(hideMsg_);
+    printCaption({hideMsg_}, small, QPointF(std::min(W - 200.0, W - msgW - 10), H - 25), QColor(0, 0, 255), Qt::white,
+                 false, false, true);
+    printCaption({QStringLiteral("Morvena"), QStringLiteral("A workbench for the grammar of P\u0101\u1E47ini")}, small,
+                 QPointF(25, H - 40), QColor(0, 0, 255), Qt::white, false, false, true);
+}
+
+} // namespace morvena

@@ -1,0 +1,133 @@
+#pragma once
+
+// The intro show as a state machine over time: a second after it is loaded it turns the desktop
+// picture into a background with a random transition, pastes the figure and the trident, prints
+// its captions with a glow, flies the trident window in, strikes three lightning bolts with
+// thunder and prints the fourteen Māheśvara sūtras one by one to a drum. Nothing here waits:
+// step() does what is due at the given time and dueMs() says when it wants to be called next, so
+// the window drives it from a timer and tests from a virtual clock. A click asks the show to stay
+// on screen at its end; a double-click ends it at once, and nothing more is drawn or played.
+
+#include "intro/lightning.h"
+#include "intro/picture_transitions.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace morvena {
+
+class SoundPlayer;
+
+struct IntroSettings {
+    QSize screen{1024, 768};     // pixels
+    double twipsPerPixel = 15;
+    QString dvnFamily;
+    QString romanFamily;
+    QFont defaultFont;
+    QString versionCaption;      // "Version: 4.3  build: 1"
+    QString mridangaWav;
+    std::array<QString, 5> thunderWavs;
+    bool scrollIt = true;        // print the sūtras (with the drum)
+    int thunderCapMs = 8000;     // no thunder holds the show longer than this
+    int drumCapMs = 30000;
+};
+
+// "Version: " major "." minor, two blanks, "build: " revision.
+QString introVersionCaption(int major, int minor, int revision);
+
+class IntroShow {
+public:
+    enum class Phase { Idle, Waiting, Transition, Flight, Lightning, Pause, Sutras, Held, Closed };
+
+    IntroShow(IntroSettings settings, SoundPlayer* sound, Random rnd);
+    ~IntroShow();
+
+    // The window opens on the desktop picture; the show starts one second later.
+    void load(const QImage& desktop, std::int64_t now);
+    // Does what is due at `now`.
+    void step(std::int64_t now);
+    // A click: while the show runs, asks it to stay on screen at its end.
+    void click();
+    // A double-click: while the show runs (or is held), ends it at once.
+    void doubleClick();
+
+    Phase phase() const { return phase_; }
+    std::int64_t dueMs() const { return due_; }
+    const QImage& stage() const { return stage_; }
+    const QImage& backBuffer() const { return back_; }
+    const QImage& cleanCopy() const { return clean_; }
+    QString hideMessage() const { return hideMsg_; }
+    bool showStarted() const { return showStarted_; }
+
+    // The trident window: shown during the flight, at a place in twips.
+    bool tridentVisible() const { return tridentVisible_; }
+    QPoint tridentPlaceTwips() const { return tridentPlace_; }
+    int tridentStepTwips() const { return step_; }
+    int flightMoveCount() const { return moves_; }
+
+    // What the show has done, for the window and the tests.
+    std::function<void()> onStageChanged;   // the stage shows a new picture
+    std::function<void()> onTridentChanged; // the trident window moved, showed or hid
+    std::function<void()> onClose;          // the show is over: the window closes
+    int background() const { return background_; }
+    int effect() const { return effect_; }
+    int sutrasPrinted() const { return sutrasPrinted_; }
+    const std::vector<std::int64_t>& sutraTimes() const { return sutraTimes_; }
+    int strikes() const { return strikes_; }
+    struct PhaseChange {
+        std::int64_t at;
+        Phase phase;
+    };
+    const std::vector<PhaseChange>& phaseLog() const { return log_; }
+
+    // The sūtras as printed, "1. अइउण्।" …
+    static QStringList sutraTexts();
+
+private:
+    void enter(Phase p, std::int64_t now, std::int64_t due);
+    void startShow(std::int64_t now);
+    void afterTransition(std::int64_t now);
+    void stepFlight(std::int64_t now);
+    void stepLightning(std::int64_t now);
+    void printSutra(std::int64_t now);
+    void endShow(std::int64_t now);
+    void stageChanged();
+    void printCaptions();
+    void printCaption(const QStringList& lines, const QFont& font, QPointF at, const QColor& first, const QColor& last,
+                      bool glow, bool onStage, bool onBack);
+
+    IntroSettings s_;
+    SoundPlayer* sound_;
+    Random rnd_;
+    Phase phase_ = Phase::Idle;
+    std::int64_t due_ = 0;
+    bool showStarted_ = false;
+    QString hideMsg_;
+    QImage desktop_, background_img_;
+    QImage back_, clean_, stage_;
+    PictureTransition transition_;
+    int background_ = 0;
+    int effect_ = -1;
+    // flight
+    int speed_ = 0, step_ = 0, moves_ = 0;
+    std::int64_t flightStart_ = 0;
+    bool tridentVisible_ = false;
+    QPoint tridentPlace_;
+    // lightning
+    int strikes_ = 0;
+    int strikeStage_ = 0;
+    Bolt bolt_;
+    // sūtras
+    int sutrasPrinted_ = 0;
+    std::vector<std::int64_t> sutraTimes_;
+    std::vector<PhaseChange> log_;
+};
+
+} // namespace morvena

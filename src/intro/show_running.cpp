@@ -1,0 +1,12 @@
+#include "intro/show_running.h"
+
+namespace morvena {
+namespace {
+bool running = false;
+} // namespace
+
+bool showRunning() { return running; }
+
+void setShowRunning(bool on) { running = on; }
+
+} // namespace morvena
