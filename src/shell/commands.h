@@ -8,8 +8,8 @@
 // A tool window plugs in through the application object, not through the browser:
 //
 //     // src/tools/register_tools.cpp
-//     app.registerTool(Command::Shabdarupa, [](MorvenaApp& app) -> QWidget* {
-//         return new frmShabda(app.state(), app.jumps()); // the app makes it an MDI child
+//     app.registerTool(Command::Dhaturupa, [](MorvenaApp& app) -> QWidget* {
+//         return new frmDhatuRupa(app.paths(), app.prompter()); // placed as a child window
 //     });
 //
 // A registered command's menu item and button are enabled and open (or bring forward) the window;
