@@ -36,6 +36,7 @@ protected:
         a.fonts = testFonts();
         a.prompter = &prompter;
         a.decline = [this](const std::string& word, const std::string& genders) { w->declineWord(word, genders); };
+        a.tableHighlighted = [this] { return w->curCell() > 0; };
         popups = new AmaraIndexPopups(w->coAmara, std::move(a), w.get());
         w->resize(1400, 900);
         w->show();
@@ -191,6 +192,14 @@ TEST_F(AmaraIndex, AChosenNounIsDeclinedOrItsGenderAsked)
     EXPECT_FALSE(popups->indexShown());
     EXPECT_EQ(w->wordText(), "deva");
     EXPECT_EQ(w->cellText(1).trimmed(), QString::fromUtf8("devaḥ"));
+
+    // With a form highlighted, the first letter typed puts the index away instead of looking up.
+    ASSERT_GT(w->curCell(), 0);
+    popups->mAmaraIndex_Click();
+    w->coAmara->setFocus();
+    QTest::keyClick(w->coAmara->lineEdit(), Qt::Key_S);
+    EXPECT_FALSE(popups->indexShown());
+    EXPECT_EQ(w->curCell(), 0);
 
     // aśani, "mf": the gender prompt lists M and F only.
     popups->mAmaraIndex_Click();

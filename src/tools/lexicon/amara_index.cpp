@@ -467,9 +467,14 @@ void AmaraIndexPopups::setAmaraIdxWidth(bool widen)
 bool AmaraIndexPopups::eventFilter(QObject* watched, QEvent* event)
 {
     if (wordBox_ && watched == wordBox_->lineEdit()) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-            indexShown())
-            hidePopups(); // and the word box handles Esc as it always does
+        if (event->type() == QEvent::KeyPress && indexShown()) {
+            auto* e = static_cast<QKeyEvent*>(event);
+            const bool types = !e->text().isEmpty() && e->text().at(0).isPrint();
+            // Esc, or the first letter typed while the table shows a highlighted form, puts the
+            // popups away; the word box then handles the key as it always does.
+            if (e->key() == Qt::Key_Escape || (types && setup_.tableHighlighted && setup_.tableHighlighted()))
+                hidePopups();
+        }
         if (event->type() == QEvent::FocusIn && indexShown()) {
             // Typing goes on at the end of the word, nothing selected.
             QTimer::singleShot(0, this, [this] {

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ struct AmaraIndexSetup {
     LexiconFonts fonts;
     Prompter* prompter = nullptr; // reports a missing or empty table
     DeclineFn decline;            // the chosen headword and its genders
+    // Whether the declension table has a highlighted form: the first letter typed then puts the
+    // popups away (the table's Esc) instead of looking the word up. Empty: never.
+    std::function<bool()> tableHighlighted;
 };
 
 // Column widths of the popups, in twips.

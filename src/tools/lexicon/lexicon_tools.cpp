@@ -56,6 +56,7 @@ AmaraIndexPopups* attachAmaraIndex(frmShabda& window, MorvenaApp& app)
         if (w)
             w->declineWord(word, genders);
     };
+    setup.tableHighlighted = [w] { return w && w->curCell() > 0; };
     auto* popups = new AmaraIndexPopups(window.coAmara, std::move(setup), &window);
     window.mAmaraIndex->setEnabled(true);
     window.installEventFilter(popups); // Esc in the table puts the popups away too
