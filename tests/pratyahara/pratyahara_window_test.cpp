@@ -9,7 +9,9 @@
 #include <map>
 #include <memory>
 
+#include "controls/frm_images.h"
 #include "controls/text_scroller.h"
+#include "intro/show_running.h"
 #include "engine/pratyahara.h"
 #include "script/display_codec.h"
 #include "tools/pratyahara/frm_m_sutra.h"
@@ -358,8 +360,21 @@ TEST(PratyaharaTitle, CreateImgComposesAndStartsTheStrip)
     Window win;
     double r = 0.5;
     win->setRandomSource([&r] { return r; });
+    setShowRunning(true); // a show was running: the picture's pastes are whole and the flag ends cleared
     win->createImg();
+    EXPECT_FALSE(showRunning());
     EXPECT_EQ(win->titleBackground(), 9);
+    // The figure is pasted whole at (85, 15): its dark shaft shows in the picture.
+    const QImage figure = frmImages::instance().pbShiva();
+    int figurePixels = 0, shown = 0;
+    for (int y = 0; y < figure.height(); ++y)
+        for (int x = 0; x < figure.width(); ++x)
+            if (!isNearWhite(figure.pixel(x, y))) {
+                ++figurePixels;
+                shown += win->titlePicture().pixel(85 + x, 15 + y) == (figure.pixel(x, y) | 0xFF000000u);
+            }
+    EXPECT_GT(figurePixels, 100);
+    EXPECT_GT(shown, figurePixels * 9 / 10) << "the verse's print may cover a few of them";
     EXPECT_TRUE(win->isVisible());
     EXPECT_FALSE(win->titlePicture().isNull());
     const ScrollMachine& strip = win->Scroller1->machine();
