@@ -302,3 +302,22 @@ TEST(SiddhiGrids, ViewMenuSwitchesTheGrids)
     win.views.mRuleApplied[0]->trigger();
     EXPECT_TRUE(win.views.fgSandhiShort->isVisible());
 }
+
+TEST(SiddhiGrids, SandhiGridsJumpLikeTheDeclensionGrids)
+{
+    QWidget w;
+    RecordingJumps jumps;
+    SiddhiViews views(&w, SiddhiOwner::Sandhi, ToolDisplay{}, &jumps, BackTarget::Sandhi,
+                      SiddhiViewStyle{false, false});
+    views.fill(SiddhiGridKind::Brief, {packBriefRow(step("A", "6.1.087", "69/27", false))});
+    GridAdapter& b = *views.fgSandhiShort;
+    EXPECT_EQ(b.text(1, 3), QString::fromUtf8("a + ṭā > ina")); // a Sandhi window shows the equation as stored
+    for (int col : {5, 6, 7}) {
+        views.stepDoubleClick(b, 1, col);
+        ASSERT_FALSE(jumps.refs.empty());
+        EXPECT_EQ(jumps.refs.back(), "6.1.087");
+        EXPECT_EQ(jumps.lastBack, BackTarget::Sandhi);
+        EXPECT_EQ(jumps.lastSender, &w);
+    }
+    EXPECT_EQ(backToolTip(BackTarget::Sandhi), "Back to Sandhi");
+}
