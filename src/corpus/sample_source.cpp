@@ -184,14 +184,87 @@ std::vector<int> referenceOrder(const std::string& reference)
     return parts.size() == 6 ? parts : std::vector<int>{};
 }
 
+
+// The sign ṁ (byte 176, capital 175) stands for the anunāsika in the Roman text; the shaper takes the
+// candrabindu from its own code 161, so the sign is handed to it as that code.
+std::string withCandrabinduCode(std::string_view roman)
+{
+    std::string out(roman);
+    for (char& c : out)
+        if (c == '\xB0' || c == '\xAF')
+            c = '\xA1';
+    return out;
+}
+
+// The lines of a table, each without its line end, numbered from 1; a BOM before the first is
+// dropped. `each(line, lineNo)` returns false to stop.
+template <typename Each>
+bool forEachTableLine(std::string_view text, Each each)
+{
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    int lineNo = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t nl = text.find('\n', pos);
+        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() : nl + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!each(line, lineNo))
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::string_view> splitTabs(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t tab = line.find('\t', pos);
+        fields.push_back(line.substr(pos, tab == std::string_view::npos ? std::string_view::npos : tab - pos));
+        if (tab == std::string_view::npos)
+            return fields;
+        pos = tab + 1;
+    }
+}
+
+bool parseWhole(std::string_view digits, long& value)
+{
+    if (digits.empty() || digits.size() > 9
+        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return ec == std::errc() && end == digits.data() + digits.size();
+}
+
+// A table's sūtra number (1.1.1) as the reference of the sūtra file (1.1.001); "" when it is not
+// three whole numbers with the last below 1000.
+std::string tableReference(std::string_view number)
+{
+    long parts[3] = {};
+    std::size_t pos = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t dot = number.find('.', pos);
+        if ((dot == std::string_view::npos) != (i == 2))
+            return {};
+        const std::string_view part = number.substr(pos, dot == std::string_view::npos ? std::string_view::npos : dot - pos);
+        if (!parseWhole(part, parts[i]) || parts[i] < 1 || parts[i] > (i == 2 ? 999 : 99))
+            return {};
+        pos = dot + 1;
+    }
+    std::string last = std::to_string(parts[2]);
+    return std::to_string(parts[0]) + "." + std::to_string(parts[1]) + "." + std::string(3 - last.size(), '0') + last;
+}
+
 } // namespace
 
 bool sampleValueToRoman(std::string_view value, std::string& out, std::string* error)
 {
     return convertWithMarkup(value, out, error, [](std::string_view run, std::string& bytes) {
-        bool exact = true;
-        bytes = iastToRoman(run, &exact);
-        return exact && bytes.find('\0') == std::string::npos;
+        return sampleIastToRoman(run, bytes, nullptr);
     });
 }
 
@@ -205,6 +278,167 @@ bool sampleValueToDvn(std::string_view value, std::string& out, std::string* err
     });
 }
 
+bool sampleIastToRoman(std::string_view iast, std::string& out, std::string* error)
+{
+    static constexpr std::string_view kAnunasika = "\xCC\x90";     // U+0310 COMBINING CANDRABINDU
+    static constexpr std::string_view kJihvamuliya = "\xE1\xBA\x96"; // U+1E96 ẖ
+    static constexpr std::string_view kUpadhmaniya = "\xE1\xB8\xAB"; // U+1E2B ḫ
+    static constexpr std::string_view kVisarga = "\xE1\xB8\xA5";     // U+1E25 ḥ
+    static constexpr std::string_view kSignM = "\xE1\xB9\x81";       // U+1E41 ṁ, shown for byte 176
+    std::string text;
+    text.reserve(iast.size());
+    for (std::size_t i = 0; i < iast.size();) {
+        const std::string_view rest = iast.substr(i);
+        if (rest.substr(0, kAnunasika.size()) == kAnunasika) {
+            // The mark belongs to the vowel before it, written as one letter of the Roman encoding.
+            static constexpr std::string_view kVowels =
+                "aiueoAIUEO\xE1\xC1\xE5\xC5\xED\xCD\xF8\xD8\xBD\xBC\xF3\xD3\xBB\xBA\xE3\xC3\xEC\xCC";
+            const std::string before = iastToRoman(text);
+            const bool afterVowel = !before.empty() && kVowels.find(before.back()) != std::string_view::npos;
+            if (!afterVowel) {
+                if (error)
+                    *error = "the anunāsika mark (U+0310) follows no vowel";
+                return false;
+            }
+            text += kSignM;
+            i += kAnunasika.size();
+        } else if (rest.substr(0, 3) == kJihvamuliya || rest.substr(0, 3) == kUpadhmaniya) {
+            text += kVisarga;
+            i += 3;
+        } else {
+            text.push_back(iast[i++]);
+        }
+    }
+    bool exact = false;
+    out = iastToRoman(text, &exact);
+    if (!exact || out.find('\0') != std::string::npos) {
+        if (error)
+            *error = "text that the encoding cannot hold: \"" + std::string(iast) + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool parseSutraTable(std::string_view text, const std::string& name, std::vector<SampleSutra>& out, std::string* error)
+{
+    const std::size_t before = out.size();
+    std::string why;
+    int failedAt = 0;
+    const bool ok = forEachTableLine(text, [&](std::string_view line, int lineNo) {
+        auto fail = [&](std::string message) {
+            why = std::move(message);
+            failedAt = lineNo;
+            return false;
+        };
+        if (lineNo == 1)
+            return line == "number\ttext_iast" ? true : fail("the first line must be \"number<TAB>text_iast\"");
+        if (line.empty())
+            return true;
+        const std::vector<std::string_view> fields = splitTabs(line);
+        if (fields.size() != 2)
+            return fail("a row is a number and a text separated by one tab");
+        SampleSutra s;
+        s.reference = tableReference(fields[0]);
+        if (s.reference.empty())
+            return fail("\"" + std::string(fields[0]) + "\" is not chapter.quarter.sūtra");
+        if (fields[1].empty())
+            return fail(s.reference + " has no text");
+        if (!sampleIastToRoman(fields[1], s.roman[1], &why))
+            return fail(why);
+        s.source = name + ":" + std::to_string(lineNo);
+        out.push_back(std::move(s));
+        return true;
+    });
+    if (!ok) {
+        if (error)
+            *error = name + ":" + std::to_string(failedAt) + ": " + why;
+        return false;
+    }
+    if (out.size() == before) {
+        if (error)
+            *error = name + ": the table holds no sūtra";
+        return false;
+    }
+    return true;
+}
+
+bool applyKaumudiNumbers(std::string_view text, const std::string& name, std::vector<SampleSutra>& sutras,
+                         std::string* error)
+{
+    std::map<std::string, SampleSutra*> byReference;
+    for (SampleSutra& s : sutras)
+        byReference.emplace(s.reference, &s);
+    std::string why;
+    int failedAt = 0;
+    const bool ok = forEachTableLine(text, [&](std::string_view line, int lineNo) {
+        auto fail = [&](std::string message) {
+            why = std::move(message);
+            failedAt = lineNo;
+            return false;
+        };
+        if (lineNo == 1)
+            return line == "number\tsk\tlk" ? true : fail("the first line must be \"number<TAB>sk<TAB>lk\"");
+        if (line.empty())
+            return true;
+        const std::vector<std::string_view> fields = splitTabs(line);
+        if (fields.size() != 3)
+            return fail("a row is a number and two Kaumudī numbers separated by tabs");
+        const std::string reference = tableReference(fields[0]);
+        if (reference.empty())
+            return fail("\"" + std::string(fields[0]) + "\" is not chapter.quarter.sūtra");
+        long sk = -1, lk = -1;
+        if (!parseWhole(fields[1], sk) || !parseWhole(fields[2], lk) || sk > kMaxNum2 || lk > kMaxNum2)
+            return fail("the Kaumudī numbers are whole numbers from 0 to 32767");
+        const auto it = byReference.find(reference);
+        if (it == byReference.end())
+            return fail(reference + " is not a sūtra of the sūtra table");
+        it->second->numbers.siddhanta = static_cast<std::uint32_t>(sk);
+        it->second->numbers.laghu = static_cast<std::uint32_t>(lk);
+        return true;
+    });
+    if (!ok && error)
+        *error = name + ":" + std::to_string(failedAt) + ": " + why;
+    return ok;
+}
+
+bool mergeWrittenRecords(std::vector<SampleSutra>& table, const std::vector<SampleSutra>& written, std::string* error)
+{
+    std::map<std::string, SampleSutra*> byReference;
+    for (SampleSutra& s : table)
+        byReference.emplace(s.reference, &s);
+    auto fail = [&](const SampleSutra& w, const std::string& why) {
+        if (error)
+            *error = w.source + ": " + why;
+        return false;
+    };
+    for (const SampleSutra& w : written) {
+        const auto it = byReference.find(w.reference);
+        if (it == byReference.end())
+            return fail(w, w.reference + " is not in the sūtra table");
+        SampleSutra& t = *it->second;
+        if (!w.roman[1].empty() && w.roman[1] != t.roman[1])
+            return fail(w, "the sūtra text of " + w.reference + " is \"" + romanToIast(t.roman[1]) + "\" in the sūtra table ("
+                               + t.source + "), not \"" + romanToIast(w.roman[1]) + "\"");
+        if ((w.numbers.siddhanta != 0 && w.numbers.siddhanta != t.numbers.siddhanta)
+            || (w.numbers.laghu != 0 && w.numbers.laghu != t.numbers.laghu))
+            return fail(w, "the Kaumudī numbers of " + w.reference + " are " + std::to_string(t.numbers.siddhanta) + " and "
+                               + std::to_string(t.numbers.laghu) + " in the numbers table, not "
+                               + std::to_string(w.numbers.siddhanta) + " and " + std::to_string(w.numbers.laghu));
+        for (int slot = 2; slot <= 10; ++slot)
+            if (!w.roman[slot].empty())
+                t.roman[slot] = w.roman[slot];
+        for (int slot = 1; slot <= 8; ++slot)
+            if (w.hasDvn[slot]) {
+                t.dvn[slot] = w.dvn[slot];
+                t.hasDvn[slot] = true;
+            }
+        t.numbers.kashika = w.numbers.kashika;
+        t.numbers.madhya = w.numbers.madhya;
+        t.source = w.source;
+    }
+    return true;
+}
+
 std::string shapeRomanView(std::string_view roman, bool keepWordsApart)
 {
     std::string out;
@@ -213,7 +447,7 @@ std::string shapeRomanView(std::string_view roman, bool keepWordsApart)
     auto shapeRun = [&](std::size_t end) {
         if (end <= start)
             return;
-        const std::string_view run = roman.substr(start, end - start);
+        const std::string run = withCandrabinduCode(roman.substr(start, end - start));
         if (!keepWordsApart) {
             out += convertToDvn(run);
             return;
@@ -375,7 +609,7 @@ WordIndexSource makeSampleWordIndex(const std::vector<SampleSutra>& sutras)
         std::set<std::string> seenDvn;
         for (const auto& [key, w] : keyed) {
             out.wordsE[t].push_back(w);
-            std::string d = convertToDvn(w);
+            std::string d = shapeRomanView(w);
             if (!d.empty() && seenDvn.insert(d).second)
                 out.wordsD[t].push_back(std::move(d));
         }
@@ -383,18 +617,41 @@ WordIndexSource makeSampleWordIndex(const std::vector<SampleSutra>& sutras)
     return out;
 }
 
-bool buildSampleDataFolder(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& folder,
-                           std::string* error, int* sutraCount)
+bool buildSampleDataFolder(const SampleDataInputs& inputs, const std::filesystem::path& folder, std::string* error,
+                           int* sutraCount)
 {
-    std::vector<std::filesystem::path> files = sources;
+    std::vector<std::filesystem::path> files = inputs.sources;
     std::sort(files.begin(), files.end(),
               [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
-    std::vector<SampleSutra> sutras;
+    std::vector<SampleSutra> written;
     for (const auto& file : files) {
         std::string text;
         if (!readFileBytes(file, text, error))
             return false;
-        if (!parseSampleSource(text, file.filename().string(), sutras, error))
+        if (!parseSampleSource(text, file.filename().string(), written, error))
+            return false;
+    }
+    std::vector<SampleSutra> sutras;
+    if (inputs.sutraTable.empty()) {
+        if (!inputs.numbersTable.empty()) {
+            if (error)
+                *error = "the Kaumudī numbers need the sūtra table";
+            return false;
+        }
+        sutras = std::move(written);
+    } else {
+        std::string text;
+        if (!readFileBytes(inputs.sutraTable, text, error))
+            return false;
+        if (!parseSutraTable(text, inputs.sutraTable.filename().string(), sutras, error))
+            return false;
+        if (!inputs.numbersTable.empty()) {
+            if (!readFileBytes(inputs.numbersTable, text, error))
+                return false;
+            if (!applyKaumudiNumbers(text, inputs.numbersTable.filename().string(), sutras, error))
+                return false;
+        }
+        if (!mergeWrittenRecords(sutras, written, error))
             return false;
     }
     std::vector<int> previous;

@@ -1,8 +1,12 @@
 #pragma once
 
-// The readable sources of the sample corpus (data/sources/*.txt, UTF-8, IAST for Roman text) and
-// their turning into the records of the sūtra file and the words of the word index. Used by the
-// build tool that writes the sample data folder.
+// The readable sources of the sample corpus and their turning into the records of the sūtra file and
+// the words of the word index. Used by the build tool that writes the sample data folder.
+//
+// Two tables give every sūtra: the sūtra table (data/sutrapatha.tsv: reference and IAST text) and the
+// Kaumudī numbers (data/kaumudi_numbers.tsv: reference, Siddhānta and Laghu Kaumudī numbers). The
+// written records (data/sources/*.txt, UTF-8, IAST for Roman text) add the other views of some
+// sūtras.
 //
 // A source file holds one entry per sūtra:
 //   @ 1.1.001
@@ -49,8 +53,35 @@ bool parseSampleSource(std::string_view text, const std::string& name, std::vect
 bool sampleValueToRoman(std::string_view value, std::string& out, std::string* error);
 // Turns a `.dvn` value (Unicode Devanagari with markup) into glyph bytes.
 bool sampleValueToDvn(std::string_view value, std::string& out, std::string* error);
+// Turns IAST text (a sūtra table row, a run of a source value) into RomanEncoding bytes: each letter
+// becomes its byte, decomposed letters composed first. The anunāsika mark (U+0310
+// after its vowel) becomes the sign ṁ (byte 176) after the vowel; the jihvāmūlīya ẖ and the
+// upadhmānīya ḫ become the visarga ḥ, of which they are variants and which is the nearest letter
+// the program's scripts have. False with `error` set when a character has no byte or the mark
+// follows no vowel.
+bool sampleIastToRoman(std::string_view iast, std::string& out, std::string* error);
+
+// Reads the sūtra table (a header line `number<TAB>text_iast`, then one row per sūtra, the number
+// as chapter.quarter.sūtra) and appends one sūtra per row with its reference (1.1.1 -> 1.1.001)
+// and Sutra view. False with `error` ("name:line: why") at the first fault.
+bool parseSutraTable(std::string_view text, const std::string& name, std::vector<SampleSutra>& out,
+                     std::string* error);
+
+// Reads the Kaumudī numbers (a header line `number<TAB>sk<TAB>lk`, then one row per sūtra) and sets
+// the Siddhānta and Laghu Kaumudī numbers of the sūtras in `sutras` that the rows name. A row whose
+// sūtra is not in `sutras`, or a number outside 0..32767, is a fault.
+bool applyKaumudiNumbers(std::string_view text, const std::string& name, std::vector<SampleSutra>& sutras,
+                         std::string* error);
+
+// Lays the written records over the sūtras of the table: every view a written record gives is taken,
+// and its Kāśikā and Madhya Kaumudī numbers. A written record whose sūtra the table lacks, a Sutra
+// view that differs from the table's text, or a Siddhānta or Laghu number (other than 0) that
+// differs from the table's is a fault: the table is the one source of those.
+bool mergeWrittenRecords(std::vector<SampleSutra>& table, const std::vector<SampleSutra>& written, std::string* error);
+
 // Devanagari glyph bytes of a Roman view text: the text between markup bytes and line ends is
-// shaped, the markup bytes and line ends stay where they are. The shaper joins a word ending in a
+// shaped, the markup bytes and line ends stay where they are. The sign ṁ (the anunāsika of the
+// sūtra table) is shaped as the candrabindu. The shaper joins a word ending in a
 // consonant to the next word, as continuous text is written; with `keepWordsApart` every blank
 // is shaped as two, so each word keeps its own final virama (for views that list separate
 // words: Pada-Patha and AnuVritti).
@@ -63,9 +94,18 @@ SutraRecordPair makeSampleRecords(const SampleSutra& sutra);
 // Devanagari, each list without repeats in Sanskrit alphabetical order.
 WordIndexSource makeSampleWordIndex(const std::vector<SampleSutra>& sutras);
 
-// Reads the source files (in file-name order), checks that references are unique and in
-// Aṣṭādhyāyī order, and writes `sutra.pni` and `rurire.idx` into `folder`.
-bool buildSampleDataFolder(const std::vector<std::filesystem::path>& sources, const std::filesystem::path& folder,
-                           std::string* error, int* sutraCount = nullptr);
+// What the sample data folder is made of. Without a sūtra table the corpus is the written records
+// alone.
+struct SampleDataInputs {
+    std::filesystem::path sutraTable;    // sutrapatha.tsv; empty for none
+    std::filesystem::path numbersTable;  // kaumudi_numbers.tsv; empty for none (needs the sūtra table)
+    std::vector<std::filesystem::path> sources; // written records, read in file-name order
+};
+
+// Reads the tables and the source files, lays the written records over the table's sūtras, checks
+// that references are unique and in Aṣṭādhyāyī order, and writes `sutra.pni` and `rurire.idx` into
+// `folder`.
+bool buildSampleDataFolder(const SampleDataInputs& inputs, const std::filesystem::path& folder, std::string* error,
+                           int* sutraCount = nullptr);
 
 } // namespace morvena

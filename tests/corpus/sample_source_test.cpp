@@ -117,12 +117,12 @@ TEST(SampleSource, FolderRefusesReferencesOutOfOrder)
     const auto a = dir.write("a.txt", "@ 1.1.002\nsutra: a\n");
     const auto b = dir.write("b.txt", "@ 1.1.001\nsutra: b\n");
     std::string error;
-    EXPECT_FALSE(buildSampleDataFolder({b, a}, dir.path() / "out", &error));
+    EXPECT_FALSE(buildSampleDataFolder({.sources = {b, a}}, dir.path() / "out", &error));
     EXPECT_NE(error.find("does not come after 1.1.002"), std::string::npos) << error;
     const auto c = dir.write("c.txt", "@ 1.1.002\nsutra: c\n");
-    EXPECT_FALSE(buildSampleDataFolder({a, c}, dir.path() / "out", &error));
+    EXPECT_FALSE(buildSampleDataFolder({.sources = {a, c}}, dir.path() / "out", &error));
     const auto d = dir.write("d.txt", "@ 1.1.001abcdefgh\nsutra: d\n");
-    EXPECT_FALSE(buildSampleDataFolder({d}, dir.path() / "out", &error));
+    EXPECT_FALSE(buildSampleDataFolder({.sources = {d}}, dir.path() / "out", &error));
     EXPECT_NE(error.find("is not chapter.quarter.number"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out" / "sutra.pni"));
 }
@@ -143,20 +143,152 @@ TEST(SampleSource, WordIndexHoldsTheWordsOfEachTopic)
               (std::vector<std::string>{"aco'nty\xE1" "di", "ka", "\xFDi", "ya"}));
 }
 
-// The sample corpus of the repository: it builds, and the program starts on it without a question.
+TEST(SampleSource, TableIastBecomesRomanBytesAndDevanagari)
+{
+    struct Case {
+        const char* iast;
+        const char* roman;
+        const char* devanagari; // of the shaped Roman text
+    };
+    const Case cases[] = {
+        {"vṛddhirādaic", "v\xF8" "ddhir\xE1" "daic", "वृद्धिरादैच्"},
+        // The anunāsika mark after a vowel: the sign ṁ in Roman, the candrabindu in Devanagari.
+        {"ū̐", "\xED\xB0", "ऊँ"},
+        {"ṇau ca sa̐ścaṅoḥ", "\xF5" "au ca sa\xB0\xFF" "ca\xFEo\xF2", "णौ च सँश्चङोः"},
+        // Jihvāmūlīya and upadhmānīya are written as the visarga.
+        {"kupvoḥ ẖkaḫpau ca", "kupvo\xF2 \xF2ka\xF2pau ca", "कुप्वोः ःकःपौ च"},
+        // Avagraha and the digit of a prolonged vowel stay.
+        {"alo'ntyāt pūrva upadhā", "alo'nty\xE1t p\xEDrva upadh\xE1", "अलोऽन्त्यात्पूर्व उपधा"},
+        {"ī3 cākravarmaṇasya", "\xE5" "3 c\xE1kravarma\xF5" "asya", "ई3 चाक्रवर्मणस्य"},
+        {"a a", "a a", "अ अ"},
+    };
+    for (const Case& c : cases) {
+        std::string roman, error;
+        ASSERT_TRUE(sampleIastToRoman(c.iast, roman, &error)) << c.iast << ": " << error;
+        EXPECT_EQ(roman, c.roman) << c.iast;
+        EXPECT_EQ(dvnGlyphsToUnicode(shapeRomanView(roman)), c.devanagari) << c.iast;
+    }
+    // The same conversion serves the written records.
+    std::string roman;
+    ASSERT_TRUE(sampleValueToRoman("{en}sa̐{en}", roman, nullptr));
+    EXPECT_EQ(roman, "\xB2sa\xB0\xB2");
+
+    std::string error;
+    EXPECT_FALSE(sampleIastToRoman("k̐", roman, &error));
+    EXPECT_NE(error.find("follows no vowel"), std::string::npos) << error;
+    EXPECT_FALSE(sampleIastToRoman("̐a", roman, &error));
+    EXPECT_FALSE(sampleIastToRoman("ka漢", roman, &error));
+    EXPECT_NE(error.find("cannot hold"), std::string::npos) << error;
+}
+
+TEST(SampleSource, TablesGiveEverySutraAndTheirFaultsNameTheirLine)
+{
+    std::vector<SampleSutra> sutras;
+    std::string error;
+    ASSERT_TRUE(parseSutraTable("number\ttext_iast\r\n1.1.1\tvṛddhirādaic\r\n1.1.2\tadeṅ guṇaḥ\r\n8.4.68\ta a\r\n",
+                                "s.tsv", sutras, &error))
+        << error;
+    ASSERT_EQ(sutras.size(), 3u);
+    EXPECT_EQ(sutras[0].reference, "1.1.001");
+    EXPECT_EQ(sutras[2].reference, "8.4.068");
+    EXPECT_EQ(sutras[1].roman[1], "ade\xFE gu\xF5" "a\xF2");
+    EXPECT_EQ(sutras[1].source, "s.tsv:3");
+
+    ASSERT_TRUE(applyKaumudiNumbers("number\tsk\tlk\n1.1.1\t16\t32\n8.4.68\t3978\t0\n", "k.tsv", sutras, &error)) << error;
+    EXPECT_EQ(sutras[0].numbers.siddhanta, 16u);
+    EXPECT_EQ(sutras[0].numbers.laghu, 32u);
+    EXPECT_EQ(sutras[1].numbers.siddhanta, 0u); // no row: no number
+    EXPECT_EQ(sutras[2].numbers.siddhanta, 3978u);
+
+    struct Case {
+        bool numbers;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {false, "", "t.tsv: the table holds no sūtra"},
+        {false, "number\ttext_iast\n", "t.tsv: the table holds no sūtra"},
+        {false, "number\ttext\n1.1.1\ta\n", "t.tsv:1: the first line"},
+        {false, "number\ttext_iast\n1.1\ta\n", "t.tsv:2: \"1.1\" is not chapter.quarter"},
+        {false, "number\ttext_iast\n1.1.1.1\ta\n", "t.tsv:2: \"1.1.1.1\" is not"},
+        {false, "number\ttext_iast\n1.1.1000\ta\n", "t.tsv:2: \"1.1.1000\" is not"},
+        {false, "number\ttext_iast\n1.1.x\ta\n", "t.tsv:2: \"1.1.x\" is not"},
+        {false, "number\ttext_iast\n1.1.1\ta\tb\n", "t.tsv:2: a row is a number"},
+        {false, "number\ttext_iast\n1.1.1\t\n", "t.tsv:2: 1.1.001 has no text"},
+        {false, "number\ttext_iast\n1.1.1\ta\n1.1.2\tḵa\n", "t.tsv:3: text that the encoding"},
+        {true, "number\tlk\tsk\n", "t.tsv:1: the first line"},
+        {true, "number\tsk\tlk\n1.1.3\t1\t2\n", "t.tsv:2: 1.1.003 is not a sūtra of the sūtra table"},
+        {true, "number\tsk\tlk\n1.1.1\t1\n", "t.tsv:2: a row is a number and two"},
+        {true, "number\tsk\tlk\n1.1.1\t-1\t2\n", "t.tsv:2: the Kaumudī numbers"},
+        {true, "number\tsk\tlk\n1.1.1\t1\t40000\n", "t.tsv:2: the Kaumudī numbers"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SampleSutra> out = sutras;
+        std::string why;
+        const bool ok = c.numbers ? applyKaumudiNumbers(c.text, "t.tsv", out, &why)
+                                  : parseSutraTable(c.text, "t.tsv", out, &why);
+        EXPECT_FALSE(ok) << c.text;
+        EXPECT_EQ(why.rfind(c.expected, 0), 0u) << c.text << " -> " << why;
+    }
+}
+
+TEST(SampleSource, WrittenRecordsLieOverTheTable)
+{
+    std::vector<SampleSutra> table;
+    ASSERT_TRUE(parseSutraTable("number\ttext_iast\n1.1.1\tvṛddhirādaic\n1.1.2\tadeṅ guṇaḥ\n", "s.tsv", table, nullptr));
+    ASSERT_TRUE(applyKaumudiNumbers("number\tsk\tlk\n1.1.1\t16\t32\n1.1.2\t17\t25\n", "k.tsv", table, nullptr));
+
+    const auto written = parse("@ 1.1.002\nnumbers: 5 17 6 0\nsutra: adeṅ guṇaḥ\npada: at eṅ guṇaḥ\n"
+                               "translation: {en}a, e, o{en}\n");
+    std::vector<SampleSutra> merged = table;
+    std::string error;
+    ASSERT_TRUE(mergeWrittenRecords(merged, written, &error)) << error;
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(merged[0].roman, table[0].roman); // untouched
+    const SampleSutra& s = merged[1];
+    EXPECT_EQ(s.roman[1], table[1].roman[1]);
+    EXPECT_EQ(s.roman[2], "at e\xFE gu\xF5" "a\xF2");
+    EXPECT_EQ(s.roman[9], "\xB2" "a, e, o\xB2");
+    // Kāśikā and Madhya numbers from the written record, the Kaumudī numbers from the table.
+    EXPECT_EQ(s.numbers.kashika, 5u);
+    EXPECT_EQ(s.numbers.siddhanta, 17u);
+    EXPECT_EQ(s.numbers.madhya, 6u);
+    EXPECT_EQ(s.numbers.laghu, 25u);
+
+    struct Case {
+        const char* written;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"@ 1.1.003\nsutra: iko guṇavṛddhī\n", "t.txt:1: 1.1.003 is not in the sūtra table"},
+        {"@ 1.1.002\nsutra: adeṅguṇaḥ\n", "t.txt:1: the sūtra text of 1.1.002 is \"adeṅ guṇaḥ\" in the sūtra table (s.tsv:3)"},
+        {"@ 1.1.001\nnumbers: 0 16 0 31\n", "t.txt:1: the Kaumudī numbers of 1.1.001 are 16 and 32"},
+        {"@ 1.1.001\nnumbers: 0 15 0 0\n", "t.txt:1: the Kaumudī numbers of 1.1.001 are 16 and 32"},
+    };
+    for (const Case& c : cases) {
+        std::vector<SampleSutra> out = table;
+        std::string why;
+        EXPECT_FALSE(mergeWrittenRecords(out, parse(c.written), &why)) << c.written;
+        EXPECT_EQ(why.rfind(c.expected, 0), 0u) << c.written << " -> " << why;
+    }
+}
+
+// The shipped sample corpus: every sūtra of the table with the written records over them; it builds,
+// and the program starts on it without a question.
 TEST(SampleSource, RepositorySamplesLoadWithoutAQuestion)
 {
-    const std::filesystem::path sources = std::filesystem::path(MORVENA_SOURCE_DIR) / "data" / "sources";
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(sources))
+    const std::filesystem::path data = std::filesystem::path(MORVENA_SOURCE_DIR) / "data";
+    SampleDataInputs inputs;
+    inputs.sutraTable = data / "sutrapatha.tsv";
+    inputs.numbersTable = data / "kaumudi_numbers.tsv";
+    for (const auto& e : std::filesystem::directory_iterator(data / "sources"))
         if (e.path().extension() == ".txt")
-            files.push_back(e.path());
-    if (files.empty())
-        GTEST_SKIP() << "no sample sources";
+            inputs.sources.push_back(e.path());
     ScratchDir dir;
     std::string error;
     int count = 0;
-    ASSERT_TRUE(buildSampleDataFolder(files, dir.path(), &error, &count)) << error;
+    ASSERT_TRUE(buildSampleDataFolder(inputs, dir.path(), &error, &count)) << error;
+    EXPECT_EQ(count, 3983);
 
     SutraCorpus corpus;
     ScriptedPrompter prompter;
@@ -168,19 +300,51 @@ TEST(SampleSource, RepositorySamplesLoadWithoutAQuestion)
     EXPECT_EQ(corpus.sutraCount(), count);
     EXPECT_EQ(corpus.indexList(IndexListId::E0).size(), static_cast<std::size_t>(count));
     EXPECT_EQ(corpus.indexList(IndexListId::D0).size(), static_cast<std::size_t>(count));
+    // Every sūtra the Siddhānta Kaumudī teaches, and the 1,269 of the Laghu, which are the anthology.
+    EXPECT_EQ(corpus.indexList(IndexListId::E1).size(), 3978u);
+    EXPECT_EQ(corpus.indexList(IndexListId::E2).size(), 1269u);
+    EXPECT_EQ(corpus.indexList(IndexListId::E3).size(), 1269u);
     EXPECT_FALSE(corpus.wordIndex().wordsE[0].empty());
     bool found = false;
     for (const IndexEntry& e : corpus.indexList(IndexListId::E0))
         found |= e.text == " 1.1.027 - sarv\xE1" "d\xE5" "ni sarvan\xE1" "m\xE1" "ni";
     EXPECT_TRUE(found);
 
-    // The whole first quarter, 1.1.1 to 1.1.75, opens the corpus in order.
-    for (int n = 1; n <= 75; ++n) {
-        const std::string digits = std::to_string(n);
-        EXPECT_EQ(corpus.reference(n), "1.1." + std::string(3 - digits.size(), '0') + digits);
+    // Every sūtra in order, from 1.1.1 to 8.4.68.
+    EXPECT_EQ(corpus.reference(1), "1.1.001");
+    EXPECT_EQ(corpus.reference(75), "1.1.075");
+    EXPECT_EQ(corpus.reference(76), "1.2.001");
+    EXPECT_EQ(corpus.reference(count), "8.4.068");
+    // Table text, Devanagari and numbers, with the written views laid over them.
+    const auto sutraNumbered = [&](std::string_view reference) {
+        for (int n = 1; n <= count; ++n)
+            if (corpus.reference(n) == reference)
+                return n;
+        return 0;
+    };
+    struct Check {
+        const char* reference;
+        const char* devanagari;
+        std::uint32_t sk, lk;
+        bool written; // has a translation written for this project
+    };
+    const Check checks[] = {
+        {"1.1.001", "वृद्धिरादैच्", 16, 32, true},
+        {"1.1.018", "ऊँ", 107, 0, true},
+        {"2.4.051", "णौ च सँश्चङोः", 2579, 0, false},
+        {"6.1.091", "उपसर्गादृति धातौ", 74, 37, true},
+        {"8.3.037", "कुप्वोः ःकःपौ च", 142, 98, false},
+        {"8.4.068", "अ अ", 11, 0, true},
+    };
+    for (const Check& c : checks) {
+        const int n = sutraNumbered(c.reference);
+        ASSERT_GT(n, 0) << c.reference;
+        EXPECT_EQ(dvnGlyphsToUnicode(corpus.dvnFields(n)[1]), c.devanagari) << c.reference;
+        EXPECT_EQ(corpus.kaumudiNumbers(n).siddhanta, c.sk) << c.reference;
+        EXPECT_EQ(corpus.kaumudiNumbers(n).laghu, c.lk) << c.reference;
+        EXPECT_EQ(!corpus.romanFields(n)[9].empty(), c.written) << c.reference;
     }
     // Devanagari records: the Sutra view as continuous text, the Pada-Patha word by word.
-    EXPECT_EQ(dvnGlyphsToUnicode(corpus.dvnFields(1)[1]), "वृद्धिरादैच्");
     EXPECT_EQ(dvnGlyphsToUnicode(corpus.dvnFields(1)[2]), "वृद्धिः आत् ऐच्");
     // Some texts carry bold and italic markup for the composer to show.
     int bold = 0, italic = 0;

@@ -232,11 +232,13 @@ TEST_F(Browser, ChoosingABookScriptOrOrderKeepsTheSutraOnShowAndMarksItInTheList
 
     // In a list that does not hold the sūtra on show, a click on any row, the first one included,
     // selects.
-    clickRow(IndexListId::E0, 0);
-    ASSERT_EQ(cur(), 1);
+    int outside = 1; // the first sūtra the Laghu Kaumudī does not teach
+    while (rowOfSutra(app->state().corpus, IndexListId::E2, outside))
+        ++outside;
+    clickRow(IndexListId::E0, outside - 1);
+    ASSERT_EQ(cur(), outside);
     b->runCommand(Command::BookLaghu);
     QApplication::processEvents();
-    ASSERT_FALSE(rowOfSutra(app->state().corpus, IndexListId::E2, 1));
     IndexListModel* lk = b->indexModel(IndexListId::E2);
     const int first = lk->data(lk->index(0), Qt::UserRole).toInt();
     clickRow(IndexListId::E2, 0);

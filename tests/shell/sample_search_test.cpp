@@ -1,6 +1,7 @@
-// Every sūtra of the sample data can be found by typing: its reference, its Siddhānta or Laghu
-// number, or the start of its title, in every book and both scripts. With MORVENA_SHOTS_DIR set
-// the browser is saved as a picture after a search in each book.
+// Sūtras of the sample data can be found by typing: their reference, their Siddhānta or Laghu
+// number, or the start of their title, in every book and both scripts. The sample holds the whole
+// Aṣṭādhyāyī, so each list is tried on a spread of its entries (see `spread`). With
+// MORVENA_SHOTS_DIR set the browser is saved as a picture after a search in each book.
 
 #include "shell_fixtures.h"
 
@@ -23,6 +24,8 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace morvena;
 using namespace morvena::testing;
@@ -98,22 +101,63 @@ protected:
 std::string referenceOf(const std::string& entry) { return entry.substr(1, entry.find(' ', 1) - 1); }
 std::string titleOf(const std::string& entry) { return entry.substr(entry.find("- ") + 2); }
 
-// The start of a title, cut at a letter boundary of its IAST form.
+// Whether the transliteration keyboard has a chord for the letter.
+bool typeable(QChar c)
+{
+    if (c.unicode() < 0x80)
+        return true;
+    const std::string roman = iastToRoman(QString(c).toStdString());
+    for (std::uint16_t key = 65; key <= 192; ++key)
+        for (std::uint16_t mods : {2, 4, 6, 3, 5, 7, 1, 0}) {
+            const ChordResult r = romanKeyDownBothCases(key, mods, true);
+            if (r.kind == ChordResult::Kind::Letter && r.text == roman)
+                return true;
+        }
+    return false;
+}
+
+// The start of a title, cut at a letter boundary of its IAST form and before the first letter no
+// chord types (the sign ṁ of the anunāsika).
 QString titleStart(const std::string& title, int letters)
 {
-    return QString::fromStdString(romanToIast(title)).left(letters).trimmed();
+    QString start = QString::fromStdString(romanToIast(title)).left(letters);
+    for (qsizetype i = 0; i < start.size(); ++i)
+        if (!typeable(start.at(i))) {
+            start.truncate(i);
+            break;
+        }
+    return start.trimmed();
+}
+
+// The entries a test types: all of a short list; of a long one about `about` entries at even steps,
+// the first and the last, and, with `everyBeginning`, every entry whose title begins with a letter
+// no entry taken before begins with, so that every first letter the list has is typed once.
+std::vector<IndexEntry> spread(const std::vector<IndexEntry>& list, std::size_t about, bool everyBeginning = false)
+{
+    if (list.size() <= about)
+        return list;
+    const std::size_t step = list.size() / about;
+    std::vector<IndexEntry> out;
+    std::set<QString> beginnings;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const QString begins = QString::fromStdString(romanToIast(titleOf(list[i].text))).left(1);
+        const bool newBeginning = everyBeginning && beginnings.insert(begins).second;
+        if (i % step == 0 || i + 1 == list.size() || newBeginning)
+            out.push_back(list[i]);
+    }
+    return out;
 }
 
 } // namespace
 
-TEST_F(SampleSearch, EverySutraByItsReferenceInTheAstadhyayiAndTheAnthology)
+TEST_F(SampleSearch, SutrasByTheirReferenceInTheAstadhyayiAndTheAnthology)
 {
     ASSERT_GT(entries(IndexListId::E0).size(), 10u);
     for (bool devanagari : {false, true}) {
         for (int book : {0, 3}) {
             showBook(book, devanagari);
             const IndexListId list = book == 0 ? IndexListId::E0 : IndexListId::E3;
-            for (const IndexEntry& e : entries(list)) {
+            for (const IndexEntry& e : spread(entries(list), 150)) {
                 typeSearch(QString::fromStdString(referenceOf(e.text)));
                 EXPECT_EQ(cur(), e.sutra) << e.text << (devanagari ? " (Devanagari)" : "");
                 closeBox();
@@ -123,14 +167,14 @@ TEST_F(SampleSearch, EverySutraByItsReferenceInTheAstadhyayiAndTheAnthology)
     }
 }
 
-TEST_F(SampleSearch, EverySutraByItsKaumudiNumber)
+TEST_F(SampleSearch, SutrasByTheirKaumudiNumber)
 {
     for (bool devanagari : {false, true}) {
         for (int book : {1, 2}) {
             showBook(book, devanagari);
             const IndexListId list = book == 1 ? IndexListId::E1 : IndexListId::E2;
             ASSERT_FALSE(entries(list).empty());
-            for (const IndexEntry& e : entries(list)) {
+            for (const IndexEntry& e : spread(entries(list), 100)) {
                 const QString number = QString::fromStdString(e.text.substr(0, 5)).trimmed();
                 typeSearch(number);
                 // The first entry with that number: a number shared by two sūtras finds the first.
@@ -144,7 +188,7 @@ TEST_F(SampleSearch, EverySutraByItsKaumudiNumber)
     }
 }
 
-TEST_F(SampleSearch, EverySutraByTheStartOfItsTitle)
+TEST_F(SampleSearch, SutrasByTheStartOfTheirTitle)
 {
     for (bool devanagari : {false, true}) {
         for (int book : {0, 1, 2, 3}) {
@@ -153,10 +197,12 @@ TEST_F(SampleSearch, EverySutraByTheStartOfItsTitle)
                                     : book == 1 ? IndexListId::E1
                                     : book == 2 ? IndexListId::E2
                                                 : IndexListId::E3;
-            for (const IndexEntry& e : entries(roman)) {
+            for (const IndexEntry& e : spread(entries(roman), 80, true)) {
                 const std::string title = titleOf(e.text);
                 const QString typed = titleStart(title, 12);
-                if (typed.isEmpty() || !typed.at(0).isLetter())
+                // A list opens the search box with a letter key or a chord; ñ (the grave key) is left
+                // to the list, so a title that begins with it is typed from the box only.
+                if (typed.isEmpty() || !typed.at(0).isLetter() || typed.at(0) == QChar(0x00F1))
                     continue;
                 typeSearch(typed);
                 // The sūtra shown has a title that begins as typed (the first of equal beginnings).

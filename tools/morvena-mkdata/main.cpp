@@ -1,6 +1,8 @@
 // morvena-mkdata: writes a data folder (sutra.pni and rurire.idx) with the program's own writers.
 //
-//   morvena-mkdata --out <folder> <source.txt>...   the sample corpus from its readable sources
+//   morvena-mkdata --out <folder> [--sutras <sutrapatha.tsv> [--numbers <kaumudi_numbers.tsv>]] <source.txt>...
+//       the sample corpus: every sūtra of the sūtra table with its Kaumudī numbers, and the written
+//       records of the source files laid over them (without a table: the written records alone)
 //   morvena-mkdata --synthetic <count> <folder>       a generated corpus of <count> sūtras
 
 #include "corpus/sample_source.h"
@@ -17,7 +19,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: morvena-mkdata --out <folder> <source.txt>...\n"
+                 "usage: morvena-mkdata --out <folder> [--sutras <table.tsv> [--numbers <table.tsv>]] <source.txt>...\n"
                  "       morvena-mkdata --synthetic <count> <folder>\n");
     return 2;
 }
@@ -43,11 +45,17 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (args.size() >= 3 && args[0] == "--out") {
-        std::vector<std::filesystem::path> sources(args.begin() + 2, args.end());
+    if (args.size() >= 2 && args[0] == "--out") {
+        morvena::SampleDataInputs inputs;
+        std::size_t i = 2;
+        for (; i + 1 < args.size() && (args[i] == "--sutras" || args[i] == "--numbers"); i += 2)
+            (args[i] == "--sutras" ? inputs.sutraTable : inputs.numbersTable) = std::filesystem::path(args[i + 1]);
+        inputs.sources.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+        if (inputs.sutraTable.empty() && inputs.sources.empty())
+            return usage();
         std::string error;
         int count = 0;
-        if (!morvena::buildSampleDataFolder(sources, std::string(args[1]), &error, &count)) {
+        if (!morvena::buildSampleDataFolder(inputs, std::string(args[1]), &error, &count)) {
             std::fprintf(stderr, "morvena-mkdata: %s\n", error.c_str());
             return 1;
         }
