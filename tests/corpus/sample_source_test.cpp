@@ -117,12 +117,17 @@ TEST(SampleSource, FolderRefusesReferencesOutOfOrder)
     const auto a = dir.write("a.txt", "@ 1.1.002\nsutra: a\n");
     const auto b = dir.write("b.txt", "@ 1.1.001\nsutra: b\n");
     std::string error;
-    EXPECT_FALSE(buildSampleDataFolder({.sources = {b, a}}, dir.path() / "out", &error));
+    const auto only = [](std::vector<std::filesystem::path> sources) {
+        SampleDataInputs inputs;
+        inputs.sources = std::move(sources);
+        return inputs;
+    };
+    EXPECT_FALSE(buildSampleDataFolder(only({b, a}), dir.path() / "out", &error));
     EXPECT_NE(error.find("does not come after 1.1.002"), std::string::npos) << error;
     const auto c = dir.write("c.txt", "@ 1.1.002\nsutra: c\n");
-    EXPECT_FALSE(buildSampleDataFolder({.sources = {a, c}}, dir.path() / "out", &error));
+    EXPECT_FALSE(buildSampleDataFolder(only({a, c}), dir.path() / "out", &error));
     const auto d = dir.write("d.txt", "@ 1.1.001abcdefgh\nsutra: d\n");
-    EXPECT_FALSE(buildSampleDataFolder({.sources = {d}}, dir.path() / "out", &error));
+    EXPECT_FALSE(buildSampleDataFolder(only({d}), dir.path() / "out", &error));
     EXPECT_NE(error.find("is not chapter.quarter.number"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "out" / "sutra.pni"));
 }
