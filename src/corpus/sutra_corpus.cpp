@@ -128,8 +128,7 @@ std::string_view SutraCorpus::rtfHeader()
 void SutraCorpus::close()
 {
     isOpen_ = false;
-    bytes_.clear();
-    bytes_.shrink_to_fit();
+    bytes_ = std::make_shared<const std::string>();
     version_ = kDefaultSutraFileVersion;
     hdrByte8_ = kDefaultHdrByte8;
     slots_ = ViewSlots::olderOrder();
@@ -205,9 +204,9 @@ LoadOutcome SutraCorpus::open(const std::filesystem::path& sutraFilePath, std::u
     if (bytes.size() < static_cast<std::size_t>(kSutraHeaderSize))
         return damaged("its header is cut short.");
 
-    bytes_ = std::move(bytes);
-    version_ = static_cast<std::uint8_t>(bytes_[5]);
-    hdrByte8_ = static_cast<std::uint8_t>(bytes_[7]);
+    bytes_ = std::make_shared<const std::string>(std::move(bytes));
+    version_ = static_cast<std::uint8_t>((*bytes_)[5]);
+    hdrByte8_ = static_cast<std::uint8_t>((*bytes_)[7]);
     slots_ = ViewSlots::forVersion(version_);
     captions_ = dvnViewCaptionsFor(slots_);
 
@@ -277,7 +276,7 @@ bool recordsTileDirectory(std::string_view file, std::int64_t dirPos, std::strin
 
 bool SutraCorpus::readDirectory(std::string& why)
 {
-    const std::string_view file(bytes_);
+    const std::string_view file(*bytes_);
     const std::int64_t size = static_cast<std::int64_t>(file.size());
     const std::int64_t dirPos = readNum3(file, 10);
     if (dirPos < static_cast<std::int64_t>(kFirstRecordPosition) || dirPos > size + 1) {
@@ -358,7 +357,7 @@ bool SutraCorpus::readDirectory(std::string& why)
 
 void SutraCorpus::buildLists()
 {
-    const std::string_view file(bytes_);
+    const std::string_view file(*bytes_);
     std::vector<ListedSutra> listed(static_cast<std::size_t>(sutraCount_) + 1);
     auto& E0 = lists_[static_cast<int>(IndexListId::E0)];
     auto& E3 = lists_[static_cast<int>(IndexListId::E3)];
@@ -502,7 +501,7 @@ std::string SutraCorpus::fileRecordE(int n) const
     const SutraSlot* s = slot(n);
     if (!s || s->offsetE == 0)
         return {};
-    return bytes_.substr(s->offsetE - 1, s->lenE);
+    return bytes_->substr(s->offsetE - 1, s->lenE);
 }
 
 std::string SutraCorpus::fileRecordD(int n) const
@@ -510,7 +509,7 @@ std::string SutraCorpus::fileRecordD(int n) const
     const SutraSlot* s = slot(n);
     if (!s || s->offsetD == 0)
         return {};
-    return bytes_.substr(s->offsetD - 1, s->lenD);
+    return bytes_->substr(s->offsetD - 1, s->lenD);
 }
 
 std::string SutraCorpus::romanRecord(int n) const
@@ -602,7 +601,7 @@ std::string SutraCorpus::reference(int n) const
     const SutraSlot* s = slot(n);
     if (!s || s->offsetE == 0)
         return {};
-    const std::string_view rec = std::string_view(bytes_).substr(s->offsetE - 1, s->lenE);
+    const std::string_view rec = std::string_view(*bytes_).substr(s->offsetE - 1, s->lenE);
     return std::string(rec.substr(0, rec.find('\0')));
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,7 +128,9 @@ public:
     WordIndex& wordIndex() { return wordIndex_; }
 
     // The whole file as it was read.
-    const std::string& fileBytes() const { return bytes_; }
+    const std::string& fileBytes() const { return *bytes_; }
+    // The same bytes, kept alive for a reader that outlives a reload (the text search's snapshot).
+    std::shared_ptr<const std::string> sharedFileBytes() const { return bytes_; }
 
 private:
     struct SutraSlot {
@@ -142,7 +145,7 @@ private:
 
     bool isOpen_ = false;
     std::filesystem::path path_;
-    std::string bytes_;
+    std::shared_ptr<const std::string> bytes_ = std::make_shared<const std::string>(); // never null
     std::uint8_t version_ = kDefaultSutraFileVersion;
     std::uint8_t hdrByte8_ = kDefaultHdrByte8;
     ViewSlots slots_ = ViewSlots::olderOrder();

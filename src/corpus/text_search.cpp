@@ -128,6 +128,7 @@ void TextSearchSnapshot::start(const ViewSlots& slots, std::string_view topicTex
     topic_ = searchTopicOf(topicKey_);
     topicSlot_ = slotOfTopic(slots, topic_);
     sutraSlot_ = slots.idxSutra;
+    file_ = std::make_shared<const std::string>();
     arena_.clear();
     items_.clear();
 }
@@ -141,37 +142,49 @@ std::uint32_t TextSearchSnapshot::put(std::string_view bytes)
 
 void TextSearchSnapshot::addRecord(int sutra, std::string_view record, bool readable)
 {
+    if (!readable || record.empty()) {
+        SearchItem item;
+        item.sutra = sutra;
+        items_.push_back(item);
+        return;
+    }
+    const std::uint32_t at = put(record);
+    addItem(sutra, arena_, at, record.size(), true);
+}
+
+void TextSearchSnapshot::addItem(int sutra, std::string_view base, std::size_t begin, std::size_t len, bool own)
+{
     SearchItem item;
     item.sutra = sutra;
-    if (readable && !record.empty() && romanRecordHasReference(record)) {
+    const std::string_view record = base.substr(begin, len);
+    const auto offsetOf = [&](std::string_view piece) {
+        return static_cast<std::uint32_t>(piece.data() - base.data());
+    };
+    if (!record.empty() && romanRecordHasReference(record)) {
         item.searchable = true;
-        std::string_view reference = romanRecordField(record, 0);
-        std::string number;
+        item.own = own ? SearchItem::kOwnRef | SearchItem::kOwnText | SearchItem::kOwnLine : 0;
+        const std::string_view reference = romanRecordField(record, 0);
+        item.refBegin = offsetOf(reference);
+        item.refLen = static_cast<std::uint32_t>(reference.size());
+        const std::string_view text = topicSlot_ > 0 ? romanRecordField(record, topicSlot_) : std::string_view{};
+        const std::string_view line =
+            firstLineOf(trimLeadingBlanks(topicSlot_ == sutraSlot_ ? text : romanRecordField(record, sutraSlot_)));
+        // An empty piece may lie outside the record: it is kept as an empty piece at the record's start.
+        item.textBegin = text.empty() ? static_cast<std::uint32_t>(begin) : offsetOf(text);
+        item.textLen = static_cast<std::uint32_t>(text.size());
+        item.lineBegin = line.empty() ? static_cast<std::uint32_t>(begin) : offsetOf(line);
+        item.lineLen = static_cast<std::uint32_t>(line.size());
         const int k = numberIndexOf(topic_);
         if (k >= 0) {
             // The number's two digits must both be in the record; otherwise the reference stays.
             const std::string_view block = romanRecordField(record, kKaumudiBlockField);
             if (block.size() >= static_cast<std::size_t>(2 * k + 2)) {
-                const std::uint32_t value = decodeNum2(block.substr(2 * k, 2));
-                number = std::to_string(value);
-                reference = number;
+                const std::string number = std::to_string(decodeNum2(block.substr(2 * k, 2)));
+                // Last: `put` may move the snapshot's own bytes, which `record` may lie in.
+                item.refBegin = put(number);
+                item.refLen = static_cast<std::uint32_t>(number.size());
+                item.own |= SearchItem::kOwnRef;
             }
-        }
-        item.refLen = static_cast<std::uint32_t>(reference.size());
-        item.refBegin = put(reference);
-        const std::string_view text = topicSlot_ > 0 ? romanRecordField(record, topicSlot_) : std::string_view{};
-        item.textLen = static_cast<std::uint32_t>(text.size());
-        item.textBegin = put(text);
-        if (topicSlot_ == sutraSlot_) {
-            // The first line lies inside the text just copied.
-            const std::string_view trimmed = trimLeadingBlanks(text);
-            const std::string_view line = firstLineOf(trimmed);
-            item.lineBegin = item.textBegin + static_cast<std::uint32_t>(trimmed.data() - text.data());
-            item.lineLen = static_cast<std::uint32_t>(line.size());
-        } else {
-            const std::string_view line = firstLineOf(trimLeadingBlanks(romanRecordField(record, sutraSlot_)));
-            item.lineLen = static_cast<std::uint32_t>(line.size());
-            item.lineBegin = put(line);
         }
     }
     items_.push_back(item);
@@ -181,10 +194,12 @@ TextSearchSnapshot TextSearchSnapshot::take(const SutraCorpus& corpus, std::stri
 {
     TextSearchSnapshot snap;
     snap.start(corpus.viewSlots(), topicText);
-    const std::string_view file = corpus.fileBytes();
+    snap.file_ = corpus.sharedFileBytes();
+    const std::string_view file = *snap.file_;
     // A sūtra without a Roman record keeps its number in the file (its directory entry has
     // position 0) so that later sūtras keep theirs; the scan passes over it and goes on to the end.
     const int last = std::min(corpus.sutraCount(), kSearchScanLimit);
+    snap.items_.reserve(static_cast<std::size_t>(std::max(last, 0)));
     for (int n = 1; n <= last; ++n) {
         const std::string& edited = corpus.editedRecE(n);
         if (!edited.empty()) {
@@ -196,8 +211,10 @@ TextSearchSnapshot TextSearchSnapshot::take(const SutraCorpus& corpus, std::stri
             continue;
         const std::uint64_t begin = offset - 1;
         const std::uint64_t len = corpus.recLenE(n);
-        const bool readable = begin + len <= file.size();
-        snap.addRecord(n, readable ? file.substr(begin, len) : std::string_view{}, readable);
+        if (begin + len <= file.size())
+            snap.addItem(n, file, begin, len, false);
+        else
+            snap.addRecord(n, {}, false);
     }
     return snap;
 }

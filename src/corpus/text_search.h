@@ -3,16 +3,19 @@
 // The text search of the Search window (`getRecToSearch`): a scan of one view of every sūtra for a
 // word, giving the hit list and the search report as RTF. Plain C++ over the corpus model.
 //
-// The search never touches the records the browser shows: it takes a snapshot of what it reads (the
-// reference, the view searched, the first line of the sūtra text and the commentary number) from
-// the Roman records as the program shows them, the edit cache winning over the file, and works on
-// that snapshot alone, so it can run on a worker thread while the user goes on.
+// The search never touches the records the browser shows: it takes a snapshot of where it reads (the
+// reference, the view searched, the first line of the sūtra text and the commentary number) in the
+// Roman records as the program shows them, the edit cache winning over the file, and works on that
+// snapshot alone, so it can run on a worker thread while the user goes on. The snapshot copies no
+// view out of the file: it shares the file's bytes, which a reload replaces but never changes, and
+// copies only the records the user has edited.
 
 #include "corpus/sutra_file.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,16 +42,19 @@ inline constexpr std::string_view kReportHeadSize = "\\fs20";  // the heading si
 inline constexpr std::string_view kReportRomanSize = "\\fs26"; // the Roman size table's entry 1
 inline constexpr int kSearchScanLimit = kMaxSutras;
 
-// What the search reads of one sūtra, cut out of its Roman record.
+// What the search reads of one sūtra: pieces of its Roman record, each as a position and length in
+// the file's bytes or, for an edited record and a commentary number, in the snapshot's own bytes.
 struct SearchItem {
     int sutra = 0;               // 1-based, Aṣṭādhyāyī order
     bool searchable = false;     // a non-empty, readable record with a reference
+    std::uint8_t own = 0;        // which pieces lie in the snapshot's own bytes (kOwnRef, kOwnText, kOwnLine)
     std::uint32_t refBegin = 0, refLen = 0;   // the reference of a hit (record field 0 or a number)
     std::uint32_t textBegin = 0, textLen = 0; // the view searched
     std::uint32_t lineBegin = 0, lineLen = 0; // first line of the sūtra text, leading blanks removed
+    static constexpr std::uint8_t kOwnRef = 1, kOwnText = 2, kOwnLine = 4;
 };
 
-// The snapshot one search works on. It owns copies of every byte it refers to.
+// The snapshot one search works on. It keeps alive every byte it refers to.
 class TextSearchSnapshot {
 public:
     TextSearchSnapshot() = default;
@@ -64,25 +70,38 @@ public:
     const std::string& topicKey() const { return topicKey_; }
     SearchTopic topic() const { return topic_; }
     const std::vector<SearchItem>& items() const { return items_; }
-    std::string_view reference(const SearchItem& item) const { return view(item.refBegin, item.refLen); }
-    std::string_view text(const SearchItem& item) const { return view(item.textBegin, item.textLen); }
-    std::string_view firstLine(const SearchItem& item) const { return view(item.lineBegin, item.lineLen); }
+    std::string_view reference(const SearchItem& item) const
+    {
+        return view(item.refBegin, item.refLen, item.own & SearchItem::kOwnRef);
+    }
+    std::string_view text(const SearchItem& item) const
+    {
+        return view(item.textBegin, item.textLen, item.own & SearchItem::kOwnText);
+    }
+    std::string_view firstLine(const SearchItem& item) const
+    {
+        return view(item.lineBegin, item.lineLen, item.own & SearchItem::kOwnLine);
+    }
 
-    // Adds one sūtra from its record; `readable` false marks a record that could not be read.
+    // Adds one sūtra from a record the snapshot copies; `readable` false marks a record that could
+    // not be read.
     void addRecord(int sutra, std::string_view record, bool readable = true);
 
 private:
-    std::string_view view(std::uint32_t begin, std::uint32_t len) const
+    std::string_view view(std::uint32_t begin, std::uint32_t len, bool own) const
     {
-        return std::string_view(arena_).substr(begin, len);
+        return std::string_view(own ? arena_ : *file_).substr(begin, len);
     }
     void start(const ViewSlots& slots, std::string_view topicText);
     std::uint32_t put(std::string_view bytes);
+    // Adds one sūtra whose record lies in `base` (the file's bytes or the snapshot's own) at `begin`.
+    void addItem(int sutra, std::string_view base, std::size_t begin, std::size_t len, bool own);
 
     std::string topicKey_;
     SearchTopic topic_ = SearchTopic::Unknown;
     int topicSlot_ = 0; // 0 for an unknown topic: the text searched is empty
     int sutraSlot_ = 1;
+    std::shared_ptr<const std::string> file_ = std::make_shared<const std::string>();
     std::string arena_;
     std::vector<SearchItem> items_;
 };
