@@ -51,13 +51,18 @@ struct ShowRun {
     std::int64_t now = 0;
     int stageChanges = 0;
     int closes = 0;
-    explicit ShowRun(bool realSounds = false, bool scrollIt = true, unsigned seed = 1)
-        : show(withScroll(smallScreen(realSounds), scrollIt), &sound, seeded(seed))
+    explicit ShowRun(bool realSounds = false, bool scrollIt = true, unsigned seed = 1, int thunderCapMs = 8000)
+        : show(withCap(withScroll(smallScreen(realSounds), scrollIt), thunderCapMs), &sound, seeded(seed))
     {
         setShowRunning(false);
         show.onStageChanged = [this] { ++stageChanges; };
         show.onClose = [this] { ++closes; };
         show.load(drawnDesktop(QSize(320, 240)), now);
+    }
+    static IntroSettings withCap(IntroSettings s, int capMs)
+    {
+        s.thunderCapMs = capMs;
+        return s;
     }
     static IntroSettings withScroll(IntroSettings s, bool on)
     {
@@ -133,6 +138,10 @@ TEST(IntroShow, MissingSoundsAreSilenceAndHoldNothingUp)
     ASSERT_EQ(run.show.phase(), Phase::Closed);
     EXPECT_LT(run.enteredAt(Phase::Pause) - run.enteredAt(Phase::Lightning), 3 * 200);
     EXPECT_EQ(run.show.sutrasPrinted(), 14);
+    // However long a thunder file says it plays, the wait for it is capped.
+    ShowRun capped(true, true, 1, 100);
+    capped.runUntil(200000, Phase::Closed);
+    EXPECT_LT(capped.enteredAt(Phase::Pause) - capped.enteredAt(Phase::Lightning), 3 * (100 + 200));
 }
 
 TEST(IntroShow, SkipAtEachPhaseDrawsAndPlaysNothingMore)
