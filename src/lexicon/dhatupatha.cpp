@@ -1,6 +1,6 @@
 #include "lexicon/dhatupatha.h"
 
-#include "corpus/atomic_write.h"
+#include "lexicon/lexicon_table.h"
 #include "lexicon/ganapatha.h"
 #include "script/key_chords.h"
 
@@ -10,68 +10,22 @@ namespace morvena {
 
 namespace {
 
-constexpr char kNbsp = '\xA0';
-
 std::string_view trimmed(std::string_view s)
 {
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
-unsigned char lowerByte(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<unsigned char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-        return static_cast<unsigned char>(c + 32);
-    if (c == 0x8A || c == 0x8C || c == 0x8E)
-        return static_cast<unsigned char>(c + 16);
-    if (c == 0x9F)
-        return 0xFF;
-    if (c == 0xBC)
-        return 0xBD;
-    if (c == 0xBA)
-        return 0xBB;
-    return c;
+    return trimBlanks(s);
 }
 
 std::string lowered(std::string_view s)
 {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(lowerByte(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// Separator of one line: "," when its first comma stands at position 1 to 9, else U+00A0.
-char separatorOf(std::string_view line)
-{
-    const std::size_t comma = line.find(',');
-    return comma != std::string_view::npos && comma < 9 ? ',' : kNbsp;
-}
-
-std::vector<std::string> splitAtChar(std::string_view text, char sep)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            out.emplace_back(text.substr(start));
-            return out;
-        }
-        out.emplace_back(text.substr(start, at - start));
-        start = at + 1;
-    }
+    return lowerRoman(s);
 }
 
 std::vector<std::string> splitRecord(std::string_view line)
 {
-    return splitAtChar(line, separatorOf(line));
+    return splitLexiconLine(line);
 }
+
+constexpr LexiconLayout kDhatuLayout{kDhatuDefaultColumns, kDhatuDefaultWidths, LexiconHeaderRule::ShortLine};
 
 // The whole number a text begins with (blanks skipped, optional sign); 0 for none.
 long long leadingNumber(std::string_view s)
@@ -137,48 +91,28 @@ DhatuRoles dhatuRoles(const std::vector<std::string>& columnNames)
 
 DhatuTable parseDhatuTable(std::string_view bytes)
 {
+    const LexiconTable lexicon = LexiconTable::parse(bytes, kDhatuLayout);
     DhatuTable t;
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string_view::npos)
-            end = bytes.size();
-        lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    auto headerLine = [&lines](std::size_t k, std::string_view fallback) {
-        const std::string_view line = k < lines.size() ? trimmed(lines[k]) : std::string_view();
-        return line.size() < 2 ? splitAtChar(fallback, ',') : splitRecord(line);
-    };
-    t.columnNames = headerLine(0, kDhatuDefaultColumns);
-    t.columnWidths = headerLine(1, kDhatuDefaultWidths);
-    for (std::size_t i = 2; i < lines.size(); ++i) {
-        const std::string_view line = trimmed(lines[i]);
-        if (!line.empty())
-            t.records.emplace_back(line);
-    }
+    t.columnNames = lexicon.columnNames();
+    t.columnWidths = lexicon.columnWidths();
+    t.records = lexicon.records();
     t.roles = dhatuRoles(t.columnNames);
     return t;
 }
 
 std::optional<DhatuTable> readDhatuPatha(const std::filesystem::path& path, std::string* message)
 {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) {
-        *message = "The Dhātupāṭha table \"" + path.filename().string() + "\" is missing.";
+    LexiconFileLoad load = loadLexiconFile(path, kDhatuLayout, "Dhatupatha");
+    if (!load.ok()) {
+        *message = load.message;
         return std::nullopt;
     }
-    std::string bytes, error;
-    if (!readFileBytes(path, bytes, &error)) {
-        *message = "The Dhātupāṭha table \"" + path.filename().string() + "\" could not be read: " + error;
-        return std::nullopt;
-    }
-    if (bytes.empty()) {
-        *message = "The Dhātupāṭha table \"" + path.filename().string() + "\" is empty.";
-        return std::nullopt;
-    }
-    return parseDhatuTable(bytes);
+    DhatuTable t;
+    t.columnNames = load.table.columnNames();
+    t.columnWidths = load.table.columnWidths();
+    t.records = load.table.records();
+    t.roles = dhatuRoles(t.columnNames);
+    return t;
 }
 
 const std::array<GanaEntry, kGanaCount + 1>& ganaTable()

@@ -1,0 +1,149 @@
+#pragma once
+
+// The roots-and-meanings window `frmUSarga` ("Verbal Roots and their Meanings"): the roots of the
+// Dhātupāṭha grid in four trees (Roman or Devanagari, with or without the it-marker) with their
+// upasarga forms as branches, the meanings grid of the chosen root or form with a column per
+// language, the root's data above them, zoom buttons and a verse ticker below. It stays above the
+// other windows and lives as long as the program: closing it only hides it.
+
+#include "lexicon/dhatupatha.h"
+#include "lexicon/upasarga.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace morvena {
+
+class DhatuToolContext;
+class GridAdapter;
+class lbl3D;
+
+class frmUSarga : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmUSarga(DhatuToolContext& ctx, QWidget* parent = nullptr);
+    ~frmUSarga() override;
+
+    // ---- the trees (filled by the Dhātupāṭha window) ----
+    QTreeWidget* tree(int index) const { return tvDhatu_[index]; }
+    void clearTrees();
+    void addRootNodes(const std::vector<DhatuRootNode>& nodes);
+    // Adds the upasarga nodes under their roots; a node whose root is not in the trees, or whose
+    // key is there already, is left out.
+    void addBranches(const std::vector<UpasargaNode>& nodes);
+    // The first visible tree (0 when none is).
+    int visibleTree() const;
+    // Selects the node of `key` in all four trees; its text (Roman bytes for trees 0 and 2, glyph
+    // bytes for 1 and 3) and Tag in tree `tree`. Nothing when no node has the key.
+    struct NodeData {
+        std::string text;
+        std::string tag;
+    };
+    std::optional<NodeData> selectKey(const std::string& key, int tree);
+
+    // ---- meanings ----
+    // Fills the grid and the captions for a root (`child` false) or an upasarga form. `tree` is
+    // the tree the node came from (it decides where the Tag holds the Roman forms).
+    void getMeaning(const std::string& data, const std::string& key, bool child, const std::string& othParam,
+                    int tree);
+    void showRef();
+    // Shows the window at a root: starts the ticker, focuses the visible tree.
+    void showAtRoot();
+
+    // ---- handlers ----
+    void tvDhatu_NodeClick(int index, QTreeWidgetItem* item);
+    void mLang_Click(int index);
+    void mRoots_Click(bool withIt);
+    void mScript_Click(bool devanagari);
+    void cbZoom_Click(int index);
+    void tmrTick_Timer();
+    void fgMeaning_MouseUp(Qt::MouseButton button, const QPoint& gridPos);
+    void fgMeaning_MouseMove(const QPoint& gridPos, Qt::KeyboardModifiers modifiers);
+    void Form_Resize();
+
+    // ---- state, for tests ----
+    GridAdapter* fgMeaning() const { return fgMeaning_; }
+    lbl3D* infoLabel(int i) const { return lbl3DDhatu_[i]; }
+    QLabel* lblUS(int i) const { return lblUS_[i]; }
+    QLabel* lblSloka(int i) const { return lblSloka_[i]; }
+    QFrame* refBox() const { return pbRef_; }
+    QLabel* refLabel() const { return lblRef_; }
+    QToolButton* zoomButton(int i) const { return cbZoom_[i]; }
+    QTimer* tickTimer() const { return tmrTick_; }
+    QAction* langAction(int i) const { return mLang_[i]; }
+    QMenu* langMenu() const { return mpopLang_; }
+    QMenu* treeMenu() const { return mpopLangA_; }
+    int zoomStep() const { return zoomStep_; }
+    const std::array<int, 5>& langColWidths() const { return langColWidths_; }
+    bool tickerEnabled() const { return tickerEnabled_; }
+    static constexpr const char* kNotFound = ".: Meaning not Found :.";
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyZoom();
+    void showTree(int index);
+    QFont treeFont(int index) const;
+    bool readTable();
+
+    DhatuToolContext& ctx_;
+    QFrame* frDhatu_ = nullptr;
+    std::array<lbl3D*, 4> lbl3DDhatu_{};
+    QFrame* frLine_ = nullptr;
+    std::array<QLabel*, 2> lblUS_{};
+    std::array<QTreeWidget*, 4> tvDhatu_{};
+    std::array<QHash<QString, QTreeWidgetItem*>, 4> keys_;
+    GridAdapter* fgMeaning_ = nullptr;
+    QFrame* pbRef_ = nullptr;
+    QLabel* lblRef_ = nullptr;
+    QFrame* frSloka_ = nullptr;
+    std::array<QToolButton*, 2> cbZoom_{};
+    std::array<QLabel*, 2> lblSloka_{};
+    QTimer* tmrTick_ = nullptr;
+    QMenu* mpopLang_ = nullptr;
+    std::array<QAction*, 5> mLang_{};
+    QMenu* mpopLangA_ = nullptr;
+    QAction* mRootsIT_ = nullptr;
+    QAction* mRoots_ = nullptr;
+    QAction* mDev_ = nullptr;
+    QAction* mEng_ = nullptr;
+
+    int zoomStep_ = 0;
+    std::array<int, 5> langColWidths_{2500, 2500, 2500, 2500, 2500};
+    std::string lastData_, lastCode_, lastOthParam_;
+    bool lastChild_ = false;
+    int lastTree_ = 0;
+    std::string refsText_;
+    int refCol_ = 0;
+    int refX_ = 0, refY_ = 0;
+    bool refActive_ = false;
+    int moveRow_ = 0, moveCol_ = 0;
+    VerseTicker ticker_;
+    bool tickerEnabled_ = false;
+    std::vector<std::string> tableLines_;
+    bool tableRead_ = false;
+    bool tableReported_ = false;
+    std::vector<std::string> refsOfRow_; // the references cell of each grid row (from 1)
+};
+
+} // namespace morvena

@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+#include "controls/c_tooltip.h"
+#include "controls/grid_adapter.h"
+#include "controls/lbl3d.h"
+#include "dhatu/dhatu_fixture.h"
+#include "script/display_codec.h"
+#include "tools/lexicon/frm_dhatu.h"
+#include "tools/lexicon/frm_usarga.h"
+
+namespace morvena::testing {
+namespace {
+
+class DhatuWindow : public DhatuFixture {
+protected:
+    frmDhatu* open()
+    {
+        auto* w = new frmDhatu(*ctx_);
+        w->resize(1400, 800);
+        w->show();
+        QTest::qWait(20);
+        return w;
+    }
+};
+
+TEST_F(DhatuWindow, AllRootsThenOneGana)
+{
+    frmDhatu* w = open();
+    GridAdapter* g = w->grid();
+    EXPECT_EQ(g->dataRowCount(), 2229);
+    EXPECT_EQ(w->titleLabel()->caption(), "Dhātupāṭha");
+    EXPECT_EQ(w->vikaranaLabel()->caption(), "");
+    EXPECT_EQ(g->columnCount(), 17);
+    EXPECT_GT(g->columnWidthTwips(13), 0) << "all roots show the pada";
+    shoot(w, "dhatupatha-all");
+
+    w->lbl3DButton_Click(1);
+    EXPECT_EQ(w->pressedButton(), 1);
+    EXPECT_EQ(w->titleLabel()->caption(), "1. Bhvādi");
+    EXPECT_EQ(w->vikaranaLabel()->caption(), "śap");
+    EXPECT_EQ(g->dataRowCount(), 1156);
+    EXPECT_EQ(g->text(1, 1), "1");
+    EXPECT_EQ(g->text(1, 2), "1.1");
+    EXPECT_EQ(g->text(1, 4), " भू");
+    EXPECT_EQ(g->text(1, 5), " bhū");
+    EXPECT_EQ(g->text(2, 8), " एध वृद्धौ");
+    EXPECT_EQ(g->text(1, 12), "śap");
+    for (int c : {0, 3, 13, 14})
+        EXPECT_EQ(g->columnWidthTwips(c), 0) << c;
+    shoot(w, "dhatupatha-gana1");
+
+    // "Others" changes nothing.
+    w->lbl3DButton_Click(11);
+    EXPECT_EQ(w->pressedButton(), 1);
+    EXPECT_EQ(g->dataRowCount(), 1156);
+
+    // Back to all roots: the header is rebuilt and hidden columns come back.
+    w->lbl3DButton_Click(0);
+    EXPECT_EQ(g->dataRowCount(), 2229);
+    EXPECT_GT(g->columnWidthTwips(13), 0);
+    delete w;
+}
+
+TEST_F(DhatuWindow, RootTreesFollowTheGrid)
+{
+    frmDhatu* w = open();
+    frmUSarga* roots = ctx_->existingRootsWindow();
+    ASSERT_NE(roots, nullptr);
+    EXPECT_FALSE(roots->isVisible());
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(roots->tree(t)->topLevelItemCount(), 2229) << t;
+    w->lbl3DButton_Click(2);
+    EXPECT_EQ(roots->tree(0)->topLevelItemCount(), 76);
+    EXPECT_EQ(roots->tree(3)->topLevelItemCount(), 76);
+    delete w;
+}
+
+TEST_F(DhatuWindow, HeaderClicksSort)
+{
+    frmDhatu* w = open();
+    w->lbl3DButton_Click(9);
+    GridAdapter* g = w->grid();
+    const int n = g->dataRowCount();
+    w->fgDhatu_HeaderClick(1, Qt::LeftButton, {});
+    EXPECT_EQ(g->text(1, 1), QString::number(n)) << "Sl descending";
+    w->fgDhatu_HeaderClick(1, Qt::LeftButton, {});
+    EXPECT_EQ(g->text(1, 1), "1");
+    w->fgDhatu_HeaderClick(5, Qt::LeftButton, {}); // the shared counter is at 3: root order
+    const QString first = g->text(1, 5);
+    w->fgDhatu_HeaderClick(5, Qt::LeftButton, {}); // 1 → 2? the third click on a root column: ending order
+    EXPECT_NE(g->text(1, 5), QString()) << first.toStdString();
+    delete w;
+}
+
+TEST_F(DhatuWindow, TypingFindsARoot)
+{
+    frmDhatu* w = open();
+    w->lbl3DButton_Click(1);
+    GridAdapter* g = w->grid();
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_B);
+    QLineEdit* box = w->findBox();
+    ASSERT_TRUE(box->isVisible());
+    QTest::keyClick(box, Qt::Key_H);
+    EXPECT_EQ(box->text(), "bh");
+    ASSERT_GT(w->findRow(), 0);
+    EXPECT_TRUE(g->text(w->findRow(), 5).trimmed().startsWith("bh"));
+    for (int r = 1; r < w->findRow(); ++r)
+        EXPECT_FALSE(g->text(r, 5).trimmed().startsWith("bh")) << r;
+    // Keys pressed in the grid while the box is open do nothing.
+    EXPECT_TRUE(w->fgDhatu_KeyDown('K', 0));
+    EXPECT_EQ(box->text(), "bh");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(w->findRow(), 0);
+
+    // A number-pad minus opens the box with "-".
+    g->setFocus();
+    EXPECT_TRUE(w->fgDhatu_KeyDown(109, 0));
+    EXPECT_EQ(box->text(), "-");
+    delete w;
+}
+
+TEST_F(DhatuWindow, HoverTipsAndTheColumnMenu)
+{
+    frmDhatu* w = open();
+    w->lbl3DButton_Click(0);
+    EXPECT_TRUE(w->toolTipTimer()->isActive());
+    w->tmrToolTip_Timer();
+    EXPECT_FALSE(w->toolTipTimer()->isActive());
+
+    // Unchecking a column hides it; checking it again restores its width.
+    QAction* pada = w->columnActions()[13];
+    const int width = w->grid()->columnWidthTwips(13);
+    pada->trigger();
+    EXPECT_EQ(w->grid()->columnWidthTwips(13), 0);
+    pada->trigger();
+    EXPECT_EQ(w->grid()->columnWidthTwips(13), width);
+
+    // A header double click fits the column to its text, a second one brings the width back.
+    const int meaning = w->grid()->columnWidthTwips(10);
+    w->grid()->setColumnWidthTwips(5, 300);
+    w->fgDhatu_HeaderDblClick(5);
+    EXPECT_GT(w->grid()->columnWidthTwips(5), 300);
+    Q_UNUSED(meaning);
+    delete w;
+}
+
+TEST_F(DhatuWindow, MissingTableIsReportedAndShowsAnEmptyGrid)
+{
+    ctx_->dhatupathaTmp = work() / "none.tmp";
+    frmDhatu* w = open();
+    ASSERT_FALSE(prompter_.asked.empty());
+    EXPECT_NE(prompter_.asked.front().text.find("missing"), std::string::npos);
+    EXPECT_EQ(w->grid()->dataRowCount(), 0);
+    w->lbl3DButton_Click(3);
+    EXPECT_EQ(w->grid()->dataRowCount(), 0);
+    delete w;
+}
+
+TEST_F(DhatuWindow, DoubleClickShowsTheRootWithItsMeanings)
+{
+    frmDhatu* w = open();
+    w->lbl3DButton_Click(1);
+    GridAdapter* g = w->grid();
+    // gam: 1.1137 in the order of the gaṇa.
+    int row = 0;
+    for (int r = 1; r <= g->dataRowCount(); ++r)
+        if (g->text(r, 2) == "1.1137")
+            row = r;
+    ASSERT_GT(row, 0);
+    w->fgDhatu_RowDblClick(row);
+    frmUSarga* roots = ctx_->existingRootsWindow();
+    ASSERT_TRUE(roots->isVisible());
+    EXPECT_TRUE(roots->tickerEnabled());
+    EXPECT_EQ(roots->infoLabel(0)->caption(), " gam (gamḷ)  1.1137");
+    EXPECT_EQ(roots->infoLabel(1)->caption(), "śap");
+    EXPECT_EQ(roots->infoLabel(2)->caption(), "Parasmaipada");
+    EXPECT_EQ(roots->infoLabel(3)->caption(), "Aniṭ  ");
+    GridAdapter* m = roots->fgMeaning();
+    ASSERT_EQ(m->dataRowCount(), 2);
+    EXPECT_EQ(m->text(1, 0), "1.");
+    EXPECT_EQ(m->text(1, 1), "to go, move");
+    EXPECT_EQ(m->text(2, 1), "Dhātupāṭha: gatau");
+    EXPECT_EQ(roots->lblUS(1)->text(), "gam");
+    QTreeWidgetItem* node = roots->tree(0)->currentItem();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->text(0), "gam");
+    EXPECT_EQ(node->childCount(), 13);
+    EXPECT_EQ(roots->tree(1)->currentItem()->text(0), "गम्");
+
+    // Upasarga names in Devanagari in trees 1 and 3, in Roman in trees 0 and 2.
+    QTreeWidgetItem* dvnNode = roots->tree(1)->currentItem();
+    EXPECT_EQ(node->child(0)->text(0), "adhi");
+    EXPECT_EQ(dvnNode->child(0)->text(0), "अधि");
+    EXPECT_EQ(roots->tree(3)->currentItem()->child(5)->text(0), "आङ्");
+    EXPECT_EQ(roots->tree(2)->currentItem()->child(5)->text(0), "āṅ");
+
+    // A click on an upasarga shows its meanings under "upasarga + root"; the root's data stay.
+    roots->tvDhatu_NodeClick(1, dvnNode->child(5));
+    ASSERT_EQ(m->dataRowCount(), 1);
+    EXPECT_EQ(m->text(1, 1), "to come, arrive");
+    EXPECT_EQ(roots->lblUS(1)->text(), "āṅ + gam");
+    EXPECT_EQ(roots->infoLabel(2)->caption(), "Parasmaipada");
+    roots->resize(900, 520);
+    shoot(roots, "roots-roman");
+    roots->mScript_Click(true);
+    EXPECT_TRUE(roots->tree(1)->isVisible());
+    roots->mRoots_Click(true);
+    EXPECT_TRUE(roots->tree(3)->isVisible());
+    shoot(roots, "roots-devanagari");
+    delete w;
+}
+
+} // namespace
+} // namespace morvena::testing
+
+namespace morvena::testing {
+namespace {
+
+TEST_F(DhatuWindow, RootsWindowZoomLanguagesTickerAndClose)
+{
+    frmDhatu* w = open();
+    w->fgDhatu_RowDblClick(1); // bhū
+    frmUSarga* roots = ctx_->existingRootsWindow();
+    ASSERT_TRUE(roots->isVisible());
+    EXPECT_EQ(roots->fgMeaning()->text(1, 1), "to be, become, exist");
+
+    // Zoom: 12 14 15 16 18 points; Zoom Out is off at step 0 and Zoom In at step 4.
+    EXPECT_FALSE(roots->zoomButton(1)->isEnabled());
+    const int sizes[] = {12, 14, 15, 16, 18};
+    EXPECT_EQ(roots->tree(0)->font().pointSize(), 12);
+    for (int step = 1; step <= 4; ++step) {
+        roots->cbZoom_Click(0);
+        EXPECT_EQ(roots->tree(0)->font().pointSize(), sizes[step]);
+        EXPECT_EQ(roots->tree(1)->font().pointSize(), sizes[step]);
+        EXPECT_TRUE(roots->zoomButton(1)->isEnabled());
+    }
+    EXPECT_FALSE(roots->zoomButton(0)->isEnabled());
+    roots->cbZoom_Click(0);
+    EXPECT_EQ(roots->zoomStep(), 4);
+    for (int i = 0; i < 4; ++i)
+        roots->cbZoom_Click(1);
+    EXPECT_FALSE(roots->zoomButton(1)->isEnabled());
+
+    // Languages: Kannada comes at its kept width; English goes and comes back at its width.
+    roots->langAction(2)->trigger();
+    EXPECT_EQ(roots->fgMeaning()->columnWidthTwips(3), 2500);
+    const int english = roots->fgMeaning()->columnWidthTwips(1);
+    roots->langAction(0)->trigger();
+    EXPECT_EQ(roots->fgMeaning()->columnWidthTwips(1), 0);
+    roots->langAction(0)->trigger();
+    EXPECT_EQ(roots->fgMeaning()->columnWidthTwips(1), english);
+
+    // The tree matrix through the menu.
+    roots->mRoots_Click(true);
+    roots->mScript_Click(true);
+    EXPECT_FALSE(roots->tree(3)->isHidden());
+    roots->mRoots_Click(false);
+    EXPECT_FALSE(roots->tree(1)->isHidden());
+    roots->mScript_Click(false);
+    EXPECT_FALSE(roots->tree(0)->isHidden());
+    EXPECT_TRUE(roots->tree(1)->isHidden());
+
+    // The ticker runs while the window shows and rests while it is hidden.
+    EXPECT_TRUE(roots->tickTimer()->isActive());
+    roots->tmrTick_Timer();
+    EXPECT_EQ(roots->lblSloka(0)->text(), "The upasargas forcibly alter the meanings of roots");
+    QTest::keyClick(roots, Qt::Key_Escape);
+    EXPECT_FALSE(roots->isVisible());
+    EXPECT_FALSE(roots->tickTimer()->isActive());
+    EXPECT_TRUE(roots->windowFlags() & Qt::WindowStaysOnTopHint) << "Esc keeps it on top";
+    roots->show();
+    EXPECT_TRUE(roots->tickTimer()->isActive());
+    roots->close();
+    EXPECT_FALSE(roots->isVisible());
+    EXPECT_FALSE(roots->windowFlags() & Qt::WindowStaysOnTopHint) << "the close box takes it out of the top band";
+    delete w;
+}
+
+TEST_F(DhatuWindow, ARootWithoutBlockShowsNotFoundAndARootWithoutTagClearsTheCaptions)
+{
+    frmDhatu* w = open();
+    w->fgDhatu_RowDblClick(1);
+    frmUSarga* roots = ctx_->existingRootsWindow();
+    EXPECT_EQ(roots->infoLabel(2)->caption(), "Parasmaipada");
+    roots->getMeaning("x", "P1999999", false, "", 0);
+    EXPECT_EQ(roots->fgMeaning()->text(1, 0), frmUSarga::kNotFound);
+    EXPECT_EQ(roots->lblUS(1)->text(), "");
+    EXPECT_EQ(roots->infoLabel(2)->caption(), "") << "no pada of the root before";
+
+    // A missing table is reported once and shows the not-found cell.
+    std::filesystem::remove(ctx_->upadhatuTmp);
+    const std::size_t asked = prompter_.asked.size();
+    roots->getMeaning("bh\xED", "P1010001", false, "p,s,\xFF" "ap,t,bh\xED", 0);
+    roots->getMeaning("bh\xED", "P1010001", false, "p,s,\xFF" "ap,t,bh\xED", 0);
+    EXPECT_EQ(prompter_.asked.size(), asked + 1);
+    EXPECT_EQ(roots->fgMeaning()->text(1, 0), frmUSarga::kNotFound);
+    EXPECT_EQ(roots->infoLabel(2)->caption(), "Parasmaipada");
+    delete w;
+}
+
+} // namespace
+} // namespace morvena::testing
+
+namespace morvena::testing {
+namespace {
+
+QPoint cellCentre(GridAdapter* g, int row, int col)
+{
+    const QRect r = g->visualRect(g->model()->index(row - 1, col));
+    return r.center();
+}
+
+// A mouse move over the grid's cells, as the platform delivers it.
+void moveOver(GridAdapter* g, QPoint viewportPos)
+{
+    QMouseEvent move(QEvent::MouseMove, viewportPos, g->viewport()->mapToGlobal(viewportPos), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(g->viewport(), &move);
+}
+
+QPoint onGrid(GridAdapter* g, QPoint viewportPos)
+{
+    return g->viewport()->mapTo(g, viewportPos);
+}
+
+TEST_F(DhatuWindow, HoverTipOverThePadaColumnAndElsewhere)
+{
+    frmDhatu* w = open();
+    GridAdapter* g = w->grid();
+    const int pada = w->columns().pada;
+    ASSERT_EQ(pada, 13);
+    moveOver(g, cellCentre(g, 2, pada));
+    w->tmrToolTip_Timer();
+    ASSERT_NE(w->hoverTip().tipWindow(), nullptr);
+    EXPECT_EQ(w->hoverTip().tipWindow()->options().title, "Pada");
+    EXPECT_TRUE(w->hoverTip().tipWindow()->options().text.contains("u = ubhayapada"));
+
+    moveOver(g, cellCentre(g, 2, 5));
+    w->tmrToolTip_Timer();
+    ASSERT_NE(w->hoverTip().tipWindow(), nullptr);
+    EXPECT_TRUE(w->hoverTip().tipWindow()->options().text.contains("Double click to view Verbal Roots"));
+
+    // After the first click on the grid no tip starts any more.
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(g, 3, 5));
+    EXPECT_TRUE(w->hoverTipsOff());
+    w->toolTipTimer()->stop();
+    moveOver(g, cellCentre(g, 4, 5));
+    EXPECT_FALSE(w->toolTipTimer()->isActive());
+    delete w;
+}
+
+TEST_F(DhatuWindow, ReferencesPopUp)
+{
+    // A table of one root whose entries carry references.
+    const std::string table = "Code,Upadesa,Root,Upasarga,Sl,English,Reference,Hindi,Ref\r\n"
+                              "1010001,bh\xED,bh\xED,,001,to be,\"Dp 1.1,2.5,Ks 3.4\",hon\xE1,\"a 1,ba 2\"\r\n"
+                              ",,,,002,to exist,,,\r\n";
+    std::FILE* f = std::fopen(ctx_->upadhatuTmp.c_str(), "wb");
+    std::fwrite(table.data(), 1, table.size(), f);
+    std::fclose(f);
+    frmDhatu* w = open();
+    w->fgDhatu_RowDblClick(1);
+    frmUSarga* roots = ctx_->existingRootsWindow();
+    GridAdapter* m = roots->fgMeaning();
+    ASSERT_EQ(m->dataRowCount(), 2);
+    EXPECT_EQ(m->text(1, 2), "होना");
+
+    m->setCurrentCell(1, 1);
+    roots->fgMeaning_MouseUp(Qt::LeftButton, onGrid(m, cellCentre(m, 1, 1)));
+    ASSERT_TRUE(roots->refBox()->isVisible());
+    EXPECT_EQ(roots->refLabel()->text(), QString("Dp\u00A01.1,2.5\nKs\u00A03.4"));
+    // Over the Hindi column the Devanagari part shows; each item begins with a letter, so each
+    // takes a line of its own.
+    roots->fgMeaning_MouseMove(onGrid(m, cellCentre(m, 1, 2)), {});
+    EXPECT_EQ(roots->refLabel()->text(), QString("अ\u00A01\nब\u00A02"));
+    // The next click closes it; a row without references keeps the pop-up as it is.
+    roots->fgMeaning_MouseUp(Qt::LeftButton, onGrid(m, cellCentre(m, 1, 1)));
+    EXPECT_FALSE(roots->refBox()->isVisible());
+    m->setCurrentCell(2, 1);
+    roots->fgMeaning_MouseUp(Qt::LeftButton, onGrid(m, cellCentre(m, 2, 1)));
+    EXPECT_FALSE(roots->refBox()->isVisible());
+    delete w;
+}
+
+} // namespace
+} // namespace morvena::testing
