@@ -4,7 +4,9 @@
 #include "script/shaper.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <unordered_map>
 
 namespace morvena {
 
@@ -236,7 +238,76 @@ std::string Derivation::classLookup(const std::string& key) {
     return value;
 }
 
-std::string Derivation::expandPratyahara(std::string text) {
+// Expansions depend only on their text (and, for an empty class argument, on the second word), so
+// each is computed once per thread with the records it sets, and replayed from then on.
+namespace {
+struct ExpansionMemo {
+    std::string result;
+    bool setsRightContext = false, setsWordClass = false, setsMembers = false;
+    std::string rightContext, classMembers, supAppend;
+    bool wordClassFlag = false, savarna = false, rutva = false;
+};
+const std::string kUnset = "\x01unset";
+} // namespace
+
+std::string Derivation::memoExpand(bool pratyahara, std::string text) {
+    if (expandDepth_ > 0)
+        return pratyahara ? computeExpandPratyahara(std::move(text)) : computeExpandClass(std::move(text));
+    thread_local std::unordered_map<std::string, ExpansionMemo> memo[2];
+    auto& table = memo[pratyahara ? 1 : 0];
+    const auto hit = table.find(text);
+    if (hit != table.end()) {
+        const ExpansionMemo& m = hit->second;
+        if (m.setsRightContext)
+            rightContext = m.rightContext;
+        if (m.setsWordClass)
+            wordClassFlag = m.wordClassFlag;
+        if (m.setsMembers)
+            classMembers = m.classMembers;
+        savarnaFlag = savarnaFlag || m.savarna;
+        rutvaFlag = rutvaFlag || m.rutva;
+        supClassList += m.supAppend;
+        return m.result;
+    }
+    const std::string key = text;
+    const std::string oldSup = supClassList;
+    const bool oldSavarna = savarnaFlag, oldRutva = rutvaFlag;
+    const std::string oldRightContext = rightContext, oldMembers = classMembers;
+    rightContext = kUnset;
+    classMembers = kUnset;
+    supClassList.clear();
+    savarnaFlag = rutvaFlag = false;
+    const int classCallsBefore = classCalls_;
+    readSecondWord_ = false;
+    ++expandDepth_;
+    ExpansionMemo m;
+    m.result = pratyahara ? computeExpandPratyahara(std::move(text)) : computeExpandClass(std::move(text));
+    --expandDepth_;
+    m.setsRightContext = rightContext != kUnset;
+    m.rightContext = m.setsRightContext ? rightContext : std::string();
+    m.setsMembers = classMembers != kUnset;
+    m.classMembers = m.setsMembers ? classMembers : std::string();
+    m.setsWordClass = classCalls_ != classCallsBefore;
+    m.wordClassFlag = wordClassFlag;
+    m.savarna = savarnaFlag;
+    m.rutva = rutvaFlag;
+    m.supAppend = supClassList;
+    if (!m.setsRightContext)
+        rightContext = oldRightContext;
+    if (!m.setsMembers)
+        classMembers = oldMembers;
+    savarnaFlag = oldSavarna || m.savarna;
+    rutvaFlag = oldRutva || m.rutva;
+    supClassList = oldSup + m.supAppend;
+    if (!readSecondWord_ && table.size() < 4096)
+        table.emplace(key, m);
+    return m.result;
+}
+
+std::string Derivation::expandPratyahara(std::string text) { return memoExpand(true, std::move(text)); }
+std::string Derivation::expandClass(std::string item) { return memoExpand(false, std::move(item)); }
+
+std::string Derivation::computeExpandPratyahara(std::string text) {
     // Class items give up their name and keep their arguments.
     while (has(text, '#')) {
         const std::size_t b = text.find('#');
@@ -289,7 +360,8 @@ std::string Derivation::expandPratyahara(std::string text) {
     return removeChars(out, "2");
 }
 
-std::string Derivation::expandClass(std::string item) {
+std::string Derivation::computeExpandClass(std::string item) {
+    ++classCalls_;
     wordClassFlag = false;
     if (item.empty())
         return {};
@@ -336,6 +408,7 @@ std::string Derivation::expandClass(std::string item) {
             }
             result = joined;
         } else if (item.empty()) {
+            readSecondWord_ = true;
             result = secondWord;
         } else {
             result = item;
@@ -356,22 +429,42 @@ std::string Derivation::expandClass(std::string item) {
 // ---------------------------------------------------------------------------------------------
 // Matching.
 
+namespace {
+
+// 1-based position of candidate followed by "," in list + "," from position start; 0 when none.
+int findInList(std::string_view list, std::string_view candidate, int start) {
+    std::size_t from = static_cast<std::size_t>(std::max(start, 1) - 1);
+    while (from <= list.size()) {
+        const std::size_t at = list.find(candidate, from);
+        if (at == std::string_view::npos)
+            return 0;
+        const std::size_t end = at + candidate.size();
+        if (end == list.size() || list[end] == ',')
+            return static_cast<int>(at) + 1;
+        from = at + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 bool Derivation::matchLeft(bool continueSearch) {
-    leftMatch = firstWord;
-    if (ruleLeft == "?")
+    if (ruleLeft == "?") {
+        leftMatch = firstWord;
         return !continueSearch; // "?" has one candidate only: the whole word
-    std::string list = ruleLeft;
-    if (has(list, '*') || has(list, '(') || has(list, '#') || has(list, '@'))
-        list = expandPratyahara(ruleLeft);
-    list += ",";
+    }
+    const bool expand = has(ruleLeft, '*') || has(ruleLeft, '(') || has(ruleLeft, '#') || has(ruleLeft, '@');
+    const std::string expanded = expand ? expandPratyahara(ruleLeft) : std::string();
+    const std::string_view list = expand ? std::string_view(expanded) : std::string_view(ruleLeft);
     const int start = continueSearch ? lastLeftPos + 1 : 1;
-    for (int i = static_cast<int>(firstWord.size()); i >= 1; --i) {
-        const int p = instr(list, leftMatch + ",", start);
+    const std::string_view word(firstWord);
+    for (std::size_t n = word.size(); n >= 1; --n) {
+        const int p = findInList(list, word.substr(word.size() - n), start);
         if (p > 0) {
             lastLeftPos = p;
+            leftMatch.assign(word.substr(word.size() - n));
             return true;
         }
-        leftMatch = right(firstWord, i - 1);
     }
     leftMatch.clear();
     return false;
@@ -382,20 +475,20 @@ bool Derivation::matchRight(bool continueSearch) {
     // These have one candidate only, so a continued search finds nothing new.
     if (lower(secondWord) == "null" || ruleRight == "#it" || ruleRight == "null" || ruleRight == "?" || secondWord.empty())
         return !continueSearch;
-    std::string list = ruleRight;
-    if (has(list, '*') || has(list, '(') || has(list, '#') || has(list, '@'))
-        list = expandPratyahara(ruleRight);
+    const bool expand = has(ruleRight, '*') || has(ruleRight, '(') || has(ruleRight, '#') || has(ruleRight, '@');
+    const std::string expanded = expand ? expandPratyahara(ruleRight) : std::string();
+    const std::string_view list = expand ? std::string_view(expanded) : std::string_view(ruleRight);
     if (list.empty())
         return !continueSearch;
-    list += ",";
     const int start = continueSearch ? lastRightPos + 1 : 1;
-    for (int i = static_cast<int>(secondWord.size()); i >= 1; --i) {
-        const int p = instr(list, rightMatch + ",", start);
+    const std::string_view word(secondWord);
+    for (std::size_t n = word.size(); n >= 1; --n) {
+        const int p = findInList(list, word.substr(0, n), start);
         if (p > 0) {
             lastRightPos = p;
+            rightMatch.assign(word.substr(0, n));
             return true;
         }
-        rightMatch = left(secondWord, i - 1);
     }
     rightMatch.clear();
     return false;
@@ -404,10 +497,21 @@ bool Derivation::matchRight(bool continueSearch) {
 namespace {
 
 // The pratyāhāra test: the sound at pos lies in the stretch of the item.
+const PratyaharaCut& cachedCut(const std::string& item) {
+    thread_local std::unordered_map<std::string, PratyaharaCut> cuts;
+    auto it = cuts.find(item);
+    if (it == cuts.end()) {
+        if (cuts.size() > 4096)
+            cuts.clear();
+        it = cuts.emplace(item, cutPratyahara(item)).first;
+    }
+    return it->second;
+}
+
 bool inPratyahara(const std::string& item, int pos) {
     if (pos <= 0)
         return false;
-    const PratyaharaCut cut = cutPratyahara(item);
+    const PratyaharaCut& cut = cachedCut(item);
     return cut.valid && pos >= cut.start && pos < cut.markerPos;
 }
 
@@ -900,7 +1004,7 @@ void Derivation::chooseSubstitute(const std::string& item) {
         return;
     }
     if (has(item, '*')) {
-        const PratyaharaCut cut = cutPratyahara(item);
+        const PratyaharaCut& cut = cachedCut(item);
         if (!cut.valid)
             return;
         if (ruleNearest == "$") {
@@ -933,9 +1037,7 @@ void Derivation::chooseSubstitute(const std::string& item) {
 
 void Derivation::loadRule(const SutraRule& r) {
     ruleSutraNum = r.sutraNum;
-    ruleSkLk = r.skLk;
-    ruleTextE = r.textE;
-    ruleTextD = r.textD;
+    currentRule_ = &r;
     if (!r.preCond.empty())
         rulePreCond = r.preCond;
     ruleLeft = r.left;
@@ -970,7 +1072,7 @@ bool Derivation::askIsPada(const std::string& word) {
         q.caption = ": Is Pada";
         q.word = word;
         q.wordAndQuestion = "\"" + word + "\" Is this Word a `Pada' as defined in the Sutra `Sup-ti\xFE-antam Padam'?";
-        q.ruleLines = {"Ref: " + ruleSutraNum, "SK/LK: " + ruleSkLk, "Sutra: " + ruleTextE,
+        q.ruleLines = {"Ref: " + ruleSutraNum, "SK/LK: " + currentRule_->skLk, "Sutra: " + currentRule_->textE,
                        "Rule: " + ruleLeft + " + " + ruleRight + " " + ruleOperator + " " + ruleNearest + " " + ruleResult};
         answer = asker_->askIsPada(q);
     }
@@ -978,7 +1080,150 @@ bool Derivation::askIsPada(const std::string& word) {
     return answer;
 }
 
+namespace {
+
+// What a quick look at the pair can tell about a rule before its patterns are searched: the
+// bytes a first word may end in (the last bytes of the left list's elements) and the bytes a
+// second word may begin with (every byte of the right list), and what expanding the two lists
+// does to the right context.
+struct RowFilter {
+    bool ready = false;
+    bool leftAny = false, rightAny = false;
+    std::array<bool, 256> leftLast{}, rightBytes{};
+    bool leftSetsContext = false, rightSetsContext = false;
+    std::string leftContext, rightContextValue;
+    // Right patterns made of ending selectors only: the endings they can count for.
+    bool selectorsOnly = false;
+    std::array<bool, 25> endings{};
+};
+
+// Reads the endings named by the selector items of a right pattern ("#sup13(ṅe)", "#sup1-9()",
+// "#sup3,6(jas)", "#sup(os)"); false when an item is no selector.
+bool selectorEndings(const std::string& pattern, std::array<bool, 25>& endings) {
+    for (const std::string& item : splitPatternItems(pattern)) {
+        const std::string low = lower(item);
+        if (low.rfind("#sup", 0) != 0)
+            return false;
+        const std::size_t lp = item.find('(');
+        const std::string spec = item.substr(4, lp == std::string::npos ? std::string::npos : lp - 4);
+        if (spec.empty()) {
+            endings.fill(true);
+            continue;
+        }
+        try {
+            const std::size_t dash = spec.find('-');
+            if (dash != std::string::npos) {
+                const int a = std::stoi(spec.substr(0, dash)), b = std::stoi(spec.substr(dash + 1));
+                for (int n = std::max(a, 1); n <= std::min(b, 24); ++n)
+                    endings[static_cast<std::size_t>(n)] = true;
+            } else {
+                for (const std::string& num : split(spec, ',')) {
+                    const int n = std::stoi(num);
+                    if (n >= 1 && n <= 24)
+                        endings[static_cast<std::size_t>(n)] = true;
+                }
+            }
+        } catch (...) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void Derivation::applySutra() {
+    if (!currentRule_ || currentRule_->left != ruleLeft || currentRule_->right != ruleRight || !quickReject(*currentRule_))
+        applySutraFull();
+}
+
+bool Derivation::quickReject(const SutraRule& rule) {
+    thread_local std::array<RowFilter, 64> filters;
+    RowFilter* filter = nullptr;
+    const std::string& ruleLeft = rule.left;
+    const std::string& ruleRight = rule.right;
+    if (rule.row > 0 && rule.row < 64) {
+        filter = &filters[static_cast<std::size_t>(rule.row)];
+        if (!filter->ready) {
+            Derivation scratch(rules_);
+            const std::string unset = "\x01";
+            auto listOf = [&](const std::string& pattern, bool& any, bool& setsContext, std::string& context) {
+                scratch.rightContext = unset;
+                const bool expand = has(pattern, '*') || has(pattern, '(') || has(pattern, '#') || has(pattern, '@');
+                std::string list = expand ? scratch.expandPratyahara(pattern) : pattern;
+                setsContext = scratch.rightContext != unset;
+                context = setsContext ? scratch.rightContext : std::string();
+                any = pattern == "?" || pattern == "#it" || lower(pattern) == "null" || scratch.readSecondWord_;
+                return list;
+            };
+            const std::string leftList = listOf(ruleLeft, filter->leftAny, filter->leftSetsContext, filter->leftContext);
+            for (const std::string& e : split(leftList, ','))
+                if (!e.empty())
+                    filter->leftLast[static_cast<unsigned char>(e.back())] = true;
+            scratch.secondWord = "\x02"; // an argument standing for the whole word
+            const std::string rightList =
+                listOf(ruleRight, filter->rightAny, filter->rightSetsContext, filter->rightContextValue);
+            for (char c : rightList)
+                filter->rightBytes[static_cast<unsigned char>(c)] = true;
+            if (rightList.empty() || has(rightList, '\x02'))
+                filter->rightAny = true;
+            filter->selectorsOnly = selectorEndings(ruleRight, filter->endings);
+            filter->ready = true;
+        }
+    }
+    if (filter) {
+        const bool leftFails = !filter->leftAny && !firstWord.empty() &&
+                               !filter->leftLast[static_cast<unsigned char>(firstWord.back())];
+        const bool rightFails = !leftFails && !filter->rightAny && !secondWord.empty() && lower(secondWord) != "null" &&
+                                !filter->rightBytes[static_cast<unsigned char>(secondWord.front())];
+        const bool endingFails = !leftFails && !rightFails && filter->selectorsOnly && !secondWord.empty() &&
+                                 (endingNum < 1 || endingNum > 24 || !filter->endings[static_cast<std::size_t>(endingNum)]);
+        if (endingFails) {
+            // The searches would have expanded both lists and the right evaluation failed.
+            if (!firstWord.empty() && filter->leftSetsContext)
+                rightContext = filter->leftContext;
+            rightContext.clear();
+            leftItemIndex = 0;
+            rightElementNum = 0;
+            savarnaFlag = false;
+            rutvaFlag = false;
+            applySutraExit();
+            return true;
+        }
+        if (leftFails || rightFails) {
+            // The searches would have expanded the lists on their way to failing.
+            if (!firstWord.empty() && filter->leftSetsContext)
+                rightContext = filter->leftContext;
+            if (rightFails && filter->rightSetsContext)
+                rightContext = filter->rightContextValue;
+            leftItemIndex = 0;
+            rightElementNum = 0;
+            savarnaFlag = false;
+            rutvaFlag = false;
+            applySutraExit();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Derivation::applySutraExit() {
+    ruleSutraNum.clear();
+    leftPadaCond.clear();
+    rightPadaCond.clear();
+    substitute.clear();
+    leftCondHit.clear();
+    rightCondHit.clear();
+    classMembers.clear();
+    ruleOperator.clear();
+    ruleNearest.clear();
+    rulePreCond.clear();
+    rulePostCond.clear();
+    ruleTag.clear();
+    ruleGender.clear();
+}
+
+void Derivation::applySutraFull() {
     auto exitRule = [this] {
         ruleSutraNum.clear();
         leftPadaCond.clear();
@@ -1522,9 +1767,11 @@ void Derivation::recordStep() {
     else
         rec.equation = shownLeft + " + " + shownRight + "  " + shownOperator + ruleNearest + "  " + shownSubstitute;
     rec.ref = stepSutraNum;
-    rec.skLk = ruleSkLk;
-    rec.sutraE = ruleTextE;
-    rec.sutraD = ruleTextD;
+    if (currentRule_) {
+        rec.skLk = currentRule_->skLk;
+        rec.sutraE = currentRule_->textE;
+        rec.sutraD = currentRule_->textD;
+    }
     detail.push_back(std::move(rec));
 }
 
@@ -1607,8 +1854,11 @@ void Derivation::dropLastStep() {
 
 void Derivation::applySutraTable() {
     for (const SutraRule& rule : rules_.rules) {
+        // A rule whose patterns cannot fit the pair is not loaded at all.
+        if (quickReject(rule))
+            continue;
         loadRule(rule);
-        applySutra();
+        applySutraFull();
     }
 }
 

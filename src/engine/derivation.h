@@ -28,10 +28,15 @@ public:
     std::string expandPratyahara(std::string text);
     std::string expandClass(std::string item);
 
+    // One pass of the whole table over the current pair.
+    void applySutraTable();
     // Loads one rule into the current-rule fields.
     void loadRule(const SutraRule& rule);
     // Tries the current rule on the current pair.
     void applySutra();
+    void applySutraFull();
+    void applySutraExit();
+    bool quickReject(const SutraRule& rule);
     bool matchLeft(bool continueSearch);
     bool matchRight(bool continueSearch);
     bool evalLeftCond();
@@ -62,7 +67,8 @@ public:
     std::vector<std::string> pendingHeads, pendingTails;
 
     // Current rule.
-    std::string ruleSutraNum, ruleSkLk, ruleTextE, ruleTextD, ruleLeft, ruleRight, ruleOperator, ruleNearest,
+    const SutraRule* currentRule_ = nullptr; // texts and numbers of the rule being tried
+    std::string ruleSutraNum, ruleLeft, ruleRight, ruleOperator, ruleNearest,
         ruleResult, ruleTag, ruleGender, rulePreCond, rulePostCond;
 
     // Class records.
@@ -98,6 +104,12 @@ private:
     bool atWordBoundary() const;
 
     std::string classLookup(const std::string& key);
+    std::string memoExpand(bool pratyahara, std::string text);
+    std::string computeExpandPratyahara(std::string text);
+    std::string computeExpandClass(std::string item);
+    int expandDepth_ = 0;
+    int classCalls_ = 0;
+    bool readSecondWord_ = false;
     void placeSelection(const std::vector<std::string>& candidates, const std::vector<int>& positions, bool pratyahara);
 
     int detailCount() const { return static_cast<int>(detail.size()) - 1; }
@@ -110,7 +122,6 @@ private:
     bool checkSutraFound() const { return !(!equation.empty() && !newForm.empty()); }
     void recordStep();
 
-    void applySutraTable();
     void runDerivation();
     void closeDerivation();
     void cleanStepLabels();

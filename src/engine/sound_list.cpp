@@ -18,9 +18,38 @@ const std::vector<std::string>& soundListItems() {
     return items;
 }
 
+namespace {
+
+// Positions of the items of one and two bytes, looked up by their bytes; longer items are few.
+struct PositionTable {
+    std::vector<int> one = std::vector<int>(256, 0);
+    std::vector<int> two = std::vector<int>(65536, 0);
+    PositionTable() {
+        std::size_t pos = 0;
+        for (const std::string& item : soundListItems()) {
+            const int p = static_cast<int>(pos) + 1;
+            if (item.size() == 1 && one[static_cast<unsigned char>(item[0])] == 0)
+                one[static_cast<unsigned char>(item[0])] = p;
+            else if (item.size() == 2) {
+                const std::size_t key = static_cast<unsigned char>(item[0]) * 256u + static_cast<unsigned char>(item[1]);
+                if (two[key] == 0)
+                    two[key] = p;
+            }
+            pos += item.size() + 1;
+        }
+    }
+};
+
+} // namespace
+
 int soundPos(std::string_view s) {
-    if (s.empty())
+    if (s.empty() || s.size() > 3)
         return 0;
+    static const PositionTable table;
+    if (s.size() == 1)
+        return table.one[static_cast<unsigned char>(s[0])];
+    if (s.size() == 2)
+        return table.two[static_cast<unsigned char>(s[0]) * 256u + static_cast<unsigned char>(s[1])];
     // "," + s + "," inside "," + list + ",": the item must stand whole between commas.
     std::size_t pos = 0;
     for (const std::string& item : soundListItems()) {

@@ -1,0 +1,68 @@
+// The rule engine: one pass of the 55 rules over a stem and an ending, whole declensions with all
+// their step records, and sandhi of a pair of words.
+#include <benchmark/benchmark.h>
+
+#include "engine/derivation.h"
+#include "engine/engine.h"
+#include "engine/rule_table.h"
+
+namespace {
+
+using namespace morvena;
+
+class NoAsker : public PadaAsker {
+public:
+    bool askIsPada(const PadaQuestion&) override { return false; }
+};
+
+// One pass over the table for "rāma + bhyām" (ending 11), as the driver runs it each cycle.
+void BM_TablePass(benchmark::State& state)
+{
+    const RuleTable& table = ruleTable();
+    for (auto _ : state) {
+        Derivation d(table);
+        d.shabdaMode = true;
+        d.endingNum = 11;
+        d.curGender = "m";
+        d.firstWord = "r\xE1ma";
+        d.secondWord = "bhy\xE1m";
+        d.entryFirstWord = d.firstWord;
+        d.applySutraTable();
+        benchmark::DoNotOptimize(d.equation);
+    }
+    state.counters["rules/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 55, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TablePass);
+
+// The 24 forms of a stem with every detail and brief step record and their packed rows.
+void BM_Declension(benchmark::State& state)
+{
+    static const char* const kStems[] = {"r\xE1ma", "hari", "guru", "phala", "sarva"};
+    const char* stem = kStems[state.range(0)];
+    const Gender gender = state.range(0) == 3 ? Gender::Neuter : Gender::Masculine;
+    const Engine& engine = Engine::instance();
+    for (auto _ : state) {
+        Declension d = engine.decline(stem, gender);
+        benchmark::DoNotOptimize(d.forms[23].form);
+    }
+    state.SetLabel(stem);
+    state.counters["forms/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 24, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Declension)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// One sandhi request with its step records.
+void BM_SandhiPair(benchmark::State& state)
+{
+    static const char* const kPairs[][2] = {{"deva", "indra"}, {"iti", "api"}, {"r\xE1mas", "gacchati"}};
+    const auto& pair = kPairs[state.range(0)];
+    const Engine& engine = Engine::instance();
+    NoAsker asker;
+    for (auto _ : state) {
+        FormResult r = engine.sandhi(pair[0], pair[1], asker);
+        benchmark::DoNotOptimize(r.form);
+    }
+    state.SetLabel(std::string(pair[0]) + " + " + pair[1]);
+}
+BENCHMARK(BM_SandhiPair)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+} // namespace
