@@ -143,6 +143,13 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     FormResult r;
     r.firstInput = std::string(firstWord);
     r.secondInput = std::string(secondWord);
+    if (firstWord.size() > kMaxWordBytes || secondWord.size() > kMaxWordBytes) {
+        r.found = false;
+        r.shownResult = std::string(kSandhiNotFound);
+        if (sink)
+            sink->sandhiResult(r);
+        return r;
+    }
     Derivation d(*rules_);
     d.runSandhi(r.firstInput, r.secondInput, asker, r);
     if (sink)

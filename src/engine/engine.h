@@ -102,6 +102,8 @@ class Engine {
 public:
     // Passes one derivation may run before it is stopped and reported as stopped by the cap.
     static constexpr int kMaxCycles = 200;
+    // Longer words are not derived (a sandhi of them shows kSandhiNotFound).
+    static constexpr std::size_t kMaxWordBytes = 256;
 
     Engine();
     ~Engine();

@@ -157,4 +157,8 @@ TEST(Sandhi, OddInputEndsWithoutFailing) {
             const FormResult r = Engine::instance().sandhi(R(a), R(b), asker);
             EXPECT_TRUE(r.found || r.shownResult == "Sorry! Sandhi Not Found") << a << " + " << b;
         }
+    ScriptedAsker asker(true);
+    const FormResult tooLong = Engine::instance().sandhi(std::string(300, 'a'), "iti", asker);
+    EXPECT_FALSE(tooLong.found);
+    EXPECT_EQ(tooLong.shownResult, "Sorry! Sandhi Not Found");
 }
