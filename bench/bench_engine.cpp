@@ -5,6 +5,7 @@
 #include "engine/derivation.h"
 #include "engine/engine.h"
 #include "engine/rule_table.h"
+#include "script/display_codec.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void BM_Declension(benchmark::State& state)
         Declension d = engine.decline(stem, gender);
         benchmark::DoNotOptimize(d.forms[23].form);
     }
-    state.SetLabel(stem);
+    state.SetLabel(romanToIast(stem));
     state.counters["forms/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 24, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Declension)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
@@ -61,7 +62,7 @@ void BM_SandhiPair(benchmark::State& state)
         FormResult r = engine.sandhi(pair[0], pair[1], asker);
         benchmark::DoNotOptimize(r.form);
     }
-    state.SetLabel(std::string(pair[0]) + " + " + pair[1]);
+    state.SetLabel(romanToIast(pair[0]) + " + " + romanToIast(pair[1]));
 }
 BENCHMARK(BM_SandhiPair)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
