@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "corpus/atomic_write.h"
+#include "lexicon/lexicon_table.h" // trimBlanks
 #include "script/display_codec.h"
 #include "script/sort_key.h"
 
@@ -101,7 +102,12 @@ bool parseSandhiExampleSource(std::string_view utf8, std::vector<SandhiExampleSo
                 *error = "line " + std::to_string(number) + " is no \"first + second = result\"";
             return false;
         }
-        out.push_back({std::move(*pair), std::string(trimBlanks(std::string_view(roman).substr(equals + 1)))});
+        std::string_view result = trimBlanks(std::string_view(roman).substr(equals + 1));
+        constexpr std::string_view kWithinAWord = "(within a word)";
+        const bool withinAWord = result.ends_with(kWithinAWord);
+        if (withinAWord)
+            result = trimBlanks(result.substr(0, result.size() - kWithinAWord.size()));
+        out.push_back({std::move(*pair), std::string(result), !withinAWord});
     }
     return true;
 }

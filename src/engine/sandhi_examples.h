@@ -30,10 +30,12 @@ std::string formatSandhiExamples(const std::vector<SandhiPair>& examples);
 std::string sandhiExampleText(const SandhiPair& example);
 
 // One line of the readable source of the shipped examples file: "first + second = result" in
-// IAST (UTF-8), turned into RomanEncoding bytes.
+// IAST (UTF-8), turned into RomanEncoding bytes. A result followed by "(within a word)" joins a
+// stem and what follows it inside one word, so the first part is no pada.
 struct SandhiExampleSource {
     SandhiPair pair;
     std::string result;
+    bool firstIsPada = true;
 };
 // Reads the source: lines starting with "#" and empty lines are notes. False, with `error` naming
 // the line, for a line that is no "first + second = result" or holds a character without a byte.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "lexicon/lexicon_table.h" // trimBlanks
+
 namespace morvena {
 
 namespace {

@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "lexicon/lexicon_table.h" // trimBlanks
-
 namespace morvena {
 
 struct SandhiPair {

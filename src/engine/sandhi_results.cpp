@@ -4,6 +4,7 @@
 
 #include "corpus/atomic_write.h"
 #include "engine/sandhi_input.h"
+#include "lexicon/lexicon_table.h" // trimBlanks
 
 namespace morvena {
 

@@ -7,6 +7,7 @@
 #include "tools/lexicon/dhatu_tools.h"
 #include "tools/lexicon/lexicon_tools.h"
 #include "tools/pratyahara/pratyahara_tool.h"
+#include "tools/sandhi/sandhi_tool.h"
 
 namespace morvena {
 
@@ -19,6 +20,8 @@ void registerTools(MorvenaApp& app)
     registerShabdarupa(app);
     registerDhatuTools(app);
     app.registerTool(Command::Ganapatha, openGanapathaWindow);
+    // A new Sandhi window each time; all of them share the examples.
+    app.registerTool(Command::Sandhi, openSandhiWindow, /*manyInstances=*/true);
 }
 
 } // namespace morvena

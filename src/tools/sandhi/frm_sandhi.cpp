@@ -1,0 +1,605 @@
+#include "tools/sandhi/frm_sandhi.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "controls/c_c_dialog.h"
+#include "controls/frm_dialog.h"
+#include "controls/grid_adapter.h"
+#include "corpus/prompter.h"
+#include "engine/sandhi_input.h"
+#include "platform/busy_cursor.h"
+#include "platform/key_filter.h"
+#include "platform/twips.h"
+#include "script/display_codec.h"
+#include "tools/sandhi/sandhi_tool.h"
+#include "tools/siddhi/siddhi_views.h"
+
+namespace morvena {
+
+namespace {
+
+QString shown(const std::string& roman)
+{
+    return QString::fromStdString(romanToIast(roman));
+}
+
+std::filesystem::path toPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QRect toPixels(const QRect& twips, double dpi)
+{
+    return QRect(twipsToPixels(twips.left(), dpi), twipsToPixels(twips.top(), dpi), twipsToPixels(twips.width(), dpi),
+                 twipsToPixels(twips.height(), dpi));
+}
+
+const QString kResultsFilter = QStringLiteral("Sandhi Results File (*.srf)") + QChar(0) + QStringLiteral("*.srf") + QChar(0);
+
+} // namespace
+
+frmSandhi::frmSandhi(SandhiTool& tool, int number, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), tool_(tool), number_(number)
+{
+    setObjectName(QStringLiteral("frmSandhi"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Sandhi"));
+    setFont(tool_.services().display.sansFont(14));
+    resize(twipsToPixels(11700), twipsToPixels(6870));
+    buildControls();
+    buildMenus();
+    fillExamples();
+    connect(&tool_, &SandhiTool::examplesChangedSignal, this, &frmSandhi::fillExamples);
+    relayout();
+    setWindowState(Qt::WindowMaximized);
+}
+
+frmSandhi::~frmSandhi() = default;
+
+void frmSandhi::buildControls()
+{
+    const ToolDisplay& display = tool_.services().display;
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralSandhi"));
+    setCentralWidget(central);
+    panel = createSidePanel(central);
+
+    frSandhi = new QWidget(central);
+    frSandhi->setObjectName(QStringLiteral("frSandhi"));
+
+    lbl0 = new QLabel(QStringLiteral("First Word + Second Word"), frSandhi);
+    lbl0->setToolTip(QStringLiteral("First Word"));
+    coFirst = new QComboBox(frSandhi);
+    coFirst->setObjectName(QStringLiteral("coFirst"));
+    coFirst->setEditable(true);
+    coFirst->setInsertPolicy(QComboBox::NoInsert);
+    coFirst->setFont(display.romanFont());
+    coFirst->lineEdit()->setFont(display.romanFont());
+
+    cbGo = new QPushButton(shown("\x87"), frSandhi);
+    cbGo->setObjectName(QStringLiteral("cbGo"));
+    QFont arrow = display.romanFont();
+    arrow.setPointSizeF(21.75);
+    cbGo->setFont(arrow);
+    cbGo->setToolTip(QStringLiteral("Click here"));
+
+    lbl2 = new QLabel(QStringLiteral("Result"), frSandhi);
+    tbResult = new QLineEdit(frSandhi);
+    tbResult->setObjectName(QStringLiteral("tbResult"));
+    tbResult->setFont(display.romanFont());
+    tbResult->setReadOnly(true);
+
+    lvSandhiResult = new QTreeWidget(frSandhi);
+    lvSandhiResult->setObjectName(QStringLiteral("lvSandhiResult"));
+    lvSandhiResult->setColumnCount(4);
+    lvSandhiResult->setHeaderLabels({QStringLiteral("Sl"), QStringLiteral("First Word + Second Word"), QStringLiteral("="),
+                                     QStringLiteral("Result")});
+    lvSandhiResult->setRootIsDecorated(false);
+    lvSandhiResult->setUniformRowHeights(true);
+    lvSandhiResult->setSelectionMode(QAbstractItemView::SingleSelection);
+    lvSandhiResult->setAllColumnsShowFocus(true);
+    lvSandhiResult->setFont(display.romanFont());
+    lvSandhiResult->header()->setFont(display.sansFont(10));
+    lvSandhiResult->header()->setStretchLastSection(false);
+    lvSandhiResult->viewport()->installEventFilter(this);
+
+    frScroll = new QFrame(frSandhi);
+    frScroll->setObjectName(QStringLiteral("frScroll"));
+    frScroll->setFrameShape(QFrame::NoFrame);
+    frScroll->setCursor(Qt::SizeVerCursor);
+    frScroll->installEventFilter(this);
+
+    SiddhiViewStyle style;
+    style.replaceOperators = true;
+    style.tooltips = true;
+    views = new SiddhiViews(this, SiddhiOwner::Sandhi, display, tool_.services().jumps, BackTarget::Sandhi, style);
+    fgSandhiShort = views->fgSandhiShort;
+    fgSandhiDetails = views->fgSandhiDetails;
+    fgSandhiShort->setParent(frSandhi);
+    fgSandhiDetails->setParent(frSandhi);
+    views->setfgViews();
+
+    keys_ = new KeyFilter(ChordTableId::LowerCase, this);
+    keys_->attach(coFirst);
+    // Installed after the key mapper, so Enter is seen here first.
+    coFirst->lineEdit()->installEventFilter(this);
+    tbResult->installEventFilter(this);
+
+    connect(cbGo, &QPushButton::clicked, this, &frmSandhi::doSandhi);
+    connect(coFirst, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        coFirst->lineEdit()->selectAll();
+        tbResult->clear();
+    });
+    // A new current item (by a click or the keys) is shown; only a click on the item shown already
+    // switches the grids.
+    connect(lvSandhiResult, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
+        if (now && lvSandhiResult->indexOfTopLevelItem(now) + 1 != lastShownResult_)
+            selectSandhiResult();
+    });
+    connect(lvSandhiResult, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        const bool again = item == currentBeforePress_ && !checkToggled_;
+        checkToggled_ = false;
+        currentBeforePress_ = nullptr;
+        if (again)
+            selectSandhiResult();
+    });
+    connect(lvSandhiResult, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        if (column != 0)
+            return;
+        const int index = lvSandhiResult->indexOfTopLevelItem(item);
+        if (index >= 0 && index < static_cast<int>(results_.size())) {
+            const bool checked = item->checkState(0) == Qt::Checked;
+            if (results_[static_cast<std::size_t>(index)].checked != checked) {
+                results_[static_cast<std::size_t>(index)].checked = checked;
+                checkToggled_ = true;
+            }
+        }
+    });
+}
+
+void frmSandhi::buildMenus()
+{
+    QMenu* sandhi = menuBar()->addMenu(QStringLiteral("Sa&ndhi"));
+    mSandhiOpen = sandhi->addAction(QStringLiteral("&Open"));
+    mSandhiOpenNew = sandhi->addAction(QStringLiteral("&Open New"));
+    sandhi->addSeparator();
+    mSandhiSave = sandhi->addAction(QStringLiteral("&Save"));
+    mSandhiSaveAs = sandhi->addAction(QStringLiteral("Save &As"));
+    connect(mSandhiOpen, &QAction::triggered, this, &frmSandhi::mSandhiOpen_Click);
+    connect(mSandhiOpenNew, &QAction::triggered, this, &frmSandhi::mSandhiOpenNew_Click);
+    connect(mSandhiSave, &QAction::triggered, this, &frmSandhi::mSandhiSave_Click);
+    connect(mSandhiSaveAs, &QAction::triggered, this, &frmSandhi::mSandhiSaveAs_Click);
+
+    QMenu* examples = menuBar()->addMenu(QStringLiteral("&Examples"));
+    mAdd = examples->addAction(QStringLiteral("&Add Example"));
+    mDel = examples->addAction(QStringLiteral("D&el Example"));
+    connect(mAdd, &QAction::triggered, this, &frmSandhi::mAdd_Click);
+    connect(mDel, &QAction::triggered, this, &frmSandhi::mDel_Click);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(views->mRuleApplied[0]);
+    view->addAction(views->mRuleApplied[1]);
+}
+
+// ---- Layout ----
+
+void frmSandhi::relayout()
+{
+    if (isMinimized() || !centralWidget())
+        return;
+    const double dpi = logicalDpi(this);
+    const QSize inner = centralWidget()->size();
+    applyLayout(sandhiLayout(pixelsToTwips(inner.width(), dpi), pixelsToTwips(inner.height(), dpi)));
+}
+
+void frmSandhi::dropSplitter(int dropY)
+{
+    const double dpi = logicalDpi(this);
+    const QSize inner = centralWidget()->size();
+    applyLayout(sandhiLayoutSplitAt(pixelsToTwips(inner.width(), dpi), pixelsToTwips(inner.height(), dpi), dropY));
+}
+
+void frmSandhi::applyLayout(const SandhiLayout& l)
+{
+    layout_ = l;
+    const double dpi = logicalDpi(this);
+    layoutSidePanel(centralWidget(), panel);
+    frSandhi->setGeometry(toPixels(l.frSandhi, dpi));
+    lbl0->setGeometry(toPixels(l.lbl0, dpi).adjusted(0, -6, 0, 0));
+    coFirst->setGeometry(toPixels(l.coFirst, dpi));
+    cbGo->setGeometry(toPixels(l.cbGo, dpi));
+    lbl2->setGeometry(toPixels(l.lbl2, dpi).adjusted(0, -6, 0, 0));
+    tbResult->setGeometry(toPixels(l.tbResult, dpi));
+    lvSandhiResult->setGeometry(toPixels(l.lvSandhiResult, dpi));
+    frScroll->setGeometry(toPixels(l.frScroll, dpi));
+    for (GridAdapter* g : {fgSandhiDetails, fgSandhiShort})
+        g->setGeometry(toPixels(l.grids, dpi));
+    for (int c = 0; c < 4; ++c)
+        lvSandhiResult->setColumnWidth(c, twipsToPixels(l.columnWidths[c], dpi));
+}
+
+void frmSandhi::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    relayout();
+}
+
+void frmSandhi::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        tool_.setCurrentWindow(this);
+}
+
+void frmSandhi::mousePressEvent(QMouseEvent* event)
+{
+    tool_.setCurrentWindow(this);
+    QMainWindow::mousePressEvent(event);
+}
+
+// ---- Keys, the list's clicks and the splitter bar ----
+
+bool frmSandhi::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == coFirst->lineEdit()) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                const Qt::KeyboardModifiers held =
+                    key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+                if (held == Qt::NoModifier)
+                    doSandhi();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            const QString text = coFirst->currentText();
+            const QString lower = text.toLower();
+            if (lower != text)
+                coFirst->setEditText(lower);
+        }
+    } else if (watched == tbResult && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+            coFirst->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    } else if (watched == lvSandhiResult->viewport() && event->type() == QEvent::MouseButtonPress) {
+        currentBeforePress_ = lvSandhiResult->currentItem();
+        checkToggled_ = false;
+        tool_.setCurrentWindow(this);
+    } else if (watched == frScroll) {
+        const double dpi = logicalDpi(this);
+        if (event->type() == QEvent::MouseButtonPress) {
+            draggingSplitter_ = true;
+            return true;
+        }
+        if (draggingSplitter_ && event->type() == QEvent::MouseMove) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const int y = frScroll->mapTo(frSandhi, mouse->position().toPoint()).y();
+            frScroll->move(frScroll->x(), y);
+            return true;
+        }
+        if (draggingSplitter_ && event->type() == QEvent::MouseButtonRelease) {
+            draggingSplitter_ = false;
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const int y = frScroll->mapTo(frSandhi, mouse->position().toPoint()).y();
+            dropSplitter(pixelsToTwips(y, dpi));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Deriving ----
+
+std::string frmSandhi::entryText() const
+{
+    return iastToRoman(coFirst->currentText().toStdString());
+}
+
+void frmSandhi::setEntryText(const std::string& roman)
+{
+    coFirst->setEditText(shown(roman));
+}
+
+void frmSandhi::message(const QString& text)
+{
+    PromptRequest request;
+    request.title = "Sandhi";
+    request.text = text.toStdString();
+    request.icon = PromptIcon::Warning;
+    tool_.services().prompter->ask(request);
+}
+
+void frmSandhi::doSandhi()
+{
+    tool_.setCurrentWindow(this);
+    const QString typed = coFirst->currentText();
+    if (typed.isEmpty())
+        return;
+    // Enter and the arrow button take the words alike: in small letters.
+    const QString lower = typed.toLower();
+    if (lower != typed)
+        coFirst->setEditText(lower);
+    bool exact = true;
+    const std::string text = iastToRoman(lower.toStdString(), &exact);
+    if (!exact) {
+        message(QStringLiteral("The text holds a character that is no letter of the transliteration."));
+        return;
+    }
+    if (const std::string problem = sandhiInputProblem(text); !problem.empty()) {
+        message(QString::fromStdString(problem));
+        return;
+    }
+    const std::optional<SandhiPair> pair = splitSandhiText(text);
+    if (!pair)
+        return;
+
+    FormResult derived;
+    {
+        BusyCursor busy;
+        if (PadaAsker* asker = tool_.services().asker) {
+            derived = tool_.derive(pair->first, pair->second, *asker);
+        } else {
+            DialogPadaAsker dialogAsker(this);
+            derived = tool_.derive(pair->first, pair->second, dialogAsker);
+        }
+    }
+    SandhiResultItem item;
+    item.pair = pair->first + " + " + pair->second;
+    item.result = derived.form;
+    item.detailRows = std::move(derived.detailRows);
+    item.briefRows = std::move(derived.briefRows);
+    addResult(std::move(item));
+
+    QTreeWidgetItem* last = lvSandhiResult->topLevelItem(lvSandhiResult->topLevelItemCount() - 1);
+    lvSandhiResult->scrollToItem(last);
+    {
+        const QSignalBlocker block(lvSandhiResult);
+        lvSandhiResult->setCurrentItem(last);
+    }
+    lvSandhiResult->setFocus(Qt::OtherFocusReason);
+    selectSandhiResult();
+}
+
+void frmSandhi::fillRow(QTreeWidgetItem* row, int index, const SandhiResultItem& item)
+{
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    row->setText(0, QStringLiteral(" %1").arg(index));
+    row->setCheckState(0, item.checked ? Qt::Checked : Qt::Unchecked);
+    row->setText(1, shown(item.pair));
+    row->setText(2, item.pair.empty() && item.result.empty() && item.detailRows.empty() ? QString() : shown("\x87"));
+    row->setText(3, shown(item.result));
+}
+
+void frmSandhi::addResult(SandhiResultItem item)
+{
+    results_.push_back(std::move(item));
+    const QSignalBlocker block(lvSandhiResult);
+    auto* row = new QTreeWidgetItem(lvSandhiResult);
+    fillRow(row, static_cast<int>(results_.size()), results_.back());
+}
+
+void frmSandhi::rebuildList()
+{
+    const QSignalBlocker block(lvSandhiResult);
+    lvSandhiResult->clear();
+    for (std::size_t i = 0; i < results_.size(); ++i)
+        fillRow(new QTreeWidgetItem(lvSandhiResult), static_cast<int>(i + 1), results_[i]);
+}
+
+std::vector<SandhiResultItem> frmSandhi::resultsAsListed() const
+{
+    std::vector<SandhiResultItem> items = results_;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (const QTreeWidgetItem* row = lvSandhiResult->topLevelItem(static_cast<int>(i)))
+            items[i].checked = row->checkState(0) == Qt::Checked;
+    return items;
+}
+
+// ---- Showing a result ----
+
+void frmSandhi::selectSandhiResult()
+{
+    if (lvSandhiResult->topLevelItemCount() == 0)
+        return;
+    const int index = lvSandhiResult->indexOfTopLevelItem(lvSandhiResult->currentItem()) + 1;
+    if (index < 1)
+        return;
+    if (index == lastShownResult_)
+        views->flipView();
+    sandhiResultClick();
+    lastShownResult_ = index;
+    lvSandhiResult->setFocus(Qt::OtherFocusReason);
+}
+
+void frmSandhi::showResultText(const SandhiResultItem& item)
+{
+    // A pair that no rule joined keeps saying so, also when it is chosen again later.
+    if (item.result.empty() && !item.pair.empty())
+        tbResult->setText(QString::fromUtf8(kSandhiNotFound.data(), static_cast<int>(kSandhiNotFound.size())));
+    else
+        tbResult->setText(shown(item.result));
+}
+
+void frmSandhi::sandhiResultClick()
+{
+    if (results_.empty())
+        return;
+    const int index = lvSandhiResult->indexOfTopLevelItem(lvSandhiResult->currentItem());
+    if (index < 0 || index >= static_cast<int>(results_.size()))
+        return;
+    const SandhiResultItem& item = results_[static_cast<std::size_t>(index)];
+    setEntryText(item.pair);
+    showResultText(item);
+    views->fill(SiddhiGridKind::Detail, item.detailRows);
+    views->fill(SiddhiGridKind::Brief, item.briefRows);
+}
+
+void frmSandhi::setfgViews()
+{
+    views->setfgViews();
+}
+
+// ---- Results files ----
+
+cCDialog& frmSandhi::dialog()
+{
+    if (!dialog_) {
+        const auto& make = tool_.services().dialogs;
+        dialog_ = make ? std::make_unique<cCDialog>(make()) : std::make_unique<cCDialog>(makeQtDialogBackend(this));
+    }
+    return *dialog_;
+}
+
+QString frmSandhi::askForFile(bool save)
+{
+    cCDialog& d = dialog();
+    d.Filter = kResultsFilter;
+    d.DefaultExt = QStringLiteral("*.srf");
+    d.DialogTitle = save ? QStringLiteral("Save as a Sandhi Results File") : QStringLiteral("Open Sandhi Results File");
+    d.InitDir = QString::fromStdString(tool_.services().programDir.string());
+    d.MaxFileSize = 256;
+    d.Max = 256;
+    d.FileTitle.clear();
+    if (save)
+        d.ShowSave();
+    else
+        d.ShowOpen(QStringLiteral("*.*"));
+    const QString path = d.FileName;
+    d.FileName.clear();
+    return path;
+}
+
+bool frmSandhi::saveTo(const QString& path)
+{
+    std::string error;
+    BusyCursor busy;
+    if (writeSandhiResultsFile(toPath(path), resultsAsListed(), &error))
+        return true;
+    message(QStringLiteral("Unable to Save ") + path + QStringLiteral("\n\n") + QString::fromStdString(error));
+    return false;
+}
+
+void frmSandhi::mSandhiSave_Click()
+{
+    tool_.setCurrentWindow(this);
+    // A name chosen in the dialog serves this save only; the next Save asks again.
+    QString path = resultsFile_;
+    if (path.isEmpty())
+        path = askForFile(true);
+    if (path.isEmpty())
+        return;
+    saveTo(path);
+}
+
+void frmSandhi::mSandhiSaveAs_Click()
+{
+    resultsFile_.clear();
+    mSandhiSave_Click();
+}
+
+bool frmSandhi::readResultsFile(const QString& path)
+{
+    std::vector<SandhiResultItem> items;
+    std::string error;
+    if (!readSandhiResultsFile(toPath(path), items, &error)) {
+        message(QStringLiteral("Unable to Open ") + path + QStringLiteral("\n\n") + QString::fromStdString(error));
+        return false;
+    }
+    setWindowTitle(QStringLiteral("Sandhi - ") + path);
+    BusyCursor busy;
+    results_ = std::move(items);
+    rebuildList();
+    // No item of the new list has been shown yet.
+    lastShownResult_ = 0;
+    return true;
+}
+
+void frmSandhi::mSandhiOpen_Click()
+{
+    tool_.setCurrentWindow(this);
+    resultsFile_ = askForFile(false);
+    if (resultsFile_.isEmpty())
+        return;
+    if (!readResultsFile(resultsFile_))
+        resultsFile_.clear();
+}
+
+void frmSandhi::mSandhiOpenNew_Click()
+{
+    QString path = askForFile(false);
+    resultsFile_.clear();
+    if (path.isEmpty())
+        return;
+    if (frmSandhi* window = tool_.newWindowForOpenNew())
+        window->openNew(path);
+}
+
+void frmSandhi::openNew(QString& fileOpened)
+{
+    tool_.setCurrentWindow(this);
+    show();
+    if (!readResultsFile(fileOpened))
+        fileOpened.clear();
+}
+
+// ---- Examples ----
+
+void frmSandhi::fillExamples()
+{
+    const QString typed = coFirst->currentText();
+    const SandhiExampleStore& store = tool_.examples();
+    coFirst->blockSignals(true);
+    coFirst->clear();
+    for (const std::string& text : store.sortedTexts())
+        coFirst->addItem(shown(text));
+    coFirst->setEditText(typed);
+    coFirst->blockSignals(false);
+    examplesRevision_ = store.revision();
+}
+
+void frmSandhi::mAdd_Click()
+{
+    tool_.setCurrentWindow(this);
+    bool exact = true;
+    const std::string text = iastToRoman(coFirst->currentText().toStdString(), &exact);
+    if (!exact) {
+        message(QStringLiteral("The text holds a character that is no letter of the transliteration."));
+        return;
+    }
+    const SandhiExampleStore::Outcome outcome = tool_.examples().add(text);
+    if (outcome.change == SandhiExampleStore::Change::Done || outcome.change == SandhiExampleStore::Change::NotSaved)
+        tool_.examplesChanged();
+    if (!outcome.message.empty())
+        message(QString::fromStdString(outcome.message));
+}
+
+void frmSandhi::mDel_Click()
+{
+    tool_.setCurrentWindow(this);
+    if (coFirst->currentText().isEmpty())
+        return;
+    const SandhiExampleStore::Outcome outcome = tool_.examples().remove(entryText());
+    if (outcome.change == SandhiExampleStore::Change::Unchanged)
+        return;
+    setEntryText({});
+    tool_.examplesChanged();
+    if (!outcome.message.empty())
+        message(QString::fromStdString(outcome.message));
+}
+
+} // namespace morvena

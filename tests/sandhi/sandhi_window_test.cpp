@@ -1,0 +1,306 @@
+#include "sandhi/sandhi_fixture.h"
+
+#include "controls/grid_adapter.h"
+#include "corpus/atomic_write.h"
+#include "tools/siddhi/siddhi_views.h"
+
+#include <QAction>
+#include <QPushButton>
+
+using namespace morvena;
+using namespace morvena::testing;
+
+using Pair = std::pair<std::string, std::string>;
+
+TEST_F(SandhiWindowTest, TypedTextSplitsIntoTwoLowerCaseWords)
+{
+    frmSandhi* w = open();
+    struct Case {
+        const char* typed;
+        std::optional<Pair> pair;
+    };
+    const Case cases[] = {
+        {"deva+indra", Pair{"deva", "indra"}},
+        {"deva indra", Pair{"deva", "indra"}},
+        {"   deva indra", Pair{"deva", "indra"}},
+        {"a + b + c", Pair{"a", "b + c"}},
+        {"Deva + INDRA", Pair{"deva", "indra"}},
+        {"Rāmas + Gacchati", Pair{"r\xE1mas", "gacchati"}},
+        {"deva", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        derived.clear();
+        type(w, QString::fromUtf8(c.typed));
+        enter(w);
+        if (c.pair)
+            EXPECT_EQ(derived, std::vector<Pair>{*c.pair}) << c.typed;
+        else
+            EXPECT_TRUE(derived.empty()) << c.typed;
+    }
+    EXPECT_TRUE(prompter.asked.empty());
+
+    // The arrow button derives the same lower-cased pair as Enter.
+    derived.clear();
+    type(w, QStringLiteral("Deva + Indra"));
+    QTest::mouseClick(w->cbGo, Qt::LeftButton);
+    EXPECT_EQ(derived, std::vector<Pair>{Pair("deva", "indra")});
+}
+
+TEST_F(SandhiWindowTest, EnterWithAModifierDerivesNothing)
+{
+    frmSandhi* w = open();
+    const Qt::KeyboardModifiers held[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
+                                          Qt::ControlModifier | Qt::ShiftModifier};
+    for (Qt::KeyboardModifiers mods : held) {
+        type(w, QStringLiteral("deva + indra"));
+        enter(w, mods);
+    }
+    EXPECT_TRUE(derived.empty());
+    EXPECT_EQ(w->lvSandhiResult->topLevelItemCount(), 0);
+
+    type(w, QStringLiteral("deva + indra"));
+    QTest::keyClick(w->coFirst->lineEdit(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(derived.size(), 1u);
+}
+
+TEST_F(SandhiWindowTest, TextTheEngineCannotTakeIsRefusedWithAMessage)
+{
+    frmSandhi* w = open();
+    for (const char* typed : {"deva1 + indra", "de{va + indra", "ik* + ac", "a\\b + c", "a//b + c", "null + indra",
+                              "deva + Null", "deva + инд"}) {
+        prompter.asked.clear();
+        type(w, QString::fromUtf8(typed));
+        enter(w);
+        ASSERT_EQ(prompter.asked.size(), 1u) << typed;
+        EXPECT_EQ(prompter.asked[0].title, "Sandhi");
+        EXPECT_FALSE(prompter.asked[0].text.empty());
+    }
+    EXPECT_TRUE(derived.empty());
+    EXPECT_EQ(w->lvSandhiResult->topLevelItemCount(), 0);
+}
+
+TEST_F(SandhiWindowTest, EachPairBecomesANumberedItemShownInBothGrids)
+{
+    frmSandhi* w = open();
+    type(w, QStringLiteral("deva + indra"));
+    enter(w);
+    type(w, QStringLiteral("rāma + x"));
+    enter(w);
+
+    ASSERT_EQ(w->lvSandhiResult->topLevelItemCount(), 2);
+    EXPECT_EQ(cell(w, 1, 0), QStringLiteral(" 1"));
+    EXPECT_EQ(cell(w, 1, 1), QStringLiteral("deva + indra"));
+    EXPECT_EQ(cell(w, 1, 2), QStringLiteral("→"));
+    EXPECT_EQ(cell(w, 1, 3), QStringLiteral("devendra"));
+    EXPECT_EQ(cell(w, 2, 0), QStringLiteral(" 2"));
+    EXPECT_EQ(cell(w, 2, 3), QString());
+    EXPECT_EQ(w->lvSandhiResult->currentItem(), w->lvSandhiResult->topLevelItem(1));
+
+    // No rule joined the second pair: the message stays in the result box, also when the item is
+    // chosen again later.
+    EXPECT_EQ(w->tbResult->text(), QStringLiteral("Sorry! Sandhi Not Found"));
+    clickItem(w, 1);
+    EXPECT_EQ(w->tbResult->text(), QStringLiteral("devendra"));
+    EXPECT_EQ(w->coFirst->currentText(), QStringLiteral("deva + indra"));
+    EXPECT_EQ(w->fgSandhiDetails->dataRowCount(), 2);
+    EXPECT_EQ(w->fgSandhiShort->dataRowCount(), 2);
+    clickItem(w, 2);
+    EXPECT_EQ(w->tbResult->text(), QStringLiteral("Sorry! Sandhi Not Found"));
+    EXPECT_EQ(w->fgSandhiDetails->dataRowCount(), 1);
+    EXPECT_EQ(w->fgSandhiShort->dataRowCount(), 0);
+}
+
+TEST_F(SandhiWindowTest, ChoosingTheShownItemAgainSwitchesTheGrids)
+{
+    frmSandhi* w = open();
+    type(w, QStringLiteral("deva + indra"));
+    enter(w);
+    type(w, QStringLiteral("vidyā + ālaya"));
+    enter(w);
+    EXPECT_TRUE(w->fgSandhiShort->isVisible());
+    EXPECT_FALSE(w->fgSandhiDetails->isVisible());
+
+    clickItem(w, 2); // the item shown by the derivation
+    EXPECT_TRUE(w->fgSandhiDetails->isVisible());
+    EXPECT_FALSE(w->fgSandhiShort->isVisible());
+    EXPECT_TRUE(w->views->mRuleApplied[1]->isChecked());
+    clickItem(w, 1); // another item: no switch
+    EXPECT_TRUE(w->fgSandhiDetails->isVisible());
+    clickItem(w, 1);
+    EXPECT_TRUE(w->fgSandhiShort->isVisible());
+
+    // Ticking an item's check box is no second choice of it.
+    QTreeWidget* list = w->lvSandhiResult;
+    QTreeWidgetItem* first = list->topLevelItem(0);
+    first->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(w->fgSandhiShort->isVisible());
+    EXPECT_TRUE(w->resultsAsListed()[0].checked);
+}
+
+TEST_F(SandhiWindowTest, SaveAsksForANameUntilAFileIsOpened)
+{
+    frmSandhi* w = open();
+    type(w, QStringLiteral("deva + indra"));
+    enter(w);
+    type(w, QStringLiteral("vidyā + ālaya"));
+    enter(w);
+    w->lvSandhiResult->topLevelItem(1)->setCheckState(0, Qt::Checked);
+
+    const QString file = QString::fromStdString((dir / "one.srf").string());
+    dialogs.answers = {file, file};
+    w->mSandhiSave->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].kind, FileDialogRequest::Kind::Save);
+    EXPECT_EQ(dialogs.asked[0].title, QStringLiteral("Save as a Sandhi Results File"));
+    EXPECT_EQ(dialogs.asked[0].initialDir, QString::fromStdString((dir / "program").string()));
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(dir / "one.srf", bytes));
+    EXPECT_EQ(bytes.rfind("0devendra//A1", 0), 0u);
+    EXPECT_EQ(w->resultsFile(), QString());
+    w->mSandhiSave->trigger(); // the name served one save only
+    EXPECT_EQ(dialogs.asked.size(), 2u);
+
+    // Open into a second window: the same items, checks and rows; Save then writes back silently.
+    frmSandhi* v = open();
+    dialogs.answers = {file};
+    v->mSandhiOpen->trigger();
+    EXPECT_EQ(v->windowTitle(), QStringLiteral("Sandhi - ") + file);
+    EXPECT_EQ(v->resultsFile(), file);
+    EXPECT_EQ(v->resultsAsListed(), w->resultsAsListed());
+    ASSERT_EQ(v->lvSandhiResult->topLevelItemCount(), 2);
+    EXPECT_EQ(v->lvSandhiResult->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(cell(v, 2, 1), QStringLiteral("vidyā + ālaya"));
+    v->lvSandhiResult->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    v->mSandhiSave->trigger();
+    EXPECT_EQ(dialogs.asked.size(), 3u);
+    ASSERT_TRUE(readFileBytes(dir / "one.srf", bytes));
+    EXPECT_EQ(bytes.rfind("1devendra//A1", 0), 0u);
+
+    // Save As always asks and leaves the window without a file.
+    dialogs.answers = {std::nullopt};
+    v->mSandhiSaveAs->trigger();
+    EXPECT_EQ(dialogs.asked.size(), 4u);
+    EXPECT_EQ(v->resultsFile(), QString());
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(SandhiWindowTest, FilesThatCannotBeReadOrWrittenAreReportedAndNothingIsLost)
+{
+    frmSandhi* w = open();
+    type(w, QStringLiteral("deva + indra"));
+    enter(w);
+    const auto before = w->resultsAsListed();
+
+    // A missing file: reported, nothing created, the list kept.
+    const QString missing = QString::fromStdString((dir / "missing.srf").string());
+    dialogs.answers = {missing};
+    w->mSandhiOpen->trigger();
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].text.rfind("Unable to Open " + missing.toStdString(), 0), 0u);
+    EXPECT_FALSE(fs::exists(dir / "missing.srf"));
+    EXPECT_EQ(w->resultsAsListed(), before);
+    EXPECT_EQ(w->resultsFile(), QString());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sandhi"));
+
+    // An empty file is reported and left where it is.
+    ASSERT_TRUE(writeFileBytes(dir / "empty.srf", ""));
+    dialogs.answers = {QString::fromStdString((dir / "empty.srf").string())};
+    w->mSandhiOpen->trigger();
+    EXPECT_EQ(prompter.asked.size(), 2u);
+    EXPECT_TRUE(fs::exists(dir / "empty.srf"));
+
+    // A save into a folder that does not exist: reported, the results stay.
+    dialogs.answers = {QString::fromStdString((dir / "nowhere" / "r.srf").string())};
+    w->mSandhiSave->trigger();
+    ASSERT_EQ(prompter.asked.size(), 3u);
+    EXPECT_EQ(prompter.asked[2].text.rfind("Unable to Save ", 0), 0u);
+    EXPECT_EQ(w->resultsAsListed(), before);
+}
+
+TEST_F(SandhiWindowTest, OpenNewReadsTheFileIntoANewWindow)
+{
+    frmSandhi* w = open();
+    type(w, QStringLiteral("deva + indra"));
+    enter(w);
+    const QString file = QString::fromStdString((dir / "r.srf").string());
+    dialogs.answers = {file};
+    w->mSandhiSave->trigger();
+
+    dialogs.answers = {file};
+    w->mSandhiOpenNew->trigger();
+    ASSERT_EQ(tool->windows().size(), 2u);
+    frmSandhi* made = tool->windows().back();
+    EXPECT_NE(made, w);
+    EXPECT_EQ(made->results(), w->results());
+    EXPECT_EQ(made->resultsFile(), QString()); // its first Save asks for a name
+    EXPECT_EQ(tool->currentWindow(), made);
+    EXPECT_EQ(dialogs.asked.back().title, QStringLiteral("Open Sandhi Results File"));
+
+    // A cancelled Open New makes no window.
+    dialogs.answers = {std::nullopt};
+    w->mSandhiOpenNew->trigger();
+    EXPECT_EQ(tool->windows().size(), 2u);
+}
+
+TEST_F(SandhiWindowTest, OneExampleListServesEveryWindow)
+{
+    ASSERT_TRUE(writeFileBytes(dir / "program" / "sandhi.smp", "deva,indra\r\nvidy\xE1,\xE1laya\r\n"));
+    frmSandhi* a = open();
+    frmSandhi* b = open();
+    EXPECT_EQ(a->coFirst->count(), 2);
+    EXPECT_EQ(a->coFirst->itemText(0), QStringLiteral("deva + indra"));
+    EXPECT_EQ(a->coFirst->itemText(1), QStringLiteral("vidyā + ālaya"));
+
+    type(a, QStringLiteral("go indra"));
+    a->mAdd->trigger();
+    EXPECT_EQ(b->coFirst->count(), 3);
+    // In the order of the alphabet, g before d.
+    EXPECT_EQ(b->coFirst->findText(QStringLiteral("go + indra")), 0);
+
+    // Deleting in the other window keeps the example added in the first.
+    type(b, QStringLiteral("deva + indra"));
+    b->mDel->trigger();
+    EXPECT_EQ(b->coFirst->currentText(), QString());
+    EXPECT_EQ(a->coFirst->count(), 2);
+    std::string file;
+    ASSERT_TRUE(readFileBytes(dir / "user" / "sandhi.smp", file));
+    EXPECT_EQ(file, "vidy\xE1,\xE1laya\r\ngo,indra\r\n");
+
+    // Text that is no pair is refused with a message instead of being lost.
+    type(a, QStringLiteral("deva"));
+    a->mAdd->trigger();
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(a->coFirst->count(), 2);
+
+    // Picking an example selects its text and empties the result box.
+    a->tbResult->setText(QStringLiteral("old"));
+    a->coFirst->setCurrentIndex(0);
+    emit a->coFirst->activated(0);
+    EXPECT_EQ(a->tbResult->text(), QString());
+    EXPECT_EQ(a->coFirst->lineEdit()->selectedText(), a->coFirst->currentText());
+}
+
+TEST_F(SandhiWindowTest, LayoutFollowsTheWindowAndTheSplitter)
+{
+    frmSandhi* w = open();
+    const SandhiLayout& l = w->layoutTwips();
+    EXPECT_EQ(l.lvSandhiResult.height(), static_cast<int>(std::lround(l.frSandhi.height() / 2.5)));
+    EXPECT_EQ(l.grids.top(), l.lvSandhiResult.bottom() + 1 + 60);
+    EXPECT_EQ(l.columnWidths[3], l.lvSandhiResult.width() - (900 + 3300 + 750 + 80));
+
+    w->dropSplitter(kSandhiListTop + 1000);
+    EXPECT_EQ(w->layoutTwips().lvSandhiResult.height(), 1000);
+    EXPECT_EQ(w->fgSandhiShort->geometry(), w->fgSandhiDetails->geometry());
+    // A drop beyond the work area keeps room for nothing negative.
+    w->dropSplitter(100000);
+    EXPECT_GE(w->layoutTwips().grids.height(), 0);
+    w->dropSplitter(-500);
+    EXPECT_EQ(w->layoutTwips().lvSandhiResult.height(), 0);
+
+    // Minimised, a resize changes nothing.
+    const SandhiLayout before = w->layoutTwips();
+    w->showMinimized();
+    w->resize(400, 300);
+    EXPECT_EQ(w->layoutTwips().frSandhi, before.frSandhi);
+}
