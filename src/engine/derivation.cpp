@@ -1178,6 +1178,34 @@ bool Derivation::quickReject(const SutraRule& rule) {
                                 !filter->rightBytes[static_cast<unsigned char>(secondWord.front())];
         const bool endingFails = !leftFails && !rightFails && filter->selectorsOnly && !secondWord.empty() &&
                                  (endingNum < 1 || endingNum > 24 || !filter->endings[static_cast<std::size_t>(endingNum)]);
+        // The it-marker rule without braces in either word fails in its right evaluation.
+        if (!leftFails && !rightFails && rule.right == "#it" && !has(firstWord, '{') && !has(secondWord, '{')) {
+            rightContext.clear();
+            leftItemIndex = 0;
+            rightElementNum = 0;
+            savarnaFlag = false;
+            rutvaFlag = false;
+            applySutraExit();
+            return true;
+        }
+        // Without a second word only "null", "?" and "#it" rules can apply; a gender restriction
+        // the word does not satisfy stops the rule before its contexts are evaluated.
+        const bool noSecondFails = !leftFails && !rightFails && secondWord.empty() && !filter->rightAny &&
+                                   !has(lower(rule.right), "null");
+        const bool genderFails = !leftFails && !rightFails && !rule.gender.empty() &&
+                                 !has(lower(rule.gender), lower(curGender));
+        if (noSecondFails || genderFails) {
+            if (!firstWord.empty() && filter->leftSetsContext)
+                rightContext = filter->leftContext;
+            if (genderFails && !secondWord.empty() && filter->rightSetsContext)
+                rightContext = filter->rightContextValue;
+            leftItemIndex = 0;
+            rightElementNum = 0;
+            savarnaFlag = false;
+            rutvaFlag = false;
+            applySutraExit();
+            return true;
+        }
         if (endingFails) {
             // The searches would have expanded both lists and the right evaluation failed.
             if (!firstWord.empty() && filter->leftSetsContext)
