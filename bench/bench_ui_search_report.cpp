@@ -1,5 +1,5 @@
 // Time to the shown search report: the scan, the report RTF and the report read into the
-// document the Search window shows, on the full-size generated corpus.
+// document the Search window shows, on the full-size generated corpus and on the shipped file.
 
 #include "search_bench_data.h"
 
@@ -29,15 +29,16 @@ void ensureApplication()
     (void)app;
 }
 
-void shown(benchmark::State& state, int topic, bool common)
+void shownOn(benchmark::State& state, const SutraCorpus* corpus, int topic, const std::string& word)
 {
     ensureApplication();
-    const SutraCorpus& corpus = bench::fullCorpus();
-    const bench::Words& w = bench::wordsOf(topic);
-    const std::string& word = common ? w.common : w.rare;
+    if (!corpus || word.empty()) {
+        state.SkipWithError("no corpus or no word to search");
+        return;
+    }
     int hits = 0;
     for (auto _ : state) {
-        const auto snap = TextSearchSnapshot::take(corpus, kSearchTopics[topic]);
+        const auto snap = TextSearchSnapshot::take(*corpus, kSearchTopics[topic]);
         const auto result = runTextSearch(snap, word);
         QTextDocument doc;
         RtfReadOptions readOnly;
@@ -50,11 +51,24 @@ void shown(benchmark::State& state, int topic, bool common)
     state.SetLabel(romanToIast(word));
 }
 
+void shown(benchmark::State& state, int topic, bool common)
+{
+    const bench::Words& w = bench::wordsOf(topic);
+    shownOn(state, &bench::fullCorpus(), topic, common ? w.common : w.rare);
+}
+
+// The shipped file, its Sutra view, and its most frequent word.
+void BM_ReportShown_Shipped_Common(benchmark::State& s)
+{
+    shownOn(s, bench::shippedCorpus(), 0, bench::shippedWords().common);
+}
+
 void BM_ReportShown_Sutra_Rare(benchmark::State& s) { shown(s, 0, false); }
 void BM_ReportShown_Sutra_Common(benchmark::State& s) { shown(s, 0, true); }
 void BM_ReportShown_Kashika_Rare(benchmark::State& s) { shown(s, 2, false); }
 void BM_ReportShown_Kashika_Common(benchmark::State& s) { shown(s, 2, true); }
 
+BENCHMARK(BM_ReportShown_Shipped_Common)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportShown_Sutra_Rare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportShown_Sutra_Common)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportShown_Kashika_Rare)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #pragma once
-// The full-size generated corpus (4,500 sūtras) and the words the text-search benchmarks look up.
+// The corpora the text-search benchmarks search (the full-size generated one of 4,500 sūtras and the
+// shipped sample of 3,983) and the words they look up.
 
 #include "corpus/sutra_corpus.h"
 
@@ -17,5 +18,11 @@ struct Words {
     int rareHits = 0, commonHits = 0;
 };
 const Words& wordsOf(int topic);
+
+// The shipped sūtra file (sutra.pni beside the executables, the whole Aṣṭādhyāyī); null when it is
+// not there.
+const SutraCorpus* shippedCorpus();
+// In its Sutra view: a word of the word list found once, and the word list's most frequent word.
+const Words& shippedWords();
 
 } // namespace morvena::bench

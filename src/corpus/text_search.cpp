@@ -46,6 +46,32 @@ int numberIndexOf(SearchTopic topic)
     }
 }
 
+// The fields 0 up to `last` (at most 10) of a Roman record and, with `block`, its commentary-number
+// block (field 11), found in one pass over the record; as romanRecordField gives them.
+struct RecordPieces {
+    std::string_view field[11];
+    std::string_view block;
+};
+RecordPieces recordPieces(std::string_view record, int last, bool block)
+{
+    RecordPieces out;
+    const int upTo = block ? kKaumudiBlockField : last;
+    std::size_t pos = 0;
+    for (int i = 0; i <= upTo; ++i) {
+        if (pos >= record.size())
+            break;
+        const std::size_t end = record.find('\0', pos);
+        if (i == kKaumudiBlockField)
+            out.block = record.substr(pos, kKaumudiBlockSize);
+        else
+            out.field[i] = record.substr(pos, (end == std::string_view::npos ? record.size() : end) - pos);
+        if (end == std::string_view::npos)
+            break;
+        pos = end + 1;
+    }
+    return out;
+}
+
 int countCr(std::string_view s)
 {
     return static_cast<int>(std::count(s.begin(), s.end(), '\r'));
@@ -163,31 +189,35 @@ void TextSearchSnapshot::addItem(int sutra, std::string_view base, std::size_t b
     if (!record.empty() && romanRecordHasReference(record)) {
         item.searchable = true;
         item.own = own ? SearchItem::kOwnRef | SearchItem::kOwnText | SearchItem::kOwnLine : 0;
-        const std::string_view reference = romanRecordField(record, 0);
+        const RecordPieces pieces = recordPieces(record, std::min(std::max(topicSlot_, sutraSlot_), 10), false);
+        const auto fieldOf = [&](int slot) { return slot >= 0 && slot <= 10 ? pieces.field[slot] : std::string_view{}; };
+        // A commentary number lies behind every view, so it is read only for a hit.
+        item.numbered = numberIndexOf(topic_) >= 0;
+        const std::string_view reference = item.numbered ? record : pieces.field[0];
         item.refBegin = offsetOf(reference);
         item.refLen = static_cast<std::uint32_t>(reference.size());
-        const std::string_view text = topicSlot_ > 0 ? romanRecordField(record, topicSlot_) : std::string_view{};
-        const std::string_view line =
-            firstLineOf(trimLeadingBlanks(topicSlot_ == sutraSlot_ ? text : romanRecordField(record, sutraSlot_)));
+        const std::string_view text = topicSlot_ > 0 ? fieldOf(topicSlot_) : std::string_view{};
+        const std::string_view line = firstLineOf(trimLeadingBlanks(fieldOf(sutraSlot_)));
         // An empty piece may lie outside the record: it is kept as an empty piece at the record's start.
         item.textBegin = text.empty() ? static_cast<std::uint32_t>(begin) : offsetOf(text);
         item.textLen = static_cast<std::uint32_t>(text.size());
         item.lineBegin = line.empty() ? static_cast<std::uint32_t>(begin) : offsetOf(line);
         item.lineLen = static_cast<std::uint32_t>(line.size());
-        const int k = numberIndexOf(topic_);
-        if (k >= 0) {
-            // The number's two digits must both be in the record; otherwise the reference stays.
-            const std::string_view block = romanRecordField(record, kKaumudiBlockField);
-            if (block.size() >= static_cast<std::size_t>(2 * k + 2)) {
-                const std::string number = std::to_string(decodeNum2(block.substr(2 * k, 2)));
-                // Last: `put` may move the snapshot's own bytes, which `record` may lie in.
-                item.refBegin = put(number);
-                item.refLen = static_cast<std::uint32_t>(number.size());
-                item.own |= SearchItem::kOwnRef;
-            }
-        }
     }
     items_.push_back(item);
+}
+
+std::string TextSearchSnapshot::reference(const SearchItem& item) const
+{
+    const std::string_view ref = view(item.refBegin, item.refLen, item.own & SearchItem::kOwnRef);
+    if (!item.numbered)
+        return std::string(ref);
+    const RecordPieces pieces = recordPieces(ref, 0, true);
+    const int k = numberIndexOf(topic_);
+    // The number's two digits must both be in the record; otherwise the reference stays.
+    if (k >= 0 && pieces.block.size() >= static_cast<std::size_t>(2 * k + 2))
+        return std::to_string(decodeNum2(pieces.block.substr(2 * k, 2)));
+    return std::string(pieces.field[0]);
 }
 
 TextSearchSnapshot TextSearchSnapshot::take(const SutraCorpus& corpus, std::string_view topicText)
@@ -286,7 +316,7 @@ TextSearchResult runTextSearch(const TextSearchSnapshot& snapshot, std::string_v
         if (findWord(text, word) == std::string_view::npos)
             continue;
 
-        const std::string_view reference = snapshot.reference(item);
+        const std::string reference = snapshot.reference(item);
         ReportParagraph para;
         para.sutra = item.sutra;
         para.reference = std::string(reference);

@@ -48,7 +48,8 @@ struct SearchItem {
     int sutra = 0;               // 1-based, Aṣṭādhyāyī order
     bool searchable = false;     // a non-empty, readable record with a reference
     std::uint8_t own = 0;        // which pieces lie in the snapshot's own bytes (kOwnRef, kOwnText, kOwnLine)
-    std::uint32_t refBegin = 0, refLen = 0;   // the reference of a hit (record field 0 or a number)
+    bool numbered = false;       // the reference is a commentary number, read from the record for a hit
+    std::uint32_t refBegin = 0, refLen = 0;   // record field 0; the whole record when `numbered`
     std::uint32_t textBegin = 0, textLen = 0; // the view searched
     std::uint32_t lineBegin = 0, lineLen = 0; // first line of the sūtra text, leading blanks removed
     static constexpr std::uint8_t kOwnRef = 1, kOwnText = 2, kOwnLine = 4;
@@ -70,10 +71,9 @@ public:
     const std::string& topicKey() const { return topicKey_; }
     SearchTopic topic() const { return topic_; }
     const std::vector<SearchItem>& items() const { return items_; }
-    std::string_view reference(const SearchItem& item) const
-    {
-        return view(item.refBegin, item.refLen, item.own & SearchItem::kOwnRef);
-    }
+    // The reference of a hit: the record's reference, or for a commentary topic the commentary's
+    // number (the reference when the record ends before the number).
+    std::string reference(const SearchItem& item) const;
     std::string_view text(const SearchItem& item) const
     {
         return view(item.textBegin, item.textLen, item.own & SearchItem::kOwnText);
