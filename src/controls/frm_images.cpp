@@ -240,15 +240,7 @@ QSize frmImages::splashSize(int index)
     return kSplashSizes[static_cast<std::size_t>(index - 1)];
 }
 
-frmImages::frmImages()
-{
-    shiva_ = drawFigure();
-    splash_[0] = drawOverlay();
-    for (int i = 2; i <= kSplashCount; ++i)
-        splash_[i - 1] = drawBackground(i, splashSize(i));
-    dum_ = drawStrip();
-    pnl_ = drawPanelPicture();
-}
+frmImages::frmImages() = default;
 
 const frmImages& frmImages::instance()
 {
@@ -256,11 +248,37 @@ const frmImages& frmImages::instance()
     return store;
 }
 
+// Each picture is drawn the first time a caller asks for it, so that start-up draws only the ones
+// the browser shows.
+const QImage& frmImages::pbShiva() const
+{
+    if (shiva_.isNull())
+        shiva_ = drawFigure();
+    return shiva_;
+}
+
 QImage frmImages::imgLSplash(int index) const
 {
     if (index < 1 || index > kSplashCount)
         return {};
-    return splash_[index - 1];
+    QImage& picture = splash_[index - 1];
+    if (picture.isNull())
+        picture = index == 1 ? drawOverlay() : drawBackground(index, splashSize(index));
+    return picture;
+}
+
+const QImage& frmImages::imgDum() const
+{
+    if (dum_.isNull())
+        dum_ = drawStrip();
+    return dum_;
+}
+
+const QImage& frmImages::imgPnl() const
+{
+    if (pnl_.isNull())
+        pnl_ = drawPanelPicture();
+    return pnl_;
 }
 
 } // namespace morvena

@@ -23,7 +23,8 @@ void doTransition(QImage& target, const QImage& source, int posX = 0, int posY =
 
 // The pictures several windows share, each made once on first use and copied by the callers:
 // the figure pasted by the intro and the pratyahara tool, the intro's overlay and its sixteen
-// backgrounds, and the two pictures of the side panels. They are drawn by the program itself.
+// backgrounds, and the two pictures of the side panels. They are drawn by the program itself, each
+// when it is first asked for. Used from the GUI thread only.
 class frmImages {
 public:
     static const frmImages& instance();
@@ -32,20 +33,20 @@ public:
     static QSize splashSize(int index); // 1 to 17; an empty size outside
 
     // The figure on a white ground, 100 × 122.
-    const QImage& pbShiva() const { return shiva_; }
+    const QImage& pbShiva() const;
     // 1: the overlay on a white ground, 300 × 300; 2 to 17: the backgrounds. Null outside 1 to 17.
     QImage imgLSplash(int index) const;
     // The tall strip of the side panels, 85 × 639.
-    const QImage& imgDum() const { return dum_; }
+    const QImage& imgDum() const;
     // The small picture at the top of the side panels, 72 × 62.
-    const QImage& imgPnl() const { return pnl_; }
+    const QImage& imgPnl() const;
 
 private:
     frmImages();
-    QImage shiva_;
-    QImage splash_[kSplashCount];
-    QImage dum_;
-    QImage pnl_;
+    mutable QImage shiva_;
+    mutable QImage splash_[kSplashCount];
+    mutable QImage dum_;
+    mutable QImage pnl_;
 };
 
 } // namespace morvena
