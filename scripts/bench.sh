@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmark binary (Release) and runs every benchmark on one core, then prints a table:
-# benchmark, time per iteration, throughput, and the counters a benchmark reports.
+# benchmark, time per iteration, throughput, and the counters a benchmark reports; then the text
+# search against its targets: each hit list beside a plain memmem over the same views (at most 3× for
+# a rare word),
+# and the shown search report for the common word (at most 40 ms), on the generated corpus and on the
+# shipped sūtra file.
 #   scripts/bench.sh [extra Google Benchmark options, e.g. --benchmark_filter=Huffman]
 # The raw results stay in build/bench/bench.json.
 set -euo pipefail
@@ -71,4 +75,28 @@ print(line)
 print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
 for r in rows:
     print("| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |")
+
+cpu = {b["name"]: b["cpu_time"] * scale[b.get("time_unit", "ns")] for b in data["benchmarks"]
+       if not b.get("error_occurred") and b.get("run_type") != "aggregate"}
+hits = {b["name"]: b.get("hits") for b in data["benchmarks"]}
+lines = []
+for name in sorted(cpu):
+    if name.startswith("BM_HitList_"):
+        base = "BM_Memmem_" + name[len("BM_HitList_"):]
+        if base in cpu and cpu[base] > 0:
+            ratio = cpu[name] / cpu[base]
+            # The target is for a rare word; a common word's hit list also writes its many lines.
+            over = name.endswith("_Rare") and ratio > 3
+            lines.append(f"{name}: {fmt_time(cpu[name])}, {ratio:.1f}x memmem over the same views "
+                         f"({fmt_time(cpu[base])}){'  above the target of 3x' if over else ''}")
+for name in ("BM_ReportShown_Kashika_Common", "BM_ReportShown_Shipped_Common"):
+    if name in cpu:
+        n = hits.get(name)
+        lines.append(f"{name}: {fmt_time(cpu[name])} for {n:.0f} hits"
+                     f"{'' if cpu[name] <= 0.040 else '  above the target of 40 ms'}")
+if lines:
+    print()
+    print("Text search against its targets (CPU time):")
+    for line in lines:
+        print("  " + line)
 EOF

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Measures start-up of the real program (Release, offscreen, no intro): the time from launching the
-# process until the browser has painted its first sūtra, and the process's peak memory, on the
-# sample data and on a full-size generated corpus (4,500 sūtras). Targets on the full-size corpus:
-# under 300 ms and under 150 MB.
+# process until the browser has painted its first sūtra, and the process's peak memory, beside a bare
+# Qt window with a text pane measured the same way in the same run: on the shipped sample data (the
+# whole Aṣṭādhyāyī, 3,983 sūtras) and on a full-size generated corpus (4,500 sūtras). Targets on the
+# shipped file: at most twice the bare window, at most 200 ms on a quiet machine, at most 70 MB.
 #   scripts/measure-startup.sh [runs]   (default 5 measured runs per data set, after one warm-up)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
 bash scripts/install-deps.sh
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVENA_BUILD_TESTS=OFF -DMORVENA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target morvena morvena-mkdata sample_data
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVENA_BUILD_TESTS=OFF -DMORVENA_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target morvena morvena-bare-window morvena-mkdata sample_data
 
 # The program finds its data beside the executable: the full-size corpus gets its own copy.
 full="$build/startup-full"
@@ -55,15 +56,22 @@ report() {
     ms+=("$t")
     mb+=("$m")
   done
-  local median_ms best_ms max_mb
+  local best_ms # median_ms and max_mb stay set for the summary
   median_ms=$(printf '%s\n' "${ms[@]}" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
   best_ms=$(printf '%s\n' "${ms[@]}" | sort -n | head -1)
   max_mb=$(printf '%s\n' "${mb[@]}" | sort -n | tail -1)
   printf '%-13s median %5s ms, best %5s ms, peak %6s MB   (runs: %s ms)\n' "$name" "$median_ms" "$best_ms" "$max_mb" "${ms[*]}"
 }
 
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
 echo "Start-up to the first sūtra shown, offscreen, ${runs} runs each, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "sample data: $(stat -c %s "$build/bin/sutra.pni") bytes; full size: 4,500 sūtras, $(stat -c %s "$full/sutra.pni") bytes"
-report "sample data" "$build/bin/morvena"
+echo "shipped file: $(stat -c %s "$build/bin/sutra.pni") bytes; full size: 4,500 sūtras, $(stat -c %s "$full/sutra.pni") bytes"
+report "bare window" "$build/bin/morvena-bare-window"
+bare=$median_ms
+report "shipped file" "$build/bin/morvena"
+shipped=$median_ms shipped_mb=$max_mb
 report "full size" "$full/morvena"
-echo "targets on the full-size corpus: under 300 ms and under 150 MB"
+full=$median_ms
+echo "shipped file: $(ratio "$shipped" "$bare") × the bare window (target at most 2), ${shipped} ms (target at most 200 on a quiet machine), ${shipped_mb} MB (target at most 70)"
+echo "full size:    $(ratio "$full" "$bare") × the bare window"
