@@ -45,14 +45,16 @@ class IndexListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     explicit IndexListModel(bool devanagari, QObject* parent = nullptr);
-    // Replaces every row (the list is emptied first).
+    // Replaces every row (the list is emptied first). The entries stay the corpus's: a row's caption
+    // is made from its bytes the first time the row is shown, until the next call.
     void setEntries(const std::vector<IndexEntry>& entries);
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
     bool devanagari_;
-    std::vector<QString> shown_;
+    const std::vector<IndexEntry>* entries_ = nullptr;
+    mutable std::vector<QString> shown_; // a null string: not made yet
     std::vector<int> sutras_;
 };
 

@@ -43,14 +43,12 @@ IndexListModel::IndexListModel(bool devanagari, QObject* parent) : QAbstractList
 void IndexListModel::setEntries(const std::vector<IndexEntry>& entries)
 {
     beginResetModel();
-    shown_.clear();
+    entries_ = &entries;
+    shown_.assign(entries.size(), QString());
     sutras_.clear();
-    shown_.reserve(entries.size());
     sutras_.reserve(entries.size());
-    for (const IndexEntry& e : entries) {
-        shown_.push_back(QString::fromStdString(indexEntryDisplayText(e.text, devanagari_)));
+    for (const IndexEntry& e : entries)
         sutras_.push_back(e.sutra);
-    }
     endResetModel();
 }
 
@@ -63,8 +61,14 @@ QVariant IndexListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= static_cast<int>(shown_.size()))
         return {};
-    if (role == Qt::DisplayRole)
-        return shown_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::DisplayRole) {
+        const auto row = static_cast<std::size_t>(index.row());
+        QString& shown = shown_[row];
+        // The entries are read while they are the ones set: a reload refills the model at once.
+        if (shown.isNull() && entries_ && row < entries_->size() && (*entries_)[row].sutra == sutras_[row])
+            shown = QString::fromStdString(indexEntryDisplayText((*entries_)[row].text, devanagari_));
+        return shown.isNull() ? QString(QLatin1String("")) : shown;
+    }
     if (role == Qt::UserRole)
         return sutras_[static_cast<std::size_t>(index.row())];
     return {};
