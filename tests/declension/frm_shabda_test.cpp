@@ -326,3 +326,19 @@ TEST(Shabdarupa, TypedLettersUseTheChords)
     QTest::keyClick(s.w->pbShabda, Qt::Key_Return);
     EXPECT_EQ(s.cell(1).trimmed(), iast("rāmaḥ"));
 }
+
+// The real keyboard delivers keys to the focused combo box, which passes them on to its line edit
+// directly: Enter there must reach the word box's handling as well.
+TEST(Shabdarupa, EnterFromTheKeyboardReachesTheWordBox)
+{
+    Shabda s;
+    s.w->activateWindow();
+    s.w->coAmara->setFocus();
+    s.w->setWordText(roman("rāma"));
+    QTest::keyClick(s.w->coAmara, Qt::Key_Return);
+    EXPECT_TRUE(s.w->pbShabda->hasFocus());
+    s.w->coAmara->setFocus();
+    s.w->setWordText(roman("xyz"));
+    QTest::keyClick(s.w->coAmara, Qt::Key_Return);
+    EXPECT_FALSE(s.prompter.asked.empty()); // the refusal message
+}

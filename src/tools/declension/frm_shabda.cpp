@@ -165,6 +165,9 @@ void frmShabda::createControls()
     chords_ = new KeyFilter(ChordTableId::LowerCase, this);
     chords_->attach(coAmara);
     coAmara->lineEdit()->installEventFilter(this); // after the chords: sees the keys first
+    // The keyboard's keys reach the combo box, which hands them straight to its line edit, past
+    // the line edit's filters: the box is watched too.
+    coAmara->installEventFilter(this);
     connect(coAmara, qOverload<int>(&QComboBox::activated), this, [this](int) { coAmara_Click(); });
     connect(coAmara->lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) {
         // A word being typed is no longer the word of the table.
@@ -833,7 +836,7 @@ bool frmShabda::eventFilter(QObject* watched, QEvent* event)
         applyLayout();
         return false;
     }
-    if (watched == coAmara->lineEdit() && event->type() == QEvent::KeyPress)
+    if ((watched == coAmara->lineEdit() || watched == coAmara) && event->type() == QEvent::KeyPress)
         return wordBoxKey(static_cast<QKeyEvent*>(event));
     if (watched == coAmara->lineEdit() && event->type() == QEvent::FocusIn) {
         coAmara->lineEdit()->selectAll();
