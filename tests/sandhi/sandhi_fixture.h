@@ -144,9 +144,10 @@ protected:
         w->coFirst->setEditText(text);
         w->coFirst->lineEdit()->setFocus();
     }
+    // Enter as the keyboard delivers it: to the combo box, which hands it to its line edit.
     static void enter(frmSandhi* w, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        QTest::keyClick(w->coFirst->lineEdit(), Qt::Key_Return, mods);
+        QTest::keyClick(w->coFirst, Qt::Key_Return, mods);
     }
     static QString cell(frmSandhi* w, int item, int col)
     {

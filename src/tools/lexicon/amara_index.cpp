@@ -121,6 +121,8 @@ AmaraIndexPopups::AmaraIndexPopups(QComboBox* wordBox, AmaraIndexSetup setup, QO
 
     connect(wordBox, &QComboBox::editTextChanged, this, [this](const QString&) { coAmara_Change(); });
     wordBox->lineEdit()->installEventFilter(this);
+    // Keys typed on the keyboard reach the combo box, which passes them to its line edit directly.
+    wordBox->installEventFilter(this);
     host->installEventFilter(this);
 }
 
@@ -466,7 +468,7 @@ void AmaraIndexPopups::setAmaraIdxWidth(bool widen)
 
 bool AmaraIndexPopups::eventFilter(QObject* watched, QEvent* event)
 {
-    if (wordBox_ && watched == wordBox_->lineEdit()) {
+    if (wordBox_ && (watched == wordBox_->lineEdit() || watched == wordBox_)) {
         if (event->type() == QEvent::KeyPress && indexShown()) {
             auto* e = static_cast<QKeyEvent*>(event);
             const bool types = !e->text().isEmpty() && e->text().at(0).isPrint();
@@ -475,7 +477,7 @@ bool AmaraIndexPopups::eventFilter(QObject* watched, QEvent* event)
             if (e->key() == Qt::Key_Escape || (types && setup_.tableHighlighted && setup_.tableHighlighted()))
                 hidePopups();
         }
-        if (event->type() == QEvent::FocusIn && indexShown()) {
+        if (event->type() == QEvent::FocusIn && watched == wordBox_->lineEdit() && indexShown()) {
             // Typing goes on at the end of the word, nothing selected.
             QTimer::singleShot(0, this, [this] {
                 if (wordBox_)

@@ -135,6 +135,9 @@ void frmSandhi::buildControls()
     keys_->attach(coFirst);
     // Installed after the key mapper, so Enter is seen here first.
     coFirst->lineEdit()->installEventFilter(this);
+    // The keyboard's keys reach the combo box, which hands them straight to its line edit, past
+    // the line edit's filters: the box is watched too.
+    coFirst->installEventFilter(this);
     tbResult->installEventFilter(this);
 
     connect(cbGo, &QPushButton::clicked, this, &frmSandhi::doSandhi);
@@ -253,7 +256,7 @@ void frmSandhi::mousePressEvent(QMouseEvent* event)
 
 bool frmSandhi::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == coFirst->lineEdit()) {
+    if (watched == coFirst->lineEdit() || watched == coFirst) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -263,7 +266,7 @@ bool frmSandhi::eventFilter(QObject* watched, QEvent* event)
                     doSandhi();
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut) {
+        } else if (event->type() == QEvent::FocusOut && watched == coFirst->lineEdit()) {
             const QString text = coFirst->currentText();
             const QString lower = text.toLower();
             if (lower != text)
