@@ -197,7 +197,7 @@ void TextSearchSnapshot::addItem(int sutra, std::string_view base, std::size_t b
         item.refBegin = offsetOf(reference);
         item.refLen = static_cast<std::uint32_t>(reference.size());
         const std::string_view text = topicSlot_ > 0 ? fieldOf(topicSlot_) : std::string_view{};
-        const std::string_view line = firstLineOf(trimLeadingBlanks(fieldOf(sutraSlot_)));
+        const std::string_view line = fieldOf(sutraSlot_);
         // An empty piece may lie outside the record: it is kept as an empty piece at the record's start.
         item.textBegin = text.empty() ? static_cast<std::uint32_t>(begin) : offsetOf(text);
         item.textLen = static_cast<std::uint32_t>(text.size());
@@ -205,6 +205,11 @@ void TextSearchSnapshot::addItem(int sutra, std::string_view base, std::size_t b
         item.lineLen = static_cast<std::uint32_t>(line.size());
     }
     items_.push_back(item);
+}
+
+std::string_view TextSearchSnapshot::firstLine(const SearchItem& item) const
+{
+    return firstLineOf(trimLeadingBlanks(view(item.lineBegin, item.lineLen, item.own & SearchItem::kOwnLine)));
 }
 
 std::string TextSearchSnapshot::reference(const SearchItem& item) const

@@ -51,7 +51,7 @@ struct SearchItem {
     bool numbered = false;       // the reference is a commentary number, read from the record for a hit
     std::uint32_t refBegin = 0, refLen = 0;   // record field 0; the whole record when `numbered`
     std::uint32_t textBegin = 0, textLen = 0; // the view searched
-    std::uint32_t lineBegin = 0, lineLen = 0; // first line of the sūtra text, leading blanks removed
+    std::uint32_t lineBegin = 0, lineLen = 0; // the sūtra text, whose first line a hit line shows
     static constexpr std::uint8_t kOwnRef = 1, kOwnText = 2, kOwnLine = 4;
 };
 
@@ -78,10 +78,8 @@ public:
     {
         return view(item.textBegin, item.textLen, item.own & SearchItem::kOwnText);
     }
-    std::string_view firstLine(const SearchItem& item) const
-    {
-        return view(item.lineBegin, item.lineLen, item.own & SearchItem::kOwnLine);
-    }
+    // The first line of the sūtra text, leading blanks removed (cut out for a hit only).
+    std::string_view firstLine(const SearchItem& item) const;
 
     // Adds one sūtra from a record the snapshot copies; `readable` false marks a record that could
     // not be read.
