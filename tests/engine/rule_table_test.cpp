@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 
 using namespace morvena;
 
@@ -25,7 +27,7 @@ TEST(RuleTable, FiftyFiveRowsInTableOrderWithTheirFields) {
         EXPECT_FALSE(r.leftItems.empty());
         EXPECT_FALSE(r.rightItems.empty());
     }
-    EXPECT_EQ(t.find("6.1.091")->skLk, "74/0");
+    EXPECT_EQ(t.find("6.1.091")->skLk, "74/37");
     EXPECT_EQ(t.find("8.2.039")->number, 82039);
     EXPECT_EQ(t.find("9.9.999"), nullptr);
     // Optional fields only where a row names them.
@@ -78,4 +80,27 @@ TEST(RuleTable, DevanagariTextsSpellTheRomanTexts) {
     // The two rows whose stored glyphs were damaged are the shaper's output.
     EXPECT_EQ(ruleTable().find("6.1.069")->textD, convertToDvn(ruleTable().find("6.1.069")->textE));
     EXPECT_EQ(ruleTable().find("6.1.089")->textD, convertToDvn(ruleTable().find("6.1.089")->textE));
+}
+
+// The Siddhānta and Laghu Kaumudī numbers of the rules are the ones the shipped sūtra file carries,
+// so a step's number finds the same sūtra in the browser's Kaumudī lists.
+TEST(RuleTable, KaumudiNumbersAgreeWithTheShippedTable) {
+    std::ifstream in(std::string(MORVENA_SOURCE_DIR) + "/data/kaumudi_numbers.tsv");
+    ASSERT_TRUE(in) << "data/kaumudi_numbers.tsv";
+    std::map<std::string, std::string> numbers; // "1.3.007" -> "189/128"
+    std::string line;
+    std::getline(in, line); // header
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string number, sk, lk;
+        std::getline(fields, number, '\t');
+        std::getline(fields, sk, '\t');
+        std::getline(fields, lk, '\t');
+        const auto b = number.rfind('.');
+        std::string last = number.substr(b + 1);
+        last.insert(0, 3 - std::min<std::size_t>(3, last.size()), '0');
+        numbers[number.substr(0, b + 1) + last] = (sk.empty() ? "0" : sk) + "/" + (lk.empty() ? "0" : lk);
+    }
+    for (const SutraRule& r : ruleTable().rules)
+        EXPECT_EQ(r.skLk, numbers[r.sutraNum]) << r.sutraNum;
 }
