@@ -12,7 +12,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVENA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target morvena_bench
+# The data files too: some benchmarks read the lexicon files the build writes beside them.
+cmake --build "$build" -j "$(nproc)" --target morvena_bench sample_data dhatu_data lexicon_data
 
 pin=()
 if command -v taskset >/dev/null 2>&1 && taskset -c 0 true 2>/dev/null; then
