@@ -832,6 +832,11 @@ bool frmShabda::eventFilter(QObject* watched, QEvent* event)
 {
     if (!coAmara || !views_)
         return QWidget::eventFilter(watched, event);
+    // Only these events are handled; others (a child removed while a box is being destroyed)
+    // must not touch the boxes.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::Resize)
+        return QWidget::eventFilter(watched, event);
     if (watched == coAmara->parentWidget() && event->type() == QEvent::Resize) {
         applyLayout();
         return false;

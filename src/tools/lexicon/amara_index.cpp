@@ -468,6 +468,11 @@ void AmaraIndexPopups::setAmaraIdxWidth(bool widen)
 
 bool AmaraIndexPopups::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only these events matter here. Others (a child removed while the word box is being
+    // destroyed, say) arrive when the box is no longer a combo box and must not touch it.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::Resize)
+        return QObject::eventFilter(watched, event);
     if (wordBox_ && (watched == wordBox_->lineEdit() || watched == wordBox_)) {
         if (event->type() == QEvent::KeyPress && indexShown()) {
             auto* e = static_cast<QKeyEvent*>(event);
