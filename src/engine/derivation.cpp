@@ -1806,17 +1806,21 @@ void Derivation::recordStep() {
 // ---------------------------------------------------------------------------------------------
 // Step records.
 
-void Derivation::setDetailCell(int column, const std::string& text) {
-    if (text == lastDetailText && text == " ")
+namespace {
+
+// Writes one cell of a step grid: column 0 starts a new step, the others fill the last one. A
+// blank repeated in the next cell is written once.
+void setStepCell(std::vector<SiddhiStep>& steps, std::string& lastText, int column, const std::string& text) {
+    if (text == lastText && text == " ")
         return;
-    lastDetailText = text;
+    lastText = text;
     if (column == 0) {
         SiddhiStep s;
         s.sl = text;
-        detail.push_back(std::move(s));
+        steps.push_back(std::move(s));
         return;
     }
-    SiddhiStep& r = detail.back();
+    SiddhiStep& r = steps.back();
     switch (column) {
     case 1: r.samyoga = text; break;
     case 2: r.rule = text; break;
@@ -1830,28 +1834,14 @@ void Derivation::setDetailCell(int column, const std::string& text) {
     }
 }
 
+} // namespace
+
+void Derivation::setDetailCell(int column, const std::string& text) {
+    setStepCell(detail, lastDetailText, column, text);
+}
+
 void Derivation::setShortCell(int column, const std::string& text) {
-    if (text == lastShortText && text == " ")
-        return;
-    lastShortText = text;
-    if (column == 0) {
-        SiddhiStep s;
-        s.sl = text;
-        brief.push_back(std::move(s));
-        return;
-    }
-    SiddhiStep& r = brief.back();
-    switch (column) {
-    case 1: r.samyoga = text; break;
-    case 2: r.rule = text; break;
-    case 3: r.equation = text; break;
-    case 4: r.rupaSiddhi = text; break;
-    case 5: r.ref = text; break;
-    case 6: r.skLk = text; break;
-    case 7: r.sutraE = text; break;
-    case 8: r.sutraD = text; break;
-    default: break;
-    }
+    setStepCell(brief, lastShortText, column, text);
 }
 
 void Derivation::addSiddhiHeadRow(const std::string& samyoga, const std::string& rule, const std::string& eq,

@@ -44,19 +44,29 @@ std::vector<std::string> splitRow(std::string_view row) {
     return fields;
 }
 
+namespace {
+
+// The eight text fields a step row holds from `first` on: samyoga, rule, equation, form, reference,
+// SK/LK, and the sūtra in Roman and Devanagari.
+void takeStepTexts(SiddhiStep& s, const std::vector<std::string>& f, std::size_t first) {
+    s.samyoga = f[first];
+    s.rule = f[first + 1];
+    s.equation = f[first + 2];
+    s.rupaSiddhi = f[first + 3];
+    s.ref = f[first + 4];
+    s.skLk = f[first + 5];
+    s.sutraE = f[first + 6];
+    s.sutraD = f[first + 7];
+}
+
+} // namespace
+
 SiddhiStep unpackDetailRow(std::string_view row) {
     std::vector<std::string> f = splitRow(row);
     f.resize(11);
     SiddhiStep s;
     s.sl = f[0];
-    s.samyoga = f[2];
-    s.rule = f[3];
-    s.equation = f[4];
-    s.rupaSiddhi = f[5];
-    s.ref = f[6];
-    s.skLk = f[7];
-    s.sutraE = f[8];
-    s.sutraD = f[9];
+    takeStepTexts(s, f, 2);
     s.ok = f[10] == "True";
     return s;
 }
@@ -66,14 +76,7 @@ SiddhiStep unpackBriefRow(std::string_view row) {
     f.resize(9);
     SiddhiStep s;
     s.sl = f[0];
-    s.samyoga = f[1];
-    s.rule = f[2];
-    s.equation = f[3];
-    s.rupaSiddhi = f[4];
-    s.ref = f[5];
-    s.skLk = f[6];
-    s.sutraE = f[7];
-    s.sutraD = f[8];
+    takeStepTexts(s, f, 1);
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "script/display_codec.h"
 #include "browse/index_search.h"
+#include "lexicon/lexicon_table.h"
 #include "tools/tool_display.h"
 
 #include <QAction>
@@ -301,15 +302,8 @@ void SiddhiViews::stepDoubleClick(GridAdapter& g, int row, int col)
     std::string reference = chooseJumpReference(jumps_->displayedIndexList(), ref, kaumudi);
     // A sūtra that the Kaumudī does not hold has the number 0 there ("74/0"): its own reference
     // finds it instead.
-    const std::string trimmed = [&] {
-        std::string t = reference;
-        while (!t.empty() && t.front() == ' ')
-            t.erase(t.begin());
-        while (!t.empty() && t.back() == ' ')
-            t.pop_back();
-        return t;
-    }();
-    if (trimmed.empty() || trimmed.find_first_not_of('0') == std::string::npos)
+    const std::string_view trimmed = trimBlanks(reference);
+    if (trimmed.empty() || trimmed.find_first_not_of('0') == std::string_view::npos)
         reference = ref;
     jumps_->jumpTo(reference, back_, window_);
 }
