@@ -261,12 +261,25 @@ bool GridSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) 
         if (x != y)
             return x < y;
     }
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    const bool withCase = kind_ == GridSort::CaseTextAscending || kind_ == GridSort::CaseTextDescending;
+    return QString::compare(a, b, withCase ? Qt::CaseSensitive : Qt::CaseInsensitive) < 0;
 }
 
 // ---- Painting: the cell's own picture over what the styled delegate draws ----
 
 namespace {
+
+// Where a cell's text goes inside the cell.
+QRect cellTextRect(const QRect& cellRect)
+{
+    return cellRect.adjusted(3, 0, -2, 0);
+}
+
+int cellTextFlags(const GridCell& c, const QStyleOptionViewItem& option)
+{
+    const bool wrap = option.features & QStyleOptionViewItem::WrapText;
+    return static_cast<int>(c.textAlignment) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+}
 
 // Paints a cell directly: its background (its own, the fixed columns' grey, or the selection),
 // its text in its own font and colour, and its picture. Cheaper than the styled item painting,
@@ -303,8 +316,7 @@ public:
             QColor fg = selected ? pal.color(QPalette::HighlightedText)
                                  : (c->foreground ? *c->foreground : pal.color(QPalette::Text));
             painter->setPen(fg);
-            const QRect textRect = option.rect.adjusted(3, 0, -2, 0);
-            painter->drawText(textRect, static_cast<int>(c->textAlignment) | Qt::TextSingleLine, c->text);
+            painter->drawText(cellTextRect(option.rect), cellTextFlags(*c, option), c->text);
         }
         if (option.state & QStyle::State_HasFocus) {
             QPen pen(pal.color(QPalette::Text));
@@ -313,6 +325,19 @@ public:
             painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
         }
         painter->restore();
+    }
+
+    // While word wrap is on, a cell is as tall as its text wrapped at the column's width, laid out
+    // as paint lays it out.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* c = static_cast<const GridCell*>(index.data(GridModel::kCellRole).value<const void*>());
+        if (!c || !(option.features & QStyleOptionViewItem::WrapText) || option.rect.width() <= 0)
+            return QStyledItemDelegate::sizeHint(option, index);
+        const QFontMetrics fm(c->font ? *c->font : option.font);
+        const QRect text = cellTextRect(QRect(0, 0, option.rect.width(), 1 << 20));
+        const QRect used = fm.boundingRect(text, cellTextFlags(*c, option), c->text);
+        return {option.rect.width(), used.height() + 4};
     }
 };
 
@@ -367,6 +392,13 @@ GridAdapter::~GridAdapter() = default;
 double GridAdapter::dpi() const
 {
     return logicalDpi(this);
+}
+
+int GridAdapter::sizeHintForRow(int row) const
+{
+    // The view adds a pixel for the grid line, which the grid's row height already holds.
+    const int content = QTableView::sizeHintForRow(row) - (showGrid() ? 1 : 0);
+    return std::max(content, verticalHeader()->defaultSectionSize());
 }
 
 void GridAdapter::setColumns(const QStringList& titles, int defaultTwips)
@@ -576,7 +608,8 @@ void GridAdapter::sortRows(int col, GridSort kind)
     if (col < 0 || col >= columnCount())
         return;
     proxy_->setSortKind(kind);
-    const bool descending = kind == GridSort::TextDescending || kind == GridSort::NumericDescending;
+    const bool descending = kind == GridSort::TextDescending || kind == GridSort::NumericDescending
+                            || kind == GridSort::CaseTextDescending;
     proxy_->sort(col, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 

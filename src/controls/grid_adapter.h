@@ -13,10 +13,13 @@
 //   picture drawn at the alignment given (a tick mark in an otherwise empty cell, say). A cell
 //   without its own font or colour takes the grid's. Header cells have a font and background too.
 // - Fixed columns (the first n) are drawn on the fixed background unless a cell has its own.
-// - Sorting reorders the rows as shown (text or numeric, ascending or descending) through a proxy
-//   model; every row number the adapter takes or gives is the row as shown. Clearing the rows
+// - Sorting reorders the rows as shown (numeric, or text with or without regard to letter case,
+//   ascending or descending) through a proxy model; every row number the adapter takes or gives is the row as shown. Clearing the rows
 //   drops the sort order.
 // - The cell under the mouse: cellAt(point) gives the row (0 in the header) and column there.
+// - Word wrap: while wordWrap() is on, cell texts break between words within their column and
+//   resizeRowsToContents() makes each row tall enough for its wrapped texts (never lower than the
+//   grid's minimum row height); while it is off every cell is one line.
 // - Events: the window connects to the signals below (key down, mouse down and move, click,
 //   double click, entering a cell). A header double click comes with row 0.
 //
@@ -61,10 +64,12 @@ struct GridCell {
 using GridRowData = std::vector<GridCell>;
 
 enum class GridSort {
-    TextAscending,
+    TextAscending,     // letter case ignored
     TextDescending,
     NumericAscending,  // by the number the text begins with (0 for none), then as text
     NumericDescending,
+    CaseTextAscending, // with regard to case: by character code, so "B" comes before "a"
+    CaseTextDescending,
 };
 
 // The cells of one grid. Rows here are the model's own (0-based, in the order filled); the view
@@ -214,6 +219,10 @@ public:
     int textWidthTwips(const QString& text, const QFont& font) const;
 
     double dpi() const;
+
+    // A row's height for its texts: the tallest cell (wrapped at its column's width while word
+    // wrap is on), never less than the grid's row height.
+    int sizeHintForRow(int row) const override;
 
 signals:
     // A key pressed while the grid has the focus. Setting *handled stops the grid's own handling.

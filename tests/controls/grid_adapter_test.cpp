@@ -219,3 +219,87 @@ TEST(GridAdapter, CellFormatsAndPicturesArePainted)
     EXPECT_EQ(QColor(img.pixel(pic.center())), QColor(200, 0, 0));
     EXPECT_NE(QColor(img.pixel(pic.left() + 2, pic.top() + 2)), QColor(200, 0, 0));
 }
+
+TEST(GridAdapter, TextSortsWithAndWithoutRegardToCase)
+{
+    GridAdapter g;
+    g.setColumns({"Word"});
+    auto order = [&g] {
+        QString s;
+        for (int r = 1; r <= g.dataRowCount(); ++r)
+            s += g.text(r, 0);
+        return s;
+    };
+    const struct {
+        GridSort kind;
+        QString order;
+    } cases[] = {
+        {GridSort::CaseTextAscending, "ABab"},
+        {GridSort::CaseTextDescending, "baBA"},
+        // Case ignored: equal letters keep the order they had (the sort is stable).
+        {GridSort::TextAscending, "aAbB"},
+        {GridSort::TextDescending, "bBaA"},
+    };
+    for (const auto& c : cases) {
+        g.setRows({rowOf({"b"}), rowOf({"a"}), rowOf({"A"}), rowOf({"B"})});
+        g.sortRows(0, c.kind);
+        EXPECT_EQ(order(), c.order) << static_cast<int>(c.kind);
+    }
+}
+
+// The ink of a cell's text: the rows of the cell's rectangle that hold dark pixels.
+static std::vector<int> inkRows(const QImage& img, const QRect& cell)
+{
+    std::vector<int> rows;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (qGray(img.pixel(x, y)) < 100) {
+                rows.push_back(y - cell.top());
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST(GridAdapter, WordWrapBreaksCellTextsOverTallerRows)
+{
+    GridAdapter g;
+    g.resize(500, 300);
+    g.setFont(QFont("DejaVu Sans", 11));
+    g.setColumns({"Sl", "English"}, 600);
+    const QString text = "to be, become, exist";
+    // The column takes about half of the text, so it needs two or three lines.
+    g.setColumnWidthTwips(1, pixelsToTwips(g.fontMetrics().horizontalAdvance(text) * 6 / 10, g.dpi()));
+    g.setMinRowHeightTwips(300);
+    GridRowData row = rowOf({"1.", ""});
+    row[1].text = text;
+    row[1].textAlignment = Qt::AlignLeft | Qt::AlignTop;
+    g.setRows({row, rowOf({"2.", "go"})});
+    g.setSelectionMode(QAbstractItemView::NoSelection);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    const int oneLine = g.rowHeight(0);
+    const int lineH = g.fontMetrics().height();
+
+    // Without wrap the text is one line, cut at the column's edge.
+    g.setWordWrap(false);
+    g.resizeRowsToContents();
+    EXPECT_EQ(g.rowHeight(0), oneLine);
+    QImage img = g.viewport()->grab().toImage();
+    QRect cell = g.visualRect(g.model()->index(0, 1));
+    std::vector<int> ink = inkRows(img, cell);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_LT(ink.back(), lineH);
+
+    // With wrap the row grows and the text's later words are drawn on the lines below.
+    g.setWordWrap(true);
+    g.resizeRowsToContents();
+    EXPECT_GE(g.rowHeight(0), 2 * lineH);
+    EXPECT_EQ(g.rowHeight(1), oneLine) << "a short text keeps the row height; never less";
+    img = g.viewport()->grab().toImage();
+    cell = g.visualRect(g.model()->index(0, 1));
+    ink = inkRows(img, cell);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GT(ink.back(), lineH) << "ink on the second line";
+}
