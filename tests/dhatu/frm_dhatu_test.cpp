@@ -105,6 +105,96 @@ TEST_F(DhatuWindow, HeaderClicksSort)
     delete w;
 }
 
+// Four roots whose meanings and root indexes differ by letter case.
+void writeSortTable(const std::filesystem::path& path)
+{
+    const std::string table = "Code,Anta,Dh\xE1tu,Root,Dh\xE1tu1,Root1,Dh\xE1tup\xE1\xFDha,Text,Meaning,Pada,It,IdxAnta,IdxRoot\r\n"
+                              "600,700,1200,1200,1400,1400,2400,2400,2400,600,700,0,0\r\n"
+                              "1010001,a,x,bh\xED,x,bh\xED,x,t1,be,p,s,b1,c2\r\n"
+                              "1010002,a,x,edh,x,edh,x,t2,Grow,a,s,a2,a1\r\n"
+                              "1010003,a,x,gam,x,gam,x,t3,go,p,a,c3,B3\r\n"
+                              "1010004,a,x,ad,x,ad,x,t4,Eat,p,a,a4,a4\r\n";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(table.data(), 1, table.size(), f);
+    std::fclose(f);
+}
+
+TEST_F(DhatuWindow, HeaderClicksSortInTheOrderOfEachColumn)
+{
+    writeSortTable(ctx_->dhatupathaTmp);
+    frmDhatu* w = open();
+    GridAdapter* g = w->grid();
+    ASSERT_EQ(g->dataRowCount(), 4);
+    ASSERT_EQ(g->columnCount(), 17);
+    auto meanings = [g] {
+        QStringList m;
+        for (int r = 1; r <= g->dataRowCount(); ++r)
+            m << g->text(r, 10).trimmed();
+        return m.join(QLatin1Char(' ')).toStdString();
+    };
+    // One shared click counter: 1, 2, 3, 1 ...; columns without a third sort of their own take
+    // a third click as a first.
+    const struct {
+        int column;
+        const char* order;
+        const char* why;
+    } clicks[] = {
+        {10, "go be Grow Eat", "Meaning: text with case, descending"},
+        {10, "Eat Grow be go", "Meaning: text with case, ascending"},
+        {10, "go be Grow Eat", "a third click acts as the first"},
+        {1, "be Grow go Eat", "Sl: numbers ascending (the counter is at 2)"},
+        {1, "Eat go Grow be", "Sl: numbers descending"},
+        {5, "be go Eat Grow", "Root: root index, case ignored, descending"},
+        {5, "Grow Eat be go", "Root, third click: ending index ascending"},
+        {11, "be Grow go Eat", "Gana: code ascending"},
+        {3, "go be Eat Grow", "column 3: ending index descending"},
+        {3, "go be Eat Grow", "column 3, third click: no sort"},
+        {4, "Grow Eat go be", "Dhatu: root index, case ignored, ascending"},
+    };
+    for (const auto& c : clicks) {
+        w->fgDhatu_HeaderClick(c.column, Qt::LeftButton, {});
+        EXPECT_EQ(meanings(), std::string(c.order)) << c.why;
+    }
+    delete w;
+}
+
+TEST_F(DhatuWindow, FreeCellSelectionMarksTheCellWhereItEnds)
+{
+    frmDhatu* w = open();
+    w->lbl3DButton_Click(2);
+    GridAdapter* g = w->grid();
+    auto colours = [g](int row, int col) {
+        const GridCell* c = g->cell(row, col);
+        return std::make_pair(c && c->background ? *c->background : QColor(), c && c->foreground ? *c->foreground : QColor());
+    };
+    const auto marked = std::make_pair(QColor(0, 0, 255), QColor(Qt::white));
+    const auto plain = std::make_pair(QColor(224, 255, 255), QColor(Qt::black));
+
+    // Whole-row selection marks nothing.
+    g->setCurrentCell(3, 9);
+    EXPECT_EQ(w->selMarkRow(), 0);
+    EXPECT_NE(colours(3, 9), marked);
+
+    // Typing opens the find box, and the grid selects free cells.
+    g->setFocus();
+    ASSERT_TRUE(w->fgDhatu_KeyDown('Q', 0));
+    g->setCurrentCell(3, 9);
+    EXPECT_EQ(w->selMarkRow(), 3);
+    EXPECT_EQ(w->selMarkCol(), 9);
+    EXPECT_EQ(colours(3, 9), marked);
+    g->setCurrentCell(4, 10);
+    EXPECT_EQ(colours(3, 9), plain) << "the earlier mark gives its colours back";
+    EXPECT_EQ(colours(4, 10), marked);
+
+    // Back to whole rows: the next move takes the mark off and marks nothing.
+    QTest::keyClick(w->findBox(), Qt::Key_Escape);
+    g->setCurrentCell(6, 9);
+    EXPECT_EQ(w->selMarkRow(), 0);
+    EXPECT_EQ(colours(4, 10), plain);
+    EXPECT_NE(colours(6, 9), marked);
+    delete w;
+}
+
 TEST_F(DhatuWindow, TypingFindsARoot)
 {
     frmDhatu* w = open();

@@ -38,8 +38,9 @@ GridSort gridSortOf(DhatuSortKind kind)
     switch (kind) {
     case DhatuSortKind::NumericAscending: return GridSort::NumericAscending;
     case DhatuSortKind::NumericDescending: return GridSort::NumericDescending;
-    case DhatuSortKind::TextDescending:
-    case DhatuSortKind::CaseTextDescending: return GridSort::TextDescending;
+    case DhatuSortKind::TextDescending: return GridSort::TextDescending;
+    case DhatuSortKind::CaseTextAscending: return GridSort::CaseTextAscending;
+    case DhatuSortKind::CaseTextDescending: return GridSort::CaseTextDescending;
     default: return GridSort::TextAscending;
     }
 }
@@ -142,6 +143,9 @@ frmDhatu::frmDhatu(DhatuToolContext& ctx, QWidget* parent)
         if (!tmrToolTip_->isActive() && !ctx_.hoverTipsOff)
             tmrToolTip_->start();
     });
+    connect(fgDhatu_, &GridAdapter::cellEntered, this, [this](int, int) { fgDhatu_SelChange(); });
+    connect(fgDhatu_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { fgDhatu_SelChange(); });
     connect(fgDhatu_, &GridAdapter::keyDown, this, [this](QKeyEvent* e, bool* handled) {
         *handled = fgDhatu_KeyDown(windowsKeyCode(*e), windowsModifierBits(e->modifiers()));
     });
@@ -241,6 +245,8 @@ void frmDhatu::fillDhatuPatha(const std::string& dCods)
         ctx_.dhatuGridBuilt = false;
 
     fgDhatu_->setUpdatesEnabled(false);
+    findRow_ = 0; // the rows and their marks are made anew
+    selMarkRow_ = 0;
     const int columns = fill.columnCount;
     if (ctx_.dhatuGridBuilt && fgDhatu_->columnCount() == columns) {
         fgDhatu_->clearRows();
@@ -357,8 +363,12 @@ void frmDhatu::fgDhatu_HeaderClick(int col, Qt::MouseButton button, QPoint)
     if (button != Qt::LeftButton)
         return;
     const DhatuSortStep step = ctx_.sortClicks.click(col, fgDhatu_->columnCount());
-    if (step.kind != DhatuSortKind::None && step.keyColumn < fgDhatu_->columnCount())
+    if (step.kind != DhatuSortKind::None && step.keyColumn < fgDhatu_->columnCount()) {
+        // The marks are kept by row as shown: they give their colours back before the rows move.
+        unmarkFind();
+        unmarkSelection();
         fgDhatu_->sortRows(step.keyColumn, gridSortOf(step.kind));
+    }
     fgDhatu_->setCurrentCell(std::max(1, fgDhatu_->currentRow()), col);
 }
 
@@ -424,6 +434,36 @@ bool frmDhatu::fgDhatu_KeyDown(std::uint16_t keyCode, std::uint16_t shift)
     if (!typed->empty())
         insertIntoTextBox(tbFind_, roman(*typed));
     return true;
+}
+
+void frmDhatu::unmarkSelection()
+{
+    if (selMarkRow_ > 0 && selMarkRow_ <= fgDhatu_->dataRowCount()) {
+        fgDhatu_->setCellBackground(selMarkRow_, selMarkCol_, QColor(224, 255, 255));
+        fgDhatu_->setCellForeground(selMarkRow_, selMarkCol_, Qt::black);
+    }
+    selMarkRow_ = 0;
+}
+
+void frmDhatu::fgDhatu_SelChange()
+{
+    if (markingSelection_)
+        return;
+    markingSelection_ = true;
+    const int rows = fgDhatu_->dataRowCount();
+    unmarkSelection();
+    // Whole-row selection marks nothing; free cell selection marks the cell where it ends.
+    const int row = fgDhatu_->currentRow();
+    const int col = fgDhatu_->currentCol();
+    if (fgDhatu_->selectionBehavior() != QAbstractItemView::SelectItems || row < 1 || row > rows) {
+        selMarkRow_ = 0;
+    } else {
+        selMarkRow_ = row;
+        selMarkCol_ = col;
+        fgDhatu_->setCellBackground(row, col, QColor(0, 0, 255));
+        fgDhatu_->setCellForeground(row, col, Qt::white);
+    }
+    markingSelection_ = false;
 }
 
 void frmDhatu::unmarkFind()

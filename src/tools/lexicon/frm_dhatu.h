@@ -49,6 +49,9 @@ public:
     void fgDhatu_RowDblClick(int row);
     // True when the key was taken for the find box.
     bool fgDhatu_KeyDown(std::uint16_t keyCode, std::uint16_t shift);
+    // Free cell selection marks the cell where the selection ends (white on blue) and gives the
+    // previously marked cell its colours back.
+    void fgDhatu_SelChange();
     void tbFind_Change();
     bool tbFind_KeyDown(int qtKey);
     void tmrToolTip_Timer();
@@ -68,6 +71,8 @@ public:
     CTooltip& hoverTip() { return *hoverTip_; }
     int pressedButton() const;
     int findRow() const { return findRow_; }
+    int selMarkRow() const { return selMarkRow_; }
+    int selMarkCol() const { return selMarkCol_; }
     bool hoverTipsOff() const;
     const DhatuTable& table() const { return table_; }
     const DhatuColumns& columns() const { return cols_; }
@@ -80,6 +85,7 @@ protected:
 private:
     void setButtonLook(int index, bool pressed);
     void unmarkFind();
+    void unmarkSelection();
     void closeHoverTip();
     int otherColumnsWidth() const;
 
@@ -105,6 +111,9 @@ private:
     std::unique_ptr<CTooltip> hoverTip_;
     bool gridLoading_ = false;
     int findRow_ = 0;
+    int selMarkRow_ = 0;
+    int selMarkCol_ = 0;
+    bool markingSelection_ = false;
 };
 
 } // namespace morvena
