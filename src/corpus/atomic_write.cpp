@@ -7,7 +7,10 @@
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,12 +74,29 @@ bool processIsRunning(long pid)
 std::filesystem::path temporarySibling(const std::filesystem::path& path)
 {
     std::random_device rd;
-    std::string name = "." + path.filename().string() + ".tmp-" + std::to_string(currentProcessId()) + "-"
-        + std::to_string(rd());
-    return path.parent_path() / name;
+    const std::string head = std::string(kTemporaryPrefix) + std::to_string(currentProcessId()) + "-"
+        + std::to_string(rd()) + "-";
+    // A file name holds at most 255 bytes; the original name only helps a reader of the folder.
+    constexpr std::size_t kMaxName = 255;
+    std::string name = path.filename().string();
+    if (head.size() + name.size() > kMaxName)
+        name.resize(kMaxName - head.size());
+    return path.parent_path() / (head + name);
 }
 
-int removeStaleTemporaries(const std::filesystem::path& folder, std::string_view workFolderPrefix)
+std::optional<long> temporaryFileOwner(std::string_view fileName)
+{
+    if (!fileName.starts_with(kTemporaryPrefix))
+        return std::nullopt;
+    const std::string_view rest = fileName.substr(kTemporaryPrefix.size());
+    const std::size_t hyphen = rest.find('-');
+    if (hyphen == std::string_view::npos || hyphen == 0
+        || rest.substr(0, hyphen).find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return leadingNumber(rest.substr(0, hyphen));
+}
+
+int removeStaleTemporaries(const std::filesystem::path& folder)
 {
     std::error_code ec;
     std::filesystem::directory_iterator it(folder, ec);
@@ -84,29 +104,74 @@ int removeStaleTemporaries(const std::filesystem::path& folder, std::string_view
         return 0;
     int removed = 0;
     for (const auto& entry : it) {
-        const std::string name = entry.path().filename().string();
-        std::optional<long> pid;
-        if (name.size() > 1 && name[0] == '.') {
-            const auto at = name.rfind(".tmp-");
-            if (at != std::string::npos)
-                pid = leadingNumber(std::string_view(name).substr(at + 5));
-        }
-        if (!pid && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0) {
-            const std::string_view stem(name.data(), name.size() - 4);
-            const auto dot = stem.rfind('.');
-            if (dot != std::string_view::npos && stem.find_first_not_of("0123456789", dot + 1) == std::string_view::npos)
-                pid = leadingNumber(stem.substr(dot + 1));
-        }
-        if (!pid && !workFolderPrefix.empty() && name.size() > workFolderPrefix.size()
-            && name.compare(0, workFolderPrefix.size(), workFolderPrefix) == 0)
-            pid = leadingNumber(std::string_view(name).substr(workFolderPrefix.size()));
+        const std::optional<long> pid = temporaryFileOwner(entry.path().filename().string());
         if (!pid || processIsRunning(*pid))
+            continue;
+        // The program's temporary files are plain files: anything else of that name is not ours.
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError) || entry.is_symlink(typeError))
+            continue;
+        std::error_code rmError;
+        if (std::filesystem::remove(entry.path(), rmError) && !rmError)
+            ++removed;
+    }
+    if (removed > 0)
+        syncFolder(folder);
+    return removed;
+}
+
+int removeStaleRunFolders(const std::filesystem::path& folder, std::string_view prefix)
+{
+    if (prefix.empty())
+        return 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec)
+        return 0;
+    int removed = 0;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (!std::string_view(name).starts_with(prefix))
+            continue;
+        // "<prefix><pid>-XXXXXX": the shape of the run folder the program makes, nothing else.
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        const std::size_t hyphen = rest.find('-');
+        if (hyphen == std::string_view::npos || hyphen == 0 || rest.size() != hyphen + 7
+            || rest.substr(0, hyphen).find_first_not_of("0123456789") != std::string_view::npos
+            || rest.substr(hyphen + 1).find_first_not_of(
+                   "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string_view::npos)
+            continue;
+        const std::optional<long> pid = leadingNumber(rest.substr(0, hyphen));
+        if (!pid || processIsRunning(*pid))
+            continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
             continue;
         std::error_code rmError;
         if (std::filesystem::remove_all(entry.path(), rmError) > 0 && !rmError)
             ++removed;
     }
     return removed;
+}
+
+bool isReadOnlyFile(const std::filesystem::path& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    // The write bits first: the superuser may write any file, yet a file without them is one its
+    // owner marked read-only.
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+bool syncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+    ::close(fd);
+    return ok;
 }
 
 bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes, std::string* error)
@@ -141,6 +206,18 @@ bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes, s
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error)
 {
     const std::filesystem::path target = writeTarget(path);
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        setError(error, target.string() + " is not a regular file; it was not replaced");
+        return false;
+    }
+    if (exists && isReadOnlyFile(target)) {
+        setError(error, target.string() + " is read-only; it was not replaced");
+        return false;
+    }
+    // Leftovers of writes that a killed process never finished go before a new one is made.
+    removeStaleTemporaries(target.parent_path());
     const std::filesystem::path tmp = temporarySibling(target);
     if (!writeFileBytes(tmp, bytes, error)) {
         std::error_code ignored;
@@ -148,7 +225,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         return false;
     }
     std::error_code ec;
-    if (std::filesystem::exists(target, ec))
+    if (exists)
         copyModeAndOwner(target, tmp);
     std::filesystem::rename(tmp, target, ec);
     if (ec) {
@@ -157,39 +234,57 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         setError(error, "Cannot replace " + target.string() + ": " + ec.message());
         return false;
     }
+    syncFolder(target.parent_path());
     return true;
 }
 
 bool readFileBytes(const std::filesystem::path& path, std::string& out, std::string* error, std::uint64_t sizeLimit)
 {
-    // A folder opens as a stream on Linux but reports a nonsense size: refuse it up front.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    // Opened without waiting, so a pipe or a device by the name cannot hold the program up; only
+    // a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        setError(error, "Cannot open " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        setError(error, "Cannot read " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
         setError(error, path.string() + " is a folder, not a file");
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        setError(error, "Cannot open " + path.string());
+    if (!S_ISREG(st.st_mode)) {
+        setError(error, path.string() + " is not a regular file; it was not read");
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0) {
-        setError(error, "Cannot read " + path.string());
-        return false;
-    }
-    if (static_cast<std::uint64_t>(size) > sizeLimit) {
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > sizeLimit) {
         setError(error, path.string() + " is " + std::to_string(size) + " bytes long, more than such a file can be ("
                             + std::to_string(sizeLimit) + " bytes); it was not read");
         return false;
     }
-    in.seekg(0, std::ios::beg);
-    out.assign(static_cast<size_t>(size), '\0');
-    if (size > 0 && !in.read(out.data(), size)) {
-        setError(error, "Cannot read " + path.string());
-        return false;
+    out.assign(static_cast<std::size_t>(size), '\0');
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            setError(error, "Cannot read " + path.string() + ": " + std::strerror(errno));
+            return false;
+        }
+        if (n == 0)
+            break; // the file became shorter while it was read
+        got += static_cast<std::size_t>(n);
     }
+    out.resize(got);
     return true;
 }
 
@@ -203,62 +298,71 @@ bool fileStillHolds(const std::filesystem::path& path, std::string_view expected
     return readFileBytes(path, now, nullptr, expected.size()) && now == expected;
 }
 
-std::optional<FolderLock> FolderLock::acquire(const std::filesystem::path& folder, std::string* error)
+std::optional<FolderLock> FolderLock::acquire(const std::filesystem::path& folder, std::string* error,
+                                              std::chrono::milliseconds wait)
 {
     const std::filesystem::path file = folder / std::string(kFileName);
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        // "x": the lock file is created only when no other process has made it.
-        if (std::FILE* f = std::fopen(file.c_str(), "wbx")) {
-            const std::string pid = std::to_string(currentProcessId()) + "\n";
-            const bool ok = std::fwrite(pid.data(), 1, pid.size(), f) == pid.size();
-            if (std::fclose(f) == 0 && ok)
-                return FolderLock(file);
-            std::error_code ignored;
-            std::filesystem::remove(file, ignored);
-            setError(error, "Cannot write the lock file " + file.string());
-            return std::nullopt;
-        }
-        if (errno != EEXIST) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) {
             setError(error, "Cannot make the lock file " + file.string() + ": " + std::strerror(errno));
             return std::nullopt;
         }
-        std::string content;
-        readFileBytes(file, content, nullptr, 64);
-        const std::optional<long> owner = leadingNumber(content);
-        if (owner && processIsRunning(*owner)) {
-            setError(error, "Another running copy of Morvena (process " + std::to_string(*owner) + ") is writing in "
-                                + folder.string() + ". Nothing was written; try again when it has finished.");
-            return std::nullopt;
-        }
-        // Left by a process that has ended (or half-written by one starting now: a lock younger
-        // than a second is given time). The stale file is moved aside before it is removed, so two
-        // processes taking it over at once cannot both remove a fresh lock.
-        std::error_code ec;
-        const auto age = std::filesystem::file_time_type::clock::now() - std::filesystem::last_write_time(file, ec);
-        if (!owner && !ec && age < std::chrono::seconds(1)) {
-            setError(error, "Another running copy of Morvena is writing in " + folder.string()
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int why = errno;
+            if (why != EWOULDBLOCK && why != EINTR) {
+                ::close(fd);
+                setError(error, "Cannot lock " + file.string() + ": " + std::strerror(why));
+                return std::nullopt;
+            }
+            if (std::chrono::steady_clock::now() < deadline) {
+                ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            // The holder writes its id into the file once it has the lock: name it when it has.
+            char buffer[32] = {};
+            const ssize_t n = ::pread(fd, buffer, sizeof buffer - 1, 0);
+            ::close(fd);
+            const std::optional<long> owner = n > 0 ? leadingNumber(std::string_view(buffer, static_cast<std::size_t>(n)))
+                                                    : std::nullopt;
+            setError(error, "Another running copy of Morvena"
+                                + (owner ? " (process " + std::to_string(*owner) + ")" : std::string())
+                                + " is writing in " + folder.string()
                                 + ". Nothing was written; try again when it has finished.");
             return std::nullopt;
         }
-        const std::filesystem::path aside = temporarySibling(file);
-        std::filesystem::rename(file, aside, ec);
-        std::filesystem::remove(aside, ec);
+        // The lock holds only while the file locked is the one at the path: a holder removes the
+        // file when it lets go, and a waiter that opened the removed file must start again.
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) != 0 || ::lstat(file.c_str(), &named) != 0 || held.st_dev != named.st_dev
+            || held.st_ino != named.st_ino) {
+            ::close(fd);
+            continue;
+        }
+        const std::string pid = std::to_string(currentProcessId()) + "\n";
+        if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
+            // The id is only for messages; the lock itself holds all the same.
+        }
+        return FolderLock(file, fd);
     }
-    setError(error, "Cannot take the lock file " + file.string());
-    return std::nullopt;
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : file_(std::move(other.file_))
+FolderLock::FolderLock(FolderLock&& other) noexcept : file_(std::move(other.file_)), fd_(other.fd_)
 {
     other.file_.clear();
+    other.fd_ = -1;
 }
 
 FolderLock::~FolderLock()
 {
-    if (!file_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(file_, ignored);
-    }
+    if (fd_ < 0)
+        return;
+    // Removed while still held, so no other process can have locked this file in between.
+    std::error_code ignored;
+    std::filesystem::remove(file_, ignored);
+    ::close(fd_);
 }
 
 } // namespace morvena

@@ -357,7 +357,8 @@ std::filesystem::path sutraBackupPath(const std::filesystem::path& sutraFile)
 
 std::filesystem::path sutraWorkingCopyPath(const std::filesystem::path& sutraFile)
 {
-    return sutraFile.parent_path() / ("sutra." + std::to_string(currentProcessId()) + ".tmp");
+    return sutraFile.parent_path()
+        / (std::string(kTemporaryPrefix) + std::to_string(currentProcessId()) + "-sutra.tmp");
 }
 
 bool buildSutraFileBytes(const std::vector<SutraRecordPair>& sutras, std::uint8_t version, std::uint8_t hdrByte8,

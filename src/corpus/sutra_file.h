@@ -155,9 +155,9 @@ std::string convertCodePage(std::string_view text);
 
 // `sutra.pn~`: the sūtra file's own path with its last three characters replaced by "pn~".
 std::filesystem::path sutraBackupPath(const std::filesystem::path& sutraFile);
-// The working copy in the sūtra file's folder: `sutra.<process id>.tmp`, so two running copies of
-// the program never fill one working copy, and a later start can remove what a process that has
-// ended left behind.
+// The working copy in the sūtra file's folder: `.morvena-tmp-<process id>-sutra.tmp`, so two
+// running copies of the program never fill one working copy, and a later start can remove what a
+// process that has ended left behind.
 std::filesystem::path sutraWorkingCopyPath(const std::filesystem::path& sutraFile);
 
 // ---- writing a whole file -------------------------------------------------------------------

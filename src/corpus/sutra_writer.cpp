@@ -51,6 +51,10 @@ WriteOutcome writeSutraFileWithBackup(const std::filesystem::path& sutraFile, st
 
     std::error_code ec;
     const bool exists = std::filesystem::exists(target, ec);
+    if (exists && isReadOnlyFile(target)) {
+        out.error = "The sūtra file " + sutraFile.string() + " is read-only. Nothing was written.";
+        return out;
+    }
     std::string old;
     if (loaded) {
         if (exists ? !fileStillHolds(target, *loaded) : !loaded->empty()) {

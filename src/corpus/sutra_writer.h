@@ -2,7 +2,7 @@
 
 // Writing the sūtra file: the upgrade of an older file (`convertSutraFile`) and the save of edited
 // records (`saveSutraFile`). Both build a complete new file, write it as the working copy
-// (`sutra.<process id>.tmp`), copy the old file to the backup `sutra.pn~` and then put the
+// (`.morvena-tmp-<process id>-sutra.tmp`), copy the old file to the backup `sutra.pn~` and then put the
 // working copy in place by a rename. A failure at any step leaves `sutra.pni`, and everything in memory, as it was.
 
 #include "corpus/settings.h"

@@ -253,7 +253,7 @@ void MorvenaApp::loadBrowser()
 
     // The lexicon working copies live in a folder of this run, removed at exit. Its name carries
     // the process id, so the folders of runs that ended without cleaning up go at the next start.
-    removeStaleTemporaries(QDir::tempPath().toStdString(), kRunFolderPrefix);
+    removeStaleRunFolders(QDir::tempPath().toStdString(), kRunFolderPrefix);
     runDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/")
                                               + QString::fromUtf8(kRunFolderPrefix.data(), kRunFolderPrefix.size())
                                               + QString::number(currentProcessId()) + QStringLiteral("-XXXXXX"));

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -182,20 +184,33 @@ TEST_F(SutraFileRewrite, AFileChangedSinceItWasLoadedIsNotOverwritten)
 TEST_F(SutraFileRewrite, TheFolderLockOfARunningProcessStopsTheWrite)
 {
     load();
-    // Process 1 always runs.
-    dir.write(std::string(FolderLock::kFileName), "1\n");
-    WriteOutcome out = saveEdit();
-    EXPECT_EQ(out.status, WriteStatus::Failed);
-    EXPECT_NE(out.error.find("process 1"), std::string::npos) << out.error;
-    EXPECT_EQ(dir.read("sutra.pni"), original);
-    EXPECT_FALSE(fs::exists(dir.path() / "sutra.pn~"));
+    {
+        const std::optional<FolderLock> held = FolderLock::acquire(dir.path());
+        ASSERT_TRUE(held);
+        const WriteOutcome out = saveEdit();
+        EXPECT_EQ(out.status, WriteStatus::Failed);
+        EXPECT_NE(out.error.find("process " + std::to_string(currentProcessId())), std::string::npos) << out.error;
+        EXPECT_EQ(dir.read("sutra.pni"), original);
+        EXPECT_FALSE(fs::exists(dir.path() / "sutra.pn~"));
+    }
 
-    // A lock left by a process that has ended is taken over, and removed after the write.
+    // A lock file left by a process that has ended is taken over, and removed after the write.
     dir.write(std::string(FolderLock::kFileName), std::to_string(kDeadPid) + "\n");
-    out = saveEdit();
+    const WriteOutcome out = saveEdit();
     EXPECT_TRUE(out.ok()) << out.error;
     EXPECT_EQ(dir.read("sutra.pn~"), original);
     EXPECT_FALSE(fs::exists(dir.path() / std::string(FolderLock::kFileName)));
+}
+
+TEST_F(SutraFileRewrite, AReadOnlyFileIsNotReplaced)
+{
+    load();
+    fs::permissions(sutraPath(), fs::perms::owner_read | fs::perms::group_read);
+    const WriteOutcome out = saveEdit();
+    EXPECT_EQ(out.status, WriteStatus::Failed);
+    EXPECT_NE(out.error.find("read-only"), std::string::npos) << out.error;
+    EXPECT_EQ(dir.read("sutra.pni"), original);
+    EXPECT_FALSE(fs::exists(dir.path() / "sutra.pn~"));
 }
 
 TEST_F(SutraFileRewrite, KeepsModeAndWritesThroughALink)
@@ -215,26 +230,181 @@ TEST_F(SutraFileRewrite, KeepsModeAndWritesThroughALink)
     EXPECT_EQ(dir.read("sutra.pn~"), original);
 }
 
-TEST(StaleTemporaries, OnlyThoseOfEndedProcessesAreRemoved)
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Only the program's own temporary files of ended processes go: a user's files that merely look
+// temporary, folders and links stay, whatever number they carry.
+TEST(StaleTemporaries, OnlyTheProgramsOwnFilesOfEndedProcessesAreRemoved)
 {
     ScratchDir dir;
     const std::string dead = std::to_string(kDeadPid);
     const std::string live = std::to_string(currentProcessId());
-    for (const std::string& name : std::vector<std::string>{".sutra.pni.tmp-" + dead + "-7", ".rurire.ini.tmp-" + live + "-7", "sutra." + dead + ".tmp",
-                                    "sutra." + live + ".tmp", "sutra.tmp", "notes.txt", "sutra.pni"})
+    const std::string ours = std::string(kTemporaryPrefix) + dead + "-7-results.srf";
+    std::vector<std::string> kept = {
+        "report.2024.tmp", "sutra." + dead + ".tmp", ".notes.txt.tmp-" + dead + "-7", "sutra.tmp", "notes.txt",
+        std::string(kTemporaryPrefix) + live + "-7-rurire.ini", std::string(kTemporaryPrefix) + "x-7-a",
+        std::string(kTemporaryPrefix) + "-7-a", "morvena-" + dead};
+    for (const std::string& name : kept)
         dir.write(name, "x");
-    fs::create_directory(dir.path() / ("morvena-" + dead));
-    fs::create_directory(dir.path() / ("morvena-" + live));
+    dir.write(ours, "x");
+    for (const std::string& folder : {std::string("photos.31337.tmp"), std::string(kTemporaryPrefix) + dead + "-folder"}) {
+        fs::create_directory(dir.path() / folder);
+        dir.write(folder + "/keep.jpg", "x");
+        kept.push_back(folder);
+    }
+    const std::string link = std::string(kTemporaryPrefix) + dead + "-link";
+    fs::create_symlink(dir.path() / "notes.txt", dir.path() / link);
+    kept.push_back(link);
 
-    EXPECT_EQ(removeStaleTemporaries(dir.path(), "morvena-"), 3);
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir.path()))
-        left.push_back(e.path().filename().string());
-    std::sort(left.begin(), left.end());
-    std::vector<std::string> expected = {".rurire.ini.tmp-" + live + "-7", "morvena-" + live, "notes.txt", "sutra." + live + ".tmp",
-                                         "sutra.pni", "sutra.tmp"};
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(left, expected);
+    EXPECT_EQ(removeStaleTemporaries(dir.path()), 1);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(namesIn(dir.path()), kept);
+    EXPECT_TRUE(fs::exists(dir.path() / "photos.31337.tmp" / "keep.jpg"));
+}
+
+TEST(StaleTemporaries, OnlyRunFoldersOfTheProgramsShapeAreRemoved)
+{
+    ScratchDir dir;
+    ScratchDir elsewhere;
+    elsewhere.write("precious", "x");
+    const std::string dead = std::to_string(kDeadPid);
+    const std::string live = std::to_string(currentProcessId());
+    const std::string prefix = "morvena-run-";
+    for (const std::string& folder : {prefix + dead + "-aB3xY9", prefix + live + "-aB3xY9", prefix + dead,
+                                      prefix + dead + "-abc", prefix + dead + "-aB3xY9z", prefix + "x-aB3xY9",
+                                      std::string("photos.31337.tmp"), "morvena-" + dead}) {
+        fs::create_directory(dir.path() / folder);
+        dir.write(folder + "/dhatupatha.tmp", "x");
+    }
+    dir.write(prefix + dead + "-fileAB", "x");
+    fs::create_directory_symlink(elsewhere.path(), dir.path() / (prefix + dead + "-linkAB"));
+
+    EXPECT_EQ(removeStaleRunFolders(dir.path(), prefix), 1);
+    EXPECT_FALSE(fs::exists(dir.path() / (prefix + dead + "-aB3xY9")));
+    EXPECT_EQ(namesIn(dir.path()).size(), 9u);
+    EXPECT_TRUE(fs::exists(elsewhere.path() / "precious"));
+}
+
+// A writer killed while it writes leaves its temporary file; the next write into that folder
+// removes it, and a finished write leaves only the file itself.
+TEST(StaleTemporaries, AKillDuringASaveLeavesNoLitterAfterTheNextWrite)
+{
+    ScratchDir dir;
+    const fs::path file = dir.path() / "results.srf";
+    const std::string big(8u << 20, 'r');
+    for (int round = 0; round < 3; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                writeFileAtomically(file, big);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 + 20 * round));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    }
+    // One leftover for certain, as a kill between write and rename leaves it.
+    dir.write(std::string(kTemporaryPrefix) + std::to_string(kDeadPid) + "-1-results.srf", big);
+    ASSERT_TRUE(writeFileAtomically(file, "saved"));
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"results.srf"});
+    EXPECT_EQ(dir.read("results.srf"), "saved");
+}
+
+TEST(AtomicWriteRefusals, ReadOnlyAndOtherThanRegularFilesAreNotReplaced)
+{
+    ScratchDir dir;
+    const fs::path readOnly = dir.write("mine.srf", "old");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const fs::path fifo = dir.path() / "pipe.srf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_directory(dir.path() / "folder.srf");
+    for (const auto& [path, why] : std::vector<std::pair<fs::path, std::string>>{
+             {readOnly, "read-only"}, {fifo, "not a regular file"}, {dir.path() / "folder.srf", "not a regular file"}}) {
+        SCOPED_TRACE(path.string());
+        std::string error;
+        EXPECT_FALSE(writeFileAtomically(path, "new", &error));
+        EXPECT_NE(error.find(why), std::string::npos) << error;
+    }
+    EXPECT_EQ(dir.read("mine.srf"), "old");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// A pipe, a device or a folder by the name of a file is refused at once, never waited on.
+TEST(ReadFileBytes, OnlyRegularFilesAreRead)
+{
+    ScratchDir dir;
+    const fs::path fifo = dir.path() / "sandhi.smp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const fs::path& path : {fifo, fs::path("/dev/zero"), dir.path()}) {
+        SCOPED_TRACE(path.string());
+        std::string out, error;
+        EXPECT_FALSE(readFileBytes(path, out, &error));
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    }
+}
+
+// The folder lock is arbitrated by the system: however many processes ask at once, with or
+// without a lock file left behind by one that ended, one holds it at a time. Each process adds
+// to a counter with a read, a pause and a write; any overlap loses an increment.
+TEST(FolderLockTest, ManyProcessesHoldItOneAtATime)
+{
+    constexpr int kProcesses = 12;
+    constexpr int kRounds = 25;
+    for (bool staleLockFile : {false, true}) {
+        SCOPED_TRACE(staleLockFile ? "a stale lock file present" : "no lock file");
+        ScratchDir dir;
+        const fs::path counter = dir.write("counter", "0");
+        if (staleLockFile)
+            dir.write(std::string(FolderLock::kFileName), std::to_string(kDeadPid) + "\n");
+        std::vector<pid_t> children;
+        for (int p = 0; p < kProcesses; ++p) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                for (int r = 0; r < kRounds; ++r) {
+                    const std::optional<FolderLock> lock =
+                        FolderLock::acquire(dir.path(), nullptr, std::chrono::seconds(30));
+                    if (!lock)
+                        ::_exit(2);
+                    std::string value;
+                    if (!readFileBytes(counter, value))
+                        ::_exit(3);
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    if (!writeFileBytes(counter, std::to_string(std::stoi(value) + 1)))
+                        ::_exit(4);
+                }
+                ::_exit(0);
+            }
+            children.push_back(child);
+        }
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        EXPECT_EQ(dir.read("counter"), std::to_string(kProcesses * kRounds));
+        EXPECT_FALSE(fs::exists(dir.path() / std::string(FolderLock::kFileName)));
+    }
+}
+
+TEST(FolderLockTest, AHeldLockIsRefusedNamingItsHolder)
+{
+    ScratchDir dir;
+    const std::optional<FolderLock> held = FolderLock::acquire(dir.path());
+    ASSERT_TRUE(held);
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(FolderLock::acquire(dir.path(), &error, std::chrono::milliseconds(50)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_NE(error.find("process " + std::to_string(currentProcessId())), std::string::npos) << error;
 }
 
 // Two copies of the program started on an older file both answer Yes to its upgrade, at once or

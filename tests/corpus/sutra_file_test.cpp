@@ -194,5 +194,5 @@ TEST(BackupPath, ReplacesTheLastThreeCharacters)
     EXPECT_EQ(sutraBackupPath("/data/sutra.pni"), std::filesystem::path("/data/sutra.pn~"));
     // The working copy names the process that fills it.
     EXPECT_EQ(sutraWorkingCopyPath("/data/sutra.pni"),
-              std::filesystem::path("/data/sutra." + std::to_string(currentProcessId()) + ".tmp"));
+              std::filesystem::path("/data/.morvena-tmp-" + std::to_string(currentProcessId()) + "-sutra.tmp"));
 }

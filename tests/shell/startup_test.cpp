@@ -270,20 +270,37 @@ TEST(Startup, LeftoversOfEndedRunsAreRemovedAtTheNextStart)
     const fs::path oldRun = tmp / ("morvena-run-" + dead + "-AbCdEf");
     fs::create_directories(oldRun);
     writeAll(oldRun / "dhatupatha.tmp", "x");
-    writeAll(run.programDir / (".sutra.pni.tmp-" + dead + "-1"), "half");
-    writeAll(run.configDir / (".rurire.ini.tmp-" + dead + "-2"), "half");
-    const std::string live = ".sutra.pni.tmp-" + std::to_string(QCoreApplication::applicationPid()) + "-3";
+    const std::string ours = ".morvena-tmp-" + dead + "-1-sutra.pni";
+    writeAll(run.programDir / ours, "half");
+    writeAll(run.configDir / (".morvena-tmp-" + dead + "-2-rurire.ini"), "half");
+    const std::string live = ".morvena-tmp-" + std::to_string(QCoreApplication::applicationPid()) + "-3-sutra.pni";
     writeAll(run.programDir / live, "mine");
+
+    // The user's own files that merely look temporary stay, in the temporary folder and the data
+    // folder alike, folders with all they hold.
+    const std::string unique = std::to_string(QCoreApplication::applicationPid());
+    const std::vector<fs::path> usersFiles = {
+        tmp / ("report." + unique + dead + ".tmp"),       run.programDir / ("report." + dead + ".tmp"),
+        run.programDir / (".notes.txt.tmp-" + dead + "-4"), run.programDir / ("sutra." + dead + ".tmp"),
+        tmp / ("photos." + unique + dead + ".tmp") / "beach.jpg", run.programDir / ("photos." + dead + ".tmp") / "beach.jpg"};
+    for (const fs::path& file : usersFiles) {
+        fs::create_directories(file.parent_path());
+        writeAll(file, "the user's");
+    }
 
     MorvenaApp& app = run.make();
     ASSERT_TRUE(app.Main());
     EXPECT_FALSE(fs::exists(oldRun));
-    EXPECT_FALSE(fs::exists(run.programDir / (".sutra.pni.tmp-" + dead + "-1")));
-    EXPECT_FALSE(fs::exists(run.configDir / (".rurire.ini.tmp-" + dead + "-2")));
+    EXPECT_FALSE(fs::exists(run.programDir / ours));
+    EXPECT_FALSE(fs::exists(run.configDir / (".morvena-tmp-" + dead + "-2-rurire.ini")));
     EXPECT_TRUE(fs::exists(run.programDir / live));
+    for (const fs::path& file : usersFiles)
+        EXPECT_EQ(readAll(file), "the user's") << file;
     EXPECT_NE(app.state().env.runDir.filename().string().find(std::to_string(QCoreApplication::applicationPid())),
               std::string::npos);
     app.shutdown();
+    fs::remove_all(tmp / ("report." + unique + dead + ".tmp"));
+    fs::remove_all(tmp / ("photos." + unique + dead + ".tmp"));
 }
 
 TEST(Startup, ExitClosesTheFileAndRemovesTheRunFolder)
