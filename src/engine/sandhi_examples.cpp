@@ -1,6 +1,7 @@
 #include "engine/sandhi_examples.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -112,24 +113,31 @@ bool parseSandhiExampleSource(std::string_view utf8, std::vector<SandhiExampleSo
     return true;
 }
 
-SandhiExampleStore::SandhiExampleStore(std::filesystem::path userFile, std::filesystem::path shippedFile)
-    : userFile_(std::move(userFile)), shippedFile_(std::move(shippedFile))
+SandhiExampleStore::SandhiExampleStore(std::filesystem::path userFile, std::filesystem::path shippedFile,
+                                       std::uint64_t sizeLimit)
+    : userFile_(std::move(userFile)), shippedFile_(std::move(shippedFile)), sizeLimit_(sizeLimit)
 {
+}
+
+bool SandhiExampleStore::readCurrent(std::vector<SandhiPair>& out, std::string* error) const
+{
+    out.clear();
+    std::error_code ec;
+    const bool userHasOne = std::filesystem::symlink_status(userFile_, ec).type() != std::filesystem::file_type::not_found;
+    const std::filesystem::path& source = userHasOne ? userFile_ : shippedFile_;
+    if (!userHasOne && std::filesystem::symlink_status(source, ec).type() == std::filesystem::file_type::not_found)
+        return true;
+    std::string bytes;
+    if (!readFileBytes(source, bytes, error, sizeLimit_))
+        return false;
+    out = parseSandhiExamples(bytes);
+    return true;
 }
 
 bool SandhiExampleStore::load(std::string* error)
 {
-    examples_.clear();
     ++revision_;
-    std::error_code ec;
-    const std::filesystem::path& source = std::filesystem::exists(userFile_, ec) ? userFile_ : shippedFile_;
-    if (!std::filesystem::exists(source, ec))
-        return true;
-    std::string bytes;
-    if (!readFileBytes(source, bytes, error))
-        return false;
-    examples_ = parseSandhiExamples(bytes);
-    return true;
+    return readCurrent(examples_, error);
 }
 
 std::vector<std::string> SandhiExampleStore::sortedTexts() const
@@ -149,6 +157,49 @@ std::vector<std::string> SandhiExampleStore::sortedTexts() const
     return out;
 }
 
+template <typename Edit>
+SandhiExampleStore::Outcome SandhiExampleStore::change(Edit edit, const char* doing)
+{
+    const std::string notDone = std::string("The example was not ") + doing + ". ";
+    std::error_code ec;
+    std::filesystem::create_directories(userFile_.parent_path(), ec);
+    std::string why;
+    // Another running copy holds the lock only while it writes: it is given a few seconds.
+    // Without the lock the change is still made in memory, but the file is not written.
+    std::string lockError;
+    const std::optional<FolderLock> lock =
+        FolderLock::acquire(userFile_.parent_path(), &lockError, std::chrono::seconds(5));
+
+    std::vector<SandhiPair> current;
+    if (!readCurrent(current, &why))
+        return {Change::Refused, notDone + "The examples file could not be read, and a file that was not read is "
+                                           "never written over: " + why};
+    if (isReadOnlyFile(userFile_))
+        return {Change::Refused, notDone + "The examples file " + userFile_.string() + " is read-only."};
+
+    const bool reloaded = current != examples_;
+    std::vector<SandhiPair> edited = current;
+    const bool changed = edit(edited);
+    const std::string text = changed ? formatSandhiExamples(edited) : std::string();
+    const bool tooLarge = text.size() > sizeLimit_;
+    if (tooLarge)
+        edited = current;
+    if (reloaded || edited != current) {
+        examples_ = edited;
+        ++revision_;
+    }
+    if (tooLarge)
+        return {Change::Refused, notDone + "The examples file would grow beyond " + std::to_string(sizeLimit_)
+                                     + " bytes."};
+    if (!changed)
+        return {reloaded ? Change::Done : Change::Unchanged, {}};
+    if (!lock)
+        return {Change::NotSaved, "The examples could not be saved: " + lockError};
+    if (!writeFileAtomically(userFile_, text, &why))
+        return {Change::NotSaved, "The examples could not be saved: " + why};
+    return {Change::Done, {}};
+}
+
 SandhiExampleStore::Outcome SandhiExampleStore::add(std::string_view typed)
 {
     const std::string text = romanLowerCase(typed);
@@ -161,11 +212,14 @@ SandhiExampleStore::Outcome SandhiExampleStore::add(std::string_view typed)
     pair->second = squeezeBlanks(pair->second);
     if (pair->first.find(',') != std::string::npos || pair->second.find(',') != std::string::npos)
         return {Change::Refused, "A comma cannot stand in a word of an example."};
-    if (std::find(examples_.begin(), examples_.end(), *pair) != examples_.end())
-        return {Change::Unchanged, {}};
-    examples_.push_back(std::move(*pair));
-    ++revision_;
-    return saved();
+    return change(
+        [&](std::vector<SandhiPair>& list) {
+            if (std::find(list.begin(), list.end(), *pair) != list.end())
+                return false;
+            list.push_back(*pair);
+            return true;
+        },
+        "added");
 }
 
 SandhiExampleStore::Outcome SandhiExampleStore::remove(std::string_view typed)
@@ -175,27 +229,15 @@ SandhiExampleStore::Outcome SandhiExampleStore::remove(std::string_view typed)
         return {Change::Unchanged, {}};
     pair->first = squeezeBlanks(pair->first);
     pair->second = squeezeBlanks(pair->second);
-    const auto it = std::find(examples_.begin(), examples_.end(), *pair);
-    if (it == examples_.end())
-        return {Change::Unchanged, {}};
-    examples_.erase(it);
-    ++revision_;
-    return saved();
-}
-
-bool SandhiExampleStore::save(std::string* error)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(userFile_.parent_path(), ec);
-    return writeFileAtomically(userFile_, formatSandhiExamples(examples_), error);
-}
-
-SandhiExampleStore::Outcome SandhiExampleStore::saved()
-{
-    std::string error;
-    if (!save(&error))
-        return {Change::NotSaved, "The examples could not be saved: " + error};
-    return {Change::Done, {}};
+    return change(
+        [&](std::vector<SandhiPair>& list) {
+            const auto it = std::find(list.begin(), list.end(), *pair);
+            if (it == list.end())
+                return false;
+            list.erase(it);
+            return true;
+        },
+        "deleted");
 }
 
 } // namespace morvena

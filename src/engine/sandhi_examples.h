@@ -41,14 +41,20 @@ struct SandhiExampleSource {
 // the line, for a line that is no "first + second = result" or holds a character without a byte.
 bool parseSandhiExampleSource(std::string_view utf8, std::vector<SandhiExampleSource>& out, std::string* error);
 
+// The largest examples file that is read: a line holds two words of at most 256 bytes each, and
+// a thousand such lines are far more than anyone keeps.
+inline constexpr std::uint64_t kMaxSandhiExamplesFileSize = 1u << 20;
+
 class SandhiExampleStore {
 public:
     // `userFile` is read and written; `shippedFile` is only read, while `userFile` does not exist.
-    SandhiExampleStore(std::filesystem::path userFile, std::filesystem::path shippedFile);
+    // Files larger than `sizeLimit` bytes are refused unread, and no file larger is written.
+    SandhiExampleStore(std::filesystem::path userFile, std::filesystem::path shippedFile,
+                       std::uint64_t sizeLimit = kMaxSandhiExamplesFileSize);
 
     // Reads the user's file, or the shipped one when the user has none. A missing file is an
-    // empty list. False, with `error` set, when a file exists but cannot be read; the list is then
-    // empty and the file is left alone.
+    // empty list. False, with `error` set, when a file exists but cannot be read (no regular
+    // file, unreadable, too large); the list is then empty and the file is left alone.
     bool load(std::string* error = nullptr);
 
     // The examples in the order of the file, new ones at the end.
@@ -64,6 +70,13 @@ public:
         std::string message; // why it was refused or not saved (UTF-8)
     };
 
+    // Every change works on the file as it stands: under the folder's lock the file is read
+    // again (so what another running copy of the program wrote is kept), the change is made to
+    // what was read and the file is written whole. A file that cannot be read is never written:
+    // the change is Refused with the reason, and so it is when the user's file is read-only.
+    // When the file read again differs from the list in memory, the result is Done even when the
+    // change itself was already made, since the list has changed.
+
     // Adds the typed text as an example: lower-cased, split as the Sandhi window splits it, blanks
     // inside a word run together. A pair already listed is Unchanged. Text that is no pair, or
     // that a derivation would refuse, or a word with a comma (the file's separator) is Refused.
@@ -72,19 +85,22 @@ public:
 
     // Removes the example that the typed text names (compared as a pair, lower-cased); Unchanged
     // when there is none. NotSaved when the file cannot be written: the example is gone from the
-    // list all the same, and the next change writes the file again.
+    // list all the same.
     Outcome remove(std::string_view typed);
-
-    // Writes the whole list to the user's file (through a temporary file and a rename).
-    bool save(std::string* error = nullptr);
 
     const std::filesystem::path& userFile() const { return userFile_; }
 
 private:
-    Outcome saved();
+    // Reads the file that holds the examples now into `out`; false with `error` when it cannot.
+    bool readCurrent(std::vector<SandhiPair>& out, std::string* error) const;
+    // The shared steps of add and remove: `change` edits the list read again and says whether it
+    // changed anything.
+    template <typename Edit>
+    Outcome change(Edit edit, const char* doing);
 
     std::filesystem::path userFile_;
     std::filesystem::path shippedFile_;
+    std::uint64_t sizeLimit_;
     std::vector<SandhiPair> examples_;
     std::uint64_t revision_ = 0;
 };
