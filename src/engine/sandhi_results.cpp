@@ -12,7 +12,12 @@ namespace {
 
 constexpr char kFieldSeparator = '\xA0';
 
-// The pieces of `text` between the separators, trimmed of blanks, empty ones left out.
+bool onlyBlanks(std::string_view piece)
+{
+    return piece.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// The pieces of `text` between the separators, as they stand; pieces of blanks only are left out.
 std::vector<std::string_view> splitPieces(std::string_view text, std::string_view separator)
 {
     std::vector<std::string_view> pieces;
@@ -21,8 +26,8 @@ std::vector<std::string_view> splitPieces(std::string_view text, std::string_vie
         auto next = text.find(separator, pos);
         if (next == std::string_view::npos)
             next = text.size();
-        const std::string_view piece = trimBlanks(text.substr(pos, next - pos));
-        if (!piece.empty())
+        const std::string_view piece = text.substr(pos, next - pos);
+        if (!onlyBlanks(piece))
             pieces.push_back(piece);
         pos = next + separator.size();
     }
@@ -73,6 +78,7 @@ std::vector<SandhiResultItem> parseSandhiResults(std::string_view text)
 {
     std::vector<SandhiResultItem> items;
     for (std::string_view record : splitPieces(text, kSandhiRecordSeparator)) {
+        record.remove_prefix(record.find_first_not_of(' ')); // blanks before the check flag
         const std::vector<std::string_view> parts = splitPieces(record, kSandhiPartSeparator);
         if (parts.empty())
             continue;
@@ -108,7 +114,8 @@ std::vector<SandhiResultItem> parseSandhiResults(std::string_view text)
     return items;
 }
 
-bool readSandhiResultsFile(const std::filesystem::path& path, std::vector<SandhiResultItem>& items, std::string* error)
+bool readSandhiResultsFile(const std::filesystem::path& path, std::vector<SandhiResultItem>& items, std::string* error,
+                           std::uint64_t sizeLimit)
 {
     const auto fail = [error](std::string why) {
         if (error)
@@ -119,18 +126,34 @@ bool readSandhiResultsFile(const std::filesystem::path& path, std::vector<Sandhi
     if (!std::filesystem::exists(path, ec))
         return fail("The file does not exist.");
     std::string bytes, readError;
-    if (!readFileBytes(path, bytes, &readError))
+    if (!readFileBytes(path, bytes, &readError, sizeLimit))
         return fail(readError + ".");
     if (bytes.size() <= 1)
         return fail(bytes.empty() ? "The file is empty." : "The file holds no results.");
-    items = parseSandhiResults(bytes);
+    // Every record ends with its separator: anything else after the last one is a record cut off.
+    const std::string_view text(bytes);
+    const std::size_t end = text.find_last_not_of(' ');
+    if (end == std::string_view::npos || !text.substr(0, end + 1).ends_with(kSandhiRecordSeparator))
+        return fail("The file ends inside a record: it was cut short, or it is no Sandhi Results File.");
+    std::vector<SandhiResultItem> read = parseSandhiResults(bytes);
+    if (read.empty())
+        return fail("The file holds no results.");
+    items = std::move(read);
     return true;
 }
 
 bool writeSandhiResultsFile(const std::filesystem::path& path, const std::vector<SandhiResultItem>& items,
-                            std::string* error)
+                            std::string* error, std::uint64_t sizeLimit)
 {
-    return writeFileAtomically(path, formatSandhiResults(items), error);
+    const std::string text = formatSandhiResults(items);
+    if (text.size() > sizeLimit) {
+        if (error)
+            *error = "The results would make a file of " + std::to_string(text.size())
+                + " bytes, more than a Sandhi Results File may hold (" + std::to_string(sizeLimit)
+                + " bytes); save fewer results in each file.";
+        return false;
+    }
+    return writeFileAtomically(path, text, error);
 }
 
 } // namespace morvena

@@ -12,6 +12,7 @@
 // number: reading numbers the results in file order and takes the pair from the Samyoga of the
 // first detail row, the check flag and the result from the record's head.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -37,22 +38,31 @@ inline constexpr char kSandhiRecordSeparator[] = "\\~\\";
 // empty row.
 std::string formatSandhiResults(const std::vector<SandhiResultItem>& items);
 
-// Reads the text of a results file. Records, parts and rows are trimmed of blanks and empty ones
-// skipped; the first part of a record holds its detail rows, the second its brief rows, and any
-// further part is ignored. A record whose first detail row holds "//A1" from its second byte on
-// gives the item its check flag, result and pair; any other record gives an item that has only
-// its rows. The head ("1" result "//") is removed from the first detail row.
+// Reads the text of a results file. Records, parts and rows made of blanks only are skipped;
+// every other row is kept byte for byte, so a file the program wrote is written again unchanged
+// (blanks before a record's check flag are dropped). The first part of a record holds its detail
+// rows, the second its brief rows, and any further part is ignored. A record whose first detail
+// row holds "//A1" from its second byte on gives the item its check flag, result and pair; any
+// other record gives an item that has only its rows. The head ("1" result "//") is removed from
+// the first detail row.
 std::vector<SandhiResultItem> parseSandhiResults(std::string_view text);
 
-// Opens `path` read-only and reads it. False when the file is missing, cannot be read or holds
-// at most one byte: nothing is then created, deleted or changed, and `error` says why in a
-// sentence the window shows below "Unable to Open" and the path.
+// The largest results file that is read or written: thousands of results with every step of
+// their derivations stay far below it.
+inline constexpr std::uint64_t kMaxSandhiResultsFileSize = 16u << 20;
+
+// Opens `path` read-only and reads it. False when the file is missing, is no regular file, cannot
+// be read, is larger than `sizeLimit`, holds at most one byte, ends inside a record (it was cut
+// short, or is no results file) or holds no result: nothing is then created, deleted or changed,
+// and `error` says why in a sentence the window shows below "Unable to Open" and the path.
 bool readSandhiResultsFile(const std::filesystem::path& path, std::vector<SandhiResultItem>& items,
-                           std::string* error = nullptr);
+                           std::string* error = nullptr, std::uint64_t sizeLimit = kMaxSandhiResultsFileSize);
 
 // Writes the items to `path` through a temporary file renamed over the old one. False, with
-// `error` set, when that fails; the old file is then as it was.
+// `error` set, when that fails, when the text would be larger than `sizeLimit` (no file larger
+// than the reader takes is written) or when `path` is a read-only file; the old file is then as
+// it was.
 bool writeSandhiResultsFile(const std::filesystem::path& path, const std::vector<SandhiResultItem>& items,
-                            std::string* error = nullptr);
+                            std::string* error = nullptr, std::uint64_t sizeLimit = kMaxSandhiResultsFileSize);
 
 } // namespace morvena

@@ -3,12 +3,25 @@
 #include <unistd.h>
 
 #include "corpus/atomic_write.h"
+#include "corpus/pada_asker.h"
+#include "engine/engine.h"
 #include "engine/sandhi_results.h"
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using morvena::SandhiResultItem;
 
 namespace {
+
+class ScriptedAsker : public morvena::PadaAsker {
+public:
+    explicit ScriptedAsker(bool answer) : answer_(answer) {}
+    bool askIsPada(const morvena::PadaQuestion&) override { return answer_; }
+
+private:
+    bool answer_;
+};
 
 // A packed detail row (11 fields) and brief row (9 fields), fields joined by 0xA0.
 std::string join(std::initializer_list<std::string> fields)
@@ -98,9 +111,9 @@ TEST(SandhiResultsFormat, RoundTripKeepsOrderChecksPairsAndRows)
     EXPECT_EQ(morvena::parseSandhiResults(morvena::formatSandhiResults(items)), items);
 }
 
-TEST(SandhiResultsFormat, ReadingTrimsRowsAndSkipsEmptyPieces)
+TEST(SandhiResultsFormat, ReadingKeepsRowBytesAndSkipsBlankPieces)
 {
-    // Blanks around records, parts and rows go; empty rows and records are skipped; a Samyoga
+    // Records, parts and rows of blanks only are skipped; a row keeps its blanks; a Samyoga
     // written without blanks still gives the pair with " + ".
     const std::string text = std::string(" 0res//A1\xA0r\xA0" "a+b\xA0x  \\\\ \\\\  B1\xA0y \\\\\\-\\ ") +
                              "\\\\A\xA0z\\\\\\~\\  \\~\\ \\-\\ \\~\\";
@@ -109,8 +122,36 @@ TEST(SandhiResultsFormat, ReadingTrimsRowsAndSkipsEmptyPieces)
     EXPECT_FALSE(items[0].checked);
     EXPECT_EQ(items[0].result, "res");
     EXPECT_EQ(items[0].pair, "a + b");
-    EXPECT_EQ(items[0].detailRows, (std::vector<std::string>{"A1\xA0r\xA0" "a+b\xA0x", "B1\xA0y"}));
+    EXPECT_EQ(items[0].detailRows, (std::vector<std::string>{"A1\xA0r\xA0" "a+b\xA0x  ", "  B1\xA0y "}));
     EXPECT_EQ(items[0].briefRows, (std::vector<std::string>{"A\xA0z"}));
+}
+
+// A file the program wrote is written again unchanged after it is opened: rows whose first field
+// is blank, as the steps after the first of a derivation are, keep that blank.
+TEST(SandhiResultsFormat, AFileTheProgramWroteRoundTripsByteForByte)
+{
+    ScriptedAsker asker(true);
+    std::vector<SandhiResultItem> items;
+    for (const auto& [a, b] : std::vector<std::pair<const char*, const char*>>{
+             {"deva", "indra"}, {"r\xE1mas", "atra"}, {"vidy\xE1", "\xE1laya"}, {"x", "q"}, {"tat", "\xFFiva"}}) {
+        const morvena::FormResult r = morvena::Engine::instance().sandhi(a, b, asker);
+        SandhiResultItem item;
+        item.checked = items.size() % 2 == 0;
+        item.pair = std::string(a) + " + " + b;
+        item.result = r.form;
+        item.detailRows = r.detailRows;
+        item.briefRows = r.briefRows;
+        items.push_back(std::move(item));
+    }
+    SandhiResultItem blankFirstFields = devendra(true);
+    blankFirstFields.detailRows.push_back(detailRow(" ", "devendra", "devendra", false));
+    blankFirstFields.briefRows.insert(blankFirstFields.briefRows.begin() + 1, briefRow(" ", "deva + indra", "devendra"));
+    items.push_back(blankFirstFields);
+
+    const std::string written = morvena::formatSandhiResults(items);
+    const auto read = morvena::parseSandhiResults(written);
+    EXPECT_EQ(morvena::formatSandhiResults(read), written);
+    EXPECT_EQ(read, items);
 }
 
 TEST(SandhiResultsFormat, RecordsOutsideTheUsualShape)
@@ -192,4 +233,77 @@ TEST_F(SandhiResultsFile, FailedSaveIsReportedAndChangesNothing)
         EXPECT_FALSE(morvena::writeSandhiResultsFile(file, {devendra(true), devendra(false)}, &error));
         EXPECT_EQ(fs::file_size(file), before);
     }
+}
+
+// A file that ends inside a record, of NUL bytes, of separators only, or larger than the limit,
+// opens as nothing with a reason; the file stays as it was.
+TEST_F(SandhiResultsFile, DamagedOrOversizedFilesAreRefusedWithAReason)
+{
+    const std::string good = morvena::formatSandhiResults({devendra(true), devendra(false)});
+    const std::string firstRecord = morvena::formatSandhiResults({devendra(true)});
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"cut in the second record", good.substr(0, good.size() - 40), "ends inside a record"},
+        {"cut in its last separator", good.substr(0, good.size() - 1), "ends inside a record"},
+        {"cut in the first row", good.substr(0, 30), "ends inside a record"},
+        {"NUL bytes", std::string(200, '\0'), "ends inside a record"},
+        {"separators only", "\\-\\\\~\\  \\~\\", "holds no results"},
+        {"a pipe", "", "not a regular file"},
+        {"larger than the limit", good + firstRecord, "more than such a file can be"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / "results.srf";
+        fs::remove(file);
+        if (c.name == "a pipe")
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        else
+            ASSERT_TRUE(morvena::writeFileBytes(file, c.bytes));
+        std::vector<SandhiResultItem> items = {devendra(true)};
+        std::string error;
+        EXPECT_FALSE(morvena::readSandhiResultsFile(file, items, &error, good.size()));
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_EQ(items.size(), 1u);
+        if (c.name != "a pipe") {
+            std::string after;
+            ASSERT_TRUE(morvena::readFileBytes(file, after));
+            EXPECT_EQ(after, c.bytes);
+        }
+    }
+
+    // The whole file at exactly the limit opens; a file cut just after a record opens with the
+    // records before the cut, as it cannot be told from a shorter file.
+    std::vector<SandhiResultItem> items;
+    std::string error;
+    ASSERT_TRUE(morvena::writeFileBytes(dir / "good.srf", good));
+    EXPECT_TRUE(morvena::readSandhiResultsFile(dir / "good.srf", items, &error, good.size())) << error;
+    EXPECT_EQ(items.size(), 2u);
+    ASSERT_TRUE(morvena::writeFileBytes(dir / "good.srf", firstRecord + "  "));
+    EXPECT_TRUE(morvena::readSandhiResultsFile(dir / "good.srf", items, &error)) << error;
+    EXPECT_EQ(items.size(), 1u);
+}
+
+TEST_F(SandhiResultsFile, NoFileIsWrittenBeyondTheLimitOrOverAReadOnlyOne)
+{
+    const std::vector<SandhiResultItem> two = {devendra(true), devendra(false)};
+    const std::string text = morvena::formatSandhiResults(two);
+    const fs::path file = dir / "results.srf";
+    std::string error;
+    ASSERT_TRUE(morvena::writeSandhiResultsFile(file, {devendra(true)}, &error, text.size() - 1)) << error;
+    const std::string before = morvena::formatSandhiResults({devendra(true)});
+    EXPECT_FALSE(morvena::writeSandhiResultsFile(file, two, &error, text.size() - 1));
+    EXPECT_NE(error.find("fewer results"), std::string::npos) << error;
+    std::string after;
+    ASSERT_TRUE(morvena::readFileBytes(file, after));
+    EXPECT_EQ(after, before);
+
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(morvena::writeSandhiResultsFile(file, two, &error));
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    ASSERT_TRUE(morvena::readFileBytes(file, after));
+    EXPECT_EQ(after, before);
 }
