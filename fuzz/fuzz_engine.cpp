@@ -10,6 +10,9 @@
 
 namespace {
 
+// The longest stem a declension takes.
+constexpr std::size_t kMaxStemBytes = 64;
+
 class InputAsker : public morvena::PadaAsker {
 public:
     explicit InputAsker(std::uint8_t bits) : bits_(bits) {}
@@ -38,10 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t cut = rest.find('\0');
     std::string first = rest.substr(0, cut);
     std::string second = cut == std::string::npos ? std::string() : rest.substr(cut + 1);
-    if (first.size() > 48)
-        first.resize(48);
-    if (second.size() > 48)
-        second.resize(48);
+    // Words up to one byte beyond what the engine takes: a sandhi derives words of up to
+    // kMaxWordBytes, a declension stems of up to 64 bytes; longer ones must be refused cleanly.
+    const std::size_t limit = (mode & 1u) ? morvena::Engine::kMaxWordBytes + 1 : kMaxStemBytes + 1;
+    if (first.size() > limit)
+        first.resize(limit);
+    if (second.size() > limit)
+        second.resize(limit);
 
     const morvena::Engine& engine = morvena::Engine::instance();
     if (mode & 1u) {

@@ -1,15 +1,31 @@
 // The Sandhi examples reader: arbitrary bytes read as sandhi.smp. The pairs read must come back
 // unchanged from the text written for them, and the store must keep an added example across a
-// reload of the file it wrote.
+// reload of the file it wrote. The first byte picks what stands at the user's file: the bytes
+// themselves, a folder, or a file beyond the size limit; a store that could not read its file
+// must refuse every change and leave the file as it was.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
+#include "corpus/atomic_write.h"
 #include "engine/sandhi_examples.h"
 #include "support/fuzz_temp_file.h"
 
+namespace {
+
+constexpr std::uint64_t kLimit = 2048;
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    if (size == 0)
+        return 0;
+    const std::uint8_t mode = data[0] % 4;
+    ++data;
+    --size;
     const std::string text(reinterpret_cast<const char*>(data), size);
     const auto pairs = morvena::parseSandhiExamples(text);
     for (const morvena::SandhiPair& p : pairs)
@@ -19,21 +35,65 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
 
     const auto path = morvena::fuzz::writeInput(data, size, "sandhi.smp");
-    morvena::SandhiExampleStore store(path, path.parent_path() / "shipped.smp");
-    if (!store.load())
+    const auto folder = path.parent_path();
+    std::error_code ec;
+    const auto shipped = folder / "shipped.smp";
+    std::filesystem::remove_all(shipped, ec);
+    // Mode 1: the user's file is a folder; mode 2: the user has none and the shipped file is the
+    // input; mode 3: the input, read with a limit below its size when it has any bytes.
+    std::filesystem::path user = path;
+    if (mode == 1) {
+        user = folder / "folder.smp";
+        std::filesystem::create_directories(user, ec);
+    } else if (mode == 2) {
+        user = folder / "none" / "sandhi.smp";
+        std::filesystem::remove_all(user.parent_path(), ec);
+        std::filesystem::rename(path, shipped, ec);
+    }
+    const std::uint64_t limit = mode == 3 && size > 0 ? size - 1 : kLimit;
+    const bool unreadable = mode == 1 || (mode == 3 && size > 0) || size > kLimit;
+
+    morvena::SandhiExampleStore store(user, shipped, limit);
+    const bool loaded = store.load();
+    if (loaded == unreadable)
         __builtin_trap();
     (void)store.sortedTexts();
     const auto outcome = store.add("deva + indra");
-    if (outcome.change != morvena::SandhiExampleStore::Change::Done &&
+    if (unreadable) {
+        // Nothing is written where the file could not be read, and the user is told why.
+        if (outcome.change != morvena::SandhiExampleStore::Change::Refused || outcome.message.empty())
+            __builtin_trap();
+        if (store.remove("deva + indra").change != morvena::SandhiExampleStore::Change::Refused)
+            __builtin_trap();
+        if (mode == 1 && !std::filesystem::is_directory(user, ec))
+            __builtin_trap();
+        std::string after;
+        const auto source = mode == 2 ? shipped : path;
+        if (mode != 1 && (!morvena::readFileBytes(source, after) || after != text))
+            __builtin_trap();
+        if (mode == 2 && std::filesystem::exists(user, ec))
+            __builtin_trap();
+        std::filesystem::remove_all(folder / "folder.smp", ec);
+        return 0;
+    }
+    const bool fits = morvena::formatSandhiExamples(pairs).size() + 13 <= limit;
+    if (fits && outcome.change != morvena::SandhiExampleStore::Change::Done &&
         outcome.change != morvena::SandhiExampleStore::Change::Unchanged)
         __builtin_trap();
-    morvena::SandhiExampleStore reread(path, path.parent_path() / "shipped.smp");
+    morvena::SandhiExampleStore reread(user, shipped, limit);
     if (!reread.load())
         __builtin_trap();
     const morvena::SandhiPair devendra{"deva", "indra"};
-    if (std::find(reread.examples().begin(), reread.examples().end(), devendra) == reread.examples().end())
+    const bool listed = std::find(reread.examples().begin(), reread.examples().end(), devendra) != reread.examples().end();
+    if (fits && !listed)
         __builtin_trap();
     if (!pairs.empty())
         (void)reread.remove(morvena::sandhiExampleText(pairs.front()));
+    // The shipped file is only ever read.
+    if (mode == 2) {
+        std::string after;
+        if (!morvena::readFileBytes(shipped, after) || after != text)
+            __builtin_trap();
+    }
     return 0;
 }
