@@ -1,5 +1,6 @@
 #include "engine/derivation.h"
 
+#include "engine/kaumudi_numbers.h"
 #include "engine/sound_list.h"
 #include "script/shaper.h"
 
@@ -185,17 +186,37 @@ constexpr ClassRow kClasses[] = {
 const std::string kEndingText = "su,au,jas,  am,au\xFD,\xFF" "as,\xFD\xE1,ina,bhy\xE1m,bhis,  \xFE" "e,ya,bhy\xE1m,bhyas,  \xFE"
                                 "asi,bhy\xE1m,bhyas,  \xFE" "as,os,\xE1m,  \xFEi,os,sup";
 
-// Letters natva may pass over between r or ṣ and n.
-const std::string kNatvaAllowed = "a,\xE1,i,\xE5,u,\xED,\xF8,\xBD,\xF3,\xBB,e,o,ai,au,h,y,v,r,k,kh,g,gh,\xFE,p,ph,b,bh,m";
+// Natva. The letters that change an n after them into ṇ: r and ṣ (8.4.1) and ṛ, ṝ (its vārttika
+// counts the vowel ṛ as r); capitals count as their small letters.
+bool isNatvaTrigger(char c) {
+    switch (c) {
+    case 'r': case 'R': case '\xFA': case '\xDA': case '\xF8': case '\xD8': case '\xBD':
+        return true;
+    default:
+        return false;
+    }
+}
+// Letters natva passes over between the trigger and the n (8.4.2): the vowels with h, y, v, r
+// (aṭ), the k- and p-series (ku, pu), ā (āṅ) and the anusvāra (num). Diphthongs are written as
+// two vowels, so each of their letters passes alone.
+bool isNatvaGap(char c) {
+    static const std::string gap = "a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eohyvrkg\xFEpbm\x9A"
+                                   "A\xC1I\xC5U\xCD\xD8" "EOHYVRKG\xDEPBM";
+    return gap.find(c) != std::string::npos;
+}
 
 // Rows the closing stage writes for natva.
-const std::string kNatvaRule = "_r__n_,_\xFA__n_ = _r__\xF5_,_\xFA__\xF5_";
+const std::string kNatvaRule = "_r__n_,_\xF8__n_,_\xFA__n_ = _r__\xF5_,_\xF8__\xF5_,_\xFA__\xF5_";
 const std::string kNatvaEqR = "_r__n_ = _r__\xF5_";
+const std::string kNatvaEqRi = "_\xF8__n_ = _\xF8__\xF5_";
 const std::string kNatvaEqS = "_\xFA__n_ = _\xFA__\xF5_";
 const std::string kNatvaTextE = "a\xFD-kupv\xE1\xFE-num-vyav\xE1ye'pi";
 const std::string kNatvaTextD = "D\xF2\xEC" "di\xF2" "f\xC0gJ\xF2\xF2*dr\xF2" "fcJ\xB3\xF2J\xF2\xF2\xB3\xF2n\xE7\xF2" "eg\xF2z";
-const std::string kPadantaRule = "_r__\xF5,_\xFA__\xF5  x  _r__n,_s__n";
+// The n right after its trigger: 8.4.1 itself.
+const std::string kNatvaAdjacentTextE = "ra\xFA\xE1" "bhy\xE1\x9A no \xF5" "a\xF2 sam\xE1" "napade";
+const std::string kPadantaRule = "_r__\xF5,_\xF8__\xF5,_\xFA__\xF5  x  _r__n,_\xF8__n,_\xFA__n";
 const std::string kPadantaEqR = "_r__\xF5  x  _r__n";
+const std::string kPadantaEqRi = "_\xF8__\xF5  x  _\xF8__n";
 const std::string kPadantaEqS = "_\xFA__\xF5  x  _\xFA__n";
 const std::string kPadantaTextE = "pad\xE1ntasya";
 const std::string kPadantaTextD = "g\xF2o\xF2rj\xF2k\xB3\xF2z";
@@ -2430,73 +2451,72 @@ void Derivation::runDerivation() {
 
 namespace {
 
-// 1-based position of the first r (either case) at or after start, or of ṣ when ssa is set.
-int findLetterCi(const std::string& s, char lowerLetter, char upperLetter, int start) {
-    for (int i = std::max(start, 1); i <= static_cast<int>(s.size()); ++i)
-        if (s[i - 1] == lowerLetter || s[i - 1] == upperLetter)
-            return i;
-    return 0;
-}
-constexpr char kSsa = '\xFA', kSsaCap = '\xDA';
-
-bool natvaLettersBetween(const std::string& s, int p, int k) {
-    if (k - p < 2)
-        return false;
-    for (int i = p + 1; i < k; ++i) {
-        std::string c(1, s[i - 1]);
-        c = lower(c);
-        if (!has("," + kNatvaAllowed + ",", "," + c + ","))
-            return false;
-    }
-    return true;
-}
-
 struct NatvaHit {
     bool found = false;
-    int k = 0;
-    bool ssa = false;
+    int k = 0;          // 1-based position of the n
+    char trigger = 'r'; // the letter that changes it: r, ṛ or ṣ (as small letters)
+    bool adjacent = false;
 };
 
-// Finds the n that natva changes in text; entered is the word as entered, whose own n stay.
-NatvaHit findNatva(const std::string& text, const std::string& entered, bool fromStart) {
+// The first n of text that natva reaches: not one that stood in the word as entered (entered and
+// text agree up to it), reached from a trigger over the letters natva passes over only. An n at
+// the end of text is found too; the caller keeps it (8.4.37).
+NatvaHit findNatva(const std::string& text, const std::string& entered) {
     NatvaHit hit;
-    int p = findLetterCi(text, 'r', 'R', 1);
-    bool ssa = false;
-    if (p == 0) {
-        p = findLetterCi(text, kSsa, kSsaCap, 1);
-        ssa = true;
-    }
-    int k = p > 0 ? findLetterCi(text, 'n', 'N', p + 1) : 0;
-    if (p > 0) {
-        int q = findLetterCi(text, 'r', 'R', p + 1);
-        if (q != 0 && q < k)
-            p = q;
-        if (q == 0) {
-            q = findLetterCi(text, kSsa, kSsaCap, p + 1);
-            if (q != 0 && q < k)
-                p = q;
-        }
-    }
-    for (int guard = 0; p > 0 && k > p && guard < 1000; ++guard) {
-        const int m = instr(entered, "n", fromStart ? 1 : p);
-        if (k <= m) {
-            int np = findLetterCi(text, 'r', 'R', m);
-            if (np == 0) {
-                np = findLetterCi(text, kSsa, kSsaCap, m);
-                ssa = true;
-            }
-            p = np;
-            k = p > 0 ? findLetterCi(text, 'n', 'N', p + 1) : 0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] != 'n' && text[k] != 'N')
             continue;
-        }
-        if (natvaLettersBetween(text, p, k)) {
-            hit.found = true;
-            hit.k = k;
-            hit.ssa = ssa;
-        }
-        break;
+        if (k < entered.size() && text.compare(0, k + 1, entered, 0, k + 1) == 0)
+            continue; // the word's own n
+        std::size_t j = k;
+        while (j > 0 && !isNatvaTrigger(text[j - 1]) && isNatvaGap(text[j - 1]))
+            --j;
+        if (j == 0 || !isNatvaTrigger(text[j - 1]))
+            continue;
+        const char t = text[j - 1];
+        hit.found = true;
+        hit.k = static_cast<int>(k) + 1;
+        hit.trigger = (t == '\xFA' || t == '\xDA') ? '\xFA' : (t == 'r' || t == 'R') ? 'r' : '\xF8';
+        hit.adjacent = j == k;
+        return hit;
     }
     return hit;
+}
+
+// Natva on a form that may hold alternatives ("x, y"), each alternative a word of its own. The hit
+// is the first alternative's that has one, its position counted in the whole text, and final
+// tells that its n ends its alternative (8.4.37 keeps it). changed is the text with every n natva
+// reaches changed, except those that end an alternative.
+struct NatvaResult {
+    NatvaHit hit;
+    bool final = false;
+    std::string changed;
+};
+NatvaResult natvaOnForm(const std::string& text, const std::string& entered) {
+    NatvaResult r;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = text.find(", ", from);
+        const std::size_t end = comma == std::string::npos ? text.size() : comma;
+        std::string alt = text.substr(from, end - from);
+        const NatvaHit hit = findNatva(alt, entered);
+        if (hit.found) {
+            const bool atEnd = hit.k == static_cast<int>(alt.size());
+            if (!r.hit.found) {
+                r.hit = hit;
+                r.hit.k += static_cast<int>(from);
+                r.final = atEnd;
+            }
+            if (!atEnd)
+                alt[static_cast<std::size_t>(hit.k - 1)] = '\xF5';
+        }
+        r.changed += alt;
+        if (comma == std::string::npos)
+            break;
+        r.changed += ", ";
+        from = comma + 2;
+    }
+    return r;
 }
 
 } // namespace
@@ -2544,32 +2564,32 @@ void Derivation::closeDerivation() {
         if (labelled) {
             const int M = L + 1;
             setDetailCell(0, letter(M) + "1");
-            const bool triggerR = findLetterCi(equation, 'r', 'R', 1) > 0;
-            const NatvaHit hit = findNatva(equation, entryFirstWord, false);
-            if (hit.found) {
-                const bool ssaText = !triggerR || hit.ssa;
+            const NatvaResult natva = natvaOnForm(equation, entryFirstWord);
+            if (natva.hit.found) {
+                const char t = natva.hit.trigger;
                 std::string changed = equation;
-                changed[static_cast<std::size_t>(hit.k - 1)] = '\xF5';
+                changed[static_cast<std::size_t>(natva.hit.k - 1)] = '\xF5';
                 SiddhiStep& rec = detail.back();
                 rec.samyoga = equation;
                 rec.rule = kNatvaRule;
-                rec.equation = ssaText ? kNatvaEqS : kNatvaEqR;
-                rec.ref = "8.4.002";
-                rec.skLk = "197/138";
-                rec.sutraE = kNatvaTextE;
-                rec.sutraD = kNatvaTextD;
-                rec.rupaSiddhi = changed;
-                if (hit.k < static_cast<int>(equation.size())) {
-                    equation = changed;
+                rec.equation = t == 'r' ? kNatvaEqR : t == '\xFA' ? kNatvaEqS : kNatvaEqRi;
+                // Nothing between the trigger and the n: 8.4.1 itself; letters between: 8.4.2.
+                rec.ref = natva.hit.adjacent ? "8.4.001" : "8.4.002";
+                rec.skLk = kaumudiNumbers(rec.ref);
+                rec.sutraE = natva.hit.adjacent ? kNatvaAdjacentTextE : kNatvaTextE;
+                rec.sutraD = natva.hit.adjacent ? convertToDvn(kNatvaAdjacentTextE) : kNatvaTextD;
+                rec.rupaSiddhi = natva.final ? changed : natva.changed;
+                if (!natva.final) {
+                    equation = natva.changed;
                     stepLabels.push_back(letter(M) + "1");
                 } else {
                     setDetailCell(0, letter(M) + "2");
                     SiddhiStep& pad = detail.back();
                     pad.samyoga = equation;
                     pad.rule = kPadantaRule;
-                    pad.equation = ssaText ? kPadantaEqS : kPadantaEqR;
+                    pad.equation = t == 'r' ? kPadantaEqR : t == '\xFA' ? kPadantaEqS : kPadantaEqRi;
                     pad.ref = "8.4.037";
-                    pad.skLk = "198/139";
+                    pad.skLk = kaumudiNumbers(pad.ref);
                     pad.sutraE = kPadantaTextE;
                     pad.sutraD = kPadantaTextD;
                     pad.rupaSiddhi = equation;
@@ -2620,11 +2640,7 @@ void Derivation::closeDerivation() {
             const bool alternatives = has(resultForm, ',');
             const bool finalRow = !shabdaMode || !alternatives;
             // N': natva on the result.
-            if (resultForm != equation) {
-                const NatvaHit hit = findNatva(resultForm, entryFirstWord, true);
-                if (hit.found && hit.k < static_cast<int>(resultForm.size()))
-                    resultForm[static_cast<std::size_t>(hit.k - 1)] = '\xF5';
-            }
+            resultForm = natvaOnForm(resultForm, entryFirstWord).changed;
             if (finalRow) {
                 SiddhiStep last;
                 last.sl = curShortLabel;
@@ -2672,7 +2688,7 @@ void Derivation::runShabda(const std::string& stem, char gender, int n, FormResu
     stepLabelList.clear();
     lastStepLetter = 0;
     stepLabels.push_back("A1");
-    addSiddhiHeadRow(stem, "* + * > sup", "* + * > " + ending, stem + " + " + ending, "4.1.002", "183/118", kSup4_1_2E, sutraD);
+    addSiddhiHeadRow(stem, "* + * > sup", "* + * > " + ending, stem + " + " + ending, "4.1.002", kaumudiNumbers("4.1.002"), kSup4_1_2E, sutraD);
     itFormPending = false;
     endingHasItFlag = endingHasIt(n);
     runDerivation();

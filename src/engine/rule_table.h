@@ -12,7 +12,7 @@ namespace morvena {
 struct SutraRule {
     int row = 0;              // 1..55, the order every pass applies the rules in
     std::string sutraNum;     // "6.1.077"
-    std::string skLk;         // "47/15"
+    std::string skLk;         // "47/15", from the shipped Kaumudī table (kaumudiNumbers)
     std::string textE;        // the sūtra in Roman
     std::string textD;        // the sūtra in Devanagari glyphs
     std::string left;         // left pattern: what the end of the first word must be

@@ -96,7 +96,7 @@ TEST(Declension, StepRecordsOfRamena) {
     EXPECT_EQ(head.rule, "* + * > sup");
     EXPECT_EQ(I(head.equation), "* + * > ṭā");
     EXPECT_EQ(I(head.rupaSiddhi), "rāma + ṭā");
-    EXPECT_EQ(head.skLk, "183/118");
+    EXPECT_EQ(head.skLk, "183/117"); // the shipped table's numbers of 4.1.2
     EXPECT_TRUE(head.ok);
     EXPECT_EQ(r.detailSteps[1].sl, " ");
     // The natva row and its closing row.
