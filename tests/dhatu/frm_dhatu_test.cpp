@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -16,6 +17,7 @@
 #include "controls/c_tooltip.h"
 #include "controls/grid_adapter.h"
 #include "controls/lbl3d.h"
+#include "platform/twips.h"
 #include "dhatu/dhatu_fixture.h"
 #include "script/display_codec.h"
 #include "tools/lexicon/frm_dhatu.h"
@@ -192,6 +194,30 @@ TEST_F(DhatuWindow, FreeCellSelectionMarksTheCellWhereItEnds)
     EXPECT_EQ(w->selMarkRow(), 0);
     EXPECT_EQ(colours(4, 10), plain);
     EXPECT_NE(colours(6, 9), marked);
+    delete w;
+}
+
+TEST_F(DhatuWindow, RootsWindowOpensOverTheGridAndReachesNearTheScreensEdges)
+{
+    frmDhatu* w = open();
+    w->fgDhatu_RowDblClick(1);
+    frmUSarga* roots = ctx_->existingRootsWindow();
+    ASSERT_TRUE(roots->isVisible());
+    const double dpi = logicalDpi(w);
+    auto px = [dpi](int twips) { return twipsToPixels(twips, dpi); };
+    const QRect screen = w->screen()->availableGeometry();
+    EXPECT_NEAR(roots->x(), w->grid()->mapToGlobal(QPoint(0, 0)).x() + px(180), 1);
+    EXPECT_NEAR(roots->y(), w->titleLabel()->mapToGlobal(QPoint(0, 0)).y() + px(340), 1);
+    EXPECT_NEAR(screen.right() + 1 - (roots->x() + roots->width()), px(180), 1);
+    EXPECT_NEAR(screen.bottom() + 1 - (roots->y() + roots->height()), px(700), 1);
+
+    // Moved and hidden, it opens again where the user left it.
+    QTest::keyClick(roots, Qt::Key_Escape);
+    roots->move(roots->x() + 30, roots->y() + 20);
+    const QRect kept = roots->geometry();
+    w->fgDhatu_RowDblClick(2);
+    EXPECT_TRUE(roots->isVisible());
+    EXPECT_EQ(roots->geometry(), kept);
     delete w;
 }
 

@@ -1,5 +1,4 @@
 #include "tools/lexicon/dhatu_tools.h"
-#include "tools/lexicon/frm_usarga.h"
 
 #include "corpus/prompter.h"
 #include "shell/application.h"
@@ -11,6 +10,16 @@
 #include <map>
 
 namespace morvena {
+
+RootsWindowPlace rootsWindowPlace(int gridLeft, int captionTop, int screenWidth, int screenHeight)
+{
+    RootsWindowPlace p;
+    p.left = gridLeft + 180;
+    p.top = captionTop + 340;
+    p.width = screenWidth - p.left - 180;
+    p.height = screenHeight - p.top - 700;
+    return p;
+}
 
 frmUSarga* DhatuToolContext::rootsWindow()
 {

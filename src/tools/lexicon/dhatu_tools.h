@@ -53,6 +53,18 @@ private:
     bool ownDevanagariMode_ = false;
 };
 
+// Where the roots-and-meanings window opens, in twips of the screen: its left edge 180 twips right
+// of the Dhātupāṭha grid's left edge, its top 340 twips below the top of the title over the grid,
+// its right edge 180 twips from the screen's right edge and its bottom 700 from the screen's bottom.
+struct RootsWindowPlace {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const RootsWindowPlace&) const = default;
+};
+RootsWindowPlace rootsWindowPlace(int gridLeft, int captionTop, int screenWidth, int screenHeight);
+
 // The context of an application's run (made on first use, owned by its parent window).
 DhatuToolContext& dhatuToolContext(MorvenaApp& app);
 

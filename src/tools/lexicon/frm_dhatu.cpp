@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -400,10 +401,18 @@ void frmDhatu::fgDhatu_RowDblClick(int row)
     const std::string key = "P" + iastToRoman(fgDhatu_->text(row, 0).toStdString());
     const std::optional<frmUSarga::NodeData> node = roots->selectKey(key, tree);
     tmrToolTip_->stop();
-    if (!roots->isVisible()) {
-        // Over the grid, as far as the screen reaches.
-        const QPoint at = fgDhatu_->mapToGlobal(QPoint(twipsToPixels(180, logicalDpi(this)), 0));
-        roots->move(at);
+    if (!roots->placed()) {
+        // The first showing places the window over the grid, as far as the screen reaches; later
+        // showings keep the place the user gave it.
+        const double dpi = logicalDpi(this);
+        const QRect screen = this->screen()->availableGeometry();
+        const QPoint origin = frDhatu_->mapToGlobal(QPoint(0, 0)) - screen.topLeft();
+        const RootsWindowPlace at = rootsWindowPlace(pixelsToTwips(origin.x() + fgDhatu_->x(), dpi),
+                                                     pixelsToTwips(origin.y() + lbl3DCap_->y(), dpi),
+                                                     pixelsToTwips(screen.width(), dpi),
+                                                     pixelsToTwips(screen.height(), dpi));
+        roots->place(QRect(screen.x() + twipsToPixels(at.left, dpi), screen.y() + twipsToPixels(at.top, dpi),
+                           twipsToPixels(at.width, dpi), twipsToPixels(at.height, dpi)));
     }
     roots->showAtRoot();
     roots->getMeaning(node ? node->text : std::string(), key, false, node ? node->tag : std::string(), tree);

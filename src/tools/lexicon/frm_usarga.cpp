@@ -289,6 +289,13 @@ std::optional<frmUSarga::NodeData> frmUSarga::selectKey(const std::string& key, 
     return NodeData{bytesOf(item->data(0, kBytesRole)), bytesOf(item->data(0, kTagRole))};
 }
 
+void frmUSarga::place(const QRect& rect)
+{
+    placed_ = true;
+    move(rect.topLeft());
+    resize(rect.size().expandedTo(minimumSize()));
+}
+
 void frmUSarga::showAtRoot()
 {
     show();

@@ -63,6 +63,10 @@ public:
     void showRef();
     // Shows the window at a root: starts the ticker, focuses the visible tree.
     void showAtRoot();
+    // Gives the window its place and size (the frame's top left, the inside's size, pixels) once;
+    // placed() is true from then on.
+    void place(const QRect& rect);
+    bool placed() const { return placed_; }
 
     // ---- handlers ----
     void tvDhatu_NodeClick(int index, QTreeWidgetItem* item);
@@ -128,6 +132,7 @@ private:
     QAction* mDev_ = nullptr;
     QAction* mEng_ = nullptr;
 
+    bool placed_ = false;
     int zoomStep_ = 0;
     std::array<int, 5> langColWidths_{2500, 2500, 2500, 2500, 2500};
     std::string lastData_, lastCode_, lastOthParam_;
