@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -12,6 +13,7 @@
 #include "controls/frm_images.h"
 #include "controls/text_scroller.h"
 #include "intro/show_running.h"
+#include "engine/maheshvara_texts.h"
 #include "engine/pratyahara.h"
 #include "script/display_codec.h"
 #include "tools/pratyahara/frm_m_sutra.h"
@@ -299,6 +301,25 @@ TEST(PratyaharaLogic, WrappingEndsWhateverTheColumn)
     EXPECT_EQ(wrapLetters(letters, -500, measure).size(), 6);
 }
 
+TEST(PratyaharaLogic, WordWrappingKeepsEveryWord)
+{
+    auto measure = [](const QString& t) { return 10.0 * t.size(); }; // 10 px a character
+    struct Case {
+        const char* line;
+        double room;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"Shiva, the Lord of Dance,", 1000, {"Shiva, the Lord of Dance,"}},
+        {"Shiva, the Lord of Dance,", 100, {"Shiva, the", "Lord of", "Dance,"}},
+        {"Shiva, the Lord of Dance,", 30, {"Shiva,", "the", "Lord", "of", "Dance,"}}, // a word wider than the room
+        {"  two  blanks ", 1000, {"two blanks"}},
+        {"", 100, {""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wrapWords(QString::fromUtf8(c.line), c.room, measure), c.lines) << c.line << " " << c.room;
+}
+
 TEST(PratyaharaLogic, PopupHeightAndPlace)
 {
     EXPECT_EQ(popupHeight(3000, 2000, 300), 600);
@@ -399,6 +420,110 @@ TEST(PratyaharaTitle, CreateImgComposesAndStartsTheStrip)
     EXPECT_EQ(win->titleBackground(), 17);
     EXPECT_GT(win->titlePicture().width(), 0);
     EXPECT_GT(win->titlePicture().height(), 0);
+}
+
+// The pixels of a picture that have exactly the given colour: the cores of the strokes of a text
+// printed in that colour (its edges are blended with what lies beneath).
+QRect inkBox(const QImage& picture, QRgb colour, int* count = nullptr)
+{
+    QRect box;
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if ((picture.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu)) {
+                box |= QRect(x, y, 1, 1);
+                ++n;
+            }
+    if (count)
+        *count = n;
+    return box;
+}
+
+// Where a block of lines printed from `at` in `font` puts its ink, drawn here on white.
+QRect expectedInk(const QStringList& lines, const QFont& font, QPointF at, QSize size)
+{
+    QImage sheet(size, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter p(&sheet);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const QFontMetricsF fm(font);
+    double y = at.y();
+    for (const QString& line : lines) {
+        p.drawText(QPointF(at.x(), y + fm.ascent()), line.trimmed());
+        y += fm.height();
+    }
+    p.end();
+    QRect box;
+    for (int yy = 0; yy < size.height(); ++yy)
+        for (int x = 0; x < size.width(); ++x)
+            if (qGray(sheet.pixel(x, yy)) < 128)
+                box |= QRect(x, yy, 1, 1);
+    return box;
+}
+
+bool near(const QRect& a, const QRect& b, int by)
+{
+    return std::abs(a.left() - b.left()) <= by && std::abs(a.top() - b.top()) <= by &&
+           std::abs(a.right() - b.right()) <= by && std::abs(a.bottom() - b.bottom()) <= by;
+}
+
+TEST(PratyaharaTitle, VerseAndTranslationStandWholeAboveTheLotus)
+{
+    const QRgb verseColour = qRgb(0, 0, 192), transColour = qRgb(192, 0, 0);
+    const frmImages& store = frmImages::instance();
+    const QImage lotus = store.imgLSplash(1);
+    QStringList verse;
+    for (std::string_view line : kMaheshvaraVerseGlyphs)
+        verse << QString::fromStdString(dvnGlyphsToUnicode(line));
+    QFont verseFont(testFonts().dvnFamily);
+    verseFont.setPointSize(14);
+    QFont transFont(testFonts().romanFamily);
+    transFont.setPointSize(12);
+    transFont.setItalic(true);
+
+    // At the least height the window takes and at a tall one, on two backgrounds.
+    for (const auto& [r, tall] : {std::pair{0.5, false}, std::pair{0.3, true}}) {
+        Window win;
+        win->setRandomSource([r = r] { return r; });
+        if (tall)
+            win->resize(1400, 1000);
+        else
+            win->resize(win->minimumSize());
+        win->createImg();
+        const QImage title = win->titlePicture();
+        // None of the pictures under the texts has their colours, so those pixels are the texts.
+        for (const QImage& under : {store.imgLSplash(win->titleBackground()), store.pbShiva(), lotus}) {
+            int n = 0;
+            inkBox(under, verseColour, &n);
+            inkBox(under, transColour, &n);
+            ASSERT_EQ(n, 0);
+        }
+        const TitlePlaces places = win->titleLayout();
+        ASSERT_GT(places.translationLines.size(), 6) << "the long lines wrap";
+
+        // The verse: at (50, 150), as the four lines print there.
+        EXPECT_TRUE(near(inkBox(title, verseColour), expectedInk(verse, verseFont, QPointF(50, 150), title.size()), 2))
+            << tall;
+        // The translation: every line printed, at x 10 below the verse, nothing cut at the right.
+        int transPixels = 0;
+        const QRect trans = inkBox(title, transColour, &transPixels);
+        EXPECT_GT(transPixels, 500) << tall;
+        EXPECT_TRUE(near(trans, expectedInk(places.translationLines, transFont, places.translation, QSize(2000, 2000)), 2))
+            << tall;
+        EXPECT_GT(trans.top(), inkBox(title, verseColour).bottom());
+        EXPECT_LT(trans.right(), title.width() - 2) << "no line runs past the picture's edge";
+        // The strip along the picture's bottom (480 twips above it) leaves the texts free.
+        EXPECT_LT(trans.bottom(), title.height() - 480 / 15) << tall;
+        // The lotus stands below the texts: none of its pixels carries text, and it is there.
+        const QPoint at = places.overlay;
+        EXPECT_GT(at.y(), trans.bottom());
+        for (int y = 0; y < lotus.height() && at.y() + y < title.height(); ++y)
+            for (int x = 0; x < lotus.width() && at.x() + x < title.width(); ++x)
+                if (!isNearWhite(lotus.pixel(x, y)))
+                    ASSERT_EQ(title.pixel(at.x() + x, at.y() + y), lotus.pixel(x, y) | 0xFF000000u)
+                        << tall << " " << x << "," << y;
+    }
 }
 
 } // namespace

@@ -113,7 +113,10 @@ frmMSutra::frmMSutra(const PratyaharaFonts& fonts, QWidget* parent) : QWidget(pa
     setAttribute(Qt::WA_DeleteOnClose);
     random_ = uniformFromClock;
     buildControls();
-    setMinimumSize(px(kPratyaharaMinWidthTwips), px(kPratyaharaMinHeightTwips));
+    // The window is never so low that the strip covers the title's texts: the strip's top lies 640
+    // twips above the client area's bottom, in the title picture's coordinates.
+    const double textsEnd = twips(static_cast<int>(std::ceil(titleLayout().translationEnd)) + 2);
+    setMinimumSize(px(kPratyaharaMinWidthTwips), px(std::max<double>(kPratyaharaMinHeightTwips, textsEnd + 640)));
     // Loaded at the size of the screen.
     const QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
     if (screen)
@@ -632,6 +635,34 @@ void frmMSutra::mClear_Click()
 
 // ---- Title picture ----
 
+QFont frmMSutra::translationFont() const
+{
+    QFont f(fonts_.romanFamily);
+    f.setPointSize(12);
+    f.setItalic(true);
+    return f;
+}
+
+QStringList frmMSutra::titleVerse()
+{
+    QStringList verse;
+    for (std::string_view line : kMaheshvaraVerseGlyphs)
+        verse << dvnText(line);
+    return verse;
+}
+
+TitlePlaces frmMSutra::titleLayout() const
+{
+    QStringList english;
+    for (std::string_view line : kMaheshvaraVerseEnglish)
+        english << QString::fromLatin1(line.data(), static_cast<int>(line.size()));
+    const QFontMetricsF verse(dvnFont());
+    const QFontMetricsF trans(translationFont());
+    return titlePlaces(
+        px(kTitleWidthTwips), titleVerse(), verse.height(), [&verse](const QString& t) { return verse.horizontalAdvance(t); },
+        english, trans.height(), [&trans](const QString& t) { return trans.horizontalAdvance(t); });
+}
+
 void frmMSutra::createImg()
 {
     // A minimised window has no client area to compose for: it comes back first.
@@ -648,26 +679,19 @@ void frmMSutra::createImg()
                      std::max(1, height() - px(layout_.pbMSutra.top())));
     QImage canvas = background.scaled(work, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                         .convertToFormat(QImage::Format_RGB32);
+    // The lotus stands below the texts, so that none of them is printed over it.
+    const TitlePlaces places = titleLayout();
     setShowRunning(true);
     doTransition(canvas, store.pbShiva(), 85, 15, showRunning());
-    doTransition(canvas, store.imgLSplash(1), 25, 250, showRunning());
+    doTransition(canvas, store.imgLSplash(1), places.overlay.x(), places.overlay.y(), showRunning());
     setShowRunning(false);
 
     QPainter p(&canvas);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(dvnFont());
-    QStringList verse;
-    for (std::string_view line : kMaheshvaraVerseGlyphs)
-        verse << dvnText(line);
-    const double end = reliefPrint(p, verse, QPointF(50, 150), QColor(0, 0, 192));
-    QFont trans(fonts_.romanFamily);
-    trans.setPointSize(12);
-    trans.setItalic(true);
-    p.setFont(trans);
-    QStringList english;
-    for (std::string_view line : kMaheshvaraVerseEnglish)
-        english << QString::fromLatin1(line.data(), static_cast<int>(line.size()));
-    reliefPrint(p, english, QPointF(10, end + 100), QColor(192, 0, 0));
+    reliefPrint(p, titleVerse(), places.verse, QColor(0, 0, 192));
+    p.setFont(translationFont());
+    reliefPrint(p, places.translationLines, places.translation, QColor(192, 0, 0));
     p.end();
 
     title_ = canvas.copy(0, 0, px(layout_.pbMSutra.width()), px(layout_.pbMSutra.height()));

@@ -87,6 +87,8 @@ public:
     bool varnasDevanagari() const { return varnasDevanagari_; }
     bool showingDevanagariList() const { return showDevList_; }
     const PratyaharaLayout& layout() const { return layout_; }
+    // Where the title picture's verse, translation and lotus go at the window's fonts.
+    TitlePlaces titleLayout() const;
     // The background picked by the last createImg (2 to 17) and the composed title picture.
     int titleBackground() const { return titleBackground_; }
     QImage titlePicture() const { return title_; }
@@ -135,6 +137,8 @@ private:
     QFont romanFont() const;
     QFont dvnFont() const;
     QFont varnasFont() const;
+    QFont translationFont() const;
+    static QStringList titleVerse();
     double textWidthTwips(const QFont& font, const QString& text) const;
     double twips(int pixels) const;
     int px(double twips) const;

@@ -19,7 +19,7 @@ PratyaharaLayout pratyaharaLayout(int width, int height, int screenWidthTwips)
     l.imgPnl0 = QRect(80, 160, l.frPanel.width() - 160, 750);
     l.imgPnl1 = QRect(l.imgPnl0.left(), l.imgPnl0.top() + l.imgPnl0.height() + 60, l.imgPnl0.width(),
                       l.frPanel.height() - (l.imgPnl0.height() + l.imgPnl0.top() + 140));
-    l.pbMSutra = QRect(l.frPanel.left() + l.frPanel.width() + 60, l.frPanel.top() + 80, 4000, l.frPanel.height() - 100);
+    l.pbMSutra = QRect(l.frPanel.left() + l.frPanel.width() + 60, l.frPanel.top() + 80, kTitleWidthTwips, l.frPanel.height() - 100);
     l.pbBG1 = QRect(l.pbMSutra.topLeft(), QSize(0, 0));
 
     const int frLeft = l.pbMSutra.left() + l.pbMSutra.width() + 60;
@@ -183,6 +183,48 @@ int titleBackgroundIndex(double r)
     r = std::clamp(r, 0.0, std::nextafter(1.0, 0.0));
     const int n = static_cast<int>(std::floor(17 * r)) + 1;
     return n == 1 ? 17 : n;
+}
+
+QStringList wrapWords(const QString& line, double room, const std::function<double(const QString&)>& measure)
+{
+    QStringList out;
+    QString current;
+    for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
+        if (current.isEmpty() || measure(longer) <= room) {
+            current = longer;
+        } else {
+            out << current;
+            current = word;
+        }
+    }
+    if (!current.isEmpty() || out.isEmpty())
+        out << current;
+    return out;
+}
+
+TitlePlaces titlePlaces(int pictureWidth, const QStringList& verse, double verseLineHeight,
+                        const std::function<double(const QString&)>& measureVerse, const QStringList& translation,
+                        double translationLineHeight, const std::function<double(const QString&)>& measureTranslation)
+{
+    // The relief passes print up to a pixel left of and above the block's place; the right edge
+    // keeps a few pixels of the picture free.
+    constexpr double kEdge = 4;
+    TitlePlaces t;
+    double widest = 0;
+    for (const QString& line : verse)
+        widest = std::max(widest, measureVerse(line.trimmed()));
+    t.verse = QPointF(std::clamp(pictureWidth - kEdge - widest, 1.0, 50.0), 150);
+    t.verseEnd = t.verse.y() - 0.6 + verseLineHeight * verse.size();
+
+    t.translation = QPointF(10, std::ceil(t.verseEnd + translationLineHeight / 2));
+    const double room = pictureWidth - t.translation.x() - kEdge;
+    for (const QString& line : translation)
+        t.translationLines << wrapWords(line.trimmed(), room, measureTranslation);
+    t.translationEnd = t.translation.y() + translationLineHeight * t.translationLines.size();
+
+    t.overlay = QPoint(25, static_cast<int>(std::ceil(t.translationEnd)) + 2);
+    return t;
 }
 
 } // namespace morvena

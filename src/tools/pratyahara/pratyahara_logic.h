@@ -4,6 +4,8 @@
 // wrapping of a long row of letters, the popup's height and place, the type-ahead key table and
 // the choice of the title picture's background.
 
+#include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,8 @@ namespace morvena {
 // size of zero or more, and the letters column keeps room for a few letters.
 inline constexpr int kPratyaharaMinWidthTwips = 10800;
 inline constexpr int kPratyaharaMinHeightTwips = 4500;
+// The title picture's width, whatever the window's.
+inline constexpr int kTitleWidthTwips = 4000;
 
 // Places in twips: the side panel, the title picture, the strip and the right frame relative to
 // the window; the frame's controls relative to the frame; the lists relative to their panels.
@@ -76,5 +80,27 @@ TypeAheadKey typeAheadLetter(std::uint16_t keyCode, std::uint16_t modifiers);
 // The background of the title picture for a uniform `r` in [0, 1): 2 to 16 one share each, 17 two
 // shares; never picture 1, which is the trident.
 int titleBackgroundIndex(double r);
+
+// Where the parts of the title picture go, in pixels of a picture `pictureWidth` wide. The verse
+// starts at (50, 150), further left when its widest line would not fit; the translation starts at
+// x 10 half a line below the verse, each line wrapped between words to the picture's width; the
+// overlay picture (the lotus) stands at x 25 below the translation, so no text is printed over it.
+// `measure…` give a text's width and the height of a line in the verse's and the translation's
+// fonts.
+struct TitlePlaces {
+    QPointF verse;
+    double verseEnd = 0; // where the verse block ends
+    QPointF translation;
+    QStringList translationLines; // after wrapping
+    double translationEnd = 0;
+    QPoint overlay;
+};
+TitlePlaces titlePlaces(int pictureWidth, const QStringList& verse, double verseLineHeight,
+                        const std::function<double(const QString&)>& measureVerse, const QStringList& translation,
+                        double translationLineHeight, const std::function<double(const QString&)>& measureTranslation);
+
+// Splits `line` between words into lines no wider than `room`; a single word wider than the room
+// stands alone on its line.
+QStringList wrapWords(const QString& line, double room, const std::function<double(const QString&)>& measure);
 
 } // namespace morvena
