@@ -1,5 +1,6 @@
 #include "platform/key_filter.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -87,26 +88,31 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
 
     // A text box receives the key's own character, so plain keys need no typing; a list or grid
-    // hands every typed letter to its entry box.
+    // hands every typed letter to its entry box. A list or tree without an entry box searches its
+    // own items as the user types: plain keys do that by themselves, chord letters are handed to
+    // its type-ahead search.
     const bool ownBox = isTextBox(widget);
     QWidget* target = ownBox ? widget : entryBox_.data();
-    if (!target)
+    auto* searchedView = target ? nullptr : qobject_cast<QAbstractItemView*>(widget);
+    if (!target && !searchedView)
         return false;
-    const bool readOnly = [target] {
-        if (QLineEdit* edit = lineEditOf(target))
-            return edit->isReadOnly();
-        if (auto* edit = qobject_cast<QTextEdit*>(target))
-            return edit->isReadOnly();
-        if (auto* edit = qobject_cast<QPlainTextEdit*>(target))
-            return edit->isReadOnly();
-        return true;
-    }();
-    if (readOnly || !target->isEnabled())
-        return false;
+    if (target) {
+        const bool readOnly = [target] {
+            if (QLineEdit* edit = lineEditOf(target))
+                return edit->isReadOnly();
+            if (auto* edit = qobject_cast<QTextEdit*>(target))
+                return edit->isReadOnly();
+            if (auto* edit = qobject_cast<QPlainTextEdit*>(target))
+                return edit->isReadOnly();
+            return true;
+        }();
+        if (readOnly || !target->isEnabled())
+            return false;
+    }
 
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     const ChordResult result = mapKeyChord(chordTable(table_), windowsKeyCode(*keyEvent),
-                                           windowsModifierBits(keyEvent->modifiers()), ownBox);
+                                           windowsModifierBits(keyEvent->modifiers()), ownBox || searchedView);
     if (!result.typesSomething())
         return false;
 
@@ -119,6 +125,10 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
 
     // The chord is consumed here and its letter inserted, so the box never sees the chord's own
     // character (the Backspace of Ctrl+H, the grave accent of the grave key).
+    if (searchedView) {
+        searchedView->keyboardSearch(romanDisplayText(result.text));
+        return true;
+    }
     if (target != widget)
         target->setFocus(Qt::OtherFocusReason);
     insertIntoTextBox(target, romanDisplayText(result.text));

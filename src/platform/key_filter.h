@@ -19,7 +19,9 @@ namespace morvena {
 //
 // Installed on a list or grid, it sends every key that types something to its entry box: the box is
 // focused and gets the letter, and a plain letter key is typed there too, since the box did not
-// receive it. Keys that type nothing go on unchanged.
+// receive it. Keys that type nothing go on unchanged. Installed on a list or tree without an entry
+// box, it hands the chord letters to the view's own type-ahead search (plain keys search there by
+// themselves).
 class KeyFilter : public QObject {
     Q_OBJECT
 public:

@@ -221,6 +221,21 @@ TEST_F(DhatuWindow, RootsWindowOpensOverTheGridAndReachesNearTheScreensEdges)
     delete w;
 }
 
+TEST_F(DhatuWindow, ChordLettersFindARootInTheTrees)
+{
+    frmDhatu* w = open();
+    w->lbl3DButton_Click(1);
+    w->fgDhatu_RowDblClick(1);
+    frmUSarga* roots = ctx_->existingRootsWindow();
+    QTreeWidget* tree = roots->tree(0);
+    roots->activateWindow();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_S, Qt::AltModifier);
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_TRUE(tree->currentItem()->text(0).startsWith(QStringLiteral("ś"))) << tree->currentItem()->text(0).toStdString();
+    delete w;
+}
+
 TEST_F(DhatuWindow, TypingFindsARoot)
 {
     frmDhatu* w = open();

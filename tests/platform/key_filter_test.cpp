@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTreeWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -178,6 +179,40 @@ TEST(KeyFilter, ListSendsTypedLettersToItsEntryBox)
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_TRUE(list->hasFocus());
     EXPECT_EQ(entry->text(), QStringLiteral("kaM") + shown("\xE1"));
+}
+
+TEST(KeyFilter, TreeWithoutEntryBoxSearchesItsItemsForChordLetters)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* found; // RomanEncoding bytes of the item that becomes current
+    } cases[] = {
+        {Qt::Key_S, Qt::AltModifier, "\xFF\xE5"},                    // Alt+S types ś
+        {Qt::Key_S, Qt::ControlModifier, "\xFA" "a\xFA"},               // Ctrl+S types ṣ
+        {Qt::Key_A, Qt::ControlModifier, "\xE1s"},                    // Ctrl+A types ā
+        {Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier, "\xFF\xE5"}, // small letters only
+        {Qt::Key_S, Qt::NoModifier, "sad"},                           // a plain key searches by itself
+        {Qt::Key_QuoteLeft, Qt::NoModifier, "\xF1" "a"},                 // the grave key types ñ
+    };
+    for (const auto& c : cases) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* tree = new QTreeWidget(&window);
+        layout->addWidget(tree);
+        for (const char* item : {"ad", "\xE1s", "bh\xED", "\xF1" "a", "sad", "\xFF\xE5", "\xFA" "a\xFA"})
+            tree->addTopLevelItem(new QTreeWidgetItem(QStringList{shown(item)}));
+        KeyFilter filter(ChordTableId::LowerCase);
+        filter.attach(tree);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        tree->setFocus();
+        QTest::keyClick(tree, c.key, c.mods);
+        ASSERT_NE(tree->currentItem(), nullptr) << c.found;
+        EXPECT_EQ(tree->currentItem()->text(0), shown(c.found));
+        EXPECT_TRUE(tree->hasFocus());
+    }
 }
 
 TEST(KeyFilter, EditableComboBoxAndReadOnlyBox)

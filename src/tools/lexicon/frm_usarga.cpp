@@ -96,6 +96,8 @@ frmUSarga::frmUSarga(DhatuToolContext& ctx, QWidget* parent)
     capFont.setPointSizeF(11.25);
     lblUS_[1]->setFont(capFont);
 
+    // Chord letters (Alt+S for ś, Ctrl+A for ā ...) find a root in the tree as plain letters do.
+    auto* treeKeys = new KeyFilter(ChordTableId::LowerCase, this);
     for (int i = 0; i < 4; ++i) {
         auto* tv = new QTreeWidget(frDhatu_);
         tv->setHeaderHidden(true);
@@ -104,6 +106,7 @@ frmUSarga::frmUSarga(DhatuToolContext& ctx, QWidget* parent)
         tv->setVisible(i == 0);
         tv->setContextMenuPolicy(Qt::CustomContextMenu);
         tv->installEventFilter(this);
+        treeKeys->attach(tv);
         connect(tv, &QTreeWidget::itemClicked, this, [this, i](QTreeWidgetItem* item) { tvDhatu_NodeClick(i, item); });
         connect(tv, &QTreeWidget::customContextMenuRequested, this,
                 [this, tv](const QPoint& p) { mpopLangA_->popup(tv->viewport()->mapToGlobal(p)); });
