@@ -3,6 +3,7 @@
 #include "script/display_codec.h"
 #include "browse/sutra_composer.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -69,6 +70,10 @@ constexpr int kMaxIndentTwips = 31680; // 22 inches
 constexpr std::size_t kMaxTabStops = 64;
 constexpr std::size_t kMaxGroupDepth = 1024;
 
+// The invisible character of a mark byte b is U+E0000 + b, in the block of tag characters,
+// which fonts draw as nothing.
+constexpr char32_t kViewMarkBase = 0xE0000;
+
 bool isAsciiLetter(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -91,6 +96,8 @@ private:
     void controlWord(const std::string& word, bool hasParam, int param);
     void text(unsigned char c);
     void flush();
+    static bool hasViewMark(std::string_view bytes);
+    bool fontCoversAllBut(const QTextCharFormat& f, const QString& shown) const;
     void endParagraph();
     void applyBlockFormat();
     QTextCharFormat formatFor(const CharState& s, RtfFontKind kind) const;
@@ -151,6 +158,30 @@ QTextCharFormat Reader::formatFor(const CharState& s, RtfFontKind kind) const
     return f;
 }
 
+bool Reader::hasViewMark(std::string_view bytes)
+{
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return isViewMarkByte(static_cast<unsigned char>(c)); });
+}
+
+// A size or language mark shows as a character no font has. Looking for it, Qt asks the font
+// system about every installed family in turn, once for every font of the document: on a sūtra's
+// pane that cost several times the drawing of the pane. When the run's own font has every other
+// character of the run, the run is told to look in that font only; it then shows exactly as
+// before (the same font draws it, the mark as nothing), without the search.
+bool Reader::fontCoversAllBut(const QTextCharFormat& f, const QString& shown) const
+{
+    QFont font = f.font().resolve(doc_->defaultFont());
+    font.setStyleStrategy(QFont::NoFontMerging);
+    const QFontMetrics metrics(font);
+    for (char32_t c : shown.toUcs4()) {
+        if (c >= kViewMarkBase && c <= kViewMarkBase + 0xFF)
+            continue;
+        if (!metrics.inFontUcs4(c))
+            return false;
+    }
+    return true;
+}
+
 void Reader::flush()
 {
     if (run_.empty())
@@ -171,6 +202,8 @@ void Reader::flush()
     }
     // The glyph decoder keeps tabs and blanks inside a Devanagari run as they are.
     QTextCharFormat f = formatFor(runState_, kind);
+    if ((kind == RtfFontKind::Roman || kind == RtfFontKind::Plain) && hasViewMark(run_) && fontCoversAllBut(f, shown))
+        f.setFontStyleStrategy(QFont::NoFontMerging);
     if (keepSourceBytes_) {
         f.setProperty(rtfprop::kSourceBytes, QByteArray(run_.data(), static_cast<qsizetype>(run_.size())));
         f.setProperty(rtfprop::kShownText, shown);
@@ -481,10 +514,6 @@ QString wingdingsToUnicode(unsigned char byte)
 }
 
 namespace {
-
-// The invisible character of a mark byte b is U+E0000 + b, in the block of tag characters,
-// which fonts draw as nothing.
-constexpr char32_t kViewMarkBase = 0xE0000;
 
 bool isDevanagari(QChar c)
 {
