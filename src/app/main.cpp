@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     morvena::StartupProbe probe; // MORVENA_STARTUP_PROBE=1: report when the first sūtra is shown, then quit
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Morvena"));
+    probe.mark("qapplication");
     morvena::MessagePrompter prompter;
     morvena::AppSetup setup;
     setup.prompter = &prompter;
@@ -23,8 +24,11 @@ int main(int argc, char** argv)
     morvena::MorvenaApp morvenaApp(std::move(setup));
     intro.setState(&morvenaApp.state());
     morvena::registerTools(morvenaApp);
+    probe.mark("setup");
     try {
-        if (!morvenaApp.Main())
+        const bool started = morvenaApp.Main();
+        probe.noteSteps(morvenaApp.trace(), morvenaApp.stepTimes());
+        if (!started)
             return 0;
     } catch (const std::bad_alloc&) {
         // Every reader checks its file's size first; should memory still run out while starting,

@@ -31,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cmath>
 #include <system_error>
 
@@ -101,7 +102,10 @@ DataFolderChooser& MorvenaApp::chooser()
 bool MorvenaApp::step(const char* name, const std::function<bool()>& body)
 {
     trace_.emplace_back(name);
-    return body();
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = body();
+    stepTimes_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return ok;
 }
 
 bool MorvenaApp::Main()

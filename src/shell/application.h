@@ -95,6 +95,8 @@ public:
 
     // The steps start-up has run, in order.
     const std::vector<std::string>& trace() const { return trace_; }
+    // How long each of those steps took, in milliseconds, in the same order.
+    const std::vector<double>& stepTimes() const { return stepTimes_; }
 
     ShellState& state() { return s_; }
     ParentWindow* parentWindow() const { return parent_.get(); }
@@ -159,6 +161,7 @@ private:
     std::unique_ptr<ViewOptions> viewOptions_;
     std::unique_ptr<QTemporaryDir> runDir_;
     std::vector<std::string> trace_;
+    std::vector<double> stepTimes_;
     std::map<Command, Tool> tools_;
     int reselectSutra_ = 0;
     bool shutDown_ = false;

@@ -51,7 +51,11 @@ double msSinceProcessStart()
 
 class PaintWatcher : public QObject {
 public:
-    PaintWatcher(QTextEdit* pane, QElapsedTimer sinceMain) : QObject(pane), pane_(pane), sinceMain_(sinceMain) {}
+    PaintWatcher(QTextEdit* pane, QElapsedTimer sinceMain, std::shared_ptr<std::string> steps)
+        : QObject(pane), pane_(pane), sinceMain_(sinceMain), watchedAt_(sinceMain.nsecsElapsed() / 1e6),
+          steps_(std::move(steps))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -79,11 +83,14 @@ private:
         std::printf("startup-probe first_sutra_ms=%.1f since_main_ms=%.1f peak_rss_mb=%.1f epoch_ns=%lld\n", sinceStart,
                     sinceMain, usage.ru_maxrss / 1024.0,
                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::printf("startup-steps%s paint=%.1f\n", steps_->c_str(), sinceMain - watchedAt_);
         std::fflush(stdout);
     }
 
     QTextEdit* pane_;
     QElapsedTimer sinceMain_;
+    double watchedAt_;
+    std::shared_ptr<std::string> steps_;
     bool done_ = false;
 };
 
@@ -96,11 +103,34 @@ StartupProbe::StartupProbe()
     active_ = v && std::strcmp(v, "1") == 0;
 }
 
+void StartupProbe::mark(const char* name)
+{
+    if (!active_)
+        return;
+    const double now = sinceMain_.nsecsElapsed() / 1e6;
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, " %s=%.1f", name, now - lastMark_);
+    *steps_ += buffer;
+    lastMark_ = now;
+}
+
+void StartupProbe::noteSteps(const std::vector<std::string>& names, const std::vector<double>& ms)
+{
+    if (!active_)
+        return;
+    for (std::size_t i = 0; i < names.size() && i < ms.size(); ++i) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "=%.1f", ms[i]);
+        *steps_ += " " + names[i] + buffer;
+    }
+    lastMark_ = sinceMain_.nsecsElapsed() / 1e6;
+}
+
 void StartupProbe::watch(QTextEdit* pane)
 {
     if (!active_ || !pane)
         return;
-    pane->viewport()->installEventFilter(new PaintWatcher(pane, sinceMain_));
+    pane->viewport()->installEventFilter(new PaintWatcher(pane, sinceMain_, steps_));
     // A start-up that never shows a sūtra must not hang the measurement.
     QTimer::singleShot(60000, qApp, [] {
         std::fprintf(stderr, "startup-probe: no sutra was shown within 60 s\n");
