@@ -5,6 +5,9 @@
 #include "script/sort_key.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <numeric>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +21,7 @@ constexpr std::string_view kReportBug = "Kindly Report this bug to author.";
 constexpr std::size_t kRomanCaptionLimit = 35;
 constexpr std::size_t kDvnCaptionLimit = 55;
 
-unsigned char foldCase(unsigned char c)
+constexpr unsigned char foldCase(unsigned char c)
 {
     if (c >= 'a' && c <= 'z')
         return static_cast<unsigned char>(c - 32);
@@ -34,32 +37,61 @@ unsigned char foldCase(unsigned char c)
     }
 }
 
+// foldCase of every byte, looked up while sorting.
+constexpr std::array<unsigned char, 256> kFolded = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = foldCase(static_cast<unsigned char>(c));
+    return t;
+}();
+
 // The order of a sorted list control: case-insensitive text order.
-bool lessCaseInsensitive(const std::string& a, const std::string& b)
+bool lessCaseInsensitive(std::string_view a, std::string_view b)
 {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = foldCase(static_cast<unsigned char>(a[i]));
-        const unsigned char y = foldCase(static_cast<unsigned char>(b[i]));
+        const unsigned char x = kFolded[static_cast<unsigned char>(a[i])];
+        const unsigned char y = kFolded[static_cast<unsigned char>(b[i])];
         if (x != y)
             return x < y;
     }
     return a.size() < b.size();
 }
 
+// Sorts the entries' positions, then moves each entry once to its place: the entries themselves
+// are not shuffled through every pass of the sort.
 void sortList(std::vector<IndexEntry>& list)
 {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const IndexEntry& a, const IndexEntry& b) { return lessCaseInsensitive(a.text, b.text); });
+    std::vector<std::uint32_t> order(list.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::stable_sort(order.begin(), order.end(),
+                     [&list](std::uint32_t a, std::uint32_t b) { return lessCaseInsensitive(list[a].text, list[b].text); });
+    std::vector<IndexEntry> sorted;
+    sorted.reserve(list.size());
+    for (std::uint32_t i : order)
+        sorted.push_back(std::move(list[i]));
+    list = std::move(sorted);
 }
 
-std::string upToNoBreakSpace(const std::string& text)
+// The pieces joined in one string, allocated once.
+std::string join(std::initializer_list<std::string_view> pieces)
 {
-    const std::size_t p = text.find(kNoBreakSpace);
-    return p == std::string::npos ? text : text.substr(0, p);
+    std::size_t size = 0;
+    for (std::string_view p : pieces)
+        size += p.size();
+    std::string out;
+    out.reserve(size);
+    for (std::string_view p : pieces)
+        out.append(p);
+    return out;
 }
 
-std::string separatorFor(std::string_view reference)
+std::string_view upToNoBreakSpace(std::string_view text)
+{
+    return text.substr(0, text.find(kNoBreakSpace));
+}
+
+std::string_view separatorFor(std::string_view reference)
 {
     return reference.size() <= 7 ? " - " : "- ";
 }
@@ -385,16 +417,15 @@ void SutraCorpus::buildLists()
             l.captionE = makeIndexCaption(romanRecordField(rec, slots_.idxSutra), false);
             std::string keyText = l.captionE;
             l.sortKey = makeSortKey(keyText, false);
-            const std::string sep = separatorFor(l.reference);
-            const std::string numbered = " " + l.reference + sep + l.captionE;
+            const std::string numbered = join({" ", l.reference, separatorFor(l.reference), l.captionE});
             E0.push_back({numbered, n});
-            Ey0.push_back({l.sortKey + "  " + l.captionE + nb + l.reference, n});
+            Ey0.push_back({join({l.sortKey, "  ", l.captionE, nb, l.reference}), n});
             if (l.numbers.siddhanta > 0)
-                Ey1.push_back({right5(l.numbers.siddhanta) + " - " + l.captionE + nb + l.reference, n});
+                Ey1.push_back({join({right5(l.numbers.siddhanta), " - ", l.captionE, nb, l.reference}), n});
             if (l.numbers.laghu > 0) {
-                Ey2.push_back({right5(l.numbers.laghu) + " - " + l.captionE + nb + l.reference, n});
+                Ey2.push_back({join({right5(l.numbers.laghu), " - ", l.captionE, nb, l.reference}), n});
                 E3.push_back({numbered, n});
-                Ey3.push_back({l.sortKey + "  " + l.captionE + nb + l.reference, n});
+                Ey3.push_back({join({l.sortKey, "  ", l.captionE, nb, l.reference}), n});
             }
         }
         // A Devanagari record is listed with its own sūtra's reference and numbers; a sūtra that has
@@ -402,12 +433,12 @@ void SutraCorpus::buildLists()
         if (s.offsetD != 0 && l.roman) {
             l.dvn = true;
             l.captionD = makeIndexCaption(dvnRecordField(file.substr(s.offsetD - 1, s.lenD), slots_.idxSutra), true);
-            const std::string numbered = " " + l.reference + separatorFor(l.reference) + l.captionD;
+            const std::string numbered = join({" ", l.reference, separatorFor(l.reference), l.captionD});
             D0.push_back({numbered, n});
             if (l.numbers.siddhanta > 0)
-                Dy1.push_back({right5(l.numbers.siddhanta) + " - " + l.captionD + nb + l.reference, n});
+                Dy1.push_back({join({right5(l.numbers.siddhanta), " - ", l.captionD, nb, l.reference}), n});
             if (l.numbers.laghu > 0) {
-                Dy2.push_back({right5(l.numbers.laghu) + " - " + l.captionD + nb + l.reference, n});
+                Dy2.push_back({join({right5(l.numbers.laghu), " - ", l.captionD, nb, l.reference}), n});
                 D3.push_back({numbered, n});
             }
         }
@@ -420,7 +451,7 @@ void SutraCorpus::buildLists()
         dst.reserve(src.size());
         for (const IndexEntry& e : src) {
             const ListedSutra& l = listed[e.sutra];
-            dst.push_back({" " + l.reference + " - " + (dvn ? l.captionD : l.captionE), e.sutra});
+            dst.push_back({join({" ", l.reference, " - ", dvn ? l.captionD : l.captionE}), e.sutra});
         }
     };
     auto numbered = [&](IndexListId from, IndexListId to) {
@@ -428,16 +459,17 @@ void SutraCorpus::buildLists()
         auto& dst = lists_[static_cast<int>(to)];
         dst.reserve(src.size());
         for (const IndexEntry& e : src)
-            dst.push_back({upToNoBreakSpace(e.text), e.sutra});
+            dst.push_back({std::string(upToNoBreakSpace(e.text)), e.sutra});
     };
     // The Devanagari alphabetical twins pair with the Roman ones by sūtra number.
     auto pairDvn = [&](IndexListId romanTwin, IndexListId to) {
         auto& src = lists_[static_cast<int>(romanTwin)];
         auto& dst = lists_[static_cast<int>(to)];
+        dst.reserve(src.size());
         for (const IndexEntry& e : src) {
             const ListedSutra& l = listed[e.sutra];
             if (l.dvn)
-                dst.push_back({l.sortKey + " " + l.captionD + nb + l.reference, e.sutra});
+                dst.push_back({join({l.sortKey, " ", l.captionD, nb, l.reference}), e.sutra});
         }
         sortList(dst);
     };
