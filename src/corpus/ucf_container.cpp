@@ -106,7 +106,7 @@ bool UcfContainer::runCodec(int method, bool decompress)
         return true;
     }
     std::string error;
-    if (!decompressDynHuff(codecBuffer_, &error)) {
+    if (!decompressDynHuff(codecBuffer_, &error, unpackLimit_ > 0 ? unpackLimit_ : kMaxUnpackedSize)) {
         codecBuffer_.clear();
         return fail(error);
     }

@@ -41,6 +41,10 @@ public:
     // (at most one byte; the message is shown) or the compressed data are damaged.
     bool runCodec(int method, bool decompress);
 
+    // The most bytes one decoding may produce (kMaxUnpackedSize unless set): an unpacker of a
+    // table sets the limit that fits the table, so a small hostile file cannot unpack to more.
+    void setUnpackLimit(std::size_t maxBytes) { unpackLimit_ = maxBytes; }
+
     void copyInToOut() { codecBuffer_ = compBuffer_; }
     // compBuffer becomes codecBuffer; fails when codecBuffer is empty.
     bool copyOutToIn();
@@ -94,6 +98,7 @@ private:
     bool noTrailer_ = false;
     bool lastDecompress_ = false;
     bool trailerDamaged_ = false;
+    std::size_t unpackLimit_ = 0; // 0: kMaxUnpackedSize
     std::string lastError_;
 };
 

@@ -15,7 +15,8 @@ namespace morvena {
 inline constexpr std::string_view kAmaraDefaultColumns =
     "Lexicon,SL,Code,Words,Devanagari,Gender,Meaning,Ref,Remarks1,Remarks2,IdxOrd";
 inline constexpr std::string_view kAmaraDefaultWidths = "900,1000,1000,2500,2500,500,1500,1300,2000,2000,0";
-inline constexpr LexiconLayout kAmaraLayout{kAmaraDefaultColumns, kAmaraDefaultWidths, LexiconHeaderRule::NumericValue};
+inline constexpr LexiconLayout kAmaraLayout{kAmaraDefaultColumns, kAmaraDefaultWidths, LexiconHeaderRule::NumericValue,
+                                             kAmarakoshaLimits};
 
 // The group of a code: its first six characters (the whole code when shorter).
 inline constexpr std::size_t kAmaraGroupLength = 6;

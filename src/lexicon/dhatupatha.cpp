@@ -25,7 +25,8 @@ std::vector<std::string> splitRecord(std::string_view line)
     return splitLexiconLine(line);
 }
 
-constexpr LexiconLayout kDhatuLayout{kDhatuDefaultColumns, kDhatuDefaultWidths, LexiconHeaderRule::ShortLine};
+constexpr LexiconLayout kDhatuLayout{kDhatuDefaultColumns, kDhatuDefaultWidths, LexiconHeaderRule::ShortLine,
+                                     kDhatupathaLimits};
 
 // The whole number a text begins with (blanks skipped, optional sign); 0 for none.
 long long leadingNumber(std::string_view s)

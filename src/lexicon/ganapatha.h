@@ -18,7 +18,8 @@ namespace morvena {
 
 inline constexpr std::string_view kGanaDefaultColumns = "Code,Devnagari,Gana,SK,Ref,Devnagari Sutra,Sutra,IdxOrd";
 inline constexpr std::string_view kGanaDefaultWidths = "1100,2000,2000,700,1350,3500,3500,0";
-inline constexpr LexiconLayout kGanaLayout{kGanaDefaultColumns, kGanaDefaultWidths, LexiconHeaderRule::ShortLine};
+inline constexpr LexiconLayout kGanaLayout{kGanaDefaultColumns, kGanaDefaultWidths, LexiconHeaderRule::ShortLine,
+                                            kGanapathaLimits};
 
 // Records of one gaṇa share the first four characters of their field 0.
 inline constexpr std::size_t kGanaPrefixLength = 4;

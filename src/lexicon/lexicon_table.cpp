@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <system_error>
 
 namespace morvena {
@@ -224,21 +225,69 @@ std::optional<int> LexiconTable::widthOf(int i) const
     return static_cast<int>(std::min(v, 1.0e6));
 }
 
+const LexiconLimits* lexiconLimitsFor(std::string_view name)
+{
+    for (const LexiconLimits* l : {&kDhatupathaLimits, &kUpadhatuLimits, &kGanapathaLimits, &kAmarakoshaLimits})
+        if (l->packedName.substr(0, l->packedName.rfind('.')) == name)
+            return l;
+    return nullptr;
+}
+
+namespace {
+
+// Why a shipped table's bytes are not a table of its kind; empty when they are. Counted before
+// anything is built: the records, then the header, the widths and every record's fields.
+std::string shapeProblem(std::string_view bytes, const LexiconTable* table, const LexiconLayout& layout)
+{
+    if (!table) {
+        std::size_t lines = bytes.ends_with("\r\n") ? 0 : 1; // the last line may lack its end
+        for (std::size_t at = bytes.find("\r\n"); at != std::string_view::npos; at = bytes.find("\r\n", at + 2))
+            ++lines;
+        if (layout.limits.maxRecords > 0 && lines > layout.limits.maxRecords + 2)
+            return "it holds " + std::to_string(lines) + " lines, more than such a table can have ("
+                + std::to_string(layout.limits.maxRecords) + " records)";
+        return {};
+    }
+    if (!table->namesFromFile())
+        return "its first line names no columns";
+    if (!table->widthsFromFile())
+        return "its second line gives no column widths";
+    const std::size_t columns = table->columnNames().size();
+    if (table->columnWidths().size() != columns)
+        return "its widths line gives " + std::to_string(table->columnWidths().size()) + " widths for "
+            + std::to_string(columns) + " columns";
+    for (std::size_t i = 0; i < table->records().size(); ++i) {
+        const std::size_t fields = splitLexiconLine(table->records()[i]).size();
+        if (fields != columns)
+            return "line " + std::to_string(table->recordLines()[i] + 1) + " has " + std::to_string(fields)
+                + " fields where " + std::to_string(columns) + " belong";
+    }
+    return {};
+}
+
+} // namespace
+
 LexiconFileLoad loadLexiconFile(const std::filesystem::path& path, const LexiconLayout& layout,
                                 std::string_view title)
 {
     LexiconFileLoad out;
     out.table = LexiconTable::parse({}, layout);
     const std::string name = std::string(title);
+    const bool shipped = !layout.limits.packedName.empty();
+    const std::string packed(layout.limits.packedName);
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) {
         out.status = LexiconFileStatus::Missing;
         out.message = "The " + name + " table is missing" + (path.empty() ? std::string(".") : ":\n" + path.string());
+        if (shipped)
+            out.message = "The " + name + " table could not be unpacked from " + packed
+                + ": the file is missing or damaged. Install the program again to restore it.";
         return out;
     }
     std::string bytes;
     std::string error;
-    if (!readFileBytes(path, bytes, &error)) {
+    const std::uint64_t limit = layout.limits.maxBytes > 0 ? layout.limits.maxBytes : std::numeric_limits<std::uint64_t>::max();
+    if (!readFileBytes(path, bytes, &error, limit)) {
         out.status = LexiconFileStatus::Unreadable;
         out.message = "The " + name + " table could not be read:\n" + path.string() +
                       (error.empty() ? std::string() : "\n" + error);
@@ -247,6 +296,23 @@ LexiconFileLoad loadLexiconFile(const std::filesystem::path& path, const Lexicon
     if (bytes.empty()) {
         out.status = LexiconFileStatus::Empty;
         out.message = "The " + name + " table is empty:\n" + path.string();
+        return out;
+    }
+    if (shipped) {
+        std::string problem = shapeProblem(bytes, nullptr, layout);
+        LexiconTable table;
+        if (problem.empty()) {
+            table = LexiconTable::parse(bytes, layout);
+            problem = shapeProblem(bytes, &table, layout);
+        }
+        if (!problem.empty()) {
+            out.status = LexiconFileStatus::Damaged;
+            out.message = "The " + name + " table in " + packed + " is damaged: " + problem
+                + ". Install the program again to restore " + packed + ".";
+            return out;
+        }
+        out.status = LexiconFileStatus::Ok;
+        out.table = std::move(table);
         return out;
     }
     out.status = LexiconFileStatus::Ok;

@@ -11,6 +11,7 @@
 // Columns have roles by name: a name is trimmed of blanks and lower-cased before it is compared,
 // and when two columns carry one name the later one counts.
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -65,10 +66,30 @@ enum class LexiconHeaderRule {
     NumericValue,
 };
 
+// What one lexicon file may hold: a limit that fits its data, checked before anything is built
+// from it, and the packed file it is unpacked from, named when it turns out damaged.
+struct LexiconLimits {
+    std::string_view packedName;     // "amarakosha.cse"; empty for a table that is not shipped
+    std::uint64_t maxBytes = 0;      // 0: no limit
+    std::size_t maxRecords = 0;      // 0: no limit
+};
+
+// The shipped lexicon files. The largest real tables hold some 280 KB and 5,600 records; the
+// limits leave room for fuller editions many times that size, and no more.
+inline constexpr LexiconLimits kDhatupathaLimits{"dhatupatha.cse", 4u << 20, 20'000};
+inline constexpr LexiconLimits kUpadhatuLimits{"upadhatu.cse", 4u << 20, 40'000};
+inline constexpr LexiconLimits kGanapathaLimits{"ganapatha.cse", 4u << 20, 40'000};
+inline constexpr LexiconLimits kAmarakoshaLimits{"amarakosha.cse", 8u << 20, 60'000};
+// The limits of a shipped lexicon by its name ("amarakosha"); nothing for another name.
+const LexiconLimits* lexiconLimitsFor(std::string_view name);
+
 struct LexiconLayout {
     std::string_view defaultColumns; // comma list
     std::string_view defaultWidths;  // comma list
     LexiconHeaderRule rule = LexiconHeaderRule::ShortLine;
+    // A shipped table's limits. With a packed name, loadLexiconFile also checks the table's shape:
+    // its own header and widths lines, and every record with as many fields as the header names.
+    LexiconLimits limits{};
 };
 
 class LexiconTable {
@@ -106,7 +127,7 @@ private:
     bool widthsFromFile_ = false;
 };
 
-enum class LexiconFileStatus { Ok, Missing, Empty, Unreadable };
+enum class LexiconFileStatus { Ok, Missing, Empty, Unreadable, Damaged };
 
 struct LexiconFileLoad {
     LexiconFileStatus status = LexiconFileStatus::Missing;
@@ -117,7 +138,9 @@ struct LexiconFileLoad {
 
 // Reads a working copy. The file is only ever opened for reading: a missing or empty file is
 // reported (naming `title`, e.g. "Amarakosha") and gives an empty table; nothing is created or
-// deleted.
+// deleted. A file beyond the layout's limits is refused before it is read, and a shipped table
+// whose shape is wrong is Damaged: the message names the packed file it came from, and the table
+// is empty.
 LexiconFileLoad loadLexiconFile(const std::filesystem::path& path, const LexiconLayout& layout,
                                 std::string_view title);
 

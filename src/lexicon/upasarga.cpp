@@ -204,10 +204,11 @@ bool readUpasargaFile(const std::filesystem::path& path, std::vector<std::string
     std::string error;
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) {
-        *message = "The upasarga table \"" + path.filename().string() + "\" is missing.";
+        *message = "The upasarga table \"" + path.filename().string() + "\" is missing: it could not be unpacked from "
+            + std::string(kUpadhatuLimits.packedName) + ", which is missing or damaged.";
         return false;
     }
-    if (!readFileBytes(path, bytes, &error)) {
+    if (!readFileBytes(path, bytes, &error, kUpadhatuLimits.maxBytes)) {
         *message = "The upasarga table \"" + path.filename().string() + "\" could not be read: " + error;
         return false;
     }
@@ -215,7 +216,13 @@ bool readUpasargaFile(const std::filesystem::path& path, std::vector<std::string
         *message = "The upasarga table \"" + path.filename().string() + "\" is empty.";
         return false;
     }
-    *lines = upasargaLines(bytes);
+    std::vector<std::string> read = upasargaLines(bytes);
+    if (read.size() > kUpadhatuLimits.maxRecords) {
+        *message = "The upasarga table in " + std::string(kUpadhatuLimits.packedName) + " is damaged: it holds "
+            + std::to_string(read.size()) + " lines, more than such a table can have.";
+        return false;
+    }
+    *lines = std::move(read);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "corpus/sutra_corpus.h"
 #include "corpus/sutra_writer.h"
 #include "corpus/ucf_container.h"
+#include "lexicon/lexicon_table.h"
 #include "platform/busy_cursor.h"
 #include "platform/sound.h"
 #include "script/sort_key.h"
@@ -353,6 +354,9 @@ void MorvenaApp::unpackLexiconFiles()
         if (f.workingCopy.empty() || fileExists(f.workingCopy) || !fileExists(f.compressed))
             continue;
         UcfContainer container;
+        // A table never unpacks to more than its kind can hold.
+        if (const LexiconLimits* limits = lexiconLimitsFor(f.compressed.stem().string()))
+            container.setUnpackLimit(limits->maxBytes);
         container.unpackDataFile(f.compressed, f.workingCopy);
     }
 }

@@ -161,7 +161,8 @@ TEST_F(LexiconFileTest, MissingOrEmptyFilesAreReportedAndNeverCreatedOrDeleted)
     LexiconFileLoad load = loadLexiconFile(missing, kAmaraLayout, "Amarakosha");
     EXPECT_EQ(load.status, LexiconFileStatus::Missing);
     EXPECT_NE(load.message.find("Amarakosha"), std::string::npos);
-    EXPECT_NE(load.message.find(missing.string()), std::string::npos);
+    // The working copy is made from the packed file: the message names that.
+    EXPECT_NE(load.message.find("amarakosha.cse"), std::string::npos) << load.message;
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_TRUE(load.table.records().empty());
 
@@ -182,6 +183,69 @@ TEST_F(LexiconFileTest, MissingOrEmptyFilesAreReportedAndNeverCreatedOrDeleted)
     EXPECT_TRUE(load.message.empty());
     EXPECT_EQ(load.table.records(), (Fields{"0001,sarva"}));
     EXPECT_EQ(fs::status(good).permissions(), before);
+}
+
+// A shipped table whose shape is not its kind's is damaged: the message names the packed file,
+// and nothing of it is shown.
+TEST_F(LexiconFileTest, DamagedShippedTablesAreNamedByTheirPackedFile)
+{
+    const std::string good = "Code,Gana,SK\r\n1100,2000,900\r\n0001,sarva,1\r\n0002,tyad,2\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"no header", "0\r\n1100,2000,900\r\n0001,sarva,1\r\n", "names no columns"},
+        {"no widths", "Code,Gana,SK\r\n\r\n0001,sarva,1\r\n", "no column widths"},
+        {"widths for fewer columns", "Code,Gana,SK\r\n1100,2000\r\n0001,sarva,1\r\n", "2 widths for 3 columns"},
+        {"a short record", good + "0003,x\r\n", "line 5 has 2 fields where 3 belong"},
+        {"a long record", good + "0003,x,1,2\r\n", "line 5 has 4 fields where 3 belong"},
+        {"garbage", std::string("\x93\x11Code\r\n\x01\x02\r\n\xff,\xA0\xA0", 18), "is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / "ganapatha.tmp";
+        ASSERT_TRUE(writeFileBytes(file, c.bytes));
+        const LexiconFileLoad load = loadLexiconFile(file, kGanaLayout, "Ganapatha");
+        EXPECT_EQ(load.status, LexiconFileStatus::Damaged);
+        EXPECT_NE(load.message.find("ganapatha.cse"), std::string::npos) << load.message;
+        EXPECT_NE(load.message.find(c.why), std::string::npos) << load.message;
+        EXPECT_TRUE(load.table.records().empty());
+    }
+    ASSERT_TRUE(writeFileBytes(dir / "ganapatha.tmp", good));
+    EXPECT_TRUE(loadLexiconFile(dir / "ganapatha.tmp", kGanaLayout, "Ganapatha").ok());
+}
+
+// Limits are checked before anything is built: bytes before the file is read, lines before it is
+// split into records.
+TEST_F(LexiconFileTest, TablesBeyondTheirLimitsAreRefused)
+{
+    const std::string table = "Code,Gana\r\n1100,2000\r\n0001,a\r\n0002,b\r\n0003,c\r\n";
+    const fs::path file = dir / "ganapatha.tmp";
+    ASSERT_TRUE(writeFileBytes(file, table));
+    struct Case {
+        LexiconLimits limits;
+        LexiconFileStatus status;
+    };
+    for (const Case& c : std::vector<Case>{{{"ganapatha.cse", table.size(), 3}, LexiconFileStatus::Ok},
+                                           {{"ganapatha.cse", table.size() - 1, 3}, LexiconFileStatus::Unreadable},
+                                           {{"ganapatha.cse", table.size(), 2}, LexiconFileStatus::Damaged}}) {
+        LexiconLayout layout = kGanaLayout;
+        layout.limits = c.limits;
+        const LexiconFileLoad load = loadLexiconFile(file, layout, "Ganapatha");
+        EXPECT_EQ(load.status, c.status) << load.message;
+        if (!load.ok())
+            EXPECT_TRUE(load.table.records().empty());
+    }
+    // Every shipped table has a limit of its own.
+    for (const char* name : {"dhatupatha", "upadhatu", "ganapatha", "amarakosha"}) {
+        const LexiconLimits* limits = lexiconLimitsFor(name);
+        ASSERT_NE(limits, nullptr) << name;
+        EXPECT_EQ(limits->packedName, std::string(name) + ".cse");
+        EXPECT_LT(limits->maxBytes, 64u << 20);
+    }
+    EXPECT_EQ(lexiconLimitsFor("sutra"), nullptr);
 }
 
 } // namespace

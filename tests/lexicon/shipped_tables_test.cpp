@@ -25,6 +25,7 @@ LexiconTable unpackShipped(const std::string& name, const LexiconLayout& layout)
     fs::create_directories(dir);
     const fs::path working = dir / (name + ".tmp");
     UcfContainer container;
+    container.setUnpackLimit(lexiconLimitsFor(name)->maxBytes);
     EXPECT_TRUE(container.unpackDataFile(packed, working)) << container.lastError();
     LexiconFileLoad load = loadLexiconFile(working, layout, name);
     EXPECT_TRUE(load.ok()) << load.message;
@@ -114,6 +115,61 @@ TEST(LexiconSources, FaultsInTheSourcesAreReportedByLine)
     EXPECT_NE(error.find("1.1.28 is not in the sutra table"), std::string::npos);
     EXPECT_FALSE(buildGanapathaTable("number\tname_iast\tsutra\n1\tsarvādiḥ\t1.1.27\n", numbers, sutras, table, &error));
     EXPECT_NE(error.find("ganapatha.tsv:2:"), std::string::npos);
+}
+
+// Flipped bits in a shipped packed file never pass for a table: either the file does not unpack
+// (and the table names the packed file as missing or damaged), or what it unpacks to is damaged.
+// A few bytes that unpack to the cap are stopped at the table's own limit.
+TEST(ShippedTables, DamagedPackedFilesAreNamedAndNeverShown)
+{
+    const fs::path dir = fs::temp_directory_path() / ("morvena-flipped-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string packed;
+    ASSERT_TRUE(readFileBytes(fs::path(MORVENA_BIN_DIR) / "dhatupatha.cse", packed));
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int trial = 0; trial < 12; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        std::string damaged = packed;
+        for (int flip = 0; flip < 20; ++flip) {
+            const std::size_t at = next() % (damaged.size() - 6); // the trailer stays whole
+            damaged[at] = static_cast<char>(damaged[at] ^ (1u << (next() % 8)));
+        }
+        const fs::path cse = dir / "dhatupatha.cse";
+        const fs::path working = dir / "dhatupatha.tmp";
+        fs::remove(working);
+        ASSERT_TRUE(writeFileBytes(cse, damaged));
+        UcfContainer container;
+        container.setUnpackLimit(kDhatupathaLimits.maxBytes);
+        container.unpackDataFile(cse, working);
+        LexiconLayout layout{"Code", "600", LexiconHeaderRule::ShortLine, kDhatupathaLimits};
+        const LexiconFileLoad load = loadLexiconFile(working, layout, "Dhatupatha");
+        EXPECT_FALSE(load.ok());
+        EXPECT_NE(load.message.find("dhatupatha.cse"), std::string::npos) << load.message;
+        EXPECT_TRUE(load.table.records().empty());
+    }
+
+    // A packed file of repeated short records: small, but it would unpack far beyond the table.
+    std::string records;
+    for (int i = 0; i < 200'000; ++i)
+        records += "a\r\n";
+    ASSERT_TRUE(writeFileBytes(dir / "plain", records));
+    UcfContainer packer;
+    ASSERT_TRUE(packer.packDataFile(dir / "plain", dir / "amarakosha.cse"));
+    LexiconLimits small = kAmarakoshaLimits;
+    small.maxBytes = records.size() - 1;
+    UcfContainer container;
+    container.setUnpackLimit(small.maxBytes);
+    EXPECT_FALSE(container.unpackDataFile(dir / "amarakosha.cse", dir / "amarakosha.tmp"));
+    EXPECT_NE(container.lastError().find("amarakosha.cse"), std::string::npos) << container.lastError();
+    EXPECT_FALSE(fs::exists(dir / "amarakosha.tmp"));
+    // Within the byte limit it unpacks, and the record limit refuses it before an index is built.
+    container.setUnpackLimit(records.size());
+    ASSERT_TRUE(container.unpackDataFile(dir / "amarakosha.cse", dir / "amarakosha.tmp"));
+    const LexiconFileLoad load = loadLexiconFile(dir / "amarakosha.tmp", kAmaraLayout, "Amarakosha");
+    EXPECT_EQ(load.status, LexiconFileStatus::Damaged);
+    EXPECT_NE(load.message.find("more than such a table can have"), std::string::npos) << load.message;
+    fs::remove_all(dir);
 }
 
 } // namespace
