@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -22,6 +23,8 @@ namespace morvena {
 namespace {
 
 std::string R(const char* iast) { return iastToRoman(iast); }
+
+int px(double twips) { return static_cast<int>(std::lround(twips / 15.0)); }
 
 PratyaharaFonts testFonts()
 {
@@ -265,6 +268,88 @@ TEST(PratyaharaWindow, KeysMoveThePopupAndEscapeHidesPanels)
     EXPECT_FALSE(win->pbVarnas->isVisible());
 }
 
+// What of the letters list shows (its header and the parts of its rows in view) and where the
+// popup stands, in the coordinates of the frame that holds both.
+struct KeptView {
+    QRect header;
+    std::vector<QRect> rows;
+    QRect popup;
+};
+KeptView keptView(const Window& win)
+{
+    QTreeWidget* kept = win->lvVarnas;
+    QWidget* frame = win->frMSutra;
+    KeptView v;
+    v.header = QRect(kept->header()->mapTo(frame, QPoint(0, 0)), kept->header()->size());
+    const QRect view = kept->viewport()->rect();
+    for (int r = 0; r < kept->topLevelItemCount(); ++r) {
+        const QRect shown = kept->visualItemRect(kept->topLevelItem(r)).intersected(view);
+        if (!shown.isEmpty())
+            v.rows.push_back(QRect(kept->viewport()->mapTo(frame, shown.topLeft()), shown.size()));
+    }
+    v.popup = win->pbVarnas->geometry();
+    return v;
+}
+
+void clickRow(Window& win, int row)
+{
+    QTreeWidget* list = win.list(0);
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+TEST(PratyaharaWindow, PopupStandsBesideTheClickedRowAndOffTheKeptRows)
+{
+    Window win;
+    win->show();
+    win->resize(1400, 900);
+    QApplication::processEvents();
+    QTreeWidget* list = win.list(0);
+
+    // Beside the clicked row: the press height is taken in the list, its header included.
+    for (int row : {6, 15}) {
+        clickRow(win, row);
+        ASSERT_TRUE(win->pbVarnas->isVisible());
+        const QRect r = list->visualItemRect(list->topLevelItem(row));
+        const int pressY = list->viewport()->mapTo(win->frMSutra, r.center()).y();
+        EXPECT_NEAR(win->pbVarnas->y(), pressY, 1) << row;
+    }
+    // A row found by typing counts as one at the top: the popup starts below the header.
+    win.key(0, Qt::Key_A);
+    ASSERT_TRUE(win->pbVarnas->isVisible());
+    EXPECT_FALSE(keptView(win).popup.intersects(keptView(win).header));
+
+    // Kept rows stay in sight: the popup stands below them, or the list ends above it.
+    const char* names[] = {"ak*", "ac*", "al*", "hal*", "yaṇ2*", "jhaś*", "ic*", "ec*", "aic*", "yam*", "ñam*",
+                           "yañ*", "jhal*", "śal*", "khar*", "car*", "ral*", "val*", "may*", "jhay*", "khay*",
+                           "yay*", "yar*", "jhar*", "śar*", "haś*", "vaś*", "jaś*", "baś*", "chav*", "cay*"};
+    int kept = 0;
+    for (const char* name : names) {
+        win.click(0, R(name));
+        win->lvPratya_DblClick(0);
+        ++kept;
+        for (int row : {0, 3, 12}) {
+            clickRow(win, row);
+            ASSERT_TRUE(win->pbVarnas->isVisible());
+            const KeptView v = keptView(win);
+            EXPECT_FALSE(v.popup.intersects(v.header)) << kept << " " << row;
+            for (const QRect& shown : v.rows)
+                EXPECT_FALSE(v.popup.intersects(shown)) << kept << " kept, row " << row;
+            ASSERT_FALSE(v.rows.empty());
+            EXPECT_LE(v.popup.bottom(), win->lvVarnas->y() + px(win->layout().lvVarnas.height()));
+        }
+    }
+    EXPECT_LT(win->lvVarnas->height(), px(win->layout().lvVarnas.height())) << "the rows came to fill the list";
+    // The current row stays in sight above the popup; when the popup goes, the list is whole again.
+    const QRect current = win->lvVarnas->visualItemRect(win->lvVarnas->currentItem());
+    EXPECT_GE(current.top(), 0);
+    EXPECT_LE(current.bottom(), win->lvVarnas->viewport()->height());
+    win.key(0, Qt::Key_Escape);
+    EXPECT_FALSE(win->pbVarnas->isVisible());
+    EXPECT_EQ(win->lvVarnas->height(), px(win->layout().lvVarnas.height()));
+}
+
 TEST(PratyaharaLogic, TypeAheadKeyTable)
 {
     struct Case {
@@ -332,6 +417,22 @@ TEST(PratyaharaLogic, PopupHeightAndPlace)
     EXPECT_EQ(popupTop(5000, 600, 2000, 5300), 2000 + 5300 - 720);
     EXPECT_EQ(popupTop(50, 600, 2000, 5300), 2120);
     EXPECT_EQ(popupTop(1000, 600, 2000, 5300), 3000);
+    // Off the header and the kept rows; at the bottom, with the list ending above it, when they fill it.
+    struct Case {
+        double rowY, keptBottom, top, listHeight;
+    };
+    const Case cases[] = {
+        {1000, 360, 3000, 5300},       // beside the row, below the header
+        {50, 360, 2420, 5300},         // a row at the top: below the header, not over it
+        {1000, 2500, 4560, 5300},      // below the last kept row
+        {5000, 360, 6580, 5300},       // near the bottom: ends 120 above it
+        {1000, 5300, 6580, 4520},      // the rows fill the list: it ends 60 above the popup
+    };
+    for (const Case& c : cases) {
+        const LettersPopupPlace at = lettersPopupPlace(c.rowY, 600, 2000, 5300, c.keptBottom);
+        EXPECT_EQ(at.top, c.top) << c.rowY << " " << c.keptBottom;
+        EXPECT_EQ(at.listHeight, c.listHeight) << c.rowY << " " << c.keptBottom;
+    }
 }
 
 TEST(PratyaharaLogic, LayoutFollowsTheClientArea)

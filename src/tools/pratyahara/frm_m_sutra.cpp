@@ -251,6 +251,7 @@ void frmMSutra::buildControls()
     lblVarnas->setFont(romanFont());
     pbVarnas->setFont(romanFont());
     pbVarnas->hide();
+    pbVarnas->installEventFilter(this);
 
     pbPre = new QFrame(frMSutra);
     pbPre->setObjectName(QStringLiteral("pbPre"));
@@ -378,18 +379,18 @@ void frmMSutra::expMSutra(const std::string& name, bool dblClick)
         const double T = textWidthTwips(font, caption);
         const double H = twips(QFontMetrics(font).height());
         const double P = popupHeight(W, T, H);
-        const double top = popupTop(popupRowY_, P, layout_.lvVarnas.top(), layout_.lvVarnas.height());
-        pbVarnas->setGeometry(px(layout_.pbVarnas.left()), px(top), px(W), px(P));
-        lblVarnas->setGeometry(px(layout_.lblVarnas.left()), px(layout_.lblVarnas.top()), px(layout_.lblVarnas.width()),
-                               std::max(0, px(P - 240)));
+        popupHeight_ = P;
+        placePopup();
         pbVarnas->show();
         pbVarnas->raise();
+        keepRowsAbovePopup();
     } else {
         pbVarnas->hide();
         if ((expandedNames_ + ",").find("," + plain + ",") == std::string::npos)
             expandedNames_ += "," + plain;
         QTreeWidgetItem* row = addRow(lvVarnas, {QStringLiteral(" "), nameShown,
                                                  varnasDevanagari_ ? QStringLiteral("-") : QStringLiteral("=")});
+        row->setTextAlignment(1, Qt::AlignLeft | Qt::AlignVCenter); // the name, as its heading
         row->setTextAlignment(2, Qt::AlignCenter);
         row->setData(2, kNameRole, QByteArray::fromStdString(plain));
         lvVarnas->setColumnWidth(0, px(50));
@@ -726,9 +727,7 @@ void frmMSutra::Form_Resize()
     const int screenTwips = screen ? static_cast<int>(twips(screen->geometry().width())) : 0;
     layout_ = pratyaharaLayout(static_cast<int>(std::lround(twips(width()))), static_cast<int>(std::lround(twips(height()))),
                                screenTwips);
-    auto place = [this](QWidget* w, const QRect& r) {
-        w->setGeometry(px(r.left()), px(r.top()), std::max(0, px(r.width())), std::max(0, px(r.height())));
-    };
+    auto place = [this](QWidget* w, const QRect& r) { placeTwips(w, r); };
     place(panel_.frPanel, layout_.frPanel);
     place(panel_.imgPnl[0], layout_.imgPnl0);
     place(panel_.imgPnl[1], layout_.imgPnl1);
@@ -754,17 +753,64 @@ void frmMSutra::Form_Resize()
     lvPratya[1]->setColumnWidth(2, px(layout_.lvPratya1NameWidth));
     place(lvVarnas, layout_.lvVarnas);
     lvVarnas->setColumnWidth(3, px(layout_.lvVarnasLettersWidth));
-    // The popup keeps its own top and height (set when it shows); its side edges follow.
-    pbVarnas->setGeometry(px(layout_.pbVarnas.left()), pbVarnas->isVisible() ? pbVarnas->y() : px(layout_.pbVarnas.top()),
-                          px(layout_.pbVarnas.width()),
-                          pbVarnas->isVisible() ? pbVarnas->height() : px(layout_.pbVarnas.height()));
-    lblVarnas->setGeometry(px(layout_.lblVarnas.left()), px(layout_.lblVarnas.top()), px(layout_.lblVarnas.width()),
-                           std::max(0, pbVarnas->height() - px(240)));
+    // A showing popup keeps its height and is placed again against the resized list.
+    if (pbVarnas->isVisible()) {
+        placePopup();
+        keepRowsAbovePopup();
+    } else {
+        place(pbVarnas, layout_.pbVarnas);
+        place(lblVarnas, layout_.lblVarnas);
+    }
     place(pbPre, layout_.pbPre);
     place(lvPre, layout_.lvPre);
     lvPre->setColumnWidth(0, px(100));
     lvPre->setColumnWidth(1, px(layout_.lvPreSlWidth));
     lvPre->setColumnWidth(2, px(layout_.lvPreNameWidth));
+}
+
+void frmMSutra::placeTwips(QWidget* w, const QRect& r) const
+{
+    w->setGeometry(px(r.left()), px(r.top()), std::max(0, px(r.width())), std::max(0, px(r.height())));
+}
+
+double frmMSutra::keptBottomTwips() const
+{
+    // The header, then the rows in view: the bottom of the last of them, or of the view when they fill it.
+    const QWidget* view = lvVarnas->viewport();
+    int bottom = 0;
+    if (lvVarnas->topLevelItemCount() > 0) {
+        const QRect last = lvVarnas->visualItemRect(lvVarnas->topLevelItem(lvVarnas->topLevelItemCount() - 1));
+        bottom = last.isValid() && last.bottom() < view->height() ? last.bottom() + 1 : view->height();
+        if (last.isValid() && last.bottom() < 0)
+            bottom = view->height(); // scrolled past: the rows in view fill it
+    }
+    return twips(view->y() + bottom);
+}
+
+void frmMSutra::placePopup()
+{
+    // Measured against the whole list, so that a list shortened for the last popup counts its rows again.
+    placeTwips(lvVarnas, layout_.lvVarnas);
+    lvVarnas->setColumnWidth(3, px(layout_.lvVarnasLettersWidth));
+    const QRect& list = layout_.lvVarnas;
+    const LettersPopupPlace at = lettersPopupPlace(popupRowY_, popupHeight_, list.top(), list.height(), keptBottomTwips());
+    popupListHeight_ = at.listHeight;
+    lvVarnas->resize(lvVarnas->width(), std::max(0, px(at.listHeight)));
+    pbVarnas->setGeometry(px(layout_.pbVarnas.left()), px(at.top), px(layout_.pbVarnas.width()), px(popupHeight_));
+    lblVarnas->setGeometry(px(layout_.lblVarnas.left()), px(layout_.lblVarnas.top()), px(layout_.lblVarnas.width()),
+                           std::max(0, px(popupHeight_ - 240)));
+}
+
+void frmMSutra::keepRowsAbovePopup()
+{
+    // A list shortened for the popup still shows its current row (or its last).
+    if (popupListHeight_ >= layout_.lvVarnas.height())
+        return;
+    QTreeWidgetItem* row = lvVarnas->currentItem();
+    if (!row && lvVarnas->topLevelItemCount() > 0)
+        row = lvVarnas->topLevelItem(lvVarnas->topLevelItemCount() - 1);
+    if (row)
+        lvVarnas->scrollToItem(row);
 }
 
 void frmMSutra::resizeEvent(QResizeEvent*) { Form_Resize(); }
@@ -779,12 +825,21 @@ bool frmMSutra::eventFilter(QObject* watched, QEvent* event)
 {
     if (!built_)
         return QWidget::eventFilter(watched, event);
+    if (watched == pbVarnas && event->type() == QEvent::Hide) {
+        // The letters list takes its whole height back.
+        placeTwips(lvVarnas, layout_.lvVarnas);
+        popupListHeight_ = layout_.lvVarnas.height();
+        return false;
+    }
     for (int i = 0; i < 2; ++i) {
         QTreeWidget* list = lvPratya[static_cast<std::size_t>(i)];
         if (watched == list->viewport()) {
             if (event->type() == QEvent::MouseButtonPress) {
                 auto* me = static_cast<QMouseEvent*>(event);
-                lvPratya_MouseDown(i, me->button(), twips(static_cast<int>(me->position().y())));
+                // The height of the press in the list, its header included, as the popup is placed
+                // from the top of the letters list (which lies level with this one).
+                const int y = list->viewport()->mapTo(list, me->position().toPoint()).y();
+                lvPratya_MouseDown(i, me->button(), twips(y));
                 if (me->button() == Qt::RightButton) {
                     mpopPratya->popup(me->globalPosition().toPoint());
                     return true;

@@ -84,6 +84,8 @@ public:
     const std::string& curPratya() const { return curPratya_; }
     const std::string& expandedNames() const { return expandedNames_; }
     int popupRowY() const { return popupRowY_; }
+    // The popup's height in twips, as its caption asked for.
+    double popupHeightTwips() const { return popupHeight_; }
     bool varnasDevanagari() const { return varnasDevanagari_; }
     bool showingDevanagariList() const { return showDevList_; }
     const PratyaharaLayout& layout() const { return layout_; }
@@ -144,6 +146,12 @@ private:
     int px(double twips) const;
     void selectRow(QTreeWidget* list, QTreeWidgetItem* item, bool atTop);
     QString shownName(const std::string& name) const;
+    void placeTwips(QWidget* w, const QRect& twipsRect) const;
+    // How far below the letters list's top its header and the kept rows in view reach, in twips.
+    double keptBottomTwips() const;
+    // Places the letters popup beside the row, off the letters list's header and rows.
+    void placePopup();
+    void keepRowsAbovePopup();
 
     PratyaharaFonts fonts_;
     PratyaharaLayout layout_;
@@ -153,6 +161,8 @@ private:
     std::string curPratya_;
     std::string expandedNames_;
     int popupRowY_ = 0;
+    double popupHeight_ = 600;     // twips, of the popup last shown
+    double popupListHeight_ = 0;   // twips, of the letters list while the popup shows
     bool varnasDevanagari_ = false;
     bool showDevList_ = false;
     bool selecting_ = false;  // a row is being selected by the program, not by the user

@@ -121,6 +121,19 @@ double popupTop(double rowY, double height, double listTop, double listHeight)
     return listTop + rowY;
 }
 
+LettersPopupPlace lettersPopupPlace(double rowY, double height, double listTop, double listHeight, double keptBottom)
+{
+    constexpr double kGap = 60;
+    LettersPopupPlace place{popupTop(rowY, height, listTop, listHeight), listHeight};
+    place.top = std::max(place.top, listTop + keptBottom + kGap);
+    const double lowest = listTop + listHeight - 120 - height;
+    if (place.top > lowest) {
+        place.top = std::max(lowest, listTop + 120);
+        place.listHeight = std::max(0.0, place.top - kGap - listTop);
+    }
+    return place;
+}
+
 TypeAheadKey typeAheadLetter(std::uint16_t key, std::uint16_t modifiers)
 {
     TypeAheadKey r;

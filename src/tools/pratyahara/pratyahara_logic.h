@@ -63,6 +63,18 @@ double popupHeight(double popupWidth, double captionWidth, double lineHeight);
 // less than 120 twips above the list's bottom and never starting less than 120 below its top.
 double popupTop(double rowY, double popupHeight, double listTop, double listHeight);
 
+// The popup's top and the height the letters list keeps while the popup shows. The popup stands
+// as popupTop says, but never over the list's header and kept rows: `keptBottom` is how far below
+// the list's top they reach (the header alone while the list is empty), and the popup starts 60
+// twips lower. When that leaves the popup no room above the list's bottom, it stands at the bottom
+// and the list ends 60 twips above it, so that its rows scroll above the popup instead of lying
+// under it.
+struct LettersPopupPlace {
+    double top = 0;
+    double listHeight = 0;
+};
+LettersPopupPlace lettersPopupPlace(double rowY, double popupHeight, double listTop, double listHeight, double keptBottom);
+
 // ---- Keys ----
 
 // The letter (RomanEncoding byte) a key types into the type-ahead search: the transliteration
