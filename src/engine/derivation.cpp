@@ -2666,6 +2666,12 @@ void Derivation::fillResult(FormResult& out) {
     out.shownResult = shownResult_;
     out.found = !sandhiNotFound_;
     out.stoppedByCap = stoppedByCap;
+    if (stoppedByCap) {
+        // What the derivation held when it was stopped is no form.
+        out.form.clear();
+        out.found = false;
+        out.shownResult = (shabdaMode ? " " : "") + std::string(kStoppedByCap);
+    }
     out.detailSteps.assign(detail.begin() + 1, detail.end());
     out.briefSteps.assign(brief.begin() + 1, brief.end());
     out.detailRows = packedDetailRows_;

@@ -3,6 +3,7 @@
 #include "engine/derivation.h"
 #include "engine/rule_table.h"
 #include "engine/sound_list.h"
+#include "script/display_codec.h"
 
 namespace morvena {
 
@@ -66,9 +67,87 @@ bool isWordOfSounds(std::string_view word) {
     return true;
 }
 
-} // namespace
+bool isVowelLetter(char c) {
+    static const std::string vowels = "a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo";
+    return vowels.find(c) != std::string::npos;
+}
 
-bool canDecline(std::string_view stem, Gender gender) {
+// Two vowels side by side (ai and au read as one vowel each): no stem of the declined classes has
+// them, and the rules would run such a stem round in circles.
+bool hasHiatus(std::string_view word) {
+    bool lastVowel = false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (!isVowelLetter(word[i])) {
+            lastVowel = false;
+            continue;
+        }
+        if (lastVowel)
+            return true;
+        if (word[i] == 'a' && i + 1 < word.size() && (word[i + 1] == 'i' || word[i + 1] == 'u'))
+            ++i; // the diphthong
+        lastVowel = true;
+    }
+    return false;
+}
+
+// Stems of the declined classes whose standard forms are not those of their class (stems that
+// take forms of their own, or are declined in one number only). The rule table cannot derive them,
+// so they are refused with the reason rather than declined wrongly. Words in IAST; "{}" stands for
+// the stem as typed.
+struct OwnDeclension {
+    const char* stem;
+    bool masculine, neuter;
+    bool asEnding; // also as the last member of a word (priyasakhi)
+    const char* reason;
+};
+constexpr OwnDeclension kOwnDeclensions[] = {
+    {"pati", true, false, false,
+     "'{}' standing alone is declined in forms of its own (patyā, patye, patyuḥ, patyau), which the "
+     "rule table does not derive; in a compound (bhūpati) it is declined like hari."},
+    {"sakhi", true, false, true,
+     "'{}' is declined in forms of its own (sakhā, sakhāyau, sakhyā, sakhyuḥ), which the rule table "
+     "does not derive."},
+    {"kroṣṭu", true, false, true,
+     "'{}' takes the forms of kroṣṭṛ in most cases (kroṣṭā, kroṣṭārau), which the rule table does not "
+     "derive."},
+    {"dvi", true, true, false, "'{}' is declined in the dual only (dvau, dve, dvābhyām, dvayoḥ)."},
+    {"ubha", true, true, false, "'{}' is declined in the dual only (ubhau, ubhe, ubhābhyām, ubhayoḥ)."},
+    {"tri", true, true, false, "'{}' is declined in the plural only (trayaḥ, trīṇi, tribhiḥ, trayāṇām)."},
+    {"kati", true, true, false, "'{}' is declined in the plural only (kati, katibhiḥ, katīnām)."},
+    {"ubhaya", true, true, false,
+     "'{}' is a pronoun without a dual (ubhayaḥ, ubhaye, ubhayasmai), which the table cannot leave out."},
+    {"eka", true, true, false,
+     "'{}' is a pronoun of the singular, and of the plural meaning 'some' (ekaḥ, ekasmai, eke); it has no "
+     "dual, which the table cannot leave out."},
+    {"amu", true, false, false, "'{}' is a stem of the pronoun adas (asau, amū, amī), which the rule table does not derive."},
+    {"ta", true, true, false, "'{}' is a stem of the pronoun tad (saḥ, tau, te; tat), which the rule table does not derive."},
+    {"tya", true, true, false, "'{}' is a stem of the pronoun tyad (syaḥ, tyau, tye), which the rule table does not derive."},
+    {"ya", true, true, false, "'{}' is a stem of the pronoun yad (yaḥ, yau, ye; yat), which the rule table does not derive."},
+    {"eta", true, true, false, "'{}' is a stem of the pronoun etad (eṣaḥ, etau, ete), which the rule table does not derive."},
+    {"ima", true, true, false, "'{}' is a stem of the pronoun idam (ayam, imau, ime), which the rule table does not derive."},
+};
+
+// The reason a stem of the accepted classes is refused, empty when it is not.
+std::string ownDeclensionReason(std::string_view stem, Gender gender) {
+    for (const OwnDeclension& o : kOwnDeclensions) {
+        if ((gender == Gender::Masculine && !o.masculine) || (gender == Gender::Neuter && !o.neuter))
+            continue;
+        const std::string s = iastToRoman(o.stem);
+        const bool match = stem == s || (o.asEnding && stem.size() > s.size() && stem.substr(stem.size() - s.size()) == s);
+        if (!match)
+            continue;
+        std::string reason = o.reason;
+        const std::size_t at = reason.find("{}");
+        if (at != std::string::npos)
+            reason.replace(at, 2, romanToIast(stem));
+        return reason;
+    }
+    if (hasHiatus(stem))
+        return "'" + romanToIast(stem) + "' has two vowels side by side, which no stem of these classes has.";
+    return {};
+}
+
+bool inClass(std::string_view stem, Gender gender) {
     if (!isWordOfSounds(stem))
         return false;
     // The diphthongs ai and au end in i and u but are vowels of their own.
@@ -82,10 +161,19 @@ bool canDecline(std::string_view stem, Gender gender) {
     return false;
 }
 
+} // namespace
+
+bool canDecline(std::string_view stem, Gender gender) {
+    return inClass(stem, gender) && ownDeclensionReason(stem, gender).empty();
+}
+
 std::optional<std::string> declineRefusal(std::string_view stem, Gender gender) {
-    if (canDecline(stem, gender))
+    if (!inClass(stem, gender))
+        return kDeclineRefusalLines[0] + "\n" + kDeclineRefusalLines[1] + "\n" + kDeclineRefusalLines[2];
+    const std::string reason = ownDeclensionReason(stem, gender);
+    if (reason.empty())
         return std::nullopt;
-    return kDeclineRefusalLines[0] + "\n" + kDeclineRefusalLines[1] + "\n" + kDeclineRefusalLines[2];
+    return kDeclineRefusalLines[0] + "\n" + reason;
 }
 
 std::vector<std::string> FormResult::alternatives() const {

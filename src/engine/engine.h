@@ -52,8 +52,14 @@ bool endingHasIt(int endingNum);
 // The domain of the declension: masculine stems in a, i or u (pronouns in a such as sarva
 // included) and neuter stems in a, written in the letters of the Roman encoding.
 bool canDecline(std::string_view stem, Gender gender);
-// The refusal for a stem outside the domain, its three lines joined by "\n"; nothing when the
-// stem can be declined.
+// Stems of these classes that are declined in forms of their own (pati, sakhi, kroṣṭu), in one
+// number only (dvi, ubha, tri, kati), without a dual (eka, ubhaya), the stems of the pronouns tad,
+// yad, etad, idam, adas written in a (ta, ya ...), and stems with two vowels side by side are
+// refused too: the rule table cannot derive their standard forms.
+//
+// The refusal for a stem the engine does not decline, nothing when it can be declined: for a
+// stem outside the classes the three lines of kDeclineRefusalLines, for a refused stem of the
+// classes "Incomplete." and the reason, in IAST (UTF-8); lines joined by "\n".
 std::optional<std::string> declineRefusal(std::string_view stem, Gender gender);
 inline constexpr std::string_view kDeclineRefusalTitle = "Shabda Rupa";
 extern const std::array<std::string, 3> kDeclineRefusalLines;
@@ -61,18 +67,25 @@ extern const std::array<std::string, 3> kDeclineRefusalLines;
 // What a sandhi request shows when no rule joins the two words.
 inline constexpr std::string_view kSandhiNotFound = "Sorry! Sandhi Not Found";
 
+// What a result stopped by the pass limit (Engine::kMaxCycles) shows in place of a form: a
+// derivation that did not end gave no form.
+inline constexpr std::string_view kStoppedByCap = "Stopped after 200 passes: no form";
+
 // One derived form with its Rupa-Siddhi.
 struct FormResult {
     int endingNum = 0;        // 1..24 in a declension, 0 for sandhi
     std::string firstInput;   // the stem or the first word as given
     std::string secondInput;  // the ending ("su", "au" ...) or the second word as given
-    // The result; alternatives are joined by ", " ("vák, vág"). Empty when a sandhi found nothing.
+    // The result; alternatives are joined by ", " ("vák, vág"). Empty when a sandhi found nothing
+    // and when the derivation was stopped by the pass limit.
     std::string form;
     // What the window shows in its result place: a declension cell's caption (" " and the form
-    // after natva), the sandhi result box (the form after natva, or kSandhiNotFound).
+    // after natva), the sandhi result box (the form after natva, or kSandhiNotFound); for a
+    // derivation stopped by the pass limit kStoppedByCap (after a blank in a declension cell).
     std::string shownResult;
-    bool found = true;        // false: no sandhi rule joined the two words
-    bool stoppedByCap = false; // the derivation was stopped by its pass limit (see kMaxCycles)
+    bool found = true;        // false: no form (no sandhi rule joined the words, or stopped by the cap)
+    bool stoppedByCap = false; // the derivation was stopped by its pass limit (see kMaxCycles); its
+                               // steps are kept to show how far it went
     std::vector<SiddhiStep> detailSteps; // every step recorded, Ok set on the final derivation
     std::vector<SiddhiStep> briefSteps;  // the final derivation, relabelled A, B, C ...
     std::vector<SiddhiRow> detailRows;   // detail steps packed (11 fields)

@@ -183,6 +183,14 @@ TEST(Shabdarupa, RefusedWordsAndTheFeminineShowTheMessage)
     EXPECT_EQ(s.prompter.asked.size(), 5u);
     EXPECT_EQ(s.w->selectedGender(), Gender::Masculine);
     EXPECT_EQ(s.cell(1).trimmed(), iast("devaḥ"));
+
+    // A stem of the classes with forms of its own: refused with its reason, nothing derived.
+    const int runs = s.w->derivationsRun();
+    s.decline("pati", Gender::Masculine);
+    EXPECT_EQ(s.prompter.asked.size(), 6u);
+    EXPECT_EQ(s.prompter.asked.back().text.rfind("Incomplete.\n'pati' standing alone", 0), 0u)
+        << s.prompter.asked.back().text;
+    EXPECT_EQ(s.w->derivationsRun(), runs);
 }
 
 TEST(Shabdarupa, ThePromptAsksForTheGendersOfAnEntry)

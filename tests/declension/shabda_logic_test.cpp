@@ -2,6 +2,8 @@
 
 #include "tools/declension/shabda_logic.h"
 
+#include "engine/derivation.h"
+
 using namespace morvena;
 
 TEST(ShabdaLogic, CellKeysMoveOverTheTable)
@@ -106,4 +108,13 @@ TEST(ShabdaLogic, StoreKeepsEachWordAndGenderInItsOwnSlot)
     voc.endingNum = 1;
     voc.shownResult = " r\xE1maò";
     EXPECT_EQ(shabdaCaption(voc), " r\xE1maò");
+
+    // A derivation stopped by the pass cap shows the cap's message, never a vocative of it.
+    for (int ending : {3, 4, 6}) { // "au" runs round through 7.3.109 and 6.1.88 in these
+        Derivation d(ruleTable());
+        FormResult capped;
+        d.runShabda("au", 'm', ending, capped);
+        ASSERT_TRUE(capped.stoppedByCap) << ending;
+        EXPECT_EQ(shabdaCaption(capped), " " + std::string(kStoppedByCap)) << ending;
+    }
 }

@@ -176,18 +176,48 @@ TEST(Declension, DomainOfTheEngine) {
 }
 
 TEST(Declension, ADerivationThatCyclesIsStoppedAndReported) {
-    // "au" cycles through 7.3.109 and 6.1.88 for ever; the pass cap ends it.
+    // "au" cycles through 7.3.109 and 6.1.88 for ever; the pass cap ends it. What it held then is
+    // no form: the result shows the cap's message and keeps its steps.
     Derivation d(ruleTable());
     FormResult r;
     d.runShabda("au", 'm', 3, r);
     EXPECT_TRUE(r.stoppedByCap);
-    EXPECT_FALSE(r.form.empty());
+    EXPECT_TRUE(r.form.empty());
+    EXPECT_FALSE(r.found);
+    EXPECT_EQ(r.shownResult, " " + std::string(kStoppedByCap));
+    EXPECT_NE(std::string(kStoppedByCap).find(std::to_string(Engine::kMaxCycles)), std::string::npos);
     for (int n = 1; n <= 24; ++n) {
         Derivation each(ruleTable());
         FormResult out;
         each.runShabda("au", 'm', n, out);
         EXPECT_FALSE(out.detailRows.empty()) << n;
     }
+}
+
+// Stems of the accepted classes whose standard forms the rule table cannot derive are refused
+// with the reason; words that only end like them are declined.
+TEST(Declension, StemsWithFormsOfTheirOwnAreRefused) {
+    const Gender m = Gender::Masculine, n = Gender::Neuter;
+    struct Case { const char* stem; Gender g; const char* reasonHolds; } refused[] = {
+        {"pati", m, "patyā"},      {"sakhi", m, "sakhā"},   {"priyasakhi", m, "sakhā"}, {"kroṣṭu", m, "kroṣṭā"},
+        {"dvi", m, "dual only"},   {"ubha", n, "dual only"}, {"ubha", m, "dual only"},   {"ubhaya", n, "without a dual"},
+        {"tri", m, "plural only"}, {"kati", m, "plural only"}, {"eka", m, "no dual"},   {"eka", n, "no dual"},
+        {"ta", m, "tad"},          {"ya", n, "yad"},        {"eta", m, "etad"},         {"ima", m, "idam"},
+        {"amu", m, "adas"},        {"tya", m, "tyad"},      {"tāi", m, "two vowels"},   {"kaua", n, "two vowels"},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(canDecline(R(c.stem), c.g)) << c.stem;
+        const std::optional<std::string> why = declineRefusal(R(c.stem), c.g);
+        ASSERT_TRUE(why) << c.stem;
+        EXPECT_EQ(why->rfind("Incomplete.\n", 0), 0u) << *why;
+        EXPECT_NE(why->find(c.reasonHolds), std::string::npos) << *why;
+        EXPECT_NE(why->find("'" + std::string(c.stem) + "'"), std::string::npos) << *why;
+        // Nothing is derived for a refused stem.
+        EXPECT_TRUE(Engine::instance().declineEnding(R(c.stem), c.g, 1).form.empty()) << c.stem;
+    }
+    for (const char* stem : {"bhūpati", "senāpati", "adhipati", "sākhi", "ekatva", "taru", "yava", "kaiṭabha"})
+        EXPECT_TRUE(canDecline(R(stem), m)) << stem;
+    EXPECT_EQ(I(Engine::instance().declineEnding(R("bhūpati"), m, 10).form), "bhūpatinā");
 }
 
 TEST(Declension, SinkReceivesEveryEndingInOrder) {

@@ -7,7 +7,9 @@
 // of the endings (nominative singular, dual, plural, vocative, accusative ... locative);
 // alternatives are joined by ", ". sandhi prints one line with the joined form(s). --steps adds
 // the brief Rupa-Siddhi after each form, one step a line: label, rule, equation, form, sūtra.
-// Exit status: 0 done, 1 no sandhi found, 2 bad input or a stem the engine cannot decline.
+// Exit status: 0 done, 1 no sandhi found, 2 bad input, a stem the engine cannot decline, or a
+// derivation stopped by the engine's pass limit (its form is left empty and the engine's message
+// for it is written to the error output).
 
 #include "engine/engine.h"
 #include "script/display_codec.h"
@@ -92,19 +94,27 @@ int main(int argc, char** argv) {
         const std::optional<Gender> gender = parseGender(args[2]);
         if (!gender)
             return usage("the gender is m or n");
-        if (!canDecline(stem, *gender)) {
-            std::cerr << "morvena-derive: " << kDeclineRefusalLines[0] << ' ' << kDeclineRefusalLines[1] << ' '
-                      << kDeclineRefusalLines[2] << '\n';
+        if (const std::optional<std::string> refusal = declineRefusal(stem, *gender)) {
+            std::string line = *refusal;
+            for (char& c : line)
+                if (c == '\n')
+                    c = ' ';
+            std::cerr << "morvena-derive: " << line << '\n';
             return 2;
         }
         const Declension d = engine.decline(stem, *gender);
+        int status = 0;
         for (int n = 1; n <= 24; ++n) {
             const FormResult& r = d.forms[static_cast<std::size_t>(n - 1)];
             std::cout << n << '\t' << romanToIast(r.form) << '\n';
+            if (r.stoppedByCap) {
+                std::cerr << "morvena-derive: ending " << n << ": " << kStoppedByCap << '\n';
+                status = 2;
+            }
             if (steps)
                 printSteps(r);
         }
-        return 0;
+        return status;
     }
     if (args[0] == "sandhi") {
         if (args.size() != 3)
@@ -114,6 +124,12 @@ int main(int argc, char** argv) {
             return usage("cannot read the words");
         FixedAsker asker(pada);
         const FormResult r = engine.sandhi(first, second, asker);
+        if (r.stoppedByCap) {
+            std::cerr << "morvena-derive: " << kStoppedByCap << '\n';
+            if (steps)
+                printSteps(r);
+            return 2;
+        }
         if (!r.found) {
             std::cout << kSandhiNotFound << '\n';
             if (steps)

@@ -479,11 +479,12 @@ void frmShabda::selectGender(Gender gender)
         coGender->setCurrentIndex(index);
 }
 
-void frmShabda::showRefusal()
+void frmShabda::showRefusal(const std::string& text)
 {
     PromptRequest r;
     r.title = std::string(kDeclineRefusalTitle);
-    r.text = kDeclineRefusalLines[0] + "\n" + kDeclineRefusalLines[1] + "\n" + kDeclineRefusalLines[2];
+    r.text = !text.empty() ? text
+                           : kDeclineRefusalLines[0] + "\n" + kDeclineRefusalLines[1] + "\n" + kDeclineRefusalLines[2];
     r.buttons = PromptButtons::Ok;
     r.icon = PromptIcon::Information;
     s_.prompter->ask(r);
@@ -552,8 +553,8 @@ void frmShabda::shabdaCommand()
     const std::string stem = lowerRoman(text);
     setWordText(stem);
     const Gender gender = selectedGender();
-    if (!canDecline(trimmed(stem), gender)) {
-        showRefusal(); // the word stays in the box
+    if (const std::optional<std::string> refusal = declineRefusal(trimmed(stem), gender)) {
+        showRefusal(*refusal); // the word stays in the box
         coAmara->setFocus();
         return;
     }

@@ -135,7 +135,8 @@ private:
     void showCaptions(const DeclinedWord& word);
     void clearCells(bool captionsToo);
     void plainLook(ShabdaCell* cell);
-    void showRefusal();
+    // The refusal box: text (IAST) or, when empty, the three lines of the domain.
+    void showRefusal(const std::string& text = {});
     void genderChanged();
     bool wordBoxKey(QKeyEvent* event);
     bool promptKey(QKeyEvent* event);

@@ -151,7 +151,7 @@ std::string shabdaCaption(const FormResult& result)
 {
     std::string caption = result.shownResult;
     const bool vocative = result.endingNum >= 4 && result.endingNum <= 6;
-    if (vocative && !trimBlanks(caption).empty())
+    if (vocative && !result.stoppedByCap && !trimBlanks(caption).empty())
         caption = " he" + caption;
     return caption;
 }

@@ -98,7 +98,8 @@ private:
 };
 
 // The caption a cell shows for a derived form: the engine's result text, with " he" in front for
-// the vocative (endings 4 to 6) when there is a form.
+// the vocative (endings 4 to 6) when there is a form; a derivation stopped by the pass limit shows
+// the engine's message for it.
 std::string shabdaCaption(const FormResult& result);
 
 } // namespace morvena
