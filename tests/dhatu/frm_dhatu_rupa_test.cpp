@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 
 #include "controls/grid_adapter.h"
+#include "controls/lbl3d.h"
 #include "dhatu/dhatu_fixture.h"
+#include "support/text_fit.h"
 #include "tools/lexicon/frm_dhatu_rupa.h"
 
 namespace morvena::testing {
@@ -53,6 +58,50 @@ TEST_F(DhatuRupaWindow, ScriptItemFlipsTheSharedModeAndTheMenuOpensTheDhatupatha
     EXPECT_EQ(opened, 2);
     EXPECT_FALSE(ctx_->dhatuGridBuilt) << "the next fill rebuilds the header";
     delete w;
+}
+
+TEST_F(DhatuRupaWindow, RootBoxSelectsItsTextWhenItGetsTheFocus)
+{
+    auto* w = new frmDhatuRupa(*ctx_);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QLineEdit* edit = w->rootBox()->lineEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("gam"));
+    w->menuBar()->setFocus();
+    for (Qt::FocusReason reason : {Qt::OtherFocusReason, Qt::MouseFocusReason}) {
+        edit->deselect();
+        w->siddhiShort()->setFocus();
+        edit->setFocus(reason);
+        QTest::qWait(0);
+        EXPECT_EQ(edit->selectedText(), "gam") << reason;
+    }
+    // A click into the box that brings the focus leaves the text selected too.
+    w->siddhiShort()->setFocus();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+    QTest::qWait(0);
+    EXPECT_EQ(edit->selectedText(), "gam");
+    delete w;
+}
+
+TEST_F(DhatuRupaWindow, CaptionsAndHeadingsAreWholeAtBothScreenSizes)
+{
+    for (QSize size : {QSize(1600, 950), QSize(1024, 720)}) {
+        auto* w = new frmDhatuRupa(*ctx_);
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(size);
+        w->show();
+        QTest::qWait(0);
+        for (lbl3D* b : w->tenseButtons())
+            EXPECT_TRUE(captionFits(b)) << size.width();
+        EXPECT_TRUE(captionFits(w->title()));
+        for (int i = 0; i < 2; ++i)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_TRUE(columnFits(w->tenseGrid(i), c)) << size.width();
+        EXPECT_GE(w->rootBox()->width(), w->tenseButtons().front()->width());
+        delete w;
+    }
 }
 
 } // namespace

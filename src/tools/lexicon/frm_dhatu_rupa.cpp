@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -76,7 +77,12 @@ frmDhatuRupa::frmDhatuRupa(DhatuToolContext& ctx, QWidget* parent)
     lbl3DTitle_->setAlignment(2);
     lbl3DTitle_->setFont3D(5);
     lbl3DTitle_->setBackColor(oleRgb(0, 128, 128));
-    lbl3DTitle_->setGeometry(px(1260), px(120), px(6015), px(435));
+    {
+        // Tall enough for the caption's lowest copy (75 twips down) above the bevel.
+        const QFontMetrics fm(lbl3DTitle_->font());
+        const int needed = px(75) + fm.ascent() + fm.tightBoundingRect(lbl3DTitle_->caption()).bottom() + 1 + px(20) + 2;
+        lbl3DTitle_->setGeometry(px(1260), px(120), px(6015), std::max(px(435), needed));
+    }
 
     coRoot_ = new QComboBox(central_);
     coRoot_->setEditable(true);
@@ -84,8 +90,8 @@ frmDhatuRupa::frmDhatuRupa(DhatuToolContext& ctx, QWidget* parent)
     coRoot_->setGeometry(px(1260), px(630), px(1815), px(405));
     auto* keys = new KeyFilter(ChordTableId::LowerCase, this);
     keys->attach(coRoot_);
-    if (QLineEdit* edit = coRoot_->lineEdit())
-        connect(edit, &QLineEdit::cursorPositionChanged, this, [] {});
+    // Coming into the root box selects its text, so a new root replaces it.
+    coRoot_->installEventFilter(this);
 
     frData_ = new QFrame(central_);
     frData_->setGeometry(px(3180), px(540), px(8415), px(495));
@@ -110,25 +116,52 @@ frmDhatuRupa::frmDhatuRupa(DhatuToolContext& ctx, QWidget* parent)
     frButton_->setGeometry(px(1260), px(1020), px(1815), px(7035));
     QFont buttonFont = ctx_.display.romanFont();
     buttonFont.setPointSize(12);
+    // The screen font stands taller than the design's: the column keeps the design's proportions
+    // but grows, so that every caption, with its lowest copy 45 twips down, ends above the bevel
+    // of a heading (2 pixels wide, 20 twips above its bottom edge).
+    const QFontMetrics fm(buttonFont);
+    int inkBottom = 0;
+    for (const TenseButton& t : kTenseButtons)
+        inkBottom = std::max(inkBottom, fm.ascent() + fm.tightBoundingRect(romanDisplayText(t.caption)).bottom());
+    const int needed = px(45) + inkBottom + 1 + px(20) + 2;
+    const double scale = std::max(1.0, needed / static_cast<double>(px(345)));
+    auto scaled = [&](int twips) { return static_cast<int>(std::lround(px(twips) * scale)); };
+    std::vector<lbl3D*> headings;
+    std::vector<lbl3D*> items;
     for (const TenseButton& t : kTenseButtons) {
         auto* b = new lbl3D(frButton_);
+        (t.heading ? headings : items).push_back(b);
+        tenseButtons_.push_back(b);
         b->setCaption(romanDisplayText(t.caption));
         b->setFont(buttonFont);
         b->setFont3D(2);
         if (t.heading) {
             b->setForeColor(oleRgb(224, 0, 0));
             b->setShadeColor(oleRgb(255, 255, 192));
-            b->setGeometry(px(120), px(t.top), px(1575), px(345));
+            b->setGeometry(px(120), scaled(t.top), px(1575), scaled(345));
         } else {
             b->setForeColor(oleRgb(0, 0, 128));
             b->setShadeColor(oleRgb(255, 255, 255));
             b->setBorderShade(0);
-            b->setGeometry(px(360), px(t.top), px(1335), px(345));
+            b->setGeometry(px(360), scaled(t.top), px(1335), scaled(345));
         }
         // Each button overlaps the top of the next: the earlier one stays in front, so the dots
         // below its letters (ṭ, ṅ) are not covered.
         b->lower();
     }
+    // The buttons reach as far right as their longest caption needs; the frame and the root box
+    // above it grow with them.
+    int right = px(120 + 1575);
+    for (lbl3D* b : headings)
+        right = std::max(right, px(120) + b->sizeHint().width());
+    for (lbl3D* b : items)
+        right = std::max(right, px(360) + b->sizeHint().width());
+    for (lbl3D* b : headings)
+        b->resize(right - px(120), b->height());
+    for (lbl3D* b : items)
+        b->resize(right - px(360), b->height());
+    frButton_->resize(right + px(120), frButton_->height());
+    coRoot_->resize(frButton_->width(), coRoot_->height());
 
     frResult_ = new QFrame(central_);
     frResult_->setFrameShape(QFrame::StyledPanel);
@@ -301,6 +334,21 @@ void frmDhatuRupa::resizeEvent(QResizeEvent* e)
 } // namespace morvena
 
 namespace morvena {
+
+bool frmDhatuRupa::eventFilter(QObject* watched, QEvent* event)
+{
+    if (coRoot_ && watched == coRoot_ && event->type() == QEvent::FocusIn && coRoot_->lineEdit()) {
+        // After the focus change has run its course: a mouse press that brought the focus would
+        // otherwise place the caret over the selection.
+        QLineEdit* edit = coRoot_->lineEdit();
+        edit->selectAll();
+        QTimer::singleShot(0, edit, [edit] {
+            if (edit->hasFocus())
+                edit->selectAll();
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void frmDhatuRupa::showEvent(QShowEvent* e)
 {

@@ -44,10 +44,13 @@ public:
     QAction* dhatupathaAction() const { return mDhatu_; }
     QComboBox* rootBox() const { return coRoot_; }
     lbl3D* title() const { return lbl3DTitle_; }
+    // The tense buttons from the top: headings and tense items.
+    const std::vector<lbl3D*>& tenseButtons() const { return tenseButtons_; }
 
 protected:
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitTenseTables();
@@ -60,6 +63,7 @@ private:
     lbl3D* lblDat_ = nullptr;
     std::array<QLabel*, 5> barLabels_{}; // Ref, Meaning, Pada, Vikarana, It
     QFrame* frButton_ = nullptr;
+    std::vector<lbl3D*> tenseButtons_;
     QFrame* frResult_ = nullptr;
     std::array<lbl3D*, 2> lbl3DTense_{};
     std::array<GridAdapter*, 2> fgTense_{};
