@@ -197,6 +197,13 @@ LoadOutcome SutraCorpus::open(const std::filesystem::path& sutraFilePath, std::u
                         + std::to_string(fileSize) + " bytes long, more than a sūtra file can be ("
                         + std::to_string(sizeLimit) + " bytes).");
 
+    // Only a regular file is read: a pipe or a device by the name would hold the program up.
+    std::error_code typeError;
+    const auto type = std::filesystem::status(sutraFilePath, typeError).type();
+    if (!typeError && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found)
+        return fail(LoadStatus::Damaged, std::string(kDamagedTitle),
+                    "The sūtra file " + sutraFilePath.string() + " is damaged and cannot be read:\nit is not a regular file.");
+
     std::FILE* f = std::fopen(sutraFilePath.c_str(), "rb");
     if (!f) {
         const int err = errno;

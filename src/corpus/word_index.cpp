@@ -134,6 +134,15 @@ void parseWordIndex(std::string_view text, WordIndex& index)
 
 bool loadWordIndex(const std::filesystem::path& path, WordIndex& index, std::string* error, std::uint64_t sizeLimit)
 {
+    // Only a regular file is read: a pipe or a device by the name would hold the program up.
+    std::error_code typeError;
+    const auto type = std::filesystem::status(path, typeError).type();
+    if (!typeError && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
+        if (error)
+            *error = "Error loading Index File: " + std::string(kWordIndexFileName) + "\n" + path.string()
+                + " is not a regular file; it was not read";
+        return false;
+    }
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         if (error)

@@ -123,6 +123,43 @@ TEST(OversizedFiles, AreRefusedBeforeTheyAreRead)
     EXPECT_NE(container.lastError().find("dhatupatha.cse"), std::string::npos) << container.lastError();
 }
 
+// A pipe by the name of any data file is refused at once, never waited on. The readers run in a
+// child process, so a reader that waits fails the test instead of hanging it.
+TEST(OnlyRegularFiles, PipesByTheNamesOfDataFilesAreRefused)
+{
+    ScratchDir dir;
+    for (const char* name : {"sutra.pni", "rurire.idx", "rurire.ini", "dhatupatha.cse"})
+        ASSERT_EQ(::mkfifo((dir.path() / name).c_str(), 0644), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int faults = 0;
+        SutraCorpus corpus;
+        faults += corpus.open(dir.path() / "sutra.pni").ok();
+        WordIndex index;
+        faults += loadWordIndex(dir.path() / "rurire.idx", index);
+        IniFile ini;
+        faults += ini.load(dir.path() / "rurire.ini");
+        UcfContainer container;
+        faults += container.loadCompFile(dir.path() / "dhatupatha.cse");
+        ::_exit(faults);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 1000 && done == 0; ++i) {
+        done = ::waitpid(child, &status, WNOHANG);
+        if (done == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (done == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "a reader waited on a pipe";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a pipe was read as a file";
+}
+
 TEST(OversizedFiles, LimitsCanBeLoweredAndAreExact)
 {
     ScratchDir dir;

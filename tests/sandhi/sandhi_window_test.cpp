@@ -304,3 +304,31 @@ TEST_F(SandhiWindowTest, LayoutFollowsTheWindowAndTheSplitter)
     w->resize(400, 300);
     EXPECT_EQ(w->layoutTwips().frSandhi, before.frSandhi);
 }
+
+// What the user made is never replaced behind their back: a read-only results file is not saved
+// over, and an examples file that could not be read is not written; each says why.
+TEST_F(SandhiWindowTest, ReadOnlyAndUnreadableFilesAreNotReplaced)
+{
+    fs::create_directories(dir / "program" / "sandhi.smp"); // the shipped examples cannot be read
+    frmSandhi* w = open();
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_NE(prompter.asked[0].text.find("could not be read"), std::string::npos);
+    type(w, QStringLiteral("deva + indra"));
+    w->mAdd->trigger();
+    ASSERT_EQ(prompter.asked.size(), 2u);
+    EXPECT_NE(prompter.asked[1].text.find("not added"), std::string::npos) << prompter.asked[1].text;
+    EXPECT_FALSE(fs::exists(dir / "user" / "sandhi.smp"));
+    EXPECT_EQ(w->coFirst->count(), 0);
+
+    enter(w);
+    ASSERT_TRUE(writeFileBytes(dir / "mine.srf", "0x//A1\xA0y\\\\\\-\\\\~\\"));
+    fs::permissions(dir / "mine.srf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    dialogs.answers = {QString::fromStdString((dir / "mine.srf").string())};
+    w->mSandhiSaveAs->trigger();
+    ASSERT_EQ(prompter.asked.size(), 3u);
+    EXPECT_EQ(prompter.asked[2].text.rfind("Unable to Save ", 0), 0u);
+    EXPECT_NE(prompter.asked[2].text.find("read-only"), std::string::npos) << prompter.asked[2].text;
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(dir / "mine.srf", bytes));
+    EXPECT_EQ(bytes, "0x//A1\xA0y\\\\\\-\\\\~\\");
+}
