@@ -138,6 +138,15 @@ frmAbout::frmAbout(Prompter& prompter, QWidget* parent) : QDialog(parent), promp
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setGeometry(twipsRect(4890, 3930, 1125, 345));
     cmdSysInfo->setAutoDefault(false);
+    // The buttons are as wide as the longer caption needs ("&System Info..." in the desktop's font is
+    // wider than its place), their right edges where they stand; the notice gives way on its right.
+    const int buttonRight = cmdOK->geometry().right();
+    const int buttonWidth = std::max({cmdOK->width(), cmdSysInfo->width(), cmdOK->sizeHint().width(),
+                                      cmdSysInfo->sizeHint().width()});
+    cmdOK->setGeometry(buttonRight + 1 - buttonWidth, cmdOK->y(), buttonWidth, cmdOK->height());
+    cmdSysInfo->setGeometry(buttonRight + 1 - buttonWidth, cmdSysInfo->y(), buttonWidth, cmdSysInfo->height());
+    lblDisclaimer->resize(std::min(lblDisclaimer->width(), cmdOK->x() - lblDisclaimer->x() - twipsToPixels(150)),
+                          lblDisclaimer->height());
     connect(cmdOK, &QPushButton::clicked, this, [this] { hide(); });
     connect(cmdSysInfo, &QPushButton::clicked, this, [this] { startSysInfo(prompter_); });
 
@@ -164,6 +173,9 @@ void frmAbout::Form_Load()
     llblURL->setUrl(QStringLiteral("https://github.com/ambuda-org/vidyut"));
     lblDisclaimer->setText(QStringLiteral("Copy and share Morvena only together with its licence notices and "
                                           "those of the data it carries."));
+    // A wrapping label is at least as tall as its lines in the desktop's font.
+    for (QLabel* l : {lblDescription, lblDesc, lblDisclaimer})
+        l->resize(l->width(), std::max(l->height(), l->heightForWidth(l->width())));
 }
 
 void frmAbout::reject()

@@ -45,8 +45,8 @@ void IntroShowLauncher::loadIntro(QWidget* browser)
     const double dpi = screen && screen->logicalDotsPerInchX() > 0 ? screen->logicalDotsPerInchX() : kDefaultDpi;
     s.twipsPerPixel = twipsPerPixel(dpi);
     s.defaultFont = QApplication::font();
-    // The project's version carries no build number of its own.
-    s.versionCaption = introVersionCaption(kVersionMajor, kVersionMinor, 0);
+    // The same numbers as the About box's version line.
+    s.versionCaption = introVersionCaption(kVersionMajor, kVersionMinor, kVersionRevision);
     if (state_) {
         s.dvnFamily = QString::fromStdString(state_->display.dvnFamily);
         s.romanFamily = QString::fromStdString(state_->display.romanFamily);

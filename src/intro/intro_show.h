@@ -58,6 +58,7 @@ public:
     // A double-click: while the show runs (or is held), ends it at once.
     void doubleClick();
 
+    const IntroSettings& settings() const { return s_; }
     Phase phase() const { return phase_; }
     std::int64_t dueMs() const { return due_; }
     const QImage& stage() const { return stage_; }

@@ -1,7 +1,15 @@
 #include "shell/shell_fixtures.h"
 
+#include "intro/desktop_capture.h"
 #include "intro/frm_about.h"
+#include "intro/frm_splash.h"
+#include "intro/intro_launcher.h"
+#include "intro/show_running.h"
+#include "platform/sound.h"
+#include "support/clipped_text.h"
 #include "version.h"
+
+#include <QRegularExpression>
 
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +36,45 @@ TEST(AboutBox, VersionLineFromTheVersionAndTheBuildDate)
     };
     for (const Case& c : cases)
         EXPECT_EQ(aboutVersionLine(c.major, c.minor, c.revision, c.date), c.line);
+}
+
+// The intro's version caption and the About box's version line name the same build.
+TEST(AboutBox, IntroAndAboutNameTheSameBuild)
+{
+    setShowRunning(false);
+    QWidget browser;
+    SilentSoundPlayer sound;
+    DrawnCapture capture;
+    IntroShowLauncher launcher(&sound, &capture);
+    launcher.loadIntro(&browser);
+    ASSERT_NE(launcher.window(), nullptr);
+    const QString intro = launcher.window()->intro().settings().versionCaption;
+    ScriptedPrompter prompter;
+    frmAbout about(prompter);
+    const QString line = about.lblVersion->text();
+
+    const auto introMatch = QRegularExpression(QStringLiteral("^Version: (\\d+)\\.(\\d+)  build: (\\d+)$")).match(intro);
+    const auto aboutMatch = QRegularExpression(QStringLiteral("^Version (\\d+)\\.(\\d+) Build: (\\d+)")).match(line);
+    ASSERT_TRUE(introMatch.hasMatch()) << intro.toStdString();
+    ASSERT_TRUE(aboutMatch.hasMatch()) << line.toStdString();
+    for (int part = 1; part <= 3; ++part)
+        EXPECT_EQ(introMatch.captured(part), aboutMatch.captured(part)) << part;
+    EXPECT_EQ(aboutMatch.captured(3).toInt(), kVersionRevision);
+    launcher.window()->close();
+}
+
+// Every caption of the box stands whole: the button "System Info..." too.
+TEST(AboutBox, EveryTextFits)
+{
+    ScriptedPrompter prompter;
+    frmAbout about(prompter);
+    about.show();
+    EXPECT_EQ(clippedTexts(&about), std::vector<std::string>{});
+    // The buttons keep their right edges and lie clear of the notice.
+    EXPECT_EQ(about.cmdOK->geometry().right(), about.cmdSysInfo->geometry().right());
+    EXPECT_LE(about.cmdOK->geometry().right(), about.width() - 8);
+    EXPECT_LT(about.lblDisclaimer->geometry().right(), about.cmdOK->x());
+    EXPECT_LT(about.lblDisclaimer->geometry().right(), about.cmdSysInfo->x());
 }
 
 TEST(AboutBox, SystemInformationIsUnavailableOnLinux)
