@@ -17,7 +17,7 @@ constexpr char kNbsp = '\xA0';
 // Column names and widths of the Dhātupāṭha table (Roman bytes: á, ý).
 constexpr std::string_view kDhatuColumns =
     "Code,Anta,Dh\xE1tu,Root,Dh\xE1tu1,Root1,Dh\xE1tup\xE1\xFDha,Text,Meaning,Pada,It,IdxAnta,IdxRoot";
-constexpr std::string_view kDhatuWidths = "600,700,1200,1200,1400,1400,2400,2400,2400,600,700,0,0";
+constexpr std::string_view kDhatuWidths = "700,700,1200,1300,1400,1500,2400,2400,2400,700,700,0,0";
 
 constexpr std::string_view kUpadhatuHeader = "Code,Upadesa,Root,Upasarga,Sl,English,Reference,Hindi,Ref";
 

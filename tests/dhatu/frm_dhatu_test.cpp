@@ -20,6 +20,7 @@
 #include "platform/twips.h"
 #include "dhatu/dhatu_fixture.h"
 #include "script/display_codec.h"
+#include "support/text_fit.h"
 #include "tools/lexicon/frm_dhatu.h"
 #include "tools/lexicon/frm_usarga.h"
 
@@ -74,6 +75,30 @@ TEST_F(DhatuWindow, AllRootsThenOneGana)
     EXPECT_EQ(g->dataRowCount(), 2229);
     EXPECT_GT(g->columnWidthTwips(13), 0);
     delete w;
+}
+
+TEST_F(DhatuWindow, CaptionsButtonsAndShortColumnsAreWhole)
+{
+    for (QSize size : {QSize(1600, 950), QSize(1024, 720)}) {
+        frmDhatu* w = open();
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(size);
+        QTest::qWait(0);
+        GridAdapter* g = w->grid();
+        for (int i = 0; i < 12; ++i)
+            EXPECT_TRUE(captionFits(w->ganaButton(i))) << size.width();
+        EXPECT_TRUE(captionFits(w->headingLabel()));
+        EXPECT_TRUE(captionFits(w->statusLabel()));
+        for (int button : {0, 3, 10}) {
+            w->lbl3DButton_Click(button);
+            EXPECT_TRUE(captionFits(w->titleLabel())) << size.width();
+            EXPECT_TRUE(captionFits(w->vikaranaLabel())) << size.width();
+            // Sl, Ref, the four root columns, Gana, Vikarana, Pada and It.
+            for (int c : {1, 2, 4, 5, 6, 7, 11, 12, 13, 14})
+                EXPECT_TRUE(columnFits(g, c)) << "button " << button;
+        }
+        delete w;
+    }
 }
 
 TEST_F(DhatuWindow, RootTreesFollowTheGrid)

@@ -22,12 +22,19 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSet>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <cmath>
 
 namespace morvena {
 
 namespace {
+
+// The pixels a grid cell leaves beside its text.
+constexpr int kCellTextMarginPx = 5;
 
 QString roman(std::string_view bytes)
 {
@@ -99,10 +106,25 @@ frmDhatu::frmDhatu(DhatuToolContext& ctx, QWidget* parent)
         b->setFont(capFont);
         b->setFont3D(2);
         b->setAlignment(i == 0 ? 2 : 0);
-        b->setGeometry(px(120), px(240 + i * (435 + 120)), px(1695), px(435));
         connect(b, &lbl3D::clicked, this, [this, i] { lbl3DButton_Click(i); });
         buttons_[i] = b;
         setButtonLook(i, false);
+    }
+    // The buttons are as wide as the longest gaṇa name needs and as tall as the screen font needs
+    // (the caption's lowest copy lies 45 twips down, above the bevel 20 twips from the bottom
+    // edge); the frame and the heading over it grow with them.
+    {
+        const QFontMetrics fm(capFont);
+        int w = px(1695);
+        int h = px(435);
+        for (lbl3D* b : buttons_) {
+            w = std::max(w, b->sizeHint().width());
+            h = std::max(h, px(45) + fm.ascent() + fm.tightBoundingRect(b->caption()).bottom() + 1 + px(20) + 2);
+        }
+        for (int i = 0; i < 12; ++i)
+            buttons_[i]->setGeometry(px(120), px(240) + i * (h + px(120)), w, h);
+        frButton_->resize(w + px(240), frButton_->height());
+        lbl3DCapa_->resize(frButton_->width(), lbl3DCapa_->height());
     }
 
     lbl3DStat_ = new lbl3D(frDhatu_);
@@ -246,6 +268,7 @@ void frmDhatu::fillDhatuPatha(const std::string& dCods)
         ctx_.dhatuGridBuilt = false;
 
     fgDhatu_->setUpdatesEnabled(false);
+    bool headerBuilt = false;
     findRow_ = 0; // the rows and their marks are made anew
     selMarkRow_ = 0;
     const int columns = fill.columnCount;
@@ -270,6 +293,7 @@ void frmDhatu::fillDhatuPatha(const std::string& dCods)
             if (header.widths[c])
                 fgDhatu_->setColumnWidthTwips(c, *header.widths[c]);
         }
+        headerBuilt = true;
     }
 
     // Rows: Roman cells as IAST, the Devanagari columns through the glyph decoder in their font.
@@ -292,6 +316,8 @@ void frmDhatu::fillDhatuPatha(const std::string& dCods)
         rows.push_back(std::move(row));
     }
     fgDhatu_->setRows(std::move(rows));
+    if (headerBuilt)
+        fitShortColumns();
 
     // The trees of the roots-and-meanings window, with their upasarga branches.
     frmUSarga* roots = ctx_.rootsWindow();
@@ -333,6 +359,37 @@ void frmDhatu::fillDhatuPatha(const std::string& dCods)
     if (!ctx_.hoverTipsOff)
         tmrToolTip_->start();
     ctx_.dhatuGridBuilt = true;
+}
+
+void frmDhatu::fitShortColumns()
+{
+    // The columns of short values (numbers, roots, gaṇa, vikaraṇa, pada, it) grow to their widest
+    // text, title included, where the table's width would cut it; the long entries and meanings
+    // keep theirs.
+    const double dpi = logicalDpi(this);
+    const int headerMargin = 2 * fgDhatu_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, fgDhatu_);
+    const QFontMetrics gridMetrics(fgDhatu_->font());
+    const int columns = fgDhatu_->columnCount();
+    for (int c : {1, 2, 4, 5, 6, 7, kDhatuGanaColumn, kDhatuVikaranaColumn, 13, 14}) {
+        if (c >= columns || fgDhatu_->columnWidthTwips(c) <= 0 || c == cols_.text || c == cols_.meaning)
+            continue;
+        const QVariant hf = fgDhatu_->model()->headerData(c, Qt::Horizontal, Qt::FontRole);
+        int need = QFontMetrics(hf.isValid() ? hf.value<QFont>() : fgDhatu_->font()).horizontalAdvance(fgDhatu_->title(c))
+                   + headerMargin;
+        QSet<QString> seen;
+        for (int r = 1; r <= fgDhatu_->dataRowCount(); ++r) {
+            const GridCell* cell = fgDhatu_->cell(r, c);
+            if (!cell || seen.contains(cell->text))
+                continue;
+            seen.insert(cell->text);
+            const int w = cell->font ? QFontMetrics(*cell->font).horizontalAdvance(cell->text)
+                                     : gridMetrics.horizontalAdvance(cell->text);
+            need = std::max(need, w + kCellTextMarginPx);
+        }
+        const int twips = static_cast<int>(std::ceil((need + 1) * twipsPerPixel(dpi)));
+        if (twips > fgDhatu_->columnWidthTwips(c))
+            fgDhatu_->setColumnWidthTwips(c, twips);
+    }
 }
 
 int frmDhatu::otherColumnsWidth() const

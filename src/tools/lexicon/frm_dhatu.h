@@ -60,6 +60,7 @@ public:
 
     // ---- state, for tests ----
     GridAdapter* grid() const { return fgDhatu_; }
+    lbl3D* headingLabel() const { return lbl3DCapa_; }
     lbl3D* titleLabel() const { return lbl3DCap_; }
     lbl3D* vikaranaLabel() const { return lbl3DCapb_; }
     lbl3D* statusLabel() const { return lbl3DStat_; }
@@ -88,6 +89,7 @@ private:
     void unmarkSelection();
     void closeHoverTip();
     int otherColumnsWidth() const;
+    void fitShortColumns();
 
     DhatuToolContext& ctx_;
     DhatuTable table_;
