@@ -174,13 +174,39 @@ constexpr ClassRow kClasses[] = {
     {"cSup", "su,au,jas,  am,au\xFD,\xFF" "as,\xFD\xE1,ina,bhy\xE1m,bhis,  \xFE" "e,ya,bhy\xE1m,bhyas,  \xFE" "asi,bhy\xE1m,bhyas,  "
              "\xFE" "as,os,\xE1m,  \xFEi,os,sup"},
     {"cPlural", "as,bhis,bhyas,\xE1m,su"},
-    {"sarvanama", "sarva, vi\xFFva, ubha, ubhaya, \xF0" "atara, \xF0" "atama, anya, anyatara, itara, tvat, nema, sima, p\xEDrva, apara"},
+    // The sarvādi gaṇa (1.1.27) as words: "ḍatara" and "ḍatama" stand for the words made with those
+    // suffixes (katara, katama ...); words made with tarap and tamap (priyatara) are no pronouns.
+    // The five of 7.1.25 (ḍatara, ḍatama, anya, anyatara, itara) as words; ekatara is left out by
+    // the vārttika to that sūtra.
+    {"datradi", "katara, yatara, tatara, katama, yatama, tatama, ekatama, anya, anyatara, itara"},
+    // The words 7.1.17 gives śī to: the sarvādi, and the words 1.1.33 makes pronouns optionally in
+    // the nominative plural (the declension derives their plain form beside it).
+    {"sarvanamajasi", "sarva, vi\xFFva, ubha, ubhaya, katara, yatara, tatara, ekatara, katama, yatama, tatama, "
+                      "ekatama, anya, anyatara, itara, tvat, tva, nema, sima, p\xEDrva, para, avara, dak\xFAi\xF5" "a, "
+                      "uttara, apara, adhara, sva, antara, eka, prathama, carama, alpa, ardha, katipaya, dvitaya, tritaya, "
+                      "catu\xFA\xFD" "aya"},
+    {"sarvanama", "sarva, vi\xFFva, ubha, ubhaya, katara, yatara, tatara, ekatara, katama, yatama, tatama, ekatama, "
+                  "anya, anyatara, itara, tvat, tva, nema, sima, p\xEDrva, para, avara, dak\xFAi\xF5" "a, uttara, apara, "
+                  "adhara, sva, antara, eka"},
     {"kavarga", "k,kh,g,gh,\xFE"},
     {"cavarga", "c,ch,j,jh,\xF1"},
     {"thavarga", "\xFD,\xFDh,\xF0,\xF0h,\xF5"},
     {"tavarga", "t,th,d,dh,n"},
     {"pavarga", "p,ph,b,bh,m"},
 };
+
+// The stems that take adḍ in the neuter (7.1.25), from the class table.
+bool isDatradi(const std::string& stem) {
+    static const std::vector<std::string> words = [] {
+        std::vector<std::string> w;
+        for (const ClassRow& row : kClasses)
+            if (std::string(row.name) == "datradi")
+                for (const std::string& item : split(row.members, ','))
+                    w.push_back(trim(item));
+        return w;
+    }();
+    return std::find(words.begin(), words.end(), stem) != words.end();
+}
 
 // The endings the kept it-marker form must be one of.
 const std::string kEndingText = "su,au,jas,  am,au\xFD,\xFF" "as,\xFD\xE1,ina,bhy\xE1m,bhis,  \xFE" "e,ya,bhy\xE1m,bhyas,  \xFE"
@@ -1316,6 +1342,13 @@ void Derivation::applySutraFull() {
         if (!rulePreCond.empty() && !matchPreCond())
             return exitRule();
     }
+    // 7.1.25 gives adḍ for su and am of the neuter of its five, not am (7.1.24).
+    if (ruleSutraNum == "7.1.024" && matchedGender == "N" && isDatradi(entryFirstWord))
+        return exitRule();
+    // After 6.4.143 their stem ends in a consonant (any-ad), so 6.1.69 has no short vowel to
+    // follow: the vocative keeps its final (he anyat).
+    if (ruleSutraNum == "6.1.069" && lower(curGender) == "n" && isDatradi(entryFirstWord))
+        return exitRule();
     // 6.4.8 lengthens only before an n that ends the stem itself or that the ending brought in.
     if (ruleSutraNum == "6.4.008" && !(endsWith(entryFirstWord, "n") && firstWord == entryFirstWord) &&
         !(numAugment && firstWord == entryFirstWord + "n"))
@@ -1893,6 +1926,8 @@ void Derivation::dropLastStep() {
 
 void Derivation::applySutraTable() {
     for (const SutraRule& rule : rules_.rules) {
+        if (asNoun && rule.left.find("@sarvanama") != std::string::npos)
+            continue;
         // A rule whose patterns cannot fit the pair is not loaded at all.
         if (quickReject(rule))
             continue;

@@ -93,6 +93,9 @@ public:
 
     // Set when the pass cap stopped the derivation.
     bool stoppedByCap = false;
+    // Declines the stem as a noun: the rules of pronouns (left pattern "@sarvanama...") are not
+    // tried. The declension sets it for the forms a sūtra makes optionally pronominal.
+    bool asNoun = false;
     // Set by the num augment of the ending (7.1.72), which 6.4.8 lengthens before.
     bool numAugment = false;
 

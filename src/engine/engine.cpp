@@ -1,9 +1,14 @@
 #include "engine/engine.h"
 
 #include "engine/derivation.h"
+#include "engine/kaumudi_numbers.h"
 #include "engine/rule_table.h"
 #include "engine/sound_list.h"
 #include "script/display_codec.h"
+#include "script/shaper.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace morvena {
 
@@ -199,6 +204,114 @@ const Engine& Engine::instance() {
     return engine;
 }
 
+namespace {
+
+// Where a sūtra makes the forms of a pronoun optional, the stem is declined both as a pronoun and
+// as a noun and both forms are offered:
+//   1.1.33  prathama, carama, the words in taya, alpa, ardha, katipaya and nema are pronouns in
+//           the nominative plural optionally (prathame, prathamāḥ); the first six are nouns
+//           everywhere else;
+//   1.1.34  pūrva, para, avara, dakṣiṇa, uttara, apara, adhara; 1.1.35 sva; 1.1.36 antara: the
+//           same in the nominative plural;
+//   7.1.16  for those nine, smāt and smin in the ablative and locative singular are optional
+//           (pūrvasmāt, pūrvāt; pūrvasmin, pūrve).
+enum class PronounUse { Table, Noun, Both };
+struct PronounChoice {
+    PronounUse use = PronounUse::Table;
+    const char* sutra = "";
+    const char* textIast = "";
+};
+
+bool isOneOf(std::string_view stem, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (stem == iastToRoman(w))
+            return true;
+    return false;
+}
+
+PronounChoice pronounChoice(std::string_view stem, Gender gender, int ending) {
+    const bool jas = ending == 3 || ending == 6;
+    const bool masculine = gender == Gender::Masculine;
+    if (isOneOf(stem, {"prathama", "carama", "alpa", "ardha", "katipaya", "dvitaya", "tritaya", "catuṣṭaya"})) {
+        if (jas && masculine)
+            return {PronounUse::Both, "1.1.033", "prathama-carama-tayālpārdha-katipaya-nemāś ca."};
+        return {PronounUse::Noun};
+    }
+    if (isOneOf(stem, {"nema"}) && jas && masculine)
+        return {PronounUse::Both, "1.1.033", "prathama-carama-tayālpārdha-katipaya-nemāś ca."};
+    const bool purvadi = isOneOf(stem, {"pūrva", "para", "avara", "dakṣiṇa", "uttara", "apara", "adhara"});
+    const bool sva = isOneOf(stem, {"sva"});
+    const bool antara = isOneOf(stem, {"antara"});
+    if (!purvadi && !sva && !antara)
+        return {};
+    if (ending == 16 || ending == 22)
+        return {PronounUse::Both, "7.1.016", "pūrvādibhyo navabhyo vā."};
+    if (jas && masculine) {
+        if (purvadi)
+            return {PronounUse::Both, "1.1.034", "pūrva-parāvara-dakṣiṇottarāparādharāṇi vyavasthāyām asaṃjñāyām."};
+        if (sva)
+            return {PronounUse::Both, "1.1.035", "svam ajñāti-dhanākhyāyām."};
+        return {PronounUse::Both, "1.1.036", "antaraṃ bahiryogopasaṃvyānayoḥ."};
+    }
+    return {};
+}
+
+// Joins the noun's form to the pronoun's as an alternative, with a step that cites the sūtra
+// making it optional; the result's steps stay those of the pronominal form.
+void addOptionalForm(FormResult& r, const FormResult& noun, const PronounChoice& choice) {
+    if (noun.stoppedByCap || noun.form.empty() || r.stoppedByCap || r.form.empty())
+        return;
+    std::vector<std::string> forms = r.alternatives();
+    const std::size_t pronominal = forms.size();
+    for (const std::string& f : noun.alternatives())
+        if (std::find(forms.begin(), forms.end(), f) == forms.end())
+            forms.push_back(f);
+    if (forms.size() == pronominal)
+        return;
+    std::string joined;
+    for (const std::string& f : forms)
+        joined += (joined.empty() ? "" : ", ") + f;
+    // A single form ends its brief steps with a row that repeats it; a result with alternatives
+    // has none.
+    if (!r.briefSteps.empty() && r.briefSteps.back().ref.empty() && r.briefSteps.back().rule.empty() &&
+        r.briefSteps.back().samyoga == r.form)
+        r.briefSteps.pop_back();
+    SiddhiStep step;
+    step.samyoga = r.form;
+    step.rule = "v\xE1";
+    step.equation = r.form + "  v\xE1  " + noun.form;
+    step.rupaSiddhi = joined;
+    step.ref = choice.sutra;
+    step.skLk = kaumudiNumbers(choice.sutra);
+    step.sutraE = iastToRoman(choice.textIast);
+    step.sutraD = convertToDvn(step.sutraE);
+    step.ok = true;
+    auto nextLabel = [](const std::vector<SiddhiStep>& steps, const char* number) {
+        char letter = 'A';
+        for (const SiddhiStep& s : steps)
+            if (!s.sl.empty() && s.sl[0] >= 'A' && s.sl[0] < 'Z' && s.sl[0] >= letter)
+                letter = static_cast<char>(s.sl[0] + 1);
+        return std::string(1, letter) + number;
+    };
+    SiddhiStep detail = step;
+    detail.sl = nextLabel(r.detailSteps, "1");
+    r.detailSteps.push_back(detail);
+    SiddhiStep brief = step;
+    brief.ok = false;
+    brief.sl = nextLabel(r.briefSteps, "");
+    r.briefSteps.push_back(brief);
+    r.detailRows.clear();
+    for (const SiddhiStep& s : r.detailSteps)
+        r.detailRows.push_back(packDetailRow(s));
+    r.briefRows.clear();
+    for (const SiddhiStep& s : r.briefSteps)
+        r.briefRows.push_back(packBriefRow(s));
+    r.form = joined;
+    r.shownResult = " " + joined;
+}
+
+} // namespace
+
 FormResult Engine::declineEnding(std::string_view stem, Gender gender, int endingNum) const {
     FormResult r;
     r.endingNum = endingNum;
@@ -209,8 +322,17 @@ FormResult Engine::declineEnding(std::string_view stem, Gender gender, int endin
         r.found = false;
         return r;
     }
+    const PronounChoice choice = pronounChoice(stem, gender, endingNum);
     Derivation d(*rules_);
+    d.asNoun = choice.use == PronounUse::Noun;
     d.runShabda(std::string(stem), genderLetter(gender), endingNum, r);
+    if (choice.use == PronounUse::Both) {
+        FormResult noun = r;
+        Derivation n(*rules_);
+        n.asNoun = true;
+        n.runShabda(std::string(stem), genderLetter(gender), endingNum, noun);
+        addOptionalForm(r, noun, choice);
+    }
     return r;
 }
 

@@ -135,7 +135,7 @@ constexpr RuleRow kRows[] = {
      "@sarvanama(a)", "#sup16(\xFE" "asi),#sup22(\xFEi)", ">", "", "sm\xE1t,smin", "", "", ""},
     {36, "7.1.017", "jasa\xF2 \xFF\xE5.",
      "l\xF2k\xF2\xEB M\xF2\xF2mz",
-     "@sarvanama(a)", "#sup3,6(jas)", ">", "", "\xFF\xE5", "", "", ""},
+     "@sarvanamajasi(a)", "#sup3,6(jas)", ">", "", "\xFF\xE5", "", "m", ""}, // the neuter takes \xFFi (7.1.20)
     {37, "7.1.019", "napu\x9Asak\xE1" "c ca.",
      "r\xF2g\xF2" "fbk\xF2i\xF2\xC0\xF2\xAE\xAE\xF2z",
      "?", "#sup2,5(au),#sup8(au\xFD)", ">", "", "\xFF\xE5", "", "N", ""},
@@ -193,6 +193,12 @@ constexpr RuleRow kRows[] = {
     {55, "8.4.056", "v\xE1'vas\xE1ne.",
      "J\xF2\xF2\xE7J\xF2k\xF2\xF2r\xF2nz",
      "#padanta(jhal*)", "?", "<<", "$", "car*", "", "", ""},
+    // The neuter of katara, katama, anya, anyatara, itara ... takes adḍ for su and am (anyat).
+    {56, "7.1.025", "add\xF0 \xF0" "atar\xE1" "dibhya\xF2 pa\xF1" "cabhya\xF2.", "",
+     "@datradi(a)", "#sup1,4(su),#sup7(am)", ">", "", "ad{\xF0}", "", "N", ""},
+    // Before the ḍit adḍ the last vowel of the stem goes (any + ad).
+    {57, "6.4.143", "\xFD" "e\xF2.", "",
+     "@datradi(a)", "#sup1,4,7(ad)", "<", "", "Null", "", "N", ""},
 };
 
 } // namespace

@@ -13,7 +13,7 @@ using namespace morvena;
 
 TEST(RuleTable, FiftyFiveRowsInTableOrderWithTheirFields) {
     const RuleTable& t = ruleTable();
-    ASSERT_EQ(t.rules.size(), 55u);
+    ASSERT_EQ(t.rules.size(), 57u);
     for (std::size_t i = 0; i < t.rules.size(); ++i) {
         const SutraRule& r = t.rules[i];
         EXPECT_EQ(r.row, static_cast<int>(i) + 1);
@@ -42,7 +42,7 @@ TEST(RuleTable, UsesElevenOperators) {
     std::map<std::string, int> count;
     for (const SutraRule& r : ruleTable().rules)
         ++count[r.op];
-    const std::map<std::string, int> expected = {{">", 18}, {"<", 17}, {"=", 8}, {"=>", 1}, {"<=", 3}, {"x", 1},
+    const std::map<std::string, int> expected = {{">", 19}, {"<", 18}, {"=", 8}, {"=>", 1}, {"<=", 3}, {"x", 1},
                                                  {"<<", 2}, {"<-", 1}, {"&>", 2}, {"<&", 1}, {"<>", 1}};
     EXPECT_EQ(count, expected);
 }
