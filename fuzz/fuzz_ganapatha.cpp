@@ -1,5 +1,5 @@
-// The Gaṇapāṭha reader: arbitrary bytes as ganapatha.tmp, the grid of gaṇas built from them, every
-// header sort, and the word-list popup's arithmetic for every row.
+// The Gaṇapāṭha reader: arbitrary bytes as ganapatha.tmp (a damaged table refused whole), the grid
+// of gaṇas built from them, every header sort, and the word-list popup's arithmetic for every row.
 #include <cstdint>
 #include <numeric>
 #include <string>
@@ -13,7 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace morvena;
     const auto path = fuzz::writeInput(data, size, "ganapatha.tmp");
     const LexiconFileLoad load = loadLexiconFile(path, kGanaLayout, "Ganapatha");
-    const GanaGrid grid = buildGanaGrid(load.table, [](std::string_view h) { return static_cast<int>(h.size()) * 90; });
+    // A table of the wrong shape is refused whole, with the packed file named.
+    if (!load.ok() && (load.message.empty() || !load.table.records().empty()))
+        __builtin_trap();
+    if (load.status == LexiconFileStatus::Damaged && load.message.find("ganapatha.cse") == std::string::npos)
+        __builtin_trap();
+    // The grid copes with any table, of whatever shape: it is built from the bytes as they stand.
+    const LexiconTable table = LexiconTable::parse(std::string_view(reinterpret_cast<const char*>(data), size), kGanaLayout);
+    const GanaGrid grid = buildGanaGrid(table, [](std::string_view h) { return static_cast<int>(h.size()) * 90; });
 
     if (grid.wordLists.size() != grid.rows.size())
         __builtin_trap(); // every gaṇa keeps its place in the word lists

@@ -172,8 +172,8 @@ SandhiExampleStore::Outcome SandhiExampleStore::change(Edit edit, const char* do
 
     std::vector<SandhiPair> current;
     if (!readCurrent(current, &why))
-        return {Change::Refused, notDone + "The examples file could not be read, and a file that was not read is "
-                                           "never written over: " + why};
+        return {Change::Refused, notDone + "The examples file could not be read, so it is not written over:\n\n" + why
+                                     + "."};
     if (isReadOnlyFile(userFile_))
         return {Change::Refused, notDone + "The examples file " + userFile_.string() + " is read-only."};
 
