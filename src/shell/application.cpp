@@ -192,7 +192,6 @@ bool MorvenaApp::Main()
                s_.flags.reloadAfterSave = false;
            }))
         && step("loadIntro", unit([&] { setup_.intro->loadIntro(browser_); }))
-        && step("unpackLexiconFiles", unit([&] { unpackLexiconFiles(); }))
         && step("arrangeSutraForm", unit([&] { browser_->arrangeSutraForm(); }))
         && step("showBrowser", unit([&] { showBrowserStep(); }))
         && step("loadViewOptions", unit([&] {
@@ -346,19 +345,21 @@ bool MorvenaApp::loadSutraFileStep()
     return true;
 }
 
-void MorvenaApp::unpackLexiconFiles()
+std::filesystem::path MorvenaApp::lexiconTable(std::size_t index)
 {
-    // Once per start: each missing working copy is unpacked from its compressed file; a
-    // compressed file that is missing or damaged is skipped without a word.
-    for (const LexiconFile& f : s_.env.lexicon) {
-        if (f.workingCopy.empty() || fileExists(f.workingCopy) || !fileExists(f.compressed))
-            continue;
+    if (index >= s_.env.lexicon.size())
+        return {};
+    const LexiconFile& f = s_.env.lexicon[index];
+    // Once per run: a working copy that is there is used as it is.
+    if (!f.workingCopy.empty() && !fileExists(f.workingCopy) && fileExists(f.compressed)) {
+        BusyCursor busy;
         UcfContainer container;
         // A table never unpacks to more than its kind can hold.
         if (const LexiconLimits* limits = lexiconLimitsFor(f.compressed.stem().string()))
             container.setUnpackLimit(limits->maxBytes);
         container.unpackDataFile(f.compressed, f.workingCopy);
     }
+    return f.workingCopy;
 }
 
 void MorvenaApp::showBrowserStep()

@@ -65,8 +65,8 @@ inline constexpr const char* kStartupSteps[] = {
     "recordDataFolder",    "resetFontFlags",      "setFontSizes",       "checkDvnFont",
     "setBookNames",        "loadBrowser",         "fillSortKeyTable",   "setIndexScript",
     "resetViewSwitches",   "lockDetailPane",      "loadSutraFile",      "endLoading",
-    "loadIntro",           "unpackLexiconFiles",  "arrangeSutraForm",   "showBrowser",
-    "loadViewOptions",     "showCurrentSutra",
+    "loadIntro",           "arrangeSutraForm",    "showBrowser",        "loadViewOptions",
+    "showCurrentSutra",
 };
 
 // Makes a tool window. The window it returns is placed as a child window of the parent window
@@ -124,6 +124,11 @@ public:
     // browser), where the files are, the prompts.
     SutraJumps& jumps();
     DataPaths paths() const { return s_.env.paths(); }
+    // The working copy of lexicon file `index` (in the order of kLexiconNames) that the tools
+    // read. It is unpacked from its compressed file the first time a tool asks for it in this run,
+    // not at start-up; a compressed file that is missing or damaged leaves no working copy, without
+    // a word, as before. Empty when the run has no working folder.
+    std::filesystem::path lexiconTable(std::size_t index);
     Prompter& prompter() { return *setup_.prompter; }
 
     // The per-user folder for settings when none is given: QStandardPaths::AppConfigLocation.
@@ -138,7 +143,6 @@ private:
     void checkRomanFont();
     void loadBrowser();
     bool loadSutraFileStep();
-    void unpackLexiconFiles();
     void showBrowserStep();
     void showCurrentSutra();
     QWidget* makeToolWindow(Command command);

@@ -52,7 +52,6 @@ std::vector<std::string> allSteps()
         "loadSutraFile",     // records, index lists, word lists, the first sūtra
         "endLoading",
         "loadIntro",
-        "unpackLexiconFiles", // once, into the run's own folder
         "arrangeSutraForm",
         "showBrowser",       // the browser, its menus, panes and toolbar
         "loadViewOptions",   // the stored view switches
@@ -223,7 +222,7 @@ TEST(Startup, DamagedSutraFileGivesAClearMessageAndACleanExit)
     }
 }
 
-TEST(Startup, LexiconWorkingCopiesAreUnpackedOnceIntoTheRunFolderAndRemovedAtExit)
+TEST(Startup, LexiconWorkingCopiesAreUnpackedIntoTheRunFolderOnFirstUseAndRemovedAtExit)
 {
     AppRun run;
     putSampleData(run.programDir);
@@ -239,18 +238,28 @@ TEST(Startup, LexiconWorkingCopiesAreUnpackedOnceIntoTheRunFolderAndRemovedAtExi
     const AppEnvironment& env = app.state().env;
     ASSERT_FALSE(env.runDir.empty());
     EXPECT_NE(env.runDir.parent_path(), run.programDir);
+    EXPECT_EQ(env.lexicon[0].compressed, run.programDir / "dhatupatha.cse");
+    // Start-up unpacks nothing: a tool's first use does.
+    for (std::size_t i = 0; i < env.lexicon.size(); ++i)
+        EXPECT_FALSE(fs::exists(env.lexicon[i].workingCopy)) << kLexiconNames[i];
+
+    EXPECT_EQ(app.lexiconTable(0), env.dhatupathaTmp());
     EXPECT_EQ(readAll(env.dhatupathaTmp()), plain);
+    EXPECT_FALSE(fs::exists(env.amarakoshaTmp())); // only what was asked for
+    EXPECT_EQ(app.lexiconTable(3), env.amarakoshaTmp());
     EXPECT_EQ(readAll(env.amarakoshaTmp()), plain);
+    // A missing compressed file leaves no working copy, without a word.
+    EXPECT_EQ(app.lexiconTable(1), env.upadhatuTmp());
+    EXPECT_EQ(app.lexiconTable(2), env.ganapathaTmp());
     EXPECT_FALSE(fs::exists(env.upadhatuTmp()));
     EXPECT_FALSE(fs::exists(env.ganapathaTmp()));
-    EXPECT_EQ(env.lexicon[0].compressed, run.programDir / "dhatupatha.cse");
+    EXPECT_TRUE(app.lexiconTable(4).empty());
     EXPECT_TRUE(run.prompter.asked.empty());
 
-    // A resize does not unpack again: a working copy deleted meanwhile stays deleted.
-    fs::remove(env.dhatupathaTmp());
-    app.browser()->resize(900, 700);
-    app.browser()->arrangeSutraForm();
-    EXPECT_FALSE(fs::exists(env.dhatupathaTmp()));
+    // A working copy that is there is read as it is, not unpacked over.
+    writeAll(env.dhatupathaTmp(), "changed");
+    EXPECT_EQ(app.lexiconTable(0), env.dhatupathaTmp());
+    EXPECT_EQ(readAll(env.dhatupathaTmp()), "changed");
 
     const fs::path runDir = env.runDir;
     app.shutdown();

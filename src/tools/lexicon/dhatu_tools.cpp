@@ -57,9 +57,8 @@ DhatuToolContext& dhatuToolContext(MorvenaApp& app)
         MorvenaApp* a = &app;
         ctx->openDhatupatha = [a] { a->openTool(Command::Dhatupatha); };
     }
-    const DataPaths paths = app.paths();
-    ctx->dhatupathaTmp = paths.lexiconWorkingCopy("dhatupatha");
-    ctx->upadhatuTmp = paths.lexiconWorkingCopy("upadhatu");
+    ctx->dhatupathaTmp = app.lexiconTable(0);
+    ctx->upadhatuTmp = app.lexiconTable(1);
     return *ctx;
 }
 

@@ -48,7 +48,7 @@ void declineInShabdarupa(MorvenaApp& app, const std::string& romanWord, const st
 AmaraIndexPopups* attachAmaraIndex(frmShabda& window, MorvenaApp& app)
 {
     AmaraIndexSetup setup;
-    setup.table = app.state().env.amarakoshaTmp();
+    setup.table = app.lexiconTable(3);
     setup.fonts = lexiconFonts(app);
     setup.prompter = &app.prompter();
     QPointer<frmShabda> w(&window);
@@ -77,7 +77,7 @@ AmaraIndexPopups* attachAmaraIndex(frmShabda& window, MorvenaApp& app)
 QWidget* openGanapathaWindow(MorvenaApp& app)
 {
     GanaWindowSetup setup;
-    setup.table = app.state().env.ganapathaTmp();
+    setup.table = app.lexiconTable(2);
     setup.fonts = lexiconFonts(app);
     setup.jumps = app.browser() ? &app.jumps() : nullptr;
     setup.decline = [&app](const std::string& word, const std::string& genders) {
