@@ -220,7 +220,13 @@ bool writeProfileString(const std::filesystem::path& path, std::string_view sect
     IniFile ini;
     if (!ini.load(path, error))
         return false;
+    const std::string before = ini.text();
     ini.setValue(section, key, value);
+    // A file that holds the value already is left as it is: every start records the data folder,
+    // and a write that changes nothing would only cost the wait for the disk.
+    std::error_code ec;
+    if (ini.text() == before && std::filesystem::exists(path, ec))
+        return true;
     return ini.save(path, error);
 }
 

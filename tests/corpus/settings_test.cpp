@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -148,6 +149,19 @@ TEST_F(SettingsFilesTest, ProfileFunctionsOnFiles)
     fs::create_directories(dir / "folder.ini");
     EXPECT_FALSE(writeProfileString(dir / "folder.ini", "S", "K", "v", &error)) << "a folder is no settings file";
     EXPECT_EQ(readProfileString(dir / "folder.ini", "S", "K", "d"), "d");
+
+    // Writing the value the file holds already leaves the file itself in place (the writer would
+    // rename a new file over it); a changed value replaces it.
+    const auto inode = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto before = inode(ini);
+    ASSERT_TRUE(writeProfileString(ini, "Settings", "Color", "1,2,3"));
+    EXPECT_EQ(inode(ini), before);
+    ASSERT_TRUE(writeProfileString(ini, "Settings", "Color", "4,5,6"));
+    EXPECT_NE(inode(ini), before);
+    EXPECT_EQ(readProfileString(ini, "Settings", "Color"), "4,5,6");
 }
 
 // ---- rurire.ini: the data folder ----
