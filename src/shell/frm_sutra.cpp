@@ -21,6 +21,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,6 +97,13 @@ QIcon toolIcon(const QString& text)
     QFont f = QApplication::font();
     f.setPixelSize(text.size() > 2 ? 8 : 11);
     f.setBold(true);
+    // A sign the program's font lacks (−, ■) comes from DejaVu Sans, where the font system's
+    // search finds it too; naming that font spares the search through every installed family.
+    QFont own = f;
+    own.setStyleStrategy(QFont::NoFontMerging);
+    const QFontMetrics metrics(own);
+    if (!std::all_of(text.begin(), text.end(), [&metrics](QChar c) { return metrics.inFont(c); }))
+        f.setFamilies({f.family(), QStringLiteral("DejaVu Sans")});
     p.setFont(f);
     p.setPen(QColor(0, 0, 125));
     p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, text);
@@ -113,8 +121,6 @@ QRect toPx(const QRectF& t, double dpi)
 frmSutra::frmSutra(ShellState& state, QWidget* parent) : QWidget(parent), s_(state)
 {
     setObjectName(QStringLiteral("frmSutra"));
-    for (Book b : {Book::Astadhyayi, Book::Siddhanta, Book::Laghu})
-        imgDum_[bookIndex(b)] = bookTitleStrip(b);
     imgMainPg = new QLabel(this);
     imgMainPg->setObjectName(QStringLiteral("imgMainPg"));
     imgMainPg->setScaledContents(true);
@@ -141,7 +147,7 @@ void frmSutra::createPanes()
     panel = createSidePanel(picSutra);
     panel.frPanel->setObjectName(QStringLiteral("frPanel"));
     panel.frPanel->setAutoFillBackground(true);
-    panel.imgPnl[1]->setPixmap(imgDum_[0]);
+    panel.imgPnl[1]->setPixmap(titleStrip(Book::Astadhyayi));
 
     frIndex = new QFrame(picSutra);
     frIndex->setObjectName(QStringLiteral("frIndex"));
@@ -203,6 +209,15 @@ void frmSutra::createPanes()
     }
 
     createSavePanel();
+}
+
+const QPixmap& frmSutra::titleStrip(Book book)
+{
+    // Each book's strip is drawn when its book is first shown, not all three at start-up.
+    QPixmap& strip = imgDum_[bookIndex(book)];
+    if (strip.isNull())
+        strip = bookTitleStrip(book);
+    return strip;
 }
 
 void frmSutra::setViewOptions(ViewOptions* options)

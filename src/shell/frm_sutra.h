@@ -246,6 +246,8 @@ private:
     QActionGroup* indexGroup_ = nullptr;
     QActionGroup* sortGroup_ = nullptr;
     QToolButton* searchButton_ = nullptr;
+    // The title strip of a book's side panel, drawn the first time it is asked for.
+    const QPixmap& titleStrip(Book book);
     std::array<QPixmap, 3> imgDum_;
 };
 

@@ -219,7 +219,7 @@ void frmSutra::applyIndexPane()
     }
     frIndex->setVisible(pane_.indexShown());
     const Book book = pane_.checkedBook();
-    panel.imgPnl[1]->setPixmap(imgDum_[bookIndex(book == Book::Anthology ? Book::Astadhyayi : book)]);
+    panel.imgPnl[1]->setPixmap(titleStrip(book == Book::Anthology ? Book::Astadhyayi : book));
     if (shown)
         s_.browser.curListTag = std::string(indexListTag(*shown));
 }
