@@ -7,8 +7,13 @@
 
 #include <random>
 
+#include "intro/intro_show.h"
 #include "intro/lightning.h"
 #include "intro/picture_transitions.h"
+#include "intro/show_running.h"
+
+#include <QApplication>
+#include <chrono>
 
 namespace {
 
@@ -64,5 +69,51 @@ void BM_IntroLightningFlash(benchmark::State& state)
     }
 }
 BENCHMARK(BM_IntroLightningFlash)->Unit(benchmark::kMillisecond);
+
+// The frames of the show itself, from the first transition frame to the landing of the trident on
+// a 1920 × 1080 screen: the frame after the transition (the figure and the overlay pasted, the
+// captions printed) is the time of an iteration; the counter is the worst frame of the whole run.
+// Target: no frame over 16 ms.
+void BM_IntroFrameAfterTransition(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "morvena_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+    morvena::IntroSettings settings;
+    settings.screen = QSize(1920, 1080);
+    settings.dvnFamily = QStringLiteral("Noto Serif Devanagari");
+    settings.romanFamily = QStringLiteral("Noto Serif");
+    settings.versionCaption = morvena::introVersionCaption(1, 0, 0);
+    settings.scrollIt = false;
+    const QImage desktop = picture(Qt::darkCyan);
+    double worst = 0;
+    std::mt19937 rng(3);
+    for (auto _ : state) {
+        morvena::IntroShow show(settings, nullptr, [&rng] { return std::uniform_real_distribution<double>(0, 1)(rng); });
+        show.load(desktop, 0);
+        double afterTransition = 0;
+        for (std::int64_t now = 1000; show.phase() != morvena::IntroShow::Phase::Flight
+                                      && show.phase() != morvena::IntroShow::Phase::Closed && now < 100000;
+             now = std::max(now + 1, show.dueMs())) {
+            const bool inTransition = show.phase() == morvena::IntroShow::Phase::Transition
+                || show.phase() == morvena::IntroShow::Phase::Waiting;
+            const auto start = std::chrono::steady_clock::now();
+            show.step(now);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            worst = std::max(worst, ms);
+            if (inTransition && show.phase() == morvena::IntroShow::Phase::Flight)
+                afterTransition = ms;
+        }
+        state.SetIterationTime(afterTransition / 1000.0);
+        show.doubleClick();
+        morvena::setShowRunning(false);
+    }
+    state.counters["worst_frame_ms"] = worst;
+}
+BENCHMARK(BM_IntroFrameAfterTransition)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -23,27 +24,29 @@ void doTransition(QImage& target, const QImage& source, int posX, int posY, bool
     if (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32 &&
         target.format() != QImage::Format_ARGB32_Premultiplied)
         target = target.convertToFormat(QImage::Format_RGB32);
-    const QImage src = source.isNull() ? QImage() : source.convertToFormat(QImage::Format_RGB32);
-    const int wB = source.width();
+    if (source.isNull())
+        return;
+    const QImage src = source.convertToFormat(QImage::Format_RGB32);
     // The passes stop after the first row of each column when no show runs.
-    const int hB = showRunning ? source.height() : 0;
+    const int rows = showRunning ? src.height() : std::min(1, src.height());
+    // The columns of the source that land inside the target.
+    const int firstX = std::max(0, -posX);
+    const int endX = std::min(src.width(), target.width() - posX);
+    if (firstX >= endX)
+        return;
     BusyCursor busy;
-    // The column x = wB and the row y = hB lie just beyond the source: they read as white and
-    // never paste.
-    for (int x = 0; x <= wB; ++x) {
-        const int tx = posX + x;
-        if (tx < 0 || tx >= target.width())
+    // Row by row over the scan lines: every pasted pixel is opaque in all three formats the
+    // target may have.
+    for (int y = 0; y < rows; ++y) {
+        const int ty = posY + y;
+        if (ty < 0 || ty >= target.height())
             continue;
-        for (int y = 0; y <= hB; ++y) {
-            const int ty = posY + y;
-            if (ty < 0 || ty >= target.height())
-                continue;
-            if (x >= src.width() || y >= src.height())
-                continue;
-            const QRgb s = src.pixel(x, y);
-            if (isNearWhite(s))
-                continue;
-            target.setPixel(tx, ty, qRgb(qRed(s), qGreen(s), qBlue(s)));
+        const QRgb* from = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        QRgb* to = reinterpret_cast<QRgb*>(target.scanLine(ty)) + posX;
+        for (int x = firstX; x < endX; ++x) {
+            const QRgb c = from[x];
+            if (!isNearWhite(c))
+                to[x] = 0xFF000000u | (c & 0x00FFFFFFu);
         }
     }
 }

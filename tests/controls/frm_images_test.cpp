@@ -79,6 +79,43 @@ TEST(Transition, WithoutARunningShowOnlyTheTopRowLands)
     }
 }
 
+// The paste against a pixel-by-pixel account of it, on every target format and at places that
+// cut the source on each side.
+TEST(Transition, PasteMatchesPixelByPixelOnEveryFormatAndPlace)
+{
+    QImage source(7, 5, QImage::Format_ARGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            source.setPixel(x, y, (x + y) % 3 == 0 ? qRgb(250, 250, 250) : qRgba(20 * x, 40 * y, 90, 255));
+    source.setPixel(3, 2, qRgba(200, 10, 10, 128)); // half transparent: pasted as the conversion gives it
+    const auto expected = [&](QImage target, int posX, int posY, bool running) {
+        if (target.format() != QImage::Format_RGB32 && target.format() != QImage::Format_ARGB32 &&
+            target.format() != QImage::Format_ARGB32_Premultiplied)
+            target = target.convertToFormat(QImage::Format_RGB32);
+        const QImage src = source.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < (running ? src.height() : 1); ++y)
+            for (int x = 0; x < src.width(); ++x) {
+                const QPoint t(posX + x, posY + y);
+                if (target.rect().contains(t) && !isNearWhite(src.pixel(x, y)))
+                    target.setPixel(t, qRgb(qRed(src.pixel(x, y)), qGreen(src.pixel(x, y)), qBlue(src.pixel(x, y))));
+            }
+        return target;
+    };
+    const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32,
+                                      QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888};
+    const QPoint places[] = {{2, 3}, {-3, -2}, {8, 6}, {-6, 0}, {0, -4}, {11, 0}, {0, 9}, {-7, 0}};
+    for (QImage::Format format : formats)
+        for (QPoint at : places)
+            for (bool running : {true, false}) {
+                QImage target(12, 9, format);
+                target.fill(QColor(0, 60, 0, 200));
+                const QImage want = expected(target, at.x(), at.y(), running);
+                doTransition(target, source, at.x(), at.y(), running);
+                EXPECT_EQ(target, want) << "format " << format << " at " << at.x() << "," << at.y() << " running "
+                                        << running;
+            }
+}
+
 TEST(PictureStore, PicturesHaveTheirSizesAndWhiteGrounds)
 {
     const frmImages& store = frmImages::instance();
