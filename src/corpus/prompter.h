@@ -7,7 +7,8 @@ namespace morvena {
 // Modal questions and message boxes go through this interface, so that the core asks without
 // knowing about windows and tests can answer with a script. The program's implementation shows a
 // message box; texts are UTF-8.
-enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// SaveDiscardCancel answers Yes for Save and No for Discard.
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, SaveDiscardCancel };
 enum class PromptIcon { None, Information, Question, Warning, Critical };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 

@@ -19,6 +19,8 @@ QMessageBox::StandardButtons standardButtons(PromptButtons b)
         return QMessageBox::Yes | QMessageBox::No;
     case PromptButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case PromptButtons::SaveDiscardCancel:
+        return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -30,6 +32,7 @@ QMessageBox::StandardButton escapeButton(PromptButtons b)
         return QMessageBox::Ok;
     case PromptButtons::OkCancel:
     case PromptButtons::YesNoCancel:
+    case PromptButtons::SaveDiscardCancel:
         return QMessageBox::Cancel;
     case PromptButtons::YesNo:
         return QMessageBox::No;
@@ -87,6 +90,8 @@ std::unique_ptr<QMessageBox> MessagePrompter::makeBox(const PromptRequest& reque
     box->setEscapeButton(escapeButton(request.buttons));
     if (request.buttons == PromptButtons::YesNo || request.buttons == PromptButtons::YesNoCancel)
         box->setDefaultButton(QMessageBox::Yes);
+    else if (request.buttons == PromptButtons::SaveDiscardCancel)
+        box->setDefaultButton(QMessageBox::Save);
     else
         box->setDefaultButton(QMessageBox::Ok);
     return box;
@@ -102,8 +107,10 @@ PromptAnswer MessagePrompter::answerFor(const QMessageBox& box, const QAbstractB
     case QMessageBox::Cancel:
         return PromptAnswer::Cancel;
     case QMessageBox::Yes:
+    case QMessageBox::Save:
         return PromptAnswer::Yes;
     case QMessageBox::No:
+    case QMessageBox::Discard:
         return PromptAnswer::No;
     default:
         return escapeAnswer(buttons);

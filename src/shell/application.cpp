@@ -27,6 +27,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -127,6 +129,7 @@ bool MorvenaApp::Main()
         && step("setParentCaption", unit([&] {
                if (!parent_) {
                    parent_ = std::make_unique<ParentWindow>();
+                   parent_->mayClose = [this] { return mayExit(); };
                    parent_->onClose = [this] { shutdown(); };
                }
                parent_->setWindowTitle(ParentWindow::parentCaption());
@@ -241,6 +244,7 @@ void MorvenaApp::loadBrowser()
     };
     browser_->onSaveAndReload = [this] { saveAndReload(); };
     browser_->onToolCommand = [this](Command command) { openTool(command); };
+    makeWindowMenu();
     for (const auto& [command, tool] : tools_)
         browser_->setCommandAvailable(command, static_cast<bool>(tool.opener));
 
@@ -481,6 +485,78 @@ void MorvenaApp::bringForward(QWidget* window)
         window->show();
     window->raise();
     window->activateWindow();
+}
+
+// ---- leaving the program and the Window menu ----
+
+void MorvenaApp::addExitCheck(std::function<bool()> check)
+{
+    exitChecks_.push_back(std::move(check));
+}
+
+bool MorvenaApp::mayExit()
+{
+    for (const auto& check : exitChecks_)
+        if (check && !check())
+            return false;
+    return true;
+}
+
+void MorvenaApp::addWindowListSource(WindowListSource source)
+{
+    windowSources_.push_back(std::move(source));
+}
+
+void MorvenaApp::makeWindowMenu()
+{
+    QMenuBar* bar = browser_ ? browser_->menuBar() : nullptr;
+    if (!bar || windowMenu_)
+        return;
+    auto* menu = new QMenu(QStringLiteral("&Window"), bar);
+    menu->setObjectName(QStringLiteral("mWindow"));
+    menu->menuAction()->setObjectName(QStringLiteral("mWindow"));
+    // Before Help, as MDI programs place it; hidden until start-up shows the menus.
+    QAction* help = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->objectName() == QLatin1String("mHelp"))
+            help = a;
+    bar->insertMenu(help, menu);
+    menu->menuAction()->setVisible(false);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { fillWindowMenu(); });
+    windowMenu_ = menu;
+    fillWindowMenu();
+}
+
+void MorvenaApp::fillWindowMenu()
+{
+    if (!windowMenu_)
+        return;
+    windowMenu_->clear();
+    int n = 0;
+    for (const WindowListSource& source : windowSources_) {
+        if (!source)
+            continue;
+        for (QWidget* w : source()) {
+            if (!w)
+                continue;
+            ++n;
+            const QString caption = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(w->windowTitle())
+                                           : QStringLiteral("%1 %2").arg(n).arg(w->windowTitle());
+            QAction* a = windowMenu_->addAction(caption);
+            // The window in front carries the check.
+            if (w->isVisible() && w->isActiveWindow()) {
+                a->setCheckable(true);
+                a->setChecked(true);
+            }
+            QPointer<QWidget> target(w);
+            QObject::connect(a, &QAction::triggered, windowMenu_, [this, target] {
+                if (target)
+                    bringForward(target);
+            });
+        }
+    }
+    if (n == 0)
+        windowMenu_->addAction(QStringLiteral("(no window)"))->setEnabled(false);
 }
 
 SutraJumps& MorvenaApp::jumps()

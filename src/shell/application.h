@@ -11,6 +11,7 @@
 #include "shell/search_window.h"
 #include "shell/shell_state.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -120,6 +121,20 @@ public:
     // The window of the command opened last that is still open, or null.
     QWidget* toolWindow(Command command) const;
 
+    // ---- leaving the program and the Window menu ----
+    // A check the program runs before it ends at the user's request (closing the parent window,
+    // File > Exit): false keeps it running. A tool with work that was never saved asks there.
+    void addExitCheck(std::function<bool()> check);
+    // Runs the exit checks in the order added; false as soon as one says stay.
+    bool mayExit();
+    // The windows the parent window's Window menu lists (each chosen there comes forward, shown
+    // again when it was hidden). A source names its windows in the order the menu lists them.
+    using WindowListSource = std::function<std::vector<QWidget*>()>;
+    void addWindowListSource(WindowListSource source);
+    // The Window menu (made with the browser), filled each time it opens.
+    QMenu* windowMenu() const { return windowMenu_.data(); }
+    void fillWindowMenu();
+
     // What the tool windows need: the door into the browser (once start-up has made the
     // browser), where the files are, the prompts.
     SutraJumps& jumps();
@@ -146,6 +161,7 @@ private:
     void showBrowserStep();
     void showCurrentSutra();
     QWidget* makeToolWindow(Command command);
+    void makeWindowMenu();
     void bringForward(QWidget* window);
 
     struct Tool {
@@ -167,6 +183,9 @@ private:
     std::vector<std::string> trace_;
     std::vector<double> stepTimes_;
     std::map<Command, Tool> tools_;
+    std::vector<std::function<bool()>> exitChecks_;
+    std::vector<WindowListSource> windowSources_;
+    QPointer<QMenu> windowMenu_;
     int reselectSutra_ = 0;
     bool shutDown_ = false;
 };

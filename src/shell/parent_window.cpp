@@ -64,6 +64,10 @@ void ParentWindow::showChildWindow(QWidget* window)
 
 void ParentWindow::closeEvent(QCloseEvent* event)
 {
+    if (mayClose && !mayClose()) {
+        event->ignore();
+        return;
+    }
     if (onClose)
         onClose();
     event->accept();

@@ -33,6 +33,9 @@ public:
     // it when minimised and makes it the active child.
     void showChildWindow(QWidget* window);
 
+    // Asked first when the user closes the parent window: false keeps the program running (work
+    // that would be lost and the user chose to stay).
+    std::function<bool()> mayClose;
     // Runs when the user closes the parent window; the program shuts down there.
     std::function<void()> onClose;
 

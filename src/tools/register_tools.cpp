@@ -20,8 +20,8 @@ void registerTools(MorvenaApp& app)
     registerShabdarupa(app);
     registerDhatuTools(app);
     app.registerTool(Command::Ganapatha, openGanapathaWindow);
-    // A new Sandhi window each time; all of them share the examples.
-    app.registerTool(Command::Sandhi, openSandhiWindow, /*manyInstances=*/true);
+    // The current Sandhi window (window 1 the first time); all of them share the examples.
+    registerSandhi(app);
 }
 
 } // namespace morvena

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ TEST(MessagePrompter, ClosingWithoutAButtonAnswersTheEscapeButton)
         {PromptButtons::OkCancel, PromptAnswer::Cancel},
         {PromptButtons::YesNo, PromptAnswer::No},
         {PromptButtons::YesNoCancel, PromptAnswer::Cancel},
+        {PromptButtons::SaveDiscardCancel, PromptAnswer::Cancel},
     };
     for (const Case& c : cases) {
         MessagePrompter prompter;
@@ -41,12 +43,32 @@ TEST(MessagePrompter, ClosingWithoutAButtonAnswersTheEscapeButton)
 
 TEST(MessagePrompter, ReturnsTheButtonClicked)
 {
-    MessagePrompter prompter;
-    prompter.setBeforeExec([](QMessageBox& box) {
-        QTimer::singleShot(0, &box, [&box] { box.button(QMessageBox::No)->click(); });
-    });
+    struct Case {
+        PromptButtons buttons;
+        QMessageBox::StandardButton clicked;
+        PromptAnswer expected;
+    };
+    // Save answers as Yes and Discard as No.
+    const Case cases[] = {
+        {PromptButtons::YesNoCancel, QMessageBox::No, PromptAnswer::No},
+        {PromptButtons::SaveDiscardCancel, QMessageBox::Save, PromptAnswer::Yes},
+        {PromptButtons::SaveDiscardCancel, QMessageBox::Discard, PromptAnswer::No},
+        {PromptButtons::SaveDiscardCancel, QMessageBox::Cancel, PromptAnswer::Cancel},
+    };
+    for (const Case& c : cases) {
+        MessagePrompter prompter;
+        prompter.setBeforeExec([&c](QMessageBox& box) {
+            QTimer::singleShot(0, &box, [&box, &c] { box.button(c.clicked)->click(); });
+        });
+        PromptRequest r;
+        r.text = "Save?";
+        r.buttons = c.buttons;
+        EXPECT_EQ(prompter.ask(r), c.expected) << static_cast<int>(c.clicked);
+    }
+    // Enter saves.
     PromptRequest r;
-    r.text = "Save?";
-    r.buttons = PromptButtons::YesNoCancel;
-    EXPECT_EQ(prompter.ask(r), PromptAnswer::No);
+    r.buttons = PromptButtons::SaveDiscardCancel;
+    const auto box = MessagePrompter().makeBox(r);
+    ASSERT_NE(box->button(QMessageBox::Save), nullptr);
+    EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Save));
 }

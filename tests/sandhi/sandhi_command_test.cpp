@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
@@ -41,7 +43,24 @@ protected:
     frmSutra* browser = nullptr;
 };
 
-TEST_F(SandhiCommand, EachUseOpensANewWindowWithTheShippedExamples)
+// Derives a pair in a window as the user does: typed, then Enter.
+void derive(frmSandhi* w, const char* pair)
+{
+    w->coFirst->setEditText(QString::fromUtf8(pair));
+    w->coFirst->lineEdit()->setFocus();
+    QTest::keyClick(w->coFirst, Qt::Key_Return);
+}
+
+QStringList windowMenuCaptions(MorvenaApp& app)
+{
+    QStringList out;
+    app.fillWindowMenu();
+    for (QAction* a : app.windowMenu()->actions())
+        out << a->text();
+    return out;
+}
+
+TEST_F(SandhiCommand, TheCommandShowsTheCurrentWindowWithItsResultsAfterItWasClosed)
 {
     ASSERT_NE(browser, nullptr);
     QAction* item = browser->action(Command::Sandhi);
@@ -49,22 +68,82 @@ TEST_F(SandhiCommand, EachUseOpensANewWindowWithTheShippedExamples)
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     QApplication::processEvents();
-    auto* first = qobject_cast<frmSandhi*>(run.app->toolWindow(Command::Sandhi));
+    QPointer<frmSandhi> first = qobject_cast<frmSandhi*>(run.app->toolWindow(Command::Sandhi));
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->number(), 1);
     EXPECT_TRUE(first->isWindow()) << "a top-level window beside the parent window";
     EXPECT_TRUE(first->isVisible());
     EXPECT_TRUE(first->isMaximized());
     EXPECT_EQ(first->windowTitle(), QStringLiteral("Sandhi"));
     EXPECT_GE(first->coFirst->count(), 20);
     EXPECT_NE(first->coFirst->findText(QStringLiteral("deva + indra")), -1);
+    derive(first, "deva + indra");
+    ASSERT_EQ(first->lvSandhiResult->topLevelItemCount(), 1);
 
+    // Closing hides the window with its results; the command and the toolbar button show it again.
+    EXPECT_TRUE(first->close());
+    QApplication::processEvents();
+    ASSERT_FALSE(first.isNull()) << "closing must not destroy the results";
+    EXPECT_FALSE(first->isVisible());
     browser->pressToolbarButton(Command::Sandhi);
     QApplication::processEvents();
-    auto* second = qobject_cast<frmSandhi*>(run.app->toolWindow(Command::Sandhi));
+    EXPECT_EQ(run.app->toolWindow(Command::Sandhi), first.data());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->lvSandhiResult->topLevelItemCount(), 1);
+    item->trigger();
+    SandhiTool* tool = run.app->parentWindow()->findChild<SandhiTool*>();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->windows().size(), 1u) << "the command never makes a second window";
+
+    // Open New makes window 2, which the command then shows, until window 1 comes back.
+    frmSandhi* second = tool->newWindowForOpenNew();
     ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
-    EXPECT_EQ(second->coFirst->count(), first->coFirst->count());
+    EXPECT_EQ(second->number(), 2);
+    second->close();
+    first->close();
+    QApplication::processEvents();
+    item->trigger();
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(first->isVisible());
+
+    // The Window menu lists both, hidden or not, and brings back the one chosen.
+    EXPECT_EQ(windowMenuCaptions(*run.app), (QStringList{QStringLiteral("&1 Sandhi"), QStringLiteral("&2 Sandhi")}));
+    run.app->windowMenu()->actions().at(0)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(tool->currentWindow(), first.data());
+    EXPECT_EQ(first->lvSandhiResult->topLevelItemCount(), 1);
     EXPECT_TRUE(run.prompter.asked.empty());
+}
+
+TEST_F(SandhiCommand, EndingTheProgramAsksAboutResultsThatWereNeverSaved)
+{
+    ASSERT_NE(browser, nullptr);
+    // Nothing derived: the program ends without a question.
+    browser->action(Command::Sandhi)->trigger();
+    auto* w = qobject_cast<frmSandhi*>(run.app->toolWindow(Command::Sandhi));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(run.app->mayExit());
+    EXPECT_TRUE(run.prompter.asked.empty());
+
+    derive(w, "deva + indra");
+    w->close(); // hidden, with its results
+    QApplication::processEvents();
+
+    // Cancel: the program goes on, the window back on screen with its results.
+    run.prompter.answers = {PromptAnswer::Cancel};
+    EXPECT_FALSE(run.app->parentWindow()->close());
+    EXPECT_FALSE(run.app->isShutDown());
+    ASSERT_EQ(run.prompter.questionsWith(PromptButtons::SaveDiscardCancel), 1);
+    EXPECT_NE(run.prompter.asked.back().text.find("Sandhi window 1"), std::string::npos);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->lvSandhiResult->topLevelItemCount(), 1);
+
+    // Discard: the program ends.
+    run.prompter.answers = {PromptAnswer::No};
+    EXPECT_TRUE(run.app->parentWindow()->close());
+    EXPECT_TRUE(run.app->isShutDown());
+    EXPECT_EQ(run.prompter.questionsWith(PromptButtons::SaveDiscardCancel), 2);
 }
 
 TEST_F(SandhiCommand, DevaIndraShowsItsStepsInBothGrids)

@@ -115,7 +115,7 @@ protected:
             derived.emplace_back(first, second);
             return fakeSandhi(first, second);
         };
-        s.programDir = dir / "program";
+        s.homeDir = dir / "home";
         s.userExamples = dir / "user" / "sandhi.smp";
         s.shippedExamples = dir / "program" / "sandhi.smp";
         tool = std::make_unique<SandhiTool>(std::move(s));

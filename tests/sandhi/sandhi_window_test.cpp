@@ -153,7 +153,6 @@ TEST_F(SandhiWindowTest, SaveAsksForANameUntilAFileIsOpened)
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(dialogs.asked[0].kind, FileDialogRequest::Kind::Save);
     EXPECT_EQ(dialogs.asked[0].title, QStringLiteral("Save as a Sandhi Results File"));
-    EXPECT_EQ(dialogs.asked[0].initialDir, QString::fromStdString((dir / "program").string()));
     std::string bytes;
     ASSERT_TRUE(readFileBytes(dir / "one.srf", bytes));
     EXPECT_EQ(bytes.rfind("0devendra//A1", 0), 0u);
@@ -183,6 +182,91 @@ TEST_F(SandhiWindowTest, SaveAsksForANameUntilAFileIsOpened)
     EXPECT_EQ(dialogs.asked.size(), 4u);
     EXPECT_EQ(v->resultsFile(), QString());
     EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST(SandhiResultsName, AResultsFileNameEndsInSrf)
+{
+    struct Case {
+        const char* chosen;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"/home/u/mysandhi", "/home/u/mysandhi.srf"},
+        {"/home/u/r.srf", "/home/u/r.srf"},
+        {"/home/u/R.SRF", "/home/u/R.SRF"},
+        {"/home/u/notes.txt", "/home/u/notes.txt.srf"},
+        {"/home/u/v1.2/name", "/home/u/v1.2/name.srf"},
+        {"/home/u/name.srf.bak", "/home/u/name.srf.bak.srf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(withResultsExtension(QString::fromUtf8(c.chosen)), QString::fromUtf8(c.saved)) << c.chosen;
+}
+
+TEST_F(SandhiWindowTest, ANameTypedWithoutTheExtensionIsSavedWithItAndTheDialogsRememberTheFolder)
+{
+    frmSandhi* w = open();
+    type(w, QStringLiteral("deva + indra"));
+    enter(w);
+    fs::create_directories(dir / "work");
+    dialogs.answers = {QString::fromStdString((dir / "work" / "mysandhi").string())};
+    w->mSandhiSave->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    // The first dialog of the run starts in the home folder, never in the program folder.
+    EXPECT_EQ(dialogs.asked[0].initialDir, QString::fromStdString((dir / "home").string()));
+    EXPECT_TRUE(fs::exists(dir / "work" / "mysandhi.srf"));
+    EXPECT_FALSE(fs::exists(dir / "work" / "mysandhi"));
+
+    // Save As, Open and Open New, in this window or another, start where the last file was chosen.
+    frmSandhi* v = open();
+    dialogs.answers = {QString::fromStdString((dir / "work" / "mysandhi.srf").string())};
+    v->mSandhiOpen->trigger();
+    EXPECT_EQ(v->results(), w->results());
+    dialogs.answers = {std::nullopt};
+    w->mSandhiSaveAs->trigger();
+    ASSERT_EQ(dialogs.asked.size(), 3u);
+    for (std::size_t i = 1; i < dialogs.asked.size(); ++i)
+        EXPECT_EQ(dialogs.asked[i].initialDir, QString::fromStdString((dir / "work").string())) << i;
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+TEST_F(SandhiWindowTest, AtTheEndSaveWritesTheResultsAndACancelledSaveKeepsTheProgram)
+{
+    frmSandhi* w = open();
+    frmSandhi* v = open();
+    EXPECT_TRUE(tool->mayExit()); // empty windows: nothing to ask
+    EXPECT_TRUE(prompter.asked.empty());
+    type(v, QStringLiteral("deva + indra"));
+    enter(v);
+    EXPECT_FALSE(w->hasUnsavedResults());
+    EXPECT_TRUE(v->hasUnsavedResults());
+
+    // Save, then the dialog cancelled: stay, the results kept and still unsaved.
+    prompter.answers = {PromptAnswer::Yes};
+    dialogs.answers = {std::nullopt};
+    EXPECT_FALSE(tool->mayExit());
+    ASSERT_EQ(prompter.questionsWith(PromptButtons::SaveDiscardCancel), 1);
+    EXPECT_NE(prompter.asked[0].text.find("Sandhi window 2"), std::string::npos);
+    EXPECT_TRUE(v->hasUnsavedResults());
+
+    // Save with a name: written, and the program may end.
+    const fs::path file = dir / "end.srf";
+    prompter.answers = {PromptAnswer::Yes};
+    dialogs.answers = {QString::fromStdString(file.string())};
+    EXPECT_TRUE(tool->mayExit());
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(v->hasUnsavedResults());
+    EXPECT_TRUE(tool->mayExit());
+    EXPECT_EQ(prompter.questionsWith(PromptButtons::SaveDiscardCancel), 2);
+
+    // Opened from a file: saved; a changed check mark is not.
+    dialogs.answers = {QString::fromStdString(file.string())};
+    w->mSandhiOpen->trigger();
+    EXPECT_FALSE(w->hasUnsavedResults());
+    w->lvSandhiResult->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(w->hasUnsavedResults());
+    prompter.answers = {PromptAnswer::No};
+    EXPECT_TRUE(tool->mayExit());
+    EXPECT_EQ(prompter.questionsWith(PromptButtons::SaveDiscardCancel), 3);
 }
 
 TEST_F(SandhiWindowTest, FilesThatCannotBeReadOrWrittenAreReportedAndNothingIsLost)

@@ -89,7 +89,7 @@ TEST_F(Browser, StartsOnTheFirstSutraWithOneListAndItsLabels)
     const QStringList menus = {QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("S&ort"),
                                QStringLiteral("Sear&ch"), QStringLiteral("&Pratyaharas"),
                                QStringLiteral("Sa&ndhi"), QStringLiteral("Sha&bdarupa"),
-                               QStringLiteral("Dhatu&rupa"), QStringLiteral("&Help")};
+                               QStringLiteral("Dhatu&rupa"), QStringLiteral("&Window"), QStringLiteral("&Help")};
     QStringList shown;
     for (QAction* a : b->menuBar()->actions())
         if (a->isVisible())

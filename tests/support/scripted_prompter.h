@@ -23,11 +23,13 @@ public:
         return a;
     }
     // How many three-way questions (Yes, No, Cancel) were asked.
-    int questions() const
+    int questions() const { return questionsWith(PromptButtons::YesNoCancel); }
+    // How many questions with these buttons were asked.
+    int questionsWith(PromptButtons buttons) const
     {
         int n = 0;
         for (const PromptRequest& r : asked)
-            n += r.buttons == PromptButtons::YesNoCancel ? 1 : 0;
+            n += r.buttons == buttons ? 1 : 0;
         return n;
     }
 };

@@ -46,15 +46,25 @@ QRect toPixels(const QRect& twips, double dpi)
                  twipsToPixels(twips.height(), dpi));
 }
 
+const QString kResultsExtension = QStringLiteral(".srf");
+
 const QString kResultsFilter = QStringLiteral("Sandhi Results File (*.srf)") + QChar(0) + QStringLiteral("*.srf") + QChar(0);
 
 } // namespace
+
+QString withResultsExtension(const QString& path)
+{
+    if (path.endsWith(kResultsExtension, Qt::CaseInsensitive))
+        return path;
+    return path + kResultsExtension;
+}
 
 frmSandhi::frmSandhi(SandhiTool& tool, int number, QWidget* parent)
     : QMainWindow(parent, Qt::Window), tool_(tool), number_(number)
 {
     setObjectName(QStringLiteral("frmSandhi"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    // Closing hides the window with its results (no WA_DeleteOnClose); the Sandhi command and the
+    // Window menu show it again.
     setWindowTitle(QStringLiteral("Sandhi"));
     setFont(tool_.services().display.sansFont(14));
     resize(twipsToPixels(11700), twipsToPixels(6870));
@@ -167,6 +177,7 @@ void frmSandhi::buildControls()
             if (results_[static_cast<std::size_t>(index)].checked != checked) {
                 results_[static_cast<std::size_t>(index)].checked = checked;
                 checkToggled_ = true;
+                unsaved_ = true; // the check marks are kept in the file
             }
         }
     });
@@ -244,6 +255,12 @@ void frmSandhi::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         tool_.setCurrentWindow(this);
+}
+
+void frmSandhi::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    tool_.setCurrentWindow(this);
 }
 
 void frmSandhi::mousePressEvent(QMouseEvent* event)
@@ -391,6 +408,7 @@ void frmSandhi::fillRow(QTreeWidgetItem* row, int index, const SandhiResultItem&
 void frmSandhi::addResult(SandhiResultItem item)
 {
     results_.push_back(std::move(item));
+    unsaved_ = true;
     const QSignalBlocker block(lvSandhiResult);
     auto* row = new QTreeWidgetItem(lvSandhiResult);
     fillRow(row, static_cast<int>(results_.size()), results_.back());
@@ -474,7 +492,7 @@ QString frmSandhi::askForFile(bool save)
     d.Filter = kResultsFilter;
     d.DefaultExt = QStringLiteral("*.srf");
     d.DialogTitle = save ? QStringLiteral("Save as a Sandhi Results File") : QStringLiteral("Open Sandhi Results File");
-    d.InitDir = QString::fromStdString(tool_.services().programDir.string());
+    d.InitDir = QString::fromStdString(tool_.dialogFolder().string());
     d.MaxFileSize = 256;
     d.Max = 256;
     d.FileTitle.clear();
@@ -482,8 +500,14 @@ QString frmSandhi::askForFile(bool save)
         d.ShowSave();
     else
         d.ShowOpen(QStringLiteral("*.*"));
-    const QString path = d.FileName;
+    QString path = d.FileName;
     d.FileName.clear();
+    if (path.isEmpty())
+        return path;
+    // A name typed without the extension gets it, so the Open dialog's filter lists the file.
+    if (save)
+        path = withResultsExtension(path);
+    tool_.rememberDialogFile(toPath(path));
     return path;
 }
 
@@ -491,13 +515,20 @@ bool frmSandhi::saveTo(const QString& path)
 {
     std::string error;
     BusyCursor busy;
-    if (writeSandhiResultsFile(toPath(path), resultsAsListed(), &error))
+    if (writeSandhiResultsFile(toPath(path), resultsAsListed(), &error)) {
+        unsaved_ = false;
         return true;
+    }
     message(QStringLiteral("Unable to Save ") + path + QStringLiteral("\n\n") + QString::fromStdString(error));
     return false;
 }
 
 void frmSandhi::mSandhiSave_Click()
+{
+    saveResults();
+}
+
+bool frmSandhi::saveResults()
 {
     tool_.setCurrentWindow(this);
     // A name chosen in the dialog serves this save only; the next Save asks again.
@@ -505,8 +536,8 @@ void frmSandhi::mSandhiSave_Click()
     if (path.isEmpty())
         path = askForFile(true);
     if (path.isEmpty())
-        return;
-    saveTo(path);
+        return false;
+    return saveTo(path);
 }
 
 void frmSandhi::mSandhiSaveAs_Click()
@@ -526,6 +557,7 @@ bool frmSandhi::readResultsFile(const QString& path)
     setWindowTitle(QStringLiteral("Sandhi - ") + path);
     BusyCursor busy;
     results_ = std::move(items);
+    unsaved_ = false;
     rebuildList();
     // No item of the new list has been shown yet.
     lastShownResult_ = 0;

@@ -6,7 +6,7 @@
 // Rupa-Siddhi (the sūtras applied) in the brief or the detail grid, and choosing the shown item
 // again switches between the two. The results can be saved to a Sandhi Results File and read back
 // into this window or a new one. Any number of Sandhi windows may be open; they share one list of
-// examples.
+// examples. Closing a window only hides it: its results stay until the program ends.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -36,6 +36,9 @@ class SandhiTool;
 class SiddhiViews;
 class cCDialog;
 class GridAdapter;
+
+// A results file's name as it is saved: the name chosen, with ".srf" added when it does not end so.
+QString withResultsExtension(const QString& path);
 
 class frmSandhi : public QMainWindow {
     Q_OBJECT
@@ -84,6 +87,10 @@ public:
     void mSandhiOpenNew_Click();
     void mSandhiSave_Click();
     void mSandhiSaveAs_Click();
+    // Save as the menu runs it; true when the results were written.
+    bool saveResults();
+    // True while the list holds results (or check marks) that no save or open has put in a file.
+    bool hasUnsavedResults() const { return unsaved_; }
     // Reads `fileOpened` into this window; empties it when the file cannot be read.
     void openNew(QString& fileOpened);
     // Reads a results file into this window, replacing its results. False (after a message) when
@@ -113,6 +120,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -141,6 +149,7 @@ private:
     QTreeWidgetItem* currentBeforePress_ = nullptr;
     bool checkToggled_ = false;
     bool draggingSplitter_ = false;
+    bool unsaved_ = false;
     std::uint64_t examplesRevision_ = 0;
 };
 

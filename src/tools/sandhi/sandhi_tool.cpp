@@ -1,5 +1,6 @@
 #include "tools/sandhi/sandhi_tool.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -70,6 +71,64 @@ void SandhiTool::setCurrentWindow(frmSandhi* window)
     current_ = window;
 }
 
+frmSandhi* SandhiTool::commandWindow(QWidget* parent)
+{
+    if (makeNextNew) {
+        makeNextNew = false;
+        return makeWindow(parent);
+    }
+    if (current_)
+        return current_;
+    const std::vector<frmSandhi*> open = windows();
+    if (!open.empty())
+        return open.back();
+    return makeWindow(parent);
+}
+
+bool SandhiTool::mayExit()
+{
+    for (frmSandhi* w : windows()) {
+        if (!w->hasUnsavedResults())
+            continue;
+        // The window comes forward, so the user sees which results the question means.
+        if (w->isHidden())
+            w->show();
+        w->raise();
+        PromptRequest request;
+        request.title = "Sandhi";
+        request.text = "The results of Sandhi window " + std::to_string(w->number()) +
+                       " have not been saved.\n\nSave them before the program ends?";
+        request.buttons = PromptButtons::SaveDiscardCancel;
+        request.icon = PromptIcon::Warning;
+        switch (services_.prompter ? services_.prompter->ask(request) : PromptAnswer::No) {
+        case PromptAnswer::Yes:
+            if (!w->saveResults())
+                return false; // the save was cancelled or failed: the results stay, and so does the program
+            break;
+        case PromptAnswer::No:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+std::filesystem::path SandhiTool::dialogFolder() const
+{
+    if (!lastFolder_.empty())
+        return lastFolder_;
+    if (!services_.homeDir.empty())
+        return services_.homeDir;
+    return std::filesystem::path(QDir::homePath().toStdString());
+}
+
+void SandhiTool::rememberDialogFile(const std::filesystem::path& chosen)
+{
+    if (chosen.has_parent_path())
+        lastFolder_ = chosen.parent_path();
+}
+
 namespace {
 
 SandhiServices servicesOf(MorvenaApp& app)
@@ -86,7 +145,6 @@ SandhiServices servicesOf(MorvenaApp& app)
     if (app.browser())
         s.jumps = &app.jumps();
     const DataPaths paths = app.paths();
-    s.programDir = paths.programDir();
     s.shippedExamples = paths.programFile(kSandhiExamplesFileName);
     const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     s.userExamples = userData.isEmpty() ? s.shippedExamples
@@ -96,15 +154,48 @@ SandhiServices servicesOf(MorvenaApp& app)
 
 } // namespace
 
+namespace {
+
+SandhiTool* sandhiToolOf(MorvenaApp& app)
+{
+    QWidget* owner = app.parentWindow();
+    return owner ? owner->findChild<SandhiTool*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+} // namespace
+
 QWidget* openSandhiWindow(MorvenaApp& app)
 {
     QWidget* owner = app.parentWindow();
-    SandhiTool* tool = owner ? owner->findChild<SandhiTool*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    SandhiTool* tool = sandhiToolOf(app);
     if (!tool) {
         tool = new SandhiTool(servicesOf(app), owner);
-        tool->openNewWindow = [&app] { return qobject_cast<frmSandhi*>(app.openNewTool(Command::Sandhi)); };
+        tool->openNewWindow = [&app, tool] {
+            tool->makeNextNew = true;
+            auto* made = qobject_cast<frmSandhi*>(app.openNewTool(Command::Sandhi));
+            tool->makeNextNew = false;
+            return made;
+        };
     }
-    return tool->makeWindow(owner);
+    return tool->commandWindow(owner);
+}
+
+void registerSandhi(MorvenaApp& app)
+{
+    // The opener runs at every use: it hands back the current window (made the first time) or,
+    // for Open New, a new one.
+    app.registerTool(Command::Sandhi, openSandhiWindow, /*manyInstances=*/true);
+    app.addWindowListSource([&app] {
+        std::vector<QWidget*> out;
+        if (SandhiTool* tool = sandhiToolOf(app))
+            for (frmSandhi* w : tool->windows())
+                out.push_back(w);
+        return out;
+    });
+    app.addExitCheck([&app] {
+        SandhiTool* tool = sandhiToolOf(app);
+        return !tool || tool->mayExit();
+    });
 }
 
 } // namespace morvena

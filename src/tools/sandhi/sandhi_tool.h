@@ -39,7 +39,7 @@ struct SandhiServices {
     SandhiDeriver derive;         // null: Engine::instance().sandhi
     ToolDisplay display;
     SutraJumps* jumps = nullptr;  // null: a step's sūtra cannot be shown in the browser
-    std::filesystem::path programDir;      // where the file dialogs start
+    std::filesystem::path homeDir;         // where the file dialogs start first; empty: the user's home
     std::filesystem::path userExamples;    // the user's sandhi.smp
     std::filesystem::path shippedExamples; // the sandhi.smp shipped beside the program
 };
@@ -68,11 +68,25 @@ public:
     std::function<frmSandhi*()> openNewWindow;
     frmSandhi* newWindowForOpenNew();
 
-    // The windows made so far that are still open, in the order made.
+    // The windows made so far, in the order made (window 1 first). Closing a window only hides
+    // it, with its results.
     std::vector<frmSandhi*> windows() const;
     // The window the user worked in last (activated or clicked last).
     frmSandhi* currentWindow() const { return current_; }
     void setCurrentWindow(frmSandhi* window);
+    // The window the Sandhi command shows: the current one, or window 1, made now, the first time.
+    frmSandhi* commandWindow(QWidget* parent);
+    // Set while "Open New" has the program make its window: the next window asked for is new.
+    bool makeNextNew = false;
+
+    // Before the program ends: each window holding results that were never saved asks Save,
+    // Discard or Cancel. False when the user cancels (or a save did not happen).
+    bool mayExit();
+
+    // The folder the file dialogs start in: the folder of the last file chosen in one, first the
+    // user's home folder.
+    std::filesystem::path dialogFolder() const;
+    void rememberDialogFile(const std::filesystem::path& chosen);
 
 signals:
     void examplesChangedSignal();
@@ -83,12 +97,17 @@ private:
     std::vector<QPointer<frmSandhi>> windows_;
     QPointer<frmSandhi> current_;
     int lastNumber_ = 0;
+    std::filesystem::path lastFolder_;
 };
 
 class MorvenaApp;
 
-// The opener the application registers for the Sandhi command: a new window each time, over the
-// tool shared by all of them (made with the first window and owned by the parent window).
+// The opener the application registers for the Sandhi command: the current Sandhi window (window 1,
+// made the first time), over the tool shared by all of them (made with the first window and owned
+// by the parent window).
 QWidget* openSandhiWindow(MorvenaApp& app);
+// Registers the Sandhi command, the Sandhi windows in the Window menu and the question at exit
+// about results that were never saved.
+void registerSandhi(MorvenaApp& app);
 
 } // namespace morvena
