@@ -44,6 +44,11 @@ frmSplash::frmSplash(const IntroSettings& settings, SoundPlayer* sound, DesktopC
 {
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // While the show runs it owns the keyboard: every other window of the program is blocked, so
+    // keys and shortcuts typed meanwhile reach neither the browser nor its menus, and a request to
+    // close a blocked window (Alt+F4) is refused.
+    setWindowModality(Qt::ApplicationModal);
+    setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, [this] { pump(); });
@@ -77,9 +82,34 @@ void frmSplash::loadIntro()
     setGeometry(QRect(QPoint(0, 0), size()));
     show_->load(capture_.captureDesktop(size()), now());
     show();
-    raise();
+    comeToFront();
+    // The browser is shown after the intro; without a window manager the window shown last lies on
+    // top, so the intro comes back in front of it.
+    if (browser_)
+        browser_->window()->installEventFilter(this);
     schedule();
 }
+
+void frmSplash::comeToFront()
+{
+    raise();
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool frmSplash::eventFilter(QObject* watched, QEvent* event)
+{
+    if (browser_ && watched == browser_->window() && isVisible() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)) {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                comeToFront();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+
 
 void frmSplash::setAutoTick(bool on)
 {
@@ -147,8 +177,16 @@ void frmSplash::closeEvent(QCloseEvent* e)
         // Closed from outside while the show runs: it ends as a skip does.
         show_->doubleClick();
     }
-    if (browser_)
+    if (browser_) {
+        browser_->window()->removeEventFilter(this);
         browser_->setVisible(true);
+        // The browser takes the keyboard back.
+        QWidget* top = browser_->window();
+        QTimer::singleShot(0, top, [top] {
+            top->raise();
+            top->activateWindow();
+        });
+    }
     e->accept();
 }
 

@@ -3,7 +3,8 @@
 // The intro window `frmSplash`: a borderless window over the whole screen, above every other
 // window, that shows the intro show (intro/intro_show.h) and the flying trident as a shaped child.
 // A click asks the show to stay at its end, a double-click skips it; when the window closes the
-// browser becomes visible.
+// browser becomes visible. While it is open it has the keyboard and blocks the program's other
+// windows.
 
 #include "intro/intro_show.h"
 #include "intro/trident_region.h"
@@ -47,10 +48,13 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void closeEvent(QCloseEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void schedule();
     void placeTrident();
+    // Raised over every window and given the keyboard.
+    void comeToFront();
     std::int64_t now() const;
 
     std::unique_ptr<IntroShow> show_;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QTest>
 
 #include <map>
@@ -268,6 +271,60 @@ TEST(IntroWindow, DoubleClickSkipsAndASecondLoadStartsNothing)
     // Start-up again (after a save): nothing is shown.
     launcher.loadIntro(&browser);
     EXPECT_TRUE(launcher.window() == nullptr || !launcher.window()->isVisible());
+}
+
+// While the show runs the intro has the keyboard and the front: keys and shortcuts meant for the
+// browser (shown after the intro, as start-up does) reach nothing; once the show is skipped the
+// browser has them again.
+TEST(IntroWindow, OwnsTheKeyboardWhileItRuns)
+{
+    setShowRunning(false);
+    QMainWindow browserTop;
+    auto* box = new QLineEdit(&browserTop);
+    browserTop.setCentralWidget(box);
+    int opened = 0;
+    QAction* pratyaharas = browserTop.addAction(QStringLiteral("Pratyaharas"));
+    pratyaharas->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    QObject::connect(pratyaharas, &QAction::triggered, [&opened] { ++opened; });
+
+    SilentSoundPlayer sound;
+    DrawnCapture capture;
+    IntroShowLauncher launcher(&sound, &capture);
+    launcher.loadIntro(box);
+    frmSplash* splash = launcher.window();
+    ASSERT_NE(splash, nullptr);
+    browserTop.show();
+    box->setFocus();
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), splash) << "the browser shown after the intro does not take the front";
+    EXPECT_EQ(QGuiApplication::modalWindow(), splash->windowHandle());
+
+    // Keys typed at the browser's window, and at whatever has the keyboard.
+    auto typeAt = [&](QWindow* w) {
+        QTest::keyClick(w, Qt::Key_X);
+        QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
+    };
+    typeAt(browserTop.windowHandle());
+    if (QGuiApplication::focusWindow())
+        typeAt(QGuiApplication::focusWindow());
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(splash->isVisible());
+
+    QTest::qWait(1300); // the show starts a second after loading
+    ASSERT_TRUE(showRunning());
+    typeAt(browserTop.windowHandle());
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(opened, 0);
+
+    QTest::mouseDClick(splash, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+    EXPECT_EQ(QApplication::activeWindow(), &browserTop) << "the browser has the keyboard back";
+    box->setFocus();
+    typeAt(browserTop.windowHandle());
+    EXPECT_EQ(box->text(), QStringLiteral("x"));
+    EXPECT_EQ(opened, 1);
 }
 
 } // namespace
