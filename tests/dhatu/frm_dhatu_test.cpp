@@ -21,6 +21,7 @@
 #include "dhatu/dhatu_fixture.h"
 #include "script/display_codec.h"
 #include "support/text_fit.h"
+#include "tools/lexicon/dhatu_tools.h"
 #include "tools/lexicon/frm_dhatu.h"
 #include "tools/lexicon/frm_usarga.h"
 
@@ -99,6 +100,54 @@ TEST_F(DhatuWindow, CaptionsButtonsAndShortColumnsAreWhole)
         }
         delete w;
     }
+}
+
+TEST_F(DhatuWindow, RootsWindowTextsAreWholeAtItsDefaultSizes)
+{
+    frmDhatu* w = open();
+    w->lbl3DButton_Click(1);
+    GridAdapter* g = w->grid();
+    int gam = 0;
+    for (int r = 1; r <= g->dataRowCount(); ++r)
+        if (g->text(r, 2) == "1.1137")
+            gam = r;
+    ASSERT_GT(gam, 0);
+    w->fgDhatu_RowDblClick(gam);
+    frmUSarga* roots = ctx_->existingRootsWindow();
+    const double dpi = logicalDpi(roots);
+    // The sizes its first showing gives it on screens of 1600 x 1000 and 1024 x 768.
+    for (QSize screen : {QSize(1600, 1000), QSize(1024, 768)}) {
+        const RootsWindowPlace at = rootsWindowPlace(pixelsToTwips(220, dpi), pixelsToTwips(40, dpi),
+                                                     pixelsToTwips(screen.width(), dpi), pixelsToTwips(screen.height(), dpi));
+        roots->resize(twipsToPixels(at.width, dpi), twipsToPixels(at.height, dpi));
+        for (bool devanagari : {false, true}) {
+            roots->mScript_Click(devanagari);
+            QTreeWidget* tree = roots->tree(roots->visibleTree());
+            roots->tvDhatu_NodeClick(roots->visibleTree(), tree->currentItem()->child(5));
+            EXPECT_EQ(roots->lblUS(1)->text(), "āṅ + gam");
+            for (int i = 0; i < 2; ++i)
+                EXPECT_TRUE(labelFits(roots->lblUS(i))) << screen.width();
+            roots->tvDhatu_NodeClick(roots->visibleTree(), tree->currentItem());
+            QTest::qWait(0);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_TRUE(captionFits(roots->infoLabel(i))) << screen.width();
+            for (int i = 0; i < 2; ++i)
+                EXPECT_TRUE(labelFits(roots->lblUS(i))) << screen.width();
+            for (int c = 0; c < 3; ++c)
+                EXPECT_TRUE(columnFits(roots->fgMeaning(), c)) << screen.width() << " column " << c;
+        }
+        // The verse strip in both scripts: each line whole and inside the strip.
+        for (int tick = 0; tick < 4; ++tick) {
+            roots->tmrTick_Timer();
+            for (int i = 0; i < 2; ++i) {
+                QLabel* line = roots->lblSloka(i);
+                const QRect strip = line->parentWidget()->contentsRect();
+                EXPECT_TRUE(strip.contains(line->geometry())) << screen.width() << " tick " << tick << " line " << i;
+                EXPECT_TRUE(labelFits(line));
+            }
+        }
+    }
+    delete w;
 }
 
 TEST_F(DhatuWindow, RootTreesFollowTheGrid)

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <cmath>
 
 namespace morvena {
 
@@ -162,9 +165,7 @@ frmUSarga::frmUSarga(DhatuToolContext& ctx, QWidget* parent)
     for (int i = 0; i < 2; ++i) {
         lblSloka_[i] = new QLabel(frSloka_);
         lblSloka_[i]->setStyleSheet("color: rgb(0, 0, 192);");
-        QFont f = ctx_.display.dvnFont();
-        f.setPointSizeF(14.25);
-        lblSloka_[i]->setFont(f);
+        lblSloka_[i]->setFont(verseFont());
         lblSloka_[i]->setText(dvn(i == 0 ? first.line1 : first.line2));
         lblSloka_[i]->adjustSize();
     }
@@ -611,7 +612,7 @@ void frmUSarga::tmrTick_Timer()
             f = ctx_.display.romanFont();
             f.setPointSize(std::max(6, ctx_.display.toolFontSize - 2));
         } else {
-            f = ctx_.display.dvnFont();
+            f = verseFont();
         }
         lblSloka_[i]->setFont(f);
         const std::string& text = i == 0 ? lines.line1 : lines.line2;
@@ -623,6 +624,39 @@ void frmUSarga::tmrTick_Timer()
     lblSloka_[1]->move(left, lblSloka_[1]->y());
 }
 
+frmUSarga::VerticalLayout frmUSarga::verticalLayout() const
+{
+    // The design's places, moved down where the screen fonts stand taller than the design's, so
+    // that no caption is cut: the root's data labels (their lowest copy 45 twips down), the titles
+    // over the trees and the grid, and the two verse lines in either script.
+    const double dpi = logicalDpi(this);
+    auto tw = [dpi](int pixels) { return static_cast<int>(std::ceil(pixels * twipsPerPixel(dpi))); };
+    VerticalLayout v;
+    v.infoHeight = std::max(405, 45 + tw(QFontMetrics(lbl3DDhatu_[0]->font()).height()));
+    v.lineTop = std::max(600, 180 + v.infoHeight + 15);
+    v.titleTop = v.lineTop + 120;
+    // The height a label's one line of text takes as the label lays it out.
+    auto lineBox = [](const QFont& f) {
+        return QFontMetrics(f).boundingRect(QRect(0, 0, 1 << 16, 1 << 16), Qt::AlignLeft | Qt::AlignTop, "Ag").height();
+    };
+    v.titleHeight = std::max({220, tw(lineBox(lblUS_[0]->font())), tw(lineBox(lblUS_[1]->font()))});
+    v.treeTop = std::max(940, v.titleTop + v.titleHeight);
+    QFont english = ctx_.display.romanFont();
+    english.setPointSize(std::max(6, ctx_.display.toolFontSize - 2));
+    const int verseH = tw(std::max({QFontMetrics(verseFont()).height(), QFontMetrics(english).height(),
+                                    lblSloka_[0]->height(), lblSloka_[1]->height()}));
+    v.secondVerseTop = std::max(420, 120 + verseH);
+    v.slokaHeight = std::max(855, v.secondVerseTop + verseH + tw(frSloka_->frameWidth()) + 15);
+    return v;
+}
+
+QFont frmUSarga::verseFont() const
+{
+    QFont f = ctx_.display.dvnFont();
+    f.setPointSizeF(14.25);
+    return f;
+}
+
 void frmUSarga::Form_Resize()
 {
     if (isMinimized())
@@ -632,7 +666,8 @@ void frmUSarga::Form_Resize()
     auto tw = [dpi](int pixels) { return pixelsToTwips(pixels, dpi); };
     const int scaleW = tw(width());
     const int scaleH = tw(height());
-    const int slokaH = 855;
+    const VerticalLayout v = verticalLayout();
+    const int slokaH = v.slokaHeight;
     const int frW = scaleW - 120;
     const int frH = scaleH - (slokaH + 80);
     frDhatu_->setGeometry(px(60), 0, px(frW), px(frH));
@@ -649,16 +684,17 @@ void frmUSarga::Form_Resize()
     left[3] = left[2] + wid[2] - 40;
     wid[3] = frW - left[3] - 100;
     for (int i = 0; i < 4; ++i)
-        lbl3DDhatu_[i]->setGeometry(px(left[i]), px(180), px(std::max(wid[i], 100)), px(405));
-    frLine_->setGeometry(px(40), px(600), px(frW - 80), px(60));
-    lblUS_[0]->setGeometry(px(60), px(720), px(2200), px(220));
+        lbl3DDhatu_[i]->setGeometry(px(left[i]), px(180), px(std::max(wid[i], 100)), px(v.infoHeight));
+    frLine_->setGeometry(px(40), px(v.lineTop), px(frW - 80), px(60));
+    lblUS_[0]->setGeometry(px(60), px(v.titleTop), px(2200), px(v.titleHeight));
     const int usLeft = 60 + 2200 + 40;
     const int usW = scaleW - 2200 - 320;
-    lblUS_[1]->setGeometry(px(usLeft), px(720), px(usW), px(220));
-    const int treeH = std::max(frH - 1000, 300);
+    lblUS_[1]->setGeometry(px(usLeft), px(v.titleTop), px(usW), px(v.titleHeight));
+    // The trees and the grid keep their bottom edge where the design puts it.
+    const int treeH = std::max(frH - 1000 - (v.treeTop - 940), 300);
     for (QTreeWidget* tv : tvDhatu_)
-        tv->setGeometry(px(60), px(940), px(2200), px(treeH));
-    fgMeaning_->setGeometry(px(usLeft), px(960), px(usW), px(treeH));
+        tv->setGeometry(px(60), px(v.treeTop), px(2200), px(treeH));
+    fgMeaning_->setGeometry(px(usLeft), px(v.treeTop + 20), px(usW), px(treeH));
 
     const int gridW = usW;
     if (gridW < 4000) {
@@ -675,7 +711,7 @@ void frmUSarga::Form_Resize()
         }
     }
     for (int i = 0; i < 2; ++i)
-        lblSloka_[i]->move(frSloka_->width() / 2 - lblSloka_[0]->width() / 2, px(i == 0 ? 120 : 420));
+        lblSloka_[i]->move(frSloka_->width() / 2 - lblSloka_[0]->width() / 2, px(i == 0 ? 120 : v.secondVerseTop));
     if (!lastData_.empty() && !lastCode_.empty())
         getMeaning(lastData_, lastCode_, lastChild_, lastOthParam_, lastTree_);
 }

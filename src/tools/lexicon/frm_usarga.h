@@ -105,6 +105,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Tops and heights of the window's rows, in twips.
+    struct VerticalLayout {
+        int infoHeight = 405;
+        int lineTop = 600;
+        int titleTop = 720;
+        int titleHeight = 220;
+        int treeTop = 940;
+        int secondVerseTop = 420;
+        int slokaHeight = 855;
+    };
+    VerticalLayout verticalLayout() const;
+    QFont verseFont() const;
     void applyZoom();
     void showTree(int index);
     QFont treeFont(int index) const;
