@@ -1135,6 +1135,7 @@ namespace {
 // does to the right context.
 struct RowFilter {
     bool ready = false;
+    std::string left, right; // the patterns it was worked out from
     bool leftAny = false, rightAny = false;
     std::array<bool, 256> leftLast{}, rightBytes{};
     bool leftSetsContext = false, rightSetsContext = false;
@@ -1180,17 +1181,30 @@ bool selectorEndings(const std::string& pattern, std::array<bool, 25>& endings) 
 } // namespace
 
 void Derivation::applySutra() {
-    if (!currentRule_ || currentRule_->left != ruleLeft || currentRule_->right != ruleRight || !quickReject(*currentRule_))
+    if (fullSearch || !currentRule_ || currentRule_->left != ruleLeft || currentRule_->right != ruleRight || !quickReject(*currentRule_))
         applySutraFull();
 }
 
 bool Derivation::quickReject(const SutraRule& rule) {
-    thread_local std::array<RowFilter, 64> filters;
-    RowFilter* filter = nullptr;
+    // Each rule's quick look is worked out once per thread and kept under the rule it was worked
+    // out from, with the patterns it was made of: a rule of another table, or a rule changed since,
+    // never finds another rule's look.
+    thread_local std::unordered_map<const SutraRule*, RowFilter> filters;
     const std::string& ruleLeft = rule.left;
     const std::string& ruleRight = rule.right;
-    if (rule.row > 0 && rule.row < 64) {
-        filter = &filters[static_cast<std::size_t>(rule.row)];
+    RowFilter* filter = nullptr;
+    {
+        auto it = filters.find(&rule);
+        if (it == filters.end() || it->second.left != ruleLeft || it->second.right != ruleRight) {
+            if (it == filters.end() && filters.size() >= 4096)
+                filters.clear();
+            RowFilter& fresh = filters[&rule];
+            fresh = RowFilter{};
+            fresh.left = ruleLeft;
+            fresh.right = ruleRight;
+            it = filters.find(&rule);
+        }
+        filter = &it->second;
         if (!filter->ready) {
             Derivation scratch(rules_);
             const std::string unset = "\x01";
@@ -1318,6 +1332,12 @@ void Derivation::applySutraFull() {
     rutvaFlag = false;
     leftItemIndex = 0;
     rightElementNum = 0;
+    // 1.3.9 deletes the letters the it-marker rules marked; a pair with no marked letter has
+    // nothing for it to delete (deva + iti stays deveti, its "ti" is no marker).
+    if (ruleRight == "#it" && !has(firstWord, '{') && !has(secondWord, '{')) {
+        rightContext.clear();
+        return exitRule();
+    }
     if (!firstWord.empty() && !matchLeft(false))
         return exitRule();
     if (!secondWord.empty() && !matchRight(false))
@@ -1929,7 +1949,7 @@ void Derivation::applySutraTable() {
         if (asNoun && rule.left.find("@sarvanama") != std::string::npos)
             continue;
         // A rule whose patterns cannot fit the pair is not loaded at all.
-        if (quickReject(rule))
+        if (!fullSearch && quickReject(rule))
             continue;
         loadRule(rule);
         applySutraFull();

@@ -96,6 +96,9 @@ public:
     // Declines the stem as a noun: the rules of pronouns (left pattern "@sarvanama...") are not
     // tried. The declension sets it for the forms a sūtra makes optionally pronominal.
     bool asNoun = false;
+    // Tries every rule in full, without the quick look that passes over the rules whose patterns
+    // cannot fit the pair. The results are the same; the tests compare the two.
+    bool fullSearch = false;
     // Set by the num augment of the ending (7.1.72), which 6.4.8 lengthens before.
     bool numAugment = false;
 
