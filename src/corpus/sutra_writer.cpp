@@ -69,6 +69,7 @@ WriteOutcome writeSutraFileWithBackup(const std::filesystem::path& sutraFile, st
         return out;
     }
 
+    removeStaleTemporaries(target.parent_path()); // what a killed writer left behind
     const std::filesystem::path tmp = sutraWorkingCopyPath(target);
     std::error_code ignored;
     if (!writeFileBytes(tmp, bytes, &why)) {
@@ -90,6 +91,7 @@ WriteOutcome writeSutraFileWithBackup(const std::filesystem::path& sutraFile, st
         out.error = "Cannot replace " + sutraFile.string() + ": " + ec.message();
         return out;
     }
+    syncFolder(target.parent_path());
     out.status = WriteStatus::Ok;
     return out;
 }

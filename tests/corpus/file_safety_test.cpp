@@ -239,6 +239,16 @@ TEST_F(SutraFileRewrite, TheFolderLockOfARunningProcessStopsTheWrite)
     EXPECT_FALSE(fs::exists(dir.path() / std::string(FolderLock::kFileName)));
 }
 
+TEST_F(SutraFileRewrite, AWorkingCopyLeftByAKilledSaveGoesWithTheNextSave)
+{
+    load();
+    const std::string leftover = std::string(kTemporaryPrefix) + std::to_string(kDeadPid) + "-sutra.tmp";
+    dir.write(leftover, "half a file");
+    ASSERT_TRUE(saveEdit().ok());
+    EXPECT_FALSE(fs::exists(dir.path() / leftover));
+    EXPECT_TRUE(fs::exists(dir.path() / "sutra.pn~"));
+}
+
 TEST_F(SutraFileRewrite, AReadOnlyFileIsNotReplaced)
 {
     load();
