@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/message_prompter.h"
 #include "script/display_codec.h"
 #include "shell/shell_fixtures.h"
@@ -178,11 +180,14 @@ TEST(Shabdarupa, RefusedWordsAndTheFeminineShowTheMessage)
     EXPECT_EQ(s.w->wordText(), "marut");
     EXPECT_EQ(s.w->derivationsRun(), 0);
 
-    // A word handed over as feminine falls back to M and is declined at once.
-    s.w->declineWord(roman("deva"), "f");
+    // A word handed over as feminine is refused once; the gender falls back to M and nothing is
+    // declined (masculine forms would not be the feminine word's own).
+    s.w->declineWord(roman("mati"), "f");
     EXPECT_EQ(s.prompter.asked.size(), 5u);
     EXPECT_EQ(s.w->selectedGender(), Gender::Masculine);
-    EXPECT_EQ(s.cell(1).trimmed(), iast("devaḥ"));
+    EXPECT_EQ(s.w->wordText(), "mati");
+    EXPECT_EQ(s.cell(1), "");
+    EXPECT_EQ(s.w->derivationsRun(), 0);
 
     // A stem of the classes with forms of its own: refused with its reason, nothing derived.
     const int runs = s.w->derivationsRun();
@@ -296,11 +301,14 @@ TEST(Shabdarupa, KeysWalkTheTableAndTheHistory)
         Qt::Key key;
         int cell;
     };
+    // Left, Right, Home and End walk the table from the word box; Up and Down walk it when they
+    // reach the window itself (the word box keeps them for the history).
     const Step steps[] = {{Qt::Key_Right, 2}, {Qt::Key_Up, 22}, {Qt::Key_Down, 2}, {Qt::Key_End, 24},
                           {Qt::Key_Down, 24}, {Qt::Key_Right, 24}, {Qt::Key_Home, 1}, {Qt::Key_Up, 1},
                           {Qt::Key_Left, 1}, {Qt::Key_Down, 4}};
     for (const Step& st : steps) {
-        QTest::keyClick(box, st.key);
+        const bool upDown = st.key == Qt::Key_Up || st.key == Qt::Key_Down;
+        QTest::keyClick(upDown ? static_cast<QWidget*>(s.w.get()) : box, st.key);
         EXPECT_EQ(s.w->curCell(), st.cell) << st.key;
     }
     // Esc leaves the table; Up then steps back in the history to rāma, with its forms.
@@ -318,6 +326,100 @@ TEST(Shabdarupa, KeysWalkTheTableAndTheHistory)
     EXPECT_EQ(s.cell(1), "");
     QTest::keyClick(box, Qt::Key_Down); // nothing more
     EXPECT_EQ(s.w->wordText(), "");
+}
+
+TEST(Shabdarupa, UpAndDownStepThroughTheHistoryAlsoWithACellChosen)
+{
+    Shabda s;
+    s.decline("rāma", Gender::Masculine);
+    s.decline("hari", Gender::Masculine);
+    QLineEdit* box = s.w->coAmara->lineEdit();
+    box->setFocus();
+    s.w->lblResult_Click(10);
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(s.w->wordText(), roman("rāma"));
+    EXPECT_EQ(s.w->curCell(), 10) << "the same form of the word reached";
+    EXPECT_EQ(s.cell(10).trimmed(), iast("rāmeṇa"));
+    ASSERT_GT(s.brief().dataRowCount(), 0);
+    EXPECT_TRUE(s.brief().text(1, 1).contains(iast("rāma"))) << s.brief().text(1, 1).toStdString();
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(s.w->wordText(), "hari");
+    EXPECT_EQ(s.w->curCell(), 10);
+    EXPECT_EQ(s.cell(10).trimmed(), iast("hariṇā"));
+    EXPECT_EQ(s.w->derivationsRun(), 2);
+}
+
+// A word typed again with another gender is declined in that gender: the box completes nothing
+// from the history that would bring the earlier entry's gender back.
+TEST(Shabdarupa, AWordTypedAgainGetsTheGenderChosen)
+{
+    Shabda s;
+    s.decline("sarva", Gender::Masculine);
+    QLineEdit* box = s.w->coAmara->lineEdit();
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, "sarva");
+    EXPECT_EQ(s.w->wordText(), "sarva");
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(s.w->pbShabda->hasFocus());
+    QTest::keyClick(s.w->pbShabda, Qt::Key_N);
+    QTest::keyClick(s.w->pbShabda, Qt::Key_Return);
+    EXPECT_EQ(s.w->selectedGender(), Gender::Neuter);
+    EXPECT_EQ(s.cell(1).trimmed(), iast("sarvam"));
+    EXPECT_EQ(s.w->coAmara->count(), 2);
+    EXPECT_TRUE(s.prompter.asked.empty());
+}
+
+TEST(Shabdarupa, BlanksAroundTheStemAreTrimmedBeforeItIsChecked)
+{
+    Shabda s;
+    for (const char* typed : {"deva ", " deva", "  deva  "}) {
+        s.decline(typed, Gender::Masculine);
+        EXPECT_EQ(s.w->wordText(), "deva") << typed;
+        EXPECT_EQ(s.cell(1).trimmed(), iast("devaḥ")) << typed;
+        EXPECT_EQ(s.cell(24).trimmed(), iast("deveṣu")) << typed;
+    }
+    EXPECT_EQ(s.w->derivationsRun(), 1) << "one word, declined once";
+    EXPECT_EQ(s.store->size(), 1);
+    EXPECT_EQ(s.store->find("deva", Gender::Masculine), 1);
+    EXPECT_EQ(s.w->coAmara->count(), 1);
+    EXPECT_TRUE(s.prompter.asked.empty());
+}
+
+// However a word is refused, the table and the grid empty, no cell stays chosen and the refusal
+// shows once.
+TEST(Shabdarupa, ARefusedWordLeavesNoEarlierFormsUnderItsName)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Shabda&)> refuse;
+    };
+    const Case cases[] = {
+        {"nadī by the button", [](Shabda& s) { s.decline("nadī", Gender::Masculine); }},
+        {"pati by the button", [](Shabda& s) { s.decline("pati", Gender::Masculine); }},
+        {"marut by Enter",
+         [](Shabda& s) {
+             s.w->setWordText("marut");
+             QTest::keyClick(s.w->coAmara->lineEdit(), Qt::Key_Return);
+         }},
+        {"latā from the index", [](Shabda& s) { s.w->declineWord(roman("latā"), "f"); }},
+        {"mati from the index", [](Shabda& s) { s.w->declineWord(roman("mati"), "f"); }},
+    };
+    for (const Case& c : cases) {
+        Shabda s;
+        s.decline("sarva", Gender::Masculine);
+        s.w->lblResult_Click(5);
+        ASSERT_GT(s.brief().dataRowCount(), 0);
+        s.w->coAmara->lineEdit()->setFocus();
+        c.refuse(s);
+        EXPECT_EQ(s.prompter.asked.size(), 1u) << c.what;
+        for (int k = 1; k <= 24; ++k)
+            EXPECT_EQ(s.cell(k), "") << c.what << " cell " << k;
+        EXPECT_EQ(s.w->curCell(), 0) << c.what;
+        EXPECT_EQ(s.brief().dataRowCount(), 0) << c.what;
+        EXPECT_EQ(s.detail().dataRowCount(), 0) << c.what;
+        EXPECT_EQ(s.w->derivationsRun(), 1) << c.what;
+    }
 }
 
 TEST(Shabdarupa, TypedLettersUseTheChords)

@@ -161,6 +161,10 @@ void frmShabda::createControls()
     coAmara->setObjectName(QStringLiteral("coAmara"));
     coAmara->setEditable(true);
     coAmara->setInsertPolicy(QComboBox::NoInsert);
+    // No completion from the history: it would put a whole history entry (stem, blanks and its
+    // gender letter) into the box under the typing and decline that entry's gender instead of
+    // the one chosen. The arrow keys step through the history instead.
+    coAmara->setCompleter(nullptr);
     coAmara->setFont(s_.display.romanFont());
     chords_ = new KeyFilter(ChordTableId::LowerCase, this);
     chords_->attach(coAmara);
@@ -490,6 +494,20 @@ void frmShabda::showRefusal(const std::string& text)
     s_.prompter->ask(r);
 }
 
+void frmShabda::refuseWord(const std::string& text)
+{
+    curCell_ = 0;
+    slot_ = 0;
+    clearCells(true);
+    views_->resetBoth();
+    showRefusal(text);
+}
+
+std::string frmShabda::typedStem() const
+{
+    return trimmed(lowerRoman(wordText()));
+}
+
 void frmShabda::genderChanged()
 {
     if (settingGender_)
@@ -550,11 +568,14 @@ void frmShabda::shabdaCommand()
     if (text.empty())
         return;
 
-    const std::string stem = lowerRoman(text);
+    // The word is trimmed once, here: what is checked is what is declined and kept.
+    const std::string stem = typedStem();
     setWordText(stem);
+    if (stem.empty())
+        return;
     const Gender gender = selectedGender();
-    if (const std::optional<std::string> refusal = declineRefusal(trimmed(stem), gender)) {
-        showRefusal(*refusal); // the word stays in the box
+    if (const std::optional<std::string> refusal = declineRefusal(stem, gender)) {
+        refuseWord(*refusal); // the word stays in the box
         coAmara->setFocus();
         return;
     }
@@ -619,6 +640,16 @@ void frmShabda::coAmara_Click()
         const char letter = entry->genders.empty() ? 'm' : entry->genders.back();
         const std::optional<Gender> g = parseGender(std::string_view(&letter, 1));
         setWordText(stem);
+        if (g == Gender::Feminine) {
+            // A feminine word: refused once (the choice of F says so and falls back to M), with
+            // the table emptied. Declining it as masculine would give forms that are not its own.
+            curCell_ = 0;
+            slot_ = 0;
+            clearCells(true);
+            views_->resetBoth();
+            selectGender(Gender::Feminine);
+            return;
+        }
         selectGender(g.value_or(Gender::Masculine));
         skipGenderTip_ = true;
         if (fromIndex_) {
@@ -627,7 +658,7 @@ void frmShabda::coAmara_Click()
         }
     }
 
-    const int cached = s_.store->find(lowerRoman(wordText()), selectedGender());
+    const int cached = s_.store->find(typedStem(), selectedGender());
     if (cached == 0)
         return;
     slot_ = cached;
@@ -686,11 +717,13 @@ bool frmShabda::wordBoxKey(QKeyEvent* e)
         if (endsInDeclinableVowel(trimmed(text)))
             pbShabda->setFocus();
         else
-            showRefusal();
+            refuseWord();
         return true;
     }
+    // Up and Down are the history's, also while a cell is highlighted: the same cell of the word
+    // reached is shown. The other keys of the table walk it.
     const bool tableKey = key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_Left || key == Qt::Key_Right ||
-                          key == Qt::Key_Escape || key == Qt::Key_Up || key == Qt::Key_Down;
+                          key == Qt::Key_Escape;
     if (curCell_ > 0 && tableKey && mods == Qt::NoModifier) {
         this->tableKey(key, mods);
         return true;

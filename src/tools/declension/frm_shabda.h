@@ -137,6 +137,11 @@ private:
     void plainLook(ShabdaCell* cell);
     // The refusal box: text (IAST) or, when empty, the three lines of the domain.
     void showRefusal(const std::string& text = {});
+    // A word that is not declined: the table and the grids are emptied (no earlier word's forms
+    // stay under its name), then the refusal shows.
+    void refuseWord(const std::string& text = {});
+    // The stem in the word box as it is declined: small letters, blanks at both ends trimmed.
+    std::string typedStem() const;
     void genderChanged();
     bool wordBoxKey(QKeyEvent* event);
     bool promptKey(QKeyEvent* event);
