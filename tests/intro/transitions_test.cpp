@@ -148,8 +148,95 @@ TEST(Transitions, RectanglesPerStepAndDirection)
     ASSERT_EQ(r1.size(), 2u);
     EXPECT_EQ(r1[0], (TransCopy{{0, 0, 40, 21}, {0, 9}, true}));
     EXPECT_EQ(r1[1], (TransCopy{{0, 21, 40, 9}, {0, 12}, false}));
-    roll.direction = 4;
-    EXPECT_TRUE(transFrameCopies(roll, 9, w, h, 1).empty()) << "sideways rolls draw nothing";
+    // The second phase: the old picture shrinks back while the new one comes down (or up) whole.
+    EXPECT_EQ(transFrameCopies(roll, 9, w, h, 2),
+              (std::vector<TransCopy>{{{0, 0, 40, 9}, {0, 9}, true}, {{0, 9, 40, 21}, {0, 0}, false}}));
+    roll.direction = 2;
+    EXPECT_EQ(transFrameCopies(roll, 9, w, h, 1),
+              (std::vector<TransCopy>{{{0, 9, 40, 21}, {0, 0}, true}, {{0, 0, 40, 9}, {0, 9}, false}}));
+    EXPECT_EQ(transFrameCopies(roll, 9, w, h, 2),
+              (std::vector<TransCopy>{{{0, 9, 40, 21}, {0, 0}, true}, {{0, 0, 40, 21}, {0, 9}, false}}));
+    for (int phase : {1, 2}) {
+        roll.direction = 4;
+        EXPECT_TRUE(transFrameCopies(roll, 9, w, h, phase).empty()) << "sideways rolls draw nothing";
+        roll.direction = 8;
+        EXPECT_TRUE(transFrameCopies(roll, 9, w, h, phase).empty());
+    }
+}
+
+// The rows of `dest` from `destRow` on equal those of `pic` from `picRow` on, for `count` rows.
+bool sameRows(const QImage& dest, int destRow, const QImage& pic, int picRow, int count)
+{
+    for (int r = 0; r < count; ++r)
+        if (dest.copy(0, destRow + r, dest.width(), 1) != pic.copy(0, picRow + r, pic.width(), 1))
+            return false;
+    return true;
+}
+
+TEST(Transitions, RollComesBackWithTheNewPictureWhole)
+{
+    // 30 rows, 9 a frame: phase one draws at 0 and 9, phase two at 18 and 9 and 0, then the end.
+    const QImage oldPic = plain(40, 30, Qt::blue);
+    QImage newPic = pattern(40, 30);
+    for (int y = 0; y < 30; ++y) // every row differs from every other
+        newPic.setPixel(0, y, qRgb(y, 255 - y, 7));
+    for (int direction : {1, 2}) {
+        TransParams p;
+        p.kind = TransKind::Roll;
+        p.direction = direction;
+        p.step = 9;
+        QImage dest = oldPic;
+        PictureTransition t;
+        std::int64_t now = freshNow();
+        ASSERT_TRUE(t.start(p, &dest, &newPic, &oldPic, now, {}));
+        t.step(now += 1);
+        t.step(now += 1);
+        for (int s : {18, 9}) {
+            ASSERT_EQ(t.progress(), s);
+            t.step(now += 1);
+            // Coming down from the top (1) or up from the bottom (2): the new picture's top part
+            // below the old one's rest, or its bottom part above it.
+            if (direction == 1)
+                EXPECT_TRUE(sameRows(dest, s, newPic, 0, 30 - s)) << direction << " s " << s;
+            else
+                EXPECT_TRUE(sameRows(dest, 0, newPic, s, 30 - s)) << direction << " s " << s;
+        }
+        runToEnd(t, now);
+        EXPECT_EQ(dest, newPic);
+    }
+}
+
+TEST(Transitions, RadarSweepsClockwiseFromTheCentre)
+{
+    const int w = 101, h = 81; // centre (50, 40)
+    const QImage oldPic = plain(w, h, Qt::blue);
+    const QImage newPic = plain(w, h, Qt::red);
+    TransParams p;
+    p.kind = TransKind::MaskSweep;
+    p.maskKind = 1;
+    p.step = 70;
+    QImage dest = oldPic;
+    PictureTransition t;
+    std::int64_t now = freshNow();
+    ASSERT_TRUE(t.start(p, &dest, &newPic, &oldPic, now, {}));
+    auto uncovered = [&dest](int x, int y) { return dest.pixelColor(x, y) == QColor(Qt::red); };
+    // The first frame: lines from the centre to the top edge's first 70 points, a wedge upwards.
+    t.step(now += 1);
+    for (QPoint inWedge : {QPoint(50, 39), QPoint(50, 20), QPoint(10, 2), QPoint(60, 2), QPoint(40, 30)})
+        EXPECT_TRUE(uncovered(inWedge.x(), inWedge.y())) << inWedge.x() << "," << inWedge.y();
+    for (QPoint outside : {QPoint(95, 2), QPoint(2, 40), QPoint(50, 60), QPoint(95, 78), QPoint(2, 78), QPoint(90, 40)})
+        EXPECT_FALSE(uncovered(outside.x(), outside.y())) << outside.x() << "," << outside.y();
+    // Two more frames reach down the right edge (points 71 to 209 of the sweep): the right half
+    // opens before the left.
+    t.step(now += 1);
+    t.step(now += 1);
+    EXPECT_TRUE(uncovered(95, 2));
+    EXPECT_TRUE(uncovered(90, 40));
+    EXPECT_TRUE(uncovered(95, 60));
+    EXPECT_FALSE(uncovered(2, 60));
+    EXPECT_FALSE(uncovered(10, 78));
+    runToEnd(t, now);
+    EXPECT_EQ(dest, newPic);
 }
 
 TEST(Transitions, StopMidWayKeepsWhatWasDrawn)
