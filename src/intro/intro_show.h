@@ -64,6 +64,8 @@ public:
     const QImage& stage() const { return stage_; }
     const QImage& backBuffer() const { return back_; }
     const QImage& cleanCopy() const { return clean_; }
+    // The background the transition turned the desktop into, before anything was pasted or printed.
+    const QImage& backgroundPicture() const { return background_img_; }
     QString hideMessage() const { return hideMsg_; }
     bool showStarted() const { return showStarted_; }
 

@@ -5,18 +5,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPainter>
 #include <QTest>
+
+#include <cmath>
 
 #include <map>
 #include <random>
 
 #include "controls/text_scroller.h"
+#include "controls/frm_images.h"
+#include "engine/maheshvara_texts.h"
 #include "intro/desktop_capture.h"
 #include "intro/frm_splash.h"
 #include "intro/intro_launcher.h"
 #include "intro/intro_show.h"
 #include "intro/show_running.h"
 #include "platform/sound.h"
+#include "script/display_codec.h"
+#include "script/shaper.h"
 
 namespace morvena {
 namespace {
@@ -101,6 +108,15 @@ struct ShowRun {
 TEST(IntroShow, PhasesInOrderWithFourteenSutrasAtTheirIntervals)
 {
     ShowRun run(true);
+    QImage lastSutra;
+    int changesAtEnd = -1;
+    run.show.onStageChanged = [&] {
+        ++run.stageChanges;
+        if (run.show.sutrasPrinted() == 14 && lastSutra.isNull()) {
+            lastSutra = run.show.stage().copy();
+            changesAtEnd = run.stageChanges;
+        }
+    };
     run.runUntil(999);
     EXPECT_EQ(run.show.phase(), Phase::Waiting) << "the show starts a second after the window opens";
     EXPECT_FALSE(showRunning());
@@ -131,7 +147,11 @@ TEST(IntroShow, PhasesInOrderWithFourteenSutrasAtTheirIntervals)
     EXPECT_EQ(run.sound.lastPath(), binFile("mridanga.wav"));
     EXPECT_EQ(run.closes, 1);
     EXPECT_FALSE(showRunning());
-    EXPECT_EQ(run.show.stage(), run.show.stage()); // the picture stays for the browser's uncovering
+    // The last picture of the show stays for the browser's uncovering; nothing draws on it later.
+    EXPECT_EQ(run.show.stage(), lastSutra);
+    run.runUntil(run.now + 10000);
+    EXPECT_EQ(run.show.stage(), lastSutra);
+    EXPECT_EQ(run.stageChanges, changesAtEnd);
 }
 
 TEST(IntroShow, MissingSoundsAreSilenceAndHoldNothingUp)
@@ -200,6 +220,155 @@ TEST(IntroShow, WithoutScrollingTheShowEndsAfterTheWait)
     EXPECT_EQ(run.show.sutrasPrinted(), 0);
     EXPECT_EQ(run.sound.playCount(), 3) << "the thunders only, no drum";
     EXPECT_EQ(run.enteredAt(Phase::Closed) - run.enteredAt(Phase::Pause), 1000);
+}
+
+// Where a caption puts its ink: its lines printed at `at` in `font`, one line height apart, on a
+// sheet of the screen's size. `grow` widens the mask by that many pixels all round.
+QImage captionInk(const QStringList& lines, const QFont& font, QPointF at, QSize size, int grow)
+{
+    QImage sheet(size, QImage::Format_Grayscale8);
+    sheet.fill(0);
+    QPainter p(&sheet);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    const QFontMetricsF fm(font);
+    double y = at.y();
+    for (const QString& line : lines) {
+        p.drawText(QPointF(at.x(), y + fm.ascent()), line.trimmed());
+        y += fm.height();
+    }
+    p.end();
+    QImage mask(size, QImage::Format_Grayscale8);
+    mask.fill(0);
+    for (int yy = 0; yy < size.height(); ++yy)
+        for (int x = 0; x < size.width(); ++x)
+            if (qGray(sheet.pixel(x, yy)) > 64)
+                for (int dy = -grow; dy <= grow; ++dy)
+                    for (int dx = -grow; dx <= grow; ++dx)
+                        if (QRect(QPoint(0, 0), size).contains(x + dx, yy + dy))
+                            mask.setPixel(x + dx, yy + dy, 255);
+    return mask;
+}
+
+struct Caption {
+    const char* name;
+    QStringList lines;
+    QFont font;
+    QPointF at;
+};
+
+// The pixels in which `after` differs from `before` all lie in the captions' places (widened by two
+// pixels for the glow and the blending), and each caption has printed most of its own strokes.
+void expectCaptionsPrinted(const QImage& before, const QImage& after, const std::vector<Caption>& captions)
+{
+    const QSize size = after.size();
+    QImage allowed(size, QImage::Format_Grayscale8);
+    allowed.fill(0);
+    for (const Caption& c : captions) {
+        const QImage wide = captionInk(c.lines, c.font, c.at, size, 2);
+        const QImage core = captionInk(c.lines, c.font, c.at, size, 0);
+        int strokes = 0, printed = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                if (qGray(wide.pixel(x, y)))
+                    allowed.setPixel(x, y, 255);
+                if (qGray(core.pixel(x, y))) {
+                    ++strokes;
+                    printed += before.pixel(x, y) != after.pixel(x, y);
+                }
+            }
+        EXPECT_GT(strokes, 20) << c.name;
+        EXPECT_GT(printed, strokes * 7 / 10) << c.name << ": printed " << printed << " of " << strokes;
+    }
+    int stray = 0;
+    QPoint firstStray;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y) && !qGray(allowed.pixel(x, y)) && stray++ == 0)
+                firstStray = QPoint(x, y);
+    EXPECT_EQ(stray, 0) << "changed outside the captions' places, first at " << firstStray.x() << "," << firstStray.y();
+}
+
+TEST(IntroShow, CaptionsAndSutrasPrintWhereTheyBelong)
+{
+    IntroSettings s = smallScreen(false);
+    s.screen = QSize(1024, 768);
+    s.defaultFont = QApplication::font();
+    SilentSoundPlayer sound;
+    IntroShow show(s, &sound, seeded(5));
+    setShowRunning(false);
+    show.load(drawnDesktop(s.screen), 0);
+    std::int64_t now = 0;
+    for (; now < 100000 && show.phase() != Phase::Flight; ++now)
+        show.step(now);
+    ASSERT_EQ(show.phase(), Phase::Flight);
+    const int W = s.screen.width(), H = s.screen.height();
+
+    // The picture under the captions: the background with the figure pasted at the top centre.
+    QImage under = show.backgroundPicture().copy();
+    const QImage figure = frmImages::instance().pbShiva();
+    doTransition(under, figure, static_cast<int>(std::nearbyint(W / 2.0 - figure.width() / 2.0)), 10, true);
+
+    QFont title(s.dvnFamily);
+    title.setPointSize(30);
+    QFont italic(s.romanFamily);
+    italic.setPointSize(12);
+    italic.setItalic(true);
+    QFont verseDvn(s.dvnFamily);
+    verseDvn.setPointSizeF(15.75);
+    QFont verseRoman(s.romanFamily);
+    verseRoman.setPointSizeF(15.75);
+    auto dvnLine = [](int a, int b) {
+        return QString::fromStdString(dvnGlyphsToUnicode(std::string(kMaheshvaraVerseGlyphs[static_cast<std::size_t>(a)]) +
+                                                         " " + std::string(kMaheshvaraVerseGlyphs[static_cast<std::size_t>(b)])));
+    };
+    const QStringList verse = {dvnLine(0, 1), dvnLine(2, 3)};
+    const double verseX = std::nearbyint(W / 2.0 - QFontMetricsF(verseDvn).horizontalAdvance(verse.at(1).trimmed()) / 2);
+    QStringList english;
+    for (std::string_view line : kMaheshvaraVerseEnglish)
+        english << QString::fromLatin1(line.data(), static_cast<int>(line.size()));
+    const QString version = s.versionCaption;
+    const QString message = QStringLiteral("Click to Pause / Double Click to Bypass");
+    const double messageW = QFontMetricsF(s.defaultFont).horizontalAdvance(message);
+    const std::vector<Caption> captions = {
+        {"title", {QString::fromStdString(dvnGlyphsToUnicode(convertToDvn("morven\xE1")))}, title, {20, 25}},
+        {"version", {version}, italic, {std::nearbyint(W - QFontMetricsF(italic).horizontalAdvance(version) - 10), 35}},
+        {"verse", verse, verseDvn, {verseX, 125}},
+        {"verse in Roman",
+         {QStringLiteral("nṛttāvasāne naṭarāja-rājo nanāda ḍhakkāṃ nava-pañca vāram"),
+          QStringLiteral("uddhartu-kāmaḥ sanakādi-siddhān etad vimarśe śiva-sūtra-jālam.")},
+         verseRoman,
+         {verseX, 200}},
+        {"English", english, italic, {verseX, 275}},
+        {"message", {message}, s.defaultFont, {std::min(W - 200.0, W - messageW - 10), H - 25.0}},
+        {"maker", {QStringLiteral("Morvena"), QStringLiteral("A workbench for the grammar of Pāṇini")}, s.defaultFont,
+         {25, H - 40.0}},
+    };
+    {
+        SCOPED_TRACE("clean copy");
+        expectCaptionsPrinted(under, show.cleanCopy(), captions);
+    }
+    // The back buffer, from which the stage is restored, holds them too, over the trident.
+    doTransition(under, frmImages::instance().imgLSplash(1), 150, 175, true);
+    {
+        SCOPED_TRACE("back buffer");
+        expectCaptionsPrinted(under, show.backBuffer(), captions);
+    }
+
+    // The sūtras, one by one down the left side, each on the picture as it stood.
+    QFont sutraFont(s.dvnFamily);
+    sutraFont.setPointSizeF(14.25);
+    const QStringList sutras = IntroShow::sutraTexts();
+    for (; now < 200000 && show.phase() != Phase::Closed; ++now) {
+        const QImage before = show.stage();
+        const int k = show.sutrasPrinted();
+        show.step(now);
+        if (show.sutrasPrinted() == k + 1) {
+            SCOPED_TRACE(k + 1);
+            expectCaptionsPrinted(before, show.stage(), {{"sūtra", {sutras.at(k)}, sutraFont, {50, 125.0 + 25 * k}}});
+        }
+    }
+    EXPECT_EQ(show.sutrasPrinted(), 14);
 }
 
 TEST(IntroShow, CaptionsAndVersion)
