@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -274,6 +276,8 @@ QRect cellTextRect(const QRect& cellRect)
 {
     return cellRect.adjusted(3, 0, -2, 0);
 }
+// The pixels a cell leaves beside its text.
+constexpr int kCellTextMarginPx = 5;
 
 int cellTextFlags(const GridCell& c, const QStyleOptionViewItem& option)
 {
@@ -684,6 +688,35 @@ int GridAdapter::textWidthTwips(const QString& text) const
 int GridAdapter::textWidthTwips(const QString& text, const QFont& f) const
 {
     return pixelsToTwips(QFontMetrics(f, const_cast<GridAdapter*>(this)).horizontalAdvance(text), dpi());
+}
+
+int GridAdapter::columnTextTwips(int col) const
+{
+    if (col < 0 || col >= columnCount())
+        return 0;
+    auto* self = const_cast<GridAdapter*>(this);
+    const QVariant hf = model_->headerData(col, Qt::Horizontal, Qt::FontRole);
+    const int headerMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    int need = QFontMetrics(hf.isValid() ? hf.value<QFont>() : font(), self).horizontalAdvance(model_->title(col))
+               + headerMargin;
+    const QFontMetrics gridMetrics(font(), self);
+    QSet<QString> measured; // texts in the grid's own font, each measured once
+    for (int r = 0; r < model_->dataRows(); ++r) {
+        const GridCell* c = model_->cellAt(r, col);
+        if (!c || c->text.isEmpty())
+            continue;
+        int w = 0;
+        if (c->font) {
+            w = QFontMetrics(*c->font, self).horizontalAdvance(c->text);
+        } else {
+            if (measured.contains(c->text))
+                continue;
+            measured.insert(c->text);
+            w = gridMetrics.horizontalAdvance(c->text);
+        }
+        need = std::max(need, w + kCellTextMarginPx);
+    }
+    return static_cast<int>(std::ceil((need + 1) * twipsPerPixel(dpi())));
 }
 
 void GridAdapter::keyPressEvent(QKeyEvent* event)

@@ -214,6 +214,10 @@ public:
     void setGridToolTip(const QString& text);
     QString gridToolTip() const { return toolTip_; }
 
+    // The width in twips a column needs to show its title and every cell's text whole, each in its
+    // own font, with the room the grid leaves beside a text.
+    int columnTextTwips(int col) const;
+
     // Width in twips that `text` takes in the grid's font (or `font`).
     int textWidthTwips(const QString& text) const;
     int textWidthTwips(const QString& text, const QFont& font) const;

@@ -11,6 +11,7 @@
 #include "controls/grid_adapter.h"
 #include "controls/lbl3d.h"
 #include "lexicon_ui/lexicon_ui_fixtures.h"
+#include "support/text_fit.h"
 #include "shell/jump_protocol.h"
 #include "tools/lexicon/frm_gana.h"
 
@@ -284,6 +285,32 @@ TEST(GanaWindowFaults, AMissingTableIsReportedAndGivesAnEmptyGrid)
     w.showGDetail(); // no row: nothing to show
     EXPECT_FALSE(w.popupShown());
     EXPECT_FALSE(std::filesystem::exists("/nonexistent/ganapatha.tmp"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GanaWindow, NamesNumbersAndWordListsAreWholeAtBothScreenSizes)
+{
+    for (QSize size : {QSize(1600, 950), QSize(1024, 720)}) {
+        w->resize(size);
+        QApplication::processEvents();
+        EXPECT_TRUE(captionFits(w->lbl3DCap)) << size.width();
+        // The Sl, the two gaṇa names, SK and Ref; the sūtra columns hold long texts.
+        for (int c = 0; c <= 4; ++c)
+            EXPECT_TRUE(columnFits(w->fgGana, c)) << size.width();
+        for (int script : {1, 0}) {
+            w->chooseScript(script);
+            for (int row : {1, 13, 15, 100, 262}) {
+                select(row);
+                w->showGDetail();
+                ASSERT_TRUE(w->popupShown());
+                for (int c = 0; c < w->fgGanaW->columnCount(); ++c)
+                    EXPECT_TRUE(columnFits(w->fgGanaW, c)) << size.width() << " row " << row << " script " << script;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -33,9 +33,6 @@ namespace morvena {
 
 namespace {
 
-// The pixels a grid cell leaves beside its text.
-constexpr int kCellTextMarginPx = 5;
-
 QString roman(std::string_view bytes)
 {
     return romanDisplayText(bytes);
@@ -366,29 +363,13 @@ void frmDhatu::fitShortColumns()
     // The columns of short values (numbers, roots, gaṇa, vikaraṇa, pada, it) grow to their widest
     // text, title included, where the table's width would cut it; the long entries and meanings
     // keep theirs.
-    const double dpi = logicalDpi(this);
-    const int headerMargin = 2 * fgDhatu_->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, fgDhatu_);
-    const QFontMetrics gridMetrics(fgDhatu_->font());
     const int columns = fgDhatu_->columnCount();
     for (int c : {1, 2, 4, 5, 6, 7, kDhatuGanaColumn, kDhatuVikaranaColumn, 13, 14}) {
         if (c >= columns || fgDhatu_->columnWidthTwips(c) <= 0 || c == cols_.text || c == cols_.meaning)
             continue;
-        const QVariant hf = fgDhatu_->model()->headerData(c, Qt::Horizontal, Qt::FontRole);
-        int need = QFontMetrics(hf.isValid() ? hf.value<QFont>() : fgDhatu_->font()).horizontalAdvance(fgDhatu_->title(c))
-                   + headerMargin;
-        QSet<QString> seen;
-        for (int r = 1; r <= fgDhatu_->dataRowCount(); ++r) {
-            const GridCell* cell = fgDhatu_->cell(r, c);
-            if (!cell || seen.contains(cell->text))
-                continue;
-            seen.insert(cell->text);
-            const int w = cell->font ? QFontMetrics(*cell->font).horizontalAdvance(cell->text)
-                                     : gridMetrics.horizontalAdvance(cell->text);
-            need = std::max(need, w + kCellTextMarginPx);
-        }
-        const int twips = static_cast<int>(std::ceil((need + 1) * twipsPerPixel(dpi)));
-        if (twips > fgDhatu_->columnWidthTwips(c))
-            fgDhatu_->setColumnWidthTwips(c, twips);
+        const int need = fgDhatu_->columnTextTwips(c);
+        if (need > fgDhatu_->columnWidthTwips(c))
+            fgDhatu_->setColumnWidthTwips(c, need);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace morvena {
@@ -201,6 +202,21 @@ void frmGana::loadGanaToView()
         fgGana->setColumnWidthTwips(c, grid_.widths[static_cast<std::size_t>(c)]);
     }
     fillGrid();
+    // The gaṇa names, the SK numbers and the references grow to their widest text where the
+    // table's width would cut it (the sūtra columns keep theirs); the grown width is the one the
+    // column menu gives back, and the popup's word columns take the name column's.
+    const GanaRoles& ro = grid_.roles;
+    for (int c : {1, ro.devanagari, ro.gana, ro.sk, ro.ref}) {
+        if (c <= 0 || c >= grid_.columnCount() || c == ro.sutra || c == ro.devanagariSutra
+            || grid_.widths[static_cast<std::size_t>(c)] <= 0)
+            continue;
+        const int need = fgGana->columnTextTwips(c);
+        if (need > fgGana->columnWidthTwips(c)) {
+            fgGana->setColumnWidthTwips(c, need);
+            grid_.widths[static_cast<std::size_t>(c)] = need;
+            colTags_[static_cast<std::size_t>(c)] = need;
+        }
+    }
 
     // The column menu: one item per column, the Sl column never offered.
     mPopColView->clear();
@@ -491,9 +507,21 @@ void frmGana::showGDetail()
         wordFont.setPointSizeF(14.25);
     fgGanaW->setFont(wordFont);
 
+    // The words as shown; their column is as wide as the name column, or as the longest word
+    // needs in the popup's font where that is wider.
+    QStringList shownWords;
+    int wordColumn = W;
+    const QFontMetrics wordMetrics(wordFont);
+    for (const std::string& w : words) {
+        const std::string word(trimBlanks(w));
+        shownWords << " " + (dvnMode ? dvn(convertToDvn(word)) : roman(word));
+        const int need = static_cast<int>(std::ceil((wordMetrics.horizontalAdvance(shownWords.back()) + 6) * twipsPerPixel(dpi)));
+        wordColumn = std::max(wordColumn, need);
+    }
+
     GanaPopupInput in;
     in.words = static_cast<int>(words.size());
-    in.wordWidth = W;
+    in.wordWidth = wordColumn;
     in.popupWidth = tw(fgGana->width()) - (W + 650);
     in.rowHeight = tw(fgGanaW->verticalHeader()->defaultSectionSize());
     in.captionHeight = kCaptionTwips;
@@ -509,7 +537,7 @@ void frmGana::showGDetail()
     fgGanaW->setColumnWidthTwips(0, 0);
     for (int k = 0; k < p.pairs; ++k) {
         fgGanaW->setColumnWidthTwips(1 + 2 * k, kSerialTwips);
-        fgGanaW->setColumnWidthTwips(2 + 2 * k, W);
+        fgGanaW->setColumnWidthTwips(2 + 2 * k, wordColumn);
     }
 
     std::vector<GridRowData> rows(static_cast<std::size_t>(p.rowCount), GridRowData(titles.size()));
@@ -521,9 +549,7 @@ void frmGana::showGDetail()
         GridCell serial(QString::number(k + 1));
         serial.background = kSerialCell;
         r[static_cast<std::size_t>(1 + 2 * place.pair)] = serial;
-        const std::string word(trimBlanks(words[k]));
-        r[static_cast<std::size_t>(2 + 2 * place.pair)] =
-            GridCell(" " + (dvnMode ? dvn(convertToDvn(word)) : roman(word)));
+        r[static_cast<std::size_t>(2 + 2 * place.pair)] = GridCell(shownWords[static_cast<int>(k)]);
     }
     fgGanaW->setRows(std::move(rows));
     if (p.scrollBars == GanaScrollBars::Horizontal)
