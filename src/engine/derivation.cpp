@@ -616,7 +616,9 @@ bool Derivation::evalLeftCond() {
                         if (shabdaMode && secondWord.empty() && endingNum > 0)
                             found = true;
                         else if (!secondWord.empty() && endingNum < 1) {
-                            if (pendingTails.empty() || trim(pendingTails.back()).empty())
+                            // 6.1.113 and 6.1.114 act on the r that 8.2.66 made of a final s, never
+                            // on a word's own r (punar, antar).
+                            if (rutvaMade_ && (pendingTails.empty() || trim(pendingTails.back()).empty()))
                                 found = true;
                             else {
                                 failed = true;
@@ -1108,9 +1110,60 @@ bool Derivation::atWordBoundary() const {
     return rest.empty() || rest == noPlusBlank(secondInput);
 }
 
+namespace {
+// A voiceless or aspirated stop of the t-class at a word end: 8.2.39 makes it d.
+bool wordEndVoicedBy82039(const std::string& sound) { return sound == "t" || sound == "th" || sound == "dh"; }
+// The first sound of a word: two letters for an aspirate, ai or au.
+std::string firstSoundOf(const std::string& word) {
+    if (word.size() >= 2 && isSound(word.substr(0, 2)))
+        return word.substr(0, 2);
+    return word.substr(0, std::min<std::size_t>(1, word.size()));
+}
+} // namespace
+
+bool Derivation::tripadiBlocks() const {
+    // The rules of the last three quarters (8.2 to 8.4) see only what the rules before them made
+    // (8.2.1 pūrvatrāsiddham). In a sandhi the passes apply every row again, so a later change that
+    // an earlier rule would see and undo is kept from it here, each case with its sūtra.
+    const std::string next = firstSoundOf(secondWord);
+    const int num = currentRule_ ? currentRule_->number : 0;
+    // After 8.3.19 or 8.3.22 dropped the y or v, the vowels on either side stay apart: the vowel
+    // rules of 6.1 do not see the gap (hara iti, not "hareti").
+    if (gapLeft_ && num < 82000)
+        return true;
+    // 8.2.39 makes a final stop voiced, and before a voiceless sound 8.4.55 (khari ca) makes it
+    // voiceless again: nothing changes, and the two never undo each other (tat + ca keeps its t).
+    if (num == 82039 && !next.empty() && inPratyahara("khar*", soundPos(next)))
+        return true;
+    // 8.2.66 turns the word's final s into r once; the s that 8.3.34 later makes of the visarga
+    // (rāmaḥ + ca, rāmas + ca) is not seen by it.
+    if (num == 82066 && (rutvaMade_ || sFromVisarga_))
+        return true;
+    // 8.4.40 and 8.4.41 act on a word's final s only once 8.3.34 has made it of the visarga: the
+    // final s of a pada becomes r first (8.2.66). Inside one word they act on the s itself.
+    if ((num == 84040 || num == 84041) && leftMatch == "s" && !sFromVisarga_ && !firstWordNoPada_)
+        return true;
+    // They see a final stop only once 8.2.39 has made it voiced (sat + jana: t, d, then j).
+    if ((num == 84040 || num == 84041) && !jashtvaDone_ && !firstWordNoPada_ && wordEndVoicedBy82039(leftMatch) &&
+        !(!next.empty() && inPratyahara("khar*", soundPos(next))))
+        return true;
+    return false;
+}
+
+bool Derivation::wholeFirstWord(const std::string& word) const {
+    // The word asked about must hold the whole first typed word: a piece the rules cut from it
+    // ("mah" of "mah + ā + tman", whose ā stands for the last vowel of mahā and the first of ātman)
+    // is no word, and an answer about it would change letters inside mahā.
+    return !(word.size() < entryFirstWord.size() && startsWith(entryFirstWord, word));
+}
+
 bool Derivation::askIsPada(const std::string& word) {
-    // One answer per distinct word of the derivation; never reused for another word.
-    const auto known = padaAnswers_.find(word);
+    // One answer per word of the pair: the first typed word keeps its answer while rules change its
+    // end (rāmas, rāmar, rāmo are one word), and the whole phrase at the end is asked about
+    // on its own.
+    const bool firstWordAsked = !secondWord.empty();
+    const std::string key = firstWordAsked ? std::string("\x01") : word;
+    const auto known = padaAnswers_.find(key);
     if (known != padaAnswers_.end())
         return known->second;
     bool answer = false;
@@ -1123,7 +1176,9 @@ bool Derivation::askIsPada(const std::string& word) {
                        "Rule: " + ruleLeft + " + " + ruleRight + " " + ruleOperator + " " + ruleNearest + " " + ruleResult};
         answer = asker_->askIsPada(q);
     }
-    padaAnswers_[word] = answer;
+    padaAnswers_[key] = answer;
+    if (firstWordAsked && !answer)
+        firstWordNoPada_ = true;
     return answer;
 }
 
@@ -1338,6 +1393,12 @@ void Derivation::applySutraFull() {
         rightContext.clear();
         return exitRule();
     }
+    // Rules of suffixes (the it-markers of 1.3.2 to 1.3.9, 6.1.79, 8.3.59) act only on a case
+    // ending; in a sandhi the second part is a word, whose first letters are no it-markers
+    // (tat + śiva is not "tativa").
+    if (endingNum < 1 && currentRule_ &&
+        (currentRule_->tag == "#it" || currentRule_->right == "#it" || has(currentRule_->right, "#pratyaya")))
+        return exitRule();
     if (!firstWord.empty() && !matchLeft(false))
         return exitRule();
     if (!secondWord.empty() && !matchRight(false))
@@ -1417,6 +1478,8 @@ void Derivation::applySutraFull() {
             }
         }
     }
+    if (endingNum < 1 && tripadiBlocks())
+        return exitRule();
     if (leftPadaCond == "padanta" || rightPadaCond == "padanta") {
         leftPadaCond.clear();
         rightPadaCond.clear();
@@ -1433,7 +1496,7 @@ void Derivation::applySutraFull() {
         if (shabdaMode) {
             if (!secondWord.empty())
                 return exitRule();
-        } else if (!atWordBoundary() || !askIsPada(padaCondWord)) {
+        } else if (!atWordBoundary() || !wholeFirstWord(padaCondWord) || !askIsPada(padaCondWord)) {
             return exitRule();
         }
     }
@@ -1703,6 +1766,14 @@ void Derivation::applyOperator() {
         return;
     }
     rightContext.clear();
+    if (stepSutraNum == "8.2.066")
+        rutvaMade_ = true;
+    else if (stepSutraNum == "8.2.039")
+        jashtvaDone_ = true;
+    else if (stepSutraNum == "8.3.034" || stepSutraNum == "8.3.036")
+        sFromVisarga_ = true;
+    else if (stepSutraNum == "8.3.019" || stepSutraNum == "8.3.022")
+        gapLeft_ = true;
     equation = removeChars(equation, "2");
     ruleHistory.push_back(equation + lastRuleSutra);
     if (ruleHistory.size() > 3 && ruleHistory[ruleHistory.size() - 3] == ruleHistory.back())
@@ -1729,7 +1800,9 @@ void Derivation::recordStep() {
         stepLetter = lastStepLetter + 1;
     bool bestStep = true;
     if (lastRuleNumber >= 82000) {
-        if (lastRuleNumber == 82039) {
+        // In a sandhi 8.2.39 on a final stop is a step like any other of 8.2 (its change is shown and
+        // ticked); on a word in s, and in the declension, it keeps its hold.
+        if (lastRuleNumber == 82039 && (shabdaMode || endsWith(firstWord, "s"))) {
             if (firstWord.empty()) {
             } else if (endsWith(firstWord, "s")) {
                 holdAfterS = true;
@@ -2272,7 +2345,10 @@ void Derivation::runDerivation() {
             newForm.clear();
             ruleTag.clear();
             const std::string pair = firstWord + " + " + secondWord;
-            for (int i = detailCount(); i >= 1; --i) {
+            // The s that 8.3.34 or 8.3.36 makes of the visarga can bring back the typed pair (rāmas + ca);
+            // 8.2.66 no longer sees that s, so the pair goes on to 8.4.40 instead of being a repeat.
+            const bool newS = sFromVisarga_ && (lastRuleSutra == "8.3.034" || lastRuleSutra == "8.3.036");
+            for (int i = newS ? 0 : detailCount(); i >= 1; --i) {
                 const SiddhiStep& r = detail[static_cast<std::size_t>(i)];
                 if (r.samyoga == pair && !r.rupaSiddhi.empty()) {
                     repeatSeen = true;
@@ -2604,6 +2680,10 @@ void Derivation::closeDerivation() {
     packedDetailRows_.clear();
     packedShortRows_.clear();
     const bool anyStep = detailCount() >= 1;
+    // n becomes ṇ only inside one word: a sandhi of two words never changes the second word's n
+    // for an r or ṣ of the first (sura + indra is surendra). The pair is one word when its first
+    // part was answered no pada.
+    const bool natvaInWord = shabdaMode || firstWordNoPada_;
     if (shabdaMode || anyStep) {
         // N: natva on the detail records.
         bool labelled = false;
@@ -2619,7 +2699,7 @@ void Derivation::closeDerivation() {
         if (labelled) {
             const int M = L + 1;
             setDetailCell(0, letter(M) + "1");
-            const NatvaResult natva = natvaOnForm(equation, entryFirstWord);
+            const NatvaResult natva = natvaInWord ? natvaOnForm(equation, entryFirstWord) : NatvaResult{};
             if (natva.hit.found) {
                 const char t = natva.hit.trigger;
                 std::string changed = equation;
@@ -2695,7 +2775,8 @@ void Derivation::closeDerivation() {
             const bool alternatives = has(resultForm, ',');
             const bool finalRow = !shabdaMode || !alternatives;
             // N': natva on the result.
-            resultForm = natvaOnForm(resultForm, entryFirstWord).changed;
+            if (natvaInWord)
+                resultForm = natvaOnForm(resultForm, entryFirstWord).changed;
             if (finalRow) {
                 SiddhiStep last;
                 last.sl = curShortLabel;

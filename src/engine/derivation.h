@@ -91,6 +91,14 @@ public:
     std::vector<SiddhiStep> detail{1}, brief{1};
     std::string lastDetailText, lastShortText;
 
+    // The first typed word was answered no pada: the two words are joined inside one word.
+    bool firstWordNoPada_ = false;
+    // 8.2.66 made an r of the final s (the r that 6.1.113 and 6.1.114 act on).
+    bool rutvaMade_ = false;
+    // 8.3.34 made an s of the visarga; 8.3.19 or 8.3.22 dropped a y or v between two words.
+    bool sFromVisarga_ = false, gapLeft_ = false;
+    // 8.2.39 has made a final stop voiced.
+    bool jashtvaDone_ = false;
     // Set when the pass cap stopped the derivation.
     bool stoppedByCap = false;
     // Declines the stem as a noun: the rules of pronouns (left pattern "@sarvanama...") are not
@@ -108,6 +116,10 @@ private:
     std::map<std::string, bool> padaAnswers_;
     bool askIsPada(const std::string& word);
     bool atWordBoundary() const;
+    bool wholeFirstWord(const std::string& word) const;
+    // True when the current rule must not apply in a sandhi because it would see a change that a
+    // later rule of 8.2 to 8.4 made (see the cases in the definition).
+    bool tripadiBlocks() const;
 
     std::string classLookup(const std::string& key);
     std::string memoExpand(bool pratyahara, std::string text);

@@ -3,6 +3,7 @@
 #include "engine/derivation.h"
 #include "engine/kaumudi_numbers.h"
 #include "engine/rule_table.h"
+#include "engine/sandhi_refusal.h"
 #include "engine/sound_list.h"
 #include "script/display_codec.h"
 #include "script/shaper.h"
@@ -356,6 +357,14 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     if (firstWord.size() > kMaxWordBytes || secondWord.size() > kMaxWordBytes) {
         r.found = false;
         r.shownResult = std::string(kSandhiNotFound);
+        if (sink)
+            sink->sandhiResult(r);
+        return r;
+    }
+    // A pair whose sandhi needs a sūtra the table lacks is refused, never answered wrongly.
+    if (std::optional<std::string> why = sandhiRefusal(r.firstInput, r.secondInput)) {
+        r.found = false;
+        r.shownResult = std::move(*why);
         if (sink)
             sink->sandhiResult(r);
         return r;

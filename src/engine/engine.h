@@ -80,8 +80,9 @@ struct FormResult {
     // and when the derivation was stopped by the pass limit.
     std::string form;
     // What the window shows in its result place: a declension cell's caption (" " and the form
-    // after natva), the sandhi result box (the form after natva, or kSandhiNotFound); for a
-    // derivation stopped by the pass limit kStoppedByCap (after a blank in a declension cell).
+    // after natva), the sandhi result box (the form after natva, or kSandhiNotFound; for a pair
+    // the rule table cannot join correctly, kSandhiNotFound followed by ": " and what it lacks);
+    // for a derivation stopped by the pass limit kStoppedByCap (after a blank in a declension cell).
     std::string shownResult;
     bool found = true;        // false: no form (no sandhi rule joined the words, or stopped by the cap)
     bool stoppedByCap = false; // the derivation was stopped by its pass limit (see kMaxCycles); its

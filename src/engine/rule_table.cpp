@@ -10,7 +10,7 @@ namespace morvena {
 namespace {
 
 struct RuleRow {
-    int row;
+    int row; // the row's place in the table of 55 sūtras the engine started from; 0 for rows added since
     const char* sutraNum;
     const char* textE;
     const char* textD; // empty: written by the shaper from textE
@@ -24,7 +24,7 @@ struct RuleRow {
     const char* preCond;
 };
 
-// The rows in the order every pass applies them. Fields: row, sūtra, Roman text, Devanagari
+// The rows in the order every pass applies them (a rule's number is its place here). Fields: row, sūtra, Roman text, Devanagari
 // glyphs, left, right, operator, nearest, result, tag, gender, pre-condition. The Kaumudī numbers
 // of each sūtra come from the shipped table (kaumudiNumbers).
 constexpr RuleRow kRows[] = {
@@ -187,9 +187,39 @@ constexpr RuleRow kRows[] = {
     {53, "8.3.015", "kharavas\xE1nayor visarjan\xE5ya\xF2.",
      "K\xF2hJ\xF2k\xF2\xF2r\xF2\xB3\xF2\xF2n\xF2xJ\xF2k\xF2l\xF2&r\xF2\xF2m\xB3\xF2\xEBz",
      "#padanta(r)", "khar*,Null", "<", "", "\xF2", "", "", ""},
+    {0, "8.3.017", "bho-bhago-agho-ap\xEDrvasya yo'\xFFi.",
+     "", // the glyphs are the shaper's output for the Roman text
+     "#rutva(r)", "\xE1,i,\xE5,u,\xED,\xF8,e,o,ai,au", "<", "", "y", "", "", "#apluta(a)"},
+    {0, "8.3.017", "bho-bhago-agho-ap\xEDrvasya yo'\xFFi.",
+     "", // the glyphs are the shaper's output for the Roman text
+     "#rutva(r)", "ac*,ha\xFF*", "<", "", "y", "", "", "#apluta(\xE1)"},
+    {0, "8.3.019", "lopa\xF2 \xFF\xE1kalyasya.",
+     "", // the glyphs are the shaper's output for the Roman text
+     "#padanta(y,v)", "ac*", "<<", "", "Null", "", "", "#apluta(a,\xE1)"},
+    {0, "8.3.022", "hali sarve\xFA\xE1m.",
+     "", // the glyphs are the shaper's output for the Roman text
+     "y", "hal*", "<", "", "Null", "", "", "#apluta(a,\xE1)"},
+    {0, "8.3.023", "mo'nusv\xE1ra\xF2.",
+     "", // the glyphs are the shaper's output for the Roman text
+     "#padanta(m)", "hal*", "<", "", "\x9A", "", "", ""},
+    {0, "8.3.034", "visarjan\xE5yasya sa\xF2.",
+     "", // the glyphs are the shaper's output for the Roman text
+     "\xF2", "c,ch,\xFD,\xFDh,t,th", "<", "", "s", "", "", ""},
+    {0, "8.3.036", "v\xE1 \xFF" "ari.",
+     "", // the glyphs are the shaper's output for the Roman text
+     "\xF2", "\xFF", "<<", "", "s", "", "", ""},
     {54, "8.3.059", "\xE1" "de\xFF" "a-pratyayayo\xF2.",
      "D\xF2\xF2onM\xF2\xD2\xF2j\xB3\xF2\xB3\xF2\xB3\xF2\xF2n\xEBz",
      "i\xF5" "2*,kavarga", "#pratyaya(#apadanta(s))", ">", "", "\xFA", "", "", ""},
+    {0, "8.4.040", "sto\xF2 \xFF" "cun\xE1 \xFF" "cu\xF2.",
+     "", // the glyphs are the shaper's output for the Roman text
+     "s,t,th,d,dh,n", "\xFF,c,ch,j,jh,\xF1", "<", "", "\xFF,c,ch,j,jh,\xF1", "", "", ""},
+    {0, "8.4.041", "\xFA\xFDun\xE1 \xFA\xFDu\xF2.",
+     "", // the glyphs are the shaper's output for the Roman text
+     "s,t,th,d,dh,n", "\xFD,\xFDh,\xF0,\xF0h,\xF5", "<", "", "\xFA,\xFD,\xFDh,\xF0,\xF0h,\xF5", "", "", ""},
+    {0, "8.4.055", "khari ca.",
+     "", // the glyphs are the shaper's output for the Roman text
+     "jhal*", "khar*", "<", "$", "car*", "", "", ""},
     {55, "8.4.056", "v\xE1'vas\xE1ne.",
      "J\xF2\xF2\xE7J\xF2k\xF2\xF2r\xF2nz",
      "#padanta(jhal*)", "?", "<<", "$", "car*", "", "", ""},
@@ -233,7 +263,7 @@ const RuleTable& ruleTable() {
         RuleTable t;
         for (const RuleRow& row : kRows) {
             SutraRule r;
-            r.row = row.row;
+            r.row = static_cast<int>(t.rules.size()) + 1;
             r.sutraNum = row.sutraNum;
             r.skLk = kaumudiNumbers(r.sutraNum);
             r.textE = row.textE;

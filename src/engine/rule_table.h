@@ -10,7 +10,7 @@ namespace morvena {
 // One rule of the table. The texts are the notation as written (RomanEncoding bytes; textD is
 // DvnEncoding glyphs); the split lists below are made once when the table is built.
 struct SutraRule {
-    int row = 0;              // 1..55, the order every pass applies the rules in
+    int row = 0;              // 1, 2 ...: the order every pass applies the rules in
     std::string sutraNum;     // "6.1.077"
     std::string skLk;         // "47/15", from the shipped Kaumudī table (kaumudiNumbers)
     std::string textE;        // the sūtra in Roman
@@ -31,7 +31,7 @@ struct SutraRule {
 };
 
 struct RuleTable {
-    std::vector<SutraRule> rules; // 55 rules in table order
+    std::vector<SutraRule> rules; // the rules in table order
     // The rule with this sūtra number, or nullptr.
     const SutraRule* find(std::string_view sutraNum) const;
 };

@@ -127,10 +127,15 @@ TEST_F(Matching, PadantaItemsNoteTheWordAskedAbout) {
     EXPECT_EQ(I(d.padaCondWord), "rāmas");
 }
 
-TEST_F(Matching, RutvaInSandhiOnlyWhileNothingWaits) {
+TEST_F(Matching, RutvaInSandhiOnlyForTheRMadeOfSAndWhileNothingWaits) {
     load("6.1.114", "rāmar", "gacchati");
+    d.rutvaMade_ = true;
     EXPECT_TRUE(left());
     load("6.1.114", "rāmar", "gacchati");
+    d.rutvaMade_ = true;
     d.pendingTails = {"tatra"};
+    EXPECT_FALSE(left());
+    // A word's own r (punar, antar) is no r that 8.2.66 made.
+    load("6.1.114", "antar", "gata");
     EXPECT_FALSE(left());
 }

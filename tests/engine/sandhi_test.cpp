@@ -72,7 +72,7 @@ TEST(Sandhi, VowelSandhiOfEveryKind) {
 TEST(Sandhi, ConsonantRulesApplyToAnyFollowingWord) {
     EXPECT_EQ(sandhi("rāmas", "gacchati", true), "rāmo gacchati");
     EXPECT_EQ(sandhi("rāmas", "atra", true), "rāmo'tra");
-    EXPECT_EQ(sandhi("rāmas", "tatra", true), "rāmaḥ tatra");
+    EXPECT_EQ(sandhi("rāmas", "tatra", true), "rāmastatra");
     EXPECT_EQ(sandhi("vāk", "īśa", true), "vāgīśa"); // 8.4.56 only at the end of a phrase
     EXPECT_EQ(sandhi("jagat", "īśa", true), "jagadīśa");
     EXPECT_EQ(sandhi("sat", "ānanda", true), "sadānanda");
@@ -91,14 +91,14 @@ TEST(Sandhi, NotFoundStaysVisible) {
     EXPECT_EQ(I(r.detailSteps[0].rupaSiddhi), "rāmasgacchati");
 }
 
-TEST(Sandhi, IsPadaIsAskedOncePerDistinctWord) {
+TEST(Sandhi, IsPadaIsAskedOnceAboutEachWholeWord) {
     ScriptedAsker asker(true);
     const FormResult r = Engine::instance().sandhi(R("rāmas"), R("atra"), asker);
     EXPECT_EQ(I(r.form), "rāmo'tra");
-    EXPECT_EQ(asker.asked, (std::vector<std::string>{"rāmas", "rāmo"}));
+    // rāmas, rāmar and rāmo are one word: its answer holds while the rules change its end.
+    EXPECT_EQ(asker.asked, (std::vector<std::string>{"rāmas"}));
     EXPECT_EQ(asker.last.caption, ": Is Pada");
-    EXPECT_EQ(I(asker.last.wordAndQuestion).rfind("\"rāmo\" Is this Word a `Pada'", 0), 0u);
-    EXPECT_EQ(asker.last.ruleLines[0], "Ref: 6.1.109");
+    EXPECT_EQ(I(asker.last.wordAndQuestion).rfind("\"rāmas\" Is this Word a `Pada'", 0), 0u);
 
     // A Yes for the typed word is not taken for a part a rule cut out of the words.
     ScriptedAsker yes(true);
@@ -106,9 +106,21 @@ TEST(Sandhi, IsPadaIsAskedOncePerDistinctWord) {
     for (const std::string& w : yes.asked)
         EXPECT_TRUE(w == "pra" || w == "prārcchati") << w;
 
-    // The answer for one word is the answer for that word only.
-    ScriptedAsker mixed(false, {{"rāmas", true}});
-    EXPECT_EQ(I(Engine::instance().sandhi(R("rāmas"), R("atra"), mixed).form), "rāmavatra");
+    // A piece the rules cut from the first word is never asked about, and no answer changes a
+    // letter inside a word: mahā + ātman is mahātman, not magātman.
+    struct Case { const char* a; const char* b; const char* joined; } cases[] = {
+        {"mahā", "ātman", "mahātman"}, {"laghu", "ūrmi", "laghūrmi"}, {"sādhu", "ūrdhva", "sādhūrdhva"},
+        {"vadhū", "utsava", "vadhūtsava"}, {"rāja", "ṛṣi", "rājarṣi"}};
+    for (const Case& c : cases) {
+        ScriptedAsker all(true);
+        EXPECT_EQ(I(Engine::instance().sandhi(R(c.a), R(c.b), all).form), c.joined) << c.a << " + " << c.b;
+        for (const std::string& w : all.asked)
+            EXPECT_TRUE(w == c.a || w == c.joined) << c.a << " + " << c.b << ": asked about " << w;
+    }
+
+    // The answer for the first word is the answer for that word: No keeps its s (no rutva).
+    ScriptedAsker no(false);
+    EXPECT_FALSE(Engine::instance().sandhi(R("rāmas"), R("atra"), no).found);
 }
 
 TEST(Sandhi, StepsOfAJoinedPair) {
@@ -155,7 +167,8 @@ TEST(Sandhi, OddInputEndsWithoutFailing) {
         for (const char* b : odd) {
             ScriptedAsker asker(true);
             const FormResult r = Engine::instance().sandhi(R(a), R(b), asker);
-            EXPECT_TRUE(r.found || r.shownResult == "Sorry! Sandhi Not Found") << a << " + " << b;
+            // Not found, or refused with what the rule table lacks after the same words.
+            EXPECT_TRUE(r.found || r.shownResult.rfind("Sorry! Sandhi Not Found", 0) == 0) << a << " + " << b;
         }
     ScriptedAsker asker(true);
     const FormResult tooLong = Engine::instance().sandhi(std::string(300, 'a'), "iti", asker);

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (!r.found) {
-            std::cout << kSandhiNotFound << '\n';
+            std::cout << (r.shownResult.empty() ? std::string(kSandhiNotFound) : romanToIast(r.shownResult)) << '\n';
             if (steps)
                 printSteps(r);
             return 1;

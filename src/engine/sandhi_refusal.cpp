@@ -1,0 +1,105 @@
+#include "engine/sandhi_refusal.h"
+
+#include "engine/sound_list.h"
+
+#include <algorithm>
+#include <array>
+
+namespace morvena {
+
+namespace {
+
+// The last sound of a word and the one before it, the first sound of a word: two letters for an
+// aspirate, ai or au.
+std::string lastSound(std::string_view w) {
+    if (w.size() >= 2 && isSound(w.substr(w.size() - 2)))
+        return std::string(w.substr(w.size() - 2));
+    return std::string(w.substr(w.empty() ? 0 : w.size() - 1));
+}
+std::string firstSound(std::string_view w) {
+    if (w.size() >= 2 && isSound(w.substr(0, 2)))
+        return std::string(w.substr(0, 2));
+    return std::string(w.substr(0, std::min<std::size_t>(1, w.size())));
+}
+
+bool in(const std::string& sound, std::initializer_list<std::string_view> set) {
+    return std::find(set.begin(), set.end(), sound) != set.end();
+}
+bool inPratyahara(const std::string& sound, std::string_view name) {
+    const PratyaharaCut cut = cutPratyahara(name);
+    return std::find(cut.sounds.begin(), cut.sounds.end(), sound) != cut.sounds.end();
+}
+
+// True when an n of the word stands after letters only that n -> ṇ passes over (vowels, h, y, v,
+// r, the k- and p-classes, the anusvāra): a prefix with r before the word could change it.
+bool natvaReaches(std::string_view word) {
+    static const std::string_view passes = "a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eohyvrkgbpm\xFE\x9A";
+    for (char c : word) {
+        if (c == 'n')
+            return true;
+        if (passes.find(c) == std::string_view::npos)
+            return false;
+    }
+    return false;
+}
+
+constexpr std::string_view kLead = "Sorry! Sandhi Not Found: ";
+
+} // namespace
+
+std::optional<std::string> sandhiRefusal(std::string_view first, std::string_view second) {
+    if (first.empty() || second.empty())
+        return std::nullopt;
+    const std::string last = lastSound(first);
+    const std::string before = lastSound(first.substr(0, first.size() - last.size()));
+    const std::string next = firstSound(second);
+    const bool nextVowel = inPratyahara(next, "ac*");
+    const bool nextVoiced = nextVowel || inPratyahara(next, "ha\xFF*");
+    const bool nextConsonant = inPratyahara(next, "hal*");
+    const bool stop = inPratyahara(last, "jhay*");
+    auto refuse = [](const char* why) { return std::string(kLead) + why; };
+
+    // A typed visarga hides whether it stands for s or r (rāmaḥ from rāmas, punaḥ from punar),
+    // and before a vowel or a voiced sound the two part ways.
+    if (last == "\xF2" && nextVoiced)
+        return refuse("type the s or r the visarga stands for (r\xE1mas, punar).");
+    // The pronouns sa and eṣa lose their s before a consonant (6.1.132), bhos and its kind
+    // take y (8.3.17 for bho, bhago, agho): the table has neither.
+    if ((first == "sas" || first == "e\xFA" "as" || first == "syas") && nextConsonant)
+        return refuse("sa and e\xFA" "a drop their s before a consonant (6.1.132), which the rule table lacks.");
+    if ((first == "bhos" || first == "bhagos" || first == "aghos") && nextVoiced)
+        return refuse("bhos, bhagos and aghos take 8.3.17 after o, which the rule table lacks.");
+    // r before r is dropped and the vowel before it lengthened (8.3.14, 6.3.111).
+    const bool rFromS = last == "s" && !in(before, {"a", "\xE1"}) && inPratyahara(before, "ac*");
+    if (next == "r" && (last == "r" || rFromS))
+        return refuse("r before r is dropped and the vowel lengthened (8.3.14, 6.3.111), which the rule table lacks.");
+    // A final palatal, ś, ṣ or h changes before 8.2.39 (8.2.30, 8.2.36, 8.2.31): the pada is
+    // written with its own final (vāk, not vāc).
+    if (in(last, {"c", "ch", "j", "jh", "\xFF", "\xFA", "h"}))
+        return refuse("type the word as a pada (v\xE1k, not v\xE1" "c): its final changes by 8.2.30, 8.2.31 or 8.2.36, which the rule table lacks.");
+    // A stop before a nasal, h, ś or l.
+    if (stop && in(next, {"\xF1", "m", "\xFE", "\xF5", "n"}))
+        return refuse("a stop before a nasal takes the nasal (8.4.45), which the rule table lacks.");
+    if (stop && next == "h")
+        return refuse("a stop before h (8.4.62) is not in the rule table.");
+    if (stop && next == "\xFF")
+        return refuse("a stop before \xFF (8.4.40 with 8.4.63) is not in the rule table.");
+    if (in(last, {"t", "th", "d", "dh", "n"}) && next == "l")
+        return refuse("t, d or n before l becomes l (8.4.60), which the rule table lacks.");
+    // A final nasal.
+    if (in(last, {"\xFE", "\xF5", "n"}) && nextVowel && in(before, {"a", "i", "u", "\xF8", "\xF3"}))
+        return refuse("a final nasal after a short vowel is doubled before a vowel (8.3.32), which the rule table lacks.");
+    if (last == "n" && in(next, {"c", "ch", "\xFD", "\xFDh", "t", "th", "\xFF", "s", "\xFA"}))
+        return refuse("a final n before c, \xFD, t or a sibilant (8.3.7, 8.3.30, 8.3.31) is not in the rule table.");
+    // A vowel before ch takes t (6.1.73, 6.1.75).
+    if (inPratyahara(last, "ac*") && next == "ch")
+        return refuse("a vowel before ch takes t (6.1.73, 6.1.75), which the rule table lacks.");
+    // The n of a root after pra, parā, pari, prati, nir, dur, antar becomes ṇ (8.4.14).
+    if ((first == "pra" || first == "par\xE1" || first == "pari" || first == "prati" || first == "nir" ||
+         first == "dur" || first == "antar") &&
+        natvaReaches(second))
+        return refuse("n after a prefix with r may become \xF5 (8.4.14), which the rule table lacks.");
+    return std::nullopt;
+}
+
+} // namespace morvena

@@ -1,0 +1,211 @@
+// Sandhi of ordinary textbook pairs against the forms a standard grammar gives: every form the
+// engine offers is right, and a pair the rule table cannot join is refused with what it lacks.
+#include "engine/engine.h"
+
+#include "roman.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace morvena;
+using morvena::test::I;
+using morvena::test::R;
+
+namespace {
+
+class FixedAsker : public PadaAsker {
+public:
+    explicit FixedAsker(bool answer) : answer_(answer) {}
+    bool askIsPada(const PadaQuestion& q) override {
+        asked.push_back(I(q.word));
+        return answer_;
+    }
+    std::vector<std::string> asked;
+
+private:
+    bool answer_;
+};
+
+// The alternatives of a result without the blanks that keep words apart in writing.
+std::set<std::string> forms(const std::string& text) {
+    std::set<std::string> out;
+    std::string cur;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == ',') {
+            out.insert(cur);
+            cur.clear();
+        } else if (text[i] != ' ') {
+            cur += text[i];
+        }
+    }
+    return out;
+}
+
+FormResult join(const std::string& a, const std::string& b, bool pada) {
+    FixedAsker asker(pada);
+    return Engine::instance().sandhi(R(a), R(b), asker);
+}
+
+} // namespace
+
+TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
+    // "Words" pairs are whole words (Is Pada: Yes); "no" pairs are joined inside one word. A result
+    // beginning with "!" is a refusal, and the text after it is part of the reason given.
+    struct Case { const char* a; const char* b; bool pada; const char* result; } cases[] = {
+        // Vowels: savarṇa dīrgha, guṇa, vṛddhi, yaṇ, ayādi, pūrvarūpa, pararūpa.
+        {"vidyā", "ālaya", true, "vidyālaya"}, {"muni", "īśa", true, "munīśa"},
+        {"guru", "upadeśa", true, "gurūpadeśa"}, {"kavi", "indra", true, "kavīndra"},
+        {"pitṛ", "ṛṇa", true, "pitṝṇa"}, {"nadī", "iha", true, "nadīha"},
+        {"vadhū", "utsava", true, "vadhūtsava"}, {"sā", "api", true, "sāpi"},
+        {"mahā", "ātman", true, "mahātman"}, {"laghu", "ūrmi", true, "laghūrmi"},
+        {"sādhu", "ūrdhva", true, "sādhūrdhva"},
+        {"deva", "indra", true, "devendra"}, {"gaṅgā", "udaka", true, "gaṅgodaka"},
+        {"mahā", "utsava", true, "mahotsava"}, {"mahā", "ṛṣi", true, "maharṣi"},
+        {"sura", "indra", true, "surendra"}, {"sura", "indra", false, "surendra"},
+        {"tava", "eva", true, "tavaiva"}, {"sā", "eva", true, "saiva"},
+        {"mahā", "oṣadhi", true, "mahauṣadhi"}, {"deva", "aiśvarya", true, "devaiśvarya"},
+        {"iti", "ādi", true, "ityādi"}, {"su", "āgata", true, "svāgata"},
+        {"nadī", "atra", true, "nadyatra"}, {"madhu", "ari", true, "madhvari"},
+        {"pitṛ", "ājñā", true, "pitrājñā"},
+        {"ne", "ana", false, "nayana"}, {"po", "ana", false, "pavana"},
+        {"nai", "aka", false, "nāyaka"}, {"pau", "aka", false, "pāvaka"},
+        // e, o, ai, au at a word end before a vowel: y or v, dropped or kept (8.3.19).
+        {"hare", "iti", true, "hara iti, harayiti"}, {"prabho", "eva", true, "prabha eva, prabhaveva"},
+        {"tasmai", "idam", true, "tasmā idam, tasmāyidam"}, {"tau", "iti", true, "tā iti, tāviti"},
+        {"hare", "ava", true, "hare'va"}, {"viṣṇo", "atra", true, "viṣṇo'tra"},
+        {"go", "indra", true, "gavendra"},
+        {"upa", "ṛcchati", true, "upārcchati"}, {"pra", "ejate", true, "prejate"},
+        // s after a: o before a voiced sound, a before another vowel.
+        {"rāmas", "gacchati", true, "rāmo gacchati"}, {"śivas", "arcya", true, "śivo'rcya"},
+        {"rāmas", "atra", true, "rāmo'tra"}, {"sas", "atra", true, "so'tra"},
+        {"rāmas", "iti", true, "rāma iti, rāmayiti"},
+        // s after ā: dropped before a vowel (or y) and before a voiced consonant.
+        {"devās", "atra", true, "devā atra, devāyatra"}, {"rāmās", "iti", true, "rāmā iti, rāmāyiti"},
+        {"devās", "gacchanti", true, "devā gacchanti"}, {"bālās", "vadanti", true, "bālā vadanti"},
+        // s after other vowels: r before a voiced sound.
+        {"haris", "gacchati", true, "harirgacchati"}, {"haris", "atra", true, "hariratra"},
+        {"bhānus", "udeti", true, "bhānurudeti"}, {"gaus", "atra", true, "gauratra"},
+        // s before voiceless sounds: visarga, s, ś, ṣ.
+        {"rāmas", "karoti", true, "rāmaḥ karoti"}, {"rāmas", "patati", true, "rāmaḥ patati"},
+        {"haris", "karoti", true, "hariḥ karoti"},
+        {"rāmas", "ca", true, "rāmaśca"}, {"gurus", "ca", true, "guruśca"}, {"narās", "ca", true, "narāśca"},
+        {"namas", "te", true, "namaste"}, {"devās", "tatra", true, "devāstatra"},
+        {"rāmas", "ṭīkate", true, "rāmaṣṭīkate"}, {"haris", "ṭīkate", true, "hariṣṭīkate"},
+        {"rāmas", "śete", true, "rāmaḥ śete, rāmaśśete"}, {"rāmas", "sarvatra", true, "rāmaḥ sarvatra"},
+        {"rāmaḥ", "tatra", true, "rāmastatra"},
+        // A word's own r.
+        {"punar", "ca", true, "punaśca"}, {"antar", "karaṇa", true, "antaḥkaraṇa"},
+        {"prātar", "kāla", true, "prātaḥkāla"},
+        // Final stops before vowels, voiced and voiceless sounds.
+        {"vāk", "īśa", true, "vāgīśa"}, {"jagat", "īśa", true, "jagadīśa"}, {"ap", "ja", true, "abja"},
+        {"sat", "ācāra", true, "sadācāra"}, {"ṣaṭ", "ānana", true, "ṣaḍānana"},
+        {"vāk", "dāna", true, "vāgdāna"}, {"marut", "gaṇa", true, "marudgaṇa"}, {"dik", "gaja", true, "diggaja"},
+        {"vāk", "jāla", true, "vāgjāla"},
+        {"tat", "ca", true, "tacca"}, {"tad", "ca", true, "tacca"}, {"marut", "ca", true, "marucca"},
+        {"kakubh", "ca", true, "kakupca"},
+        {"sat", "jana", true, "sajjana"}, {"tat", "jala", true, "tajjala"}, {"jagat", "jananī", true, "jagajjananī"},
+        {"tat", "ṭīkā", true, "taṭṭīkā"}, {"bṛhat", "ṭīkā", true, "bṛhaṭṭīkā"},
+        {"tān", "jayati", true, "tāñjayati"},
+        // Final m before a consonant.
+        {"rāmam", "vande", true, "rāmaṃ vande"}, {"kim", "karoti", true, "kiṃ karoti"},
+        // Refused: what the rule table lacks is named.
+        {"punar", "rāma", true, "!8.3.14"}, {"kavis", "rāma", true, "!8.3.14"},
+        {"sas", "gacchati", true, "!6.1.132"}, {"eṣas", "vadati", true, "!6.1.132"},
+        {"bhos", "atra", true, "!8.3.17"},
+        {"rāmaḥ", "gacchati", true, "!visarga"},
+        {"vāc", "īśa", true, "!8.2.30"}, {"diś", "gaja", true, "!8.2.36"},
+        {"vāk", "mayam", true, "!8.4.45"}, {"jagat", "nātha", true, "!8.4.45"},
+        {"tat", "hita", true, "!8.4.62"}, {"tat", "śiva", true, "!8.4.63"}, {"tat", "śiva", false, "!8.4.63"},
+        {"tat", "lābha", true, "!8.4.60"}, {"bhavān", "lokam", true, "!8.4.60"},
+        {"tasmin", "eva", true, "!8.3.32"}, {"bhavān", "ca", true, "!8.3.7"},
+        {"deva", "chāyā", true, "!6.1.73"}, {"pra", "nayati", true, "!8.4.14"},
+    };
+    for (const Case& c : cases) {
+        const FormResult r = join(c.a, c.b, c.pada);
+        const std::string what = std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)");
+        if (c.result[0] == '!') {
+            EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
+            EXPECT_TRUE(r.form.empty()) << what;
+            EXPECT_EQ(r.shownResult.rfind("Sorry! Sandhi Not Found: ", 0), 0u) << what;
+            EXPECT_NE(I(r.shownResult).find(c.result + 1), std::string::npos) << what << ": " << I(r.shownResult);
+        } else {
+            EXPECT_TRUE(r.found) << what << ": " << I(r.shownResult);
+            EXPECT_EQ(forms(I(r.form)), forms(c.result)) << what << " gave " << I(r.form);
+        }
+    }
+}
+
+TEST(SandhiStandardForms, EachStepCitesTheSutraThatMadeItsChange) {
+    // The brief steps of the rows of 8.3 and 8.4: each change once, by its own sūtra, in order.
+    struct Case { const char* a; const char* b; std::vector<std::string> refs; } cases[] = {
+        {"rāmas", "iti", {"8.2.066", "8.3.017", "8.3.019"}},
+        {"devās", "gacchanti", {"8.2.066", "8.3.017", "8.3.022"}},
+        {"hare", "iti", {"6.1.078", "8.3.019"}},
+        {"rāmam", "vande", {"8.3.023"}},
+        {"namas", "te", {"8.2.066", "8.3.015", "8.3.034"}},
+        {"rāmas", "ca", {"8.2.066", "8.3.015", "8.3.034", "8.4.040"}},
+        {"rāmas", "śete", {"8.2.066", "8.3.015", "8.3.036", "8.4.040"}},
+        {"rāmas", "ṭīkate", {"8.2.066", "8.3.015", "8.3.034", "8.4.041"}},
+        {"punar", "ca", {"8.3.015", "8.3.034", "8.4.040"}},
+        {"tat", "ca", {"8.4.040"}},
+        {"tad", "ca", {"8.4.040", "8.4.055"}},
+        {"kakubh", "ca", {"8.4.055"}},
+        {"sat", "jana", {"8.2.039", "8.4.040"}},
+        {"tat", "ṭīkā", {"8.4.041"}},
+        {"vāk", "īśa", {"8.2.039"}},
+    };
+    for (const Case& c : cases) {
+        const FormResult r = join(c.a, c.b, true);
+        std::vector<std::string> refs;
+        for (const SiddhiStep& s : r.briefSteps)
+            if (!s.ref.empty())
+                refs.push_back(s.ref);
+        EXPECT_EQ(refs, c.refs) << c.a << " + " << c.b;
+        EXPECT_FALSE(r.stoppedByCap) << c.a << " + " << c.b;
+        // Every ticked detail step is one of the brief steps, and no sūtra is ticked twice in a row.
+        std::string previous;
+        for (const SiddhiStep& s : r.detailSteps)
+            if (s.ok && !s.ref.empty()) {
+                EXPECT_NE(s.ref, previous) << c.a << " + " << c.b;
+                previous = s.ref;
+            }
+    }
+}
+
+TEST(SandhiStandardForms, SuffixRulesLeaveTheSecondWordAlone) {
+    // The it-marker rules would take k, c, ṭ, ś of a second word for markers of a suffix.
+    struct Case { const char* a; const char* b; const char* joined; } cases[] = {
+        {"rāmas", "kathayati", "rāmaḥ kathayati"}, {"vāk", "jāla", "vāgjāla"},
+        {"devās", "ṭīkante", "devāṣṭīkante"}, {"tat", "ṭīkā", "taṭṭīkā"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(forms(I(join(c.a, c.b, true).form)), forms(c.joined)) << c.a << " + " << c.b;
+    for (bool pada : {true, false}) {
+        const FormResult r = join("tat", "śiva", pada);
+        EXPECT_EQ(I(r.form).find("tativa"), std::string::npos);
+        for (const SiddhiStep& s : r.detailSteps)
+            EXPECT_NE(s.ref.rfind("1.3.", 0), 0u) << s.ref;
+    }
+}
+
+TEST(SandhiStandardForms, AWordsOwnFinalRIsNoRMadeOfS) {
+    // 6.1.113 and 6.1.114 never act on punar or antar: with either answer there is no o.
+    for (bool pada : {true, false})
+        for (const char* b : {"api", "gata", "gacchati"}) {
+            const FormResult r = join("punar", b, pada);
+            EXPECT_EQ(I(r.form).find('o'), std::string::npos) << "punar + " << b << " gave " << I(r.form);
+            for (const SiddhiStep& s : r.detailSteps)
+                EXPECT_TRUE(s.ref != "6.1.113" && s.ref != "6.1.114") << "punar + " << b;
+        }
+    const FormResult antar = join("antar", "gata", true);
+    EXPECT_TRUE(antar.form.empty() || I(antar.form) == "antargata") << I(antar.form);
+}
+
+TEST(SandhiStandardForms, NatvaStaysInsideOneWord) {
+    // The r of the first word never makes the second word's n into ṇ.
+    for (const auto& [a, b] : std::vector<std::pair<const char*, const char*>>{
+             {"sura", "indra"}, {"hari", "anugraha"}, {"guru", "anuja"}, {"pitṛ", "anuja"}}) {
+        const FormResult r = join(a, b, true);
+        EXPECT_EQ(I(r.form).find("ṇ"), std::string::npos) << a << " + " << b << " gave " << I(r.form);
+    }
+}
