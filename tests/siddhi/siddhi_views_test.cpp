@@ -7,8 +7,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "engine/siddhi_step.h"
 #include "script/display_codec.h"
+#include "support/scripted_prompter.h"
+#include "tools/sandhi/frm_sandhi.h"
+#include "tools/sandhi/sandhi_tool.h"
 #include "tools/siddhi/siddhi_views.h"
 
 using namespace morvena;
@@ -303,21 +309,35 @@ TEST(SiddhiGrids, ViewMenuSwitchesTheGrids)
     EXPECT_TRUE(win.views.fgSandhiShort->isVisible());
 }
 
+// The views of a real Sandhi window, built as the window builds them (arrows in the equation,
+// tooltips), jump to a step's sūtra as the declension window's do and come back to that window.
 TEST(SiddhiGrids, SandhiGridsJumpLikeTheDeclensionGrids)
 {
-    QWidget w;
     RecordingJumps jumps;
-    SiddhiViews views(&w, SiddhiOwner::Sandhi, ToolDisplay{}, &jumps, BackTarget::Sandhi,
-                      SiddhiViewStyle{false, false});
+    morvena::testing::ScriptedPrompter prompter;
+    SandhiServices services;
+    services.prompter = &prompter;
+    services.jumps = &jumps;
+    services.userExamples = std::filesystem::temp_directory_path() / "morvena-no-such-folder" / "sandhi.smp";
+    services.shippedExamples = services.userExamples;
+    SandhiTool tool(services);
+    std::unique_ptr<frmSandhi> w(tool.makeWindow(nullptr));
+    SiddhiViews& views = *w->views;
     views.fill(SiddhiGridKind::Brief, {packBriefRow(step("A", "6.1.087", "69/27", false))});
     GridAdapter& b = *views.fgSandhiShort;
-    EXPECT_EQ(b.text(1, 3), QString::fromUtf8("a + ṭā > ina")); // a Sandhi window shows the equation as stored
+    EXPECT_EQ(b.text(1, 3), QString::fromUtf8("a + ṭā → ina")); // the operator shown as the arrow
     for (int col : {5, 6, 7}) {
+        jumps.refs.clear();
         views.stepDoubleClick(b, 1, col);
-        ASSERT_FALSE(jumps.refs.empty());
+        ASSERT_FALSE(jumps.refs.empty()) << col;
         EXPECT_EQ(jumps.refs.back(), "6.1.087");
         EXPECT_EQ(jumps.lastBack, BackTarget::Sandhi);
-        EXPECT_EQ(jumps.lastSender, &w);
+        EXPECT_EQ(jumps.lastSender, w.get());
     }
+    // Tooltips spell out a pratyāhāra of a step, as in the declension window.
+    b.setText(1, 1, QStringLiteral("ik* + ac*"));
+    views.updateToolTip(b, GridCellPos{1, 1});
+    EXPECT_FALSE(b.gridToolTip().isEmpty());
     EXPECT_EQ(backToolTip(BackTarget::Sandhi), "Back to Sandhi");
+    EXPECT_TRUE(prompter.asked.empty());
 }
