@@ -201,7 +201,7 @@ TEST_F(LexiconFileTest, DamagedShippedTablesAreNamedByTheirPackedFile)
         {"widths for fewer columns", "Code,Gana,SK\r\n1100,2000\r\n0001,sarva,1\r\n", "2 widths for 3 columns"},
         {"a short record", good + "0003,x\r\n", "line 5 has 2 fields where 3 belong"},
         {"a long record", good + "0003,x,1,2\r\n", "line 5 has 4 fields where 3 belong"},
-        {"garbage", std::string("\x93\x11Code\r\n\x01\x02\r\n\xff,\xA0\xA0", 18), "is damaged"},
+        {"garbage", std::string("\x93\x11" "Code\r\n\x01\x02\r\n\xff,\xA0\xA0"), "is damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
