@@ -70,9 +70,10 @@ void BM_IntroLightningFlash(benchmark::State& state)
 }
 BENCHMARK(BM_IntroLightningFlash)->Unit(benchmark::kMillisecond);
 
-// The frames of the show itself, from the first transition frame to the landing of the trident on
-// a 1920 × 1080 screen: the frame after the transition (the figure and the overlay pasted, the
-// captions printed) is the time of an iteration; the counter is the worst frame of the whole run.
+// The frames of the show itself, from its load over the desktop to the trident's flight on a
+// 1920 × 1080 screen: the frame after the transition (the figure and the overlay pasted, the
+// captions printed) is the time of an iteration; the counter is the worst frame of the whole run,
+// the ticks of the wait before the show included.
 // Target: no frame over 16 ms.
 void BM_IntroFrameAfterTransition(benchmark::State& state)
 {
@@ -96,7 +97,7 @@ void BM_IntroFrameAfterTransition(benchmark::State& state)
         morvena::IntroShow show(settings, nullptr, [&rng] { return std::uniform_real_distribution<double>(0, 1)(rng); });
         show.load(desktop, 0);
         double afterTransition = 0;
-        for (std::int64_t now = 1000; show.phase() != morvena::IntroShow::Phase::Flight
+        for (std::int64_t now = 1; show.phase() != morvena::IntroShow::Phase::Flight
                                       && show.phase() != morvena::IntroShow::Phase::Closed && now < 100000;
              now = std::max(now + 1, show.dueMs())) {
             const bool inTransition = show.phase() == morvena::IntroShow::Phase::Transition

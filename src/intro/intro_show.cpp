@@ -97,7 +97,9 @@ void IntroShow::load(const QImage& desktop, std::int64_t now)
     if (desktop.isNull())
         desktop_.fill(Qt::black);
     stage_ = desktop_;
-    enter(Phase::Waiting, now, now + 1000);
+    startAt_ = now + 1000;
+    rehearsed_ = 0;
+    enter(Phase::Waiting, now, now + kFirstRehearsalMs);
 }
 
 void IntroShow::step(std::int64_t now)
@@ -106,8 +108,18 @@ void IntroShow::step(std::int64_t now)
         return;
     switch (phase_) {
     case Phase::Waiting:
+        if (now < startAt_) {
+            // While the desktop waits, the captions are printed once, one a tick, onto a scratch
+            // picture: their fonts and letters are then ready, and the frame that prints them
+            // for the show does not stop to load them.
+            if (rehearsed_ < kCaptionCount)
+                rehearseCaption(rehearsed_++);
+            due_ = rehearsed_ < kCaptionCount ? std::min(now + 1, startAt_) : startAt_;
+            return;
+        }
         if (showRunning()) {
             due_ = now + 1000; // another picture show is pasting: the next tick tries again
+            startAt_ = due_;
             return;
         }
         startShow(now);
@@ -344,16 +356,35 @@ void IntroShow::doubleClick()
 
 // ---- Captions ----
 
+void IntroShow::rehearseCaption(int index)
+{
+    rehearsal_ = index;
+    printCaptions();
+    rehearsal_ = -1;
+}
+
 void IntroShow::printCaption(const QStringList& lines, const QFont& font, QPointF at, const QColor& first,
                              const QColor& last, bool glow, bool onStage, bool onBack)
 {
-    std::vector<QImage*> surfaces;
-    if (onBack)
-        surfaces.push_back(&back_);
-    if (onStage)
-        surfaces.push_back(&stage_);
-    surfaces.push_back(&clean_);
     const QFontMetricsF fm(font);
+    std::vector<QImage*> surfaces;
+    QImage scratch;
+    double shiftY = 0;
+    if (rehearsal_ >= 0) {
+        // A rehearsal prints only its own caption, onto a strip as wide as the screen.
+        if (captionIndex_++ != rehearsal_)
+            return;
+        scratch = QImage(s_.screen.width(), static_cast<int>(fm.height() * lines.size()) + 16, QImage::Format_RGB32);
+        scratch.fill(Qt::black);
+        surfaces.push_back(&scratch);
+        shiftY = 8 - std::floor(at.y());
+    } else {
+        if (onBack)
+            surfaces.push_back(&back_);
+        if (onStage)
+            surfaces.push_back(&stage_);
+        surfaces.push_back(&clean_);
+    }
     struct Pass {
         double dx, dy;
         QColor colour;
@@ -367,6 +398,7 @@ void IntroShow::printCaption(const QStringList& lines, const QFont& font, QPoint
     for (QImage* surface : surfaces) {
         QPainter p(surface);
         p.setRenderHint(QPainter::TextAntialiasing);
+        p.translate(0, shiftY);
         p.setFont(font);
         for (const Pass& pass : passes) {
             p.setPen(pass.colour);
@@ -381,27 +413,30 @@ void IntroShow::printCaption(const QStringList& lines, const QFont& font, QPoint
 
 void IntroShow::printCaptions()
 {
+    captionIndex_ = 0;
+    // The captions go onto the background and its clean copy; the stage shows the clean copy
+    // right after, so nothing is printed onto the picture the stage holds before.
     const int W = back_.width();
     const int H = back_.height();
     QFont title(s_.dvnFamily);
     title.setPointSize(30);
-    printCaption({titleText()}, title, QPointF(20, 25), Qt::white, QColor(0, 0, 192), true, true, true);
+    printCaption({titleText()}, title, QPointF(20, 25), Qt::white, QColor(0, 0, 192), true, false, true);
 
     QFont italic(s_.romanFamily);
     italic.setPointSize(12);
     italic.setItalic(true);
     const double verW = QFontMetricsF(italic).horizontalAdvance(s_.versionCaption);
     printCaption({s_.versionCaption}, italic, QPointF(roundEven(W - verW - 10), 35), Qt::white, QColor(0, 0, 192), true,
-                 true, true);
+                 false, true);
 
     QFont verseFont(s_.dvnFamily);
     verseFont.setPointSizeF(15.75);
     const QStringList dv = verseDvn();
     const int x = roundEven(W / 2.0 - QFontMetricsF(verseFont).horizontalAdvance(dv.at(1).trimmed()) / 2);
-    printCaption(dv, verseFont, QPointF(x, 125), Qt::black, QColor(192, 0, 0), true, true, true);
+    printCaption(dv, verseFont, QPointF(x, 125), Qt::black, QColor(192, 0, 0), true, false, true);
     QFont romanVerse(s_.romanFamily);
     romanVerse.setPointSizeF(15.75);
-    printCaption(verseRoman(), romanVerse, QPointF(x, 200), Qt::black, QColor(192, 0, 0), true, true, true);
+    printCaption(verseRoman(), romanVerse, QPointF(x, 200), Qt::black, QColor(192, 0, 0), true, false, true);
     printCaption(verseEnglish(), italic, QPointF(x, 275), Qt::white, QColor(192, 0, 0), true, false, true);
 
     // The two lines at the bottom: the message stays whole on the screen.

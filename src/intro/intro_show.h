@@ -103,6 +103,7 @@ private:
     void endShow(std::int64_t now);
     void stageChanged();
     void printCaptions();
+    void rehearseCaption(int index);
     void printCaption(const QStringList& lines, const QFont& font, QPointF at, const QColor& first, const QColor& last,
                       bool glow, bool onStage, bool onBack);
 
@@ -131,6 +132,13 @@ private:
     int sutrasPrinted_ = 0;
     std::vector<std::int64_t> sutraTimes_;
     std::vector<PhaseChange> log_;
+    // The wait before the show: when it starts, and how many captions were rehearsed meanwhile.
+    static constexpr int kCaptionCount = 7;
+    static constexpr std::int64_t kFirstRehearsalMs = 100;
+    std::int64_t startAt_ = 0;
+    int rehearsed_ = 0;
+    int rehearsal_ = -1;    // the caption being rehearsed; -1 while printing for the show
+    int captionIndex_ = 0;  // the captions printCaptions has come to
 };
 
 } // namespace morvena
