@@ -196,6 +196,11 @@ TEST(Shabdarupa, RefusedWordsAndTheFeminineShowTheMessage)
     EXPECT_EQ(s.prompter.asked.back().text.rfind("Incomplete.\n'pati' standing alone", 0), 0u)
         << s.prompter.asked.back().text;
     EXPECT_EQ(s.w->derivationsRun(), runs);
+    {
+        auto box = MessagePrompter(s.w.get()).makeBox(s.prompter.asked.back());
+        box->show();
+        saveShot(box.get(), QStringLiteral("refused-own-declension-message"));
+    }
 }
 
 TEST(Shabdarupa, ThePromptAsksForTheGendersOfAnEntry)
@@ -451,4 +456,24 @@ TEST(Shabdarupa, EnterFromTheKeyboardReachesTheWordBox)
     s.w->setWordText(roman("xyz"));
     QTest::keyClick(s.w->coAmara, Qt::Key_Return);
     EXPECT_FALSE(s.prompter.asked.empty()); // the refusal message
+}
+
+TEST(Shabdarupa, OptionalPronominalFormsFitTheirCells)
+{
+    Shabda s;
+    for (const QSize size : {QSize(1600, 1000), QSize(1024, 768)}) {
+        s.w->resize(size);
+        s.decline("pūrva", Gender::Masculine);
+        EXPECT_EQ(s.cell(3).trimmed(), iast("pūrve, pūrvāḥ"));
+        EXPECT_EQ(s.cell(16).trimmed(), iast("pūrvasmāt, pūrvasmād, pūrvāt, pūrvād"));
+        EXPECT_EQ(s.cell(22).trimmed(), iast("pūrvasmin, pūrve"));
+        for (int k : {3, 16, 22}) {
+            const ShabdaCell* cell = s.w->lblResult[k];
+            EXPECT_LE(QFontMetrics(cell->shownFont()).horizontalAdvance(cell->text()), cell->contentsRect().width())
+                << size.width() << " cell " << k;
+        }
+        // A form that fits keeps the cell's own font.
+        EXPECT_EQ(s.w->lblResult[1]->shownFont(), s.w->lblResult[1]->font());
+        saveShot(s.w.get(), QStringLiteral("optional-pronoun-forms-%1").arg(size.width()));
+    }
 }

@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace morvena {
@@ -85,6 +87,40 @@ void ShabdaCell::mousePressEvent(QMouseEvent* event)
 {
     QLabel::mousePressEvent(event);
     emit clicked(index_);
+}
+
+QFont ShabdaCell::shownFont() const
+{
+    QFont f = font();
+    const QString t = text();
+    const int room = contentsRect().width() - 2 * margin();
+    if (t.isEmpty() || room <= 0)
+        return f;
+    const bool points = f.pointSizeF() > 0;
+    qreal size = points ? f.pointSizeF() : f.pixelSize();
+    const qreal smallest = size / 2;
+    while (QFontMetricsF(f).horizontalAdvance(t) > room && size > smallest) {
+        size -= points ? 0.5 : 1;
+        if (points)
+            f.setPointSizeF(size);
+        else
+            f.setPixelSize(static_cast<int>(size));
+    }
+    return f;
+}
+
+void ShabdaCell::paintEvent(QPaintEvent* event)
+{
+    const QFont f = shownFont();
+    if (f == font()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setFont(f);
+    const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(), text(),
+                          foregroundRole());
 }
 
 // ---- captions ----

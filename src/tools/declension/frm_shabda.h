@@ -42,11 +42,15 @@ class ShabdaCell : public QLabel {
 public:
     explicit ShabdaCell(int index, QWidget* parent = nullptr);
     int index() const { return index_; }
+    // The font the text is drawn in: the cell's font, or a smaller size of it when the text (a
+    // form with its alternatives) is wider than the cell, so that it is read whole.
+    QFont shownFont() const;
 signals:
     void clicked(int index);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     int index_;
