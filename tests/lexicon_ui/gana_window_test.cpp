@@ -302,7 +302,7 @@ TEST_F(GanaWindow, NamesNumbersAndWordListsAreWholeAtBothScreenSizes)
             EXPECT_TRUE(columnFits(w->fgGana, c)) << size.width();
         for (int script : {1, 0}) {
             w->chooseScript(script);
-            for (int row : {1, 13, 15, 100, 262}) {
+            for (int row : {1, 2, 13, 15, 100, 262}) { // 2: svarādi, over a hundred words
                 select(row);
                 w->showGDetail();
                 ASSERT_TRUE(w->popupShown());

@@ -519,9 +519,14 @@ void frmGana::showGDetail()
         wordColumn = std::max(wordColumn, need);
     }
 
+    // The serial numbers likewise: the column takes the largest number whole.
+    const int serialColumn = std::max(
+        kSerialTwips, static_cast<int>(std::ceil(
+                          (wordMetrics.horizontalAdvance(QString::number(words.size())) + 6) * twipsPerPixel(dpi))));
+
     GanaPopupInput in;
     in.words = static_cast<int>(words.size());
-    in.wordWidth = wordColumn;
+    in.wordWidth = wordColumn + (serialColumn - kSerialTwips); // a pair is the word column and 650 more
     in.popupWidth = tw(fgGana->width()) - (W + 650);
     in.rowHeight = tw(fgGanaW->verticalHeader()->defaultSectionSize());
     in.captionHeight = kCaptionTwips;
@@ -536,7 +541,7 @@ void frmGana::showGDetail()
     fgGanaW->setColumns(titles);
     fgGanaW->setColumnWidthTwips(0, 0);
     for (int k = 0; k < p.pairs; ++k) {
-        fgGanaW->setColumnWidthTwips(1 + 2 * k, kSerialTwips);
+        fgGanaW->setColumnWidthTwips(1 + 2 * k, serialColumn);
         fgGanaW->setColumnWidthTwips(2 + 2 * k, wordColumn);
     }
 
