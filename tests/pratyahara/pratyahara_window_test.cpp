@@ -17,6 +17,7 @@
 #include "engine/maheshvara_texts.h"
 #include "engine/pratyahara.h"
 #include "script/display_codec.h"
+#include "support/clipped_text.h"
 #include "tools/pratyahara/frm_m_sutra.h"
 
 namespace morvena {
@@ -348,6 +349,36 @@ TEST(PratyaharaWindow, PopupStandsBesideTheClickedRowAndOffTheKeptRows)
     win.key(0, Qt::Key_Escape);
     EXPECT_FALSE(win->pbVarnas->isVisible());
     EXPECT_EQ(win->lvVarnas->height(), px(win->layout().lvVarnas.height()));
+}
+
+// At the sizes of a large and a small screen, in both scripts, with the popup, the history and
+// kept rows showing: no heading, name, letter or caption is cut.
+TEST(PratyaharaWindow, EveryTextFitsInBothScripts)
+{
+    for (const QSize size : {QSize(1600, 970), QSize(1024, 740)}) {
+        Window win;
+        win->show();
+        win->resize(size);
+        QApplication::processEvents();
+        for (const char* name : {"ak*", "al*", "yaṇ2*", "h2al"}) {
+            win.click(0, R(name));
+            win->lvPratya_DblClick(0);
+        }
+        for (bool devanagari : {false, true}) {
+            if (devanagari != win->showingDevanagariList())
+                win->mDevPratya_Click();
+            win.click(devanagari ? 1 : 0, R("hal*"));
+            win->lblCap_Click(0); // the history
+            QApplication::processEvents();
+            EXPECT_EQ(testing::clippedTexts(win.w.get()), std::vector<std::string>{})
+                << size.width() << "x" << size.height() << (devanagari ? " Devanagari" : " Roman");
+            // The letters list's columns stay within its view: no row of letters runs past its edge.
+            // The lists' columns stay within their views: nothing needs scrolling sideways.
+            for (QTreeWidget* list : {win->lvVarnas, win.list(devanagari ? 1 : 0), win->lvPre})
+                EXPECT_LE(list->header()->length(), list->viewport()->width()) << list->objectName().toStdString();
+            win->lblCap_Click(0);
+        }
+    }
 }
 
 TEST(PratyaharaLogic, TypeAheadKeyTable)

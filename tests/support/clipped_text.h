@@ -44,9 +44,10 @@ inline void clippedColumns(const QAbstractItemView* view, const QHeaderView* hea
         return;
     const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
     for (int c = 0; c < model->columnCount(); ++c) {
-        const int room = header->sectionSize(c);
-        if (room <= 0 || header->isSectionHidden(c))
+        if (header->sectionSize(c) <= 0 || header->isSectionHidden(c))
             continue;
+        // A column that runs past the view's right edge is cut there (unless one scrolls).
+        const int room = std::min(header->sectionSize(c), view->viewport()->width() - header->sectionPosition(c));
         const QString heading = model->headerData(c, Qt::Horizontal).toString();
         QFont hf = header->font();
         const QVariant headingFont = model->headerData(c, Qt::Horizontal, Qt::FontRole);

@@ -63,8 +63,11 @@ QTreeWidget* makeList(QWidget* parent, const QStringList& headers, const char* n
     list->setAllColumnsShowFocus(true);
     list->header()->setStretchLastSection(false);
     list->header()->setSectionsMovable(false);
-    // The narrow "dum" column may be narrower than its caption.
+    // The first column only keeps the rows off the list's edge: narrower than any heading, it shows
+    // none (its name stays with it as the heading's tooltip).
     list->header()->setMinimumSectionSize(0);
+    list->headerItem()->setText(0, QString());
+    list->headerItem()->setToolTip(0, headers.front());
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return list;
 }
@@ -151,6 +154,25 @@ QFont frmMSutra::dvnFont() const
 
 QFont frmMSutra::varnasFont() const { return varnasDevanagari_ ? dvnFont() : romanFont(); }
 
+double frmMSutra::lettersWidthTwips() const
+{
+    // The layout's width, but no wider than what the other columns leave of the list (a scroll bar's
+    // room kept), so that no row of letters runs past the list's right edge.
+    const int frame = lvVarnas->frameWidth();
+    const int bar = lvVarnas->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lvVarnas);
+    const int room = px(layout_.lvVarnas.width()) - 2 * frame - bar - lvVarnas->columnWidth(0) -
+                     lvVarnas->columnWidth(1) - lvVarnas->columnWidth(2);
+    return std::min<double>(layout_.lvVarnasLettersWidth, twips(std::max(room, 1)));
+}
+
+int frmMSutra::varnasNameMinWidth() const
+{
+    // Its heading whole, in the list's font.
+    const int heading = lvVarnas->header()->fontMetrics().horizontalAdvance(lvVarnas->headerItem()->text(1)) +
+                        2 * lvVarnas->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, lvVarnas->header()) + 2;
+    return std::max(px(kVarnasNameWidth), heading);
+}
+
 double frmMSutra::textWidthTwips(const QFont& font, const QString& text) const
 {
     return twips(QFontMetrics(font).horizontalAdvance(text));
@@ -235,7 +257,7 @@ void frmMSutra::buildControls()
     lvVarnas->setFont(romanFont());
     lvVarnas->viewport()->installEventFilter(this);
     lvVarnas->setColumnWidth(0, px(50));
-    lvVarnas->setColumnWidth(1, px(kVarnasNameWidth));
+    lvVarnas->setColumnWidth(1, varnasNameMinWidth());
     lvVarnas->setColumnWidth(2, px(400));
 
     pbVarnas = new QFrame(frMSutra);
@@ -378,7 +400,9 @@ void frmMSutra::expMSutra(const std::string& name, bool dblClick)
         const double W = layout_.pbVarnas.width();
         const double T = textWidthTwips(font, caption);
         const double H = twips(QFontMetrics(font).height());
-        const double P = popupHeight(W, T, H);
+        // The popup is at least as tall as the label's lines need, so that no line or descender is cut.
+        const double lines = twips(lblVarnas->heightForWidth(px(layout_.lblVarnas.width())));
+        const double P = std::max(popupHeight(W, T, H), lines + 240);
         popupHeight_ = P;
         placePopup();
         pbVarnas->show();
@@ -394,11 +418,12 @@ void frmMSutra::expMSutra(const std::string& name, bool dblClick)
         row->setTextAlignment(2, Qt::AlignCenter);
         row->setData(2, kNameRole, QByteArray::fromStdString(plain));
         lvVarnas->setColumnWidth(0, px(50));
-        const int nameWidth = px(textWidthTwips(font, nameShown) + 220);
+        const int nameWidth = std::max(px(textWidthTwips(font, nameShown) + 220), varnasNameMinWidth());
         if (nameWidth > lvVarnas->columnWidth(1))
             lvVarnas->setColumnWidth(1, nameWidth);
         lvVarnas->setColumnWidth(2, px(400));
-        const double column = layout_.lvVarnasLettersWidth;
+        lvVarnas->setColumnWidth(3, px(lettersWidthTwips()));
+        const double column = lettersWidthTwips();
         QStringList parts;
         if (w > column)
             parts = wrapLetters(letters, column, [this, &font](const QString& t) { return textWidthTwips(font, t); });
@@ -610,6 +635,7 @@ void frmMSutra::setVarnasScript(bool devanagari)
     lvVarnas->setFont(f);
     lblVarnas->setFont(f);
     pbVarnas->setFont(f);
+    lvVarnas->setColumnWidth(1, std::max(lvVarnas->columnWidth(1), varnasNameMinWidth()));
     if (expandedNames_.size() < 2)
         return;
     std::size_t start = 1;
@@ -745,14 +771,10 @@ void frmMSutra::Form_Resize()
     place(pbPratya, layout_.pbPratya);
     for (QTreeWidget* list : lvPratya)
         place(list, layout_.lvPratya);
-    lvPratya[0]->setColumnWidth(0, px(100));
-    lvPratya[0]->setColumnWidth(1, px(layout_.lvPratya0SlWidth));
-    lvPratya[0]->setColumnWidth(2, px(layout_.lvPratya0NameWidth));
-    lvPratya[1]->setColumnWidth(0, px(100));
-    lvPratya[1]->setColumnWidth(1, px(layout_.lvPratya1SlWidth));
-    lvPratya[1]->setColumnWidth(2, px(layout_.lvPratya1NameWidth));
+    setListColumns(lvPratya[0], layout_.lvPratya, layout_.lvPratya0SlWidth, layout_.lvPratya0NameWidth);
+    setListColumns(lvPratya[1], layout_.lvPratya, layout_.lvPratya1SlWidth, layout_.lvPratya1NameWidth);
     place(lvVarnas, layout_.lvVarnas);
-    lvVarnas->setColumnWidth(3, px(layout_.lvVarnasLettersWidth));
+    lvVarnas->setColumnWidth(3, px(lettersWidthTwips()));
     // A showing popup keeps its height and is placed again against the resized list.
     if (pbVarnas->isVisible()) {
         placePopup();
@@ -763,9 +785,18 @@ void frmMSutra::Form_Resize()
     }
     place(pbPre, layout_.pbPre);
     place(lvPre, layout_.lvPre);
-    lvPre->setColumnWidth(0, px(100));
-    lvPre->setColumnWidth(1, px(layout_.lvPreSlWidth));
-    lvPre->setColumnWidth(2, px(layout_.lvPreNameWidth));
+    setListColumns(lvPre, layout_.lvPre, layout_.lvPreSlWidth, layout_.lvPreNameWidth);
+}
+
+void frmMSutra::setListColumns(QTreeWidget* list, const QRect& place, int slWidth, int nameWidth) const
+{
+    // The name column as the layout says, but no wider than what the list leaves it beside a
+    // scroll bar, so that the list needs no sideways scrolling.
+    const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    const int room = px(place.width()) - 2 * list->frameWidth() - bar - px(100) - px(slWidth);
+    list->setColumnWidth(0, px(100));
+    list->setColumnWidth(1, px(slWidth));
+    list->setColumnWidth(2, std::max(0, std::min(px(nameWidth), room)));
 }
 
 void frmMSutra::placeTwips(QWidget* w, const QRect& r) const
@@ -791,7 +822,7 @@ void frmMSutra::placePopup()
 {
     // Measured against the whole list, so that a list shortened for the last popup counts its rows again.
     placeTwips(lvVarnas, layout_.lvVarnas);
-    lvVarnas->setColumnWidth(3, px(layout_.lvVarnasLettersWidth));
+    lvVarnas->setColumnWidth(3, px(lettersWidthTwips()));
     const QRect& list = layout_.lvVarnas;
     const LettersPopupPlace at = lettersPopupPlace(popupRowY_, popupHeight_, list.top(), list.height(), keptBottomTwips());
     popupListHeight_ = at.listHeight;

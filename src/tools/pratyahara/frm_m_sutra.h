@@ -142,11 +142,16 @@ private:
     QFont translationFont() const;
     static QStringList titleVerse();
     double textWidthTwips(const QFont& font, const QString& text) const;
+    // The least width of the letters list's name column, in pixels.
+    int varnasNameMinWidth() const;
+    // The width of the letters column, in twips: what rows of letters are wrapped to.
+    double lettersWidthTwips() const;
     double twips(int pixels) const;
     int px(double twips) const;
     void selectRow(QTreeWidget* list, QTreeWidgetItem* item, bool atTop);
     QString shownName(const std::string& name) const;
     void placeTwips(QWidget* w, const QRect& twipsRect) const;
+    void setListColumns(QTreeWidget* list, const QRect& place, int slWidth, int nameWidth) const;
     // How far below the letters list's top its header and the kept rows in view reach, in twips.
     double keptBottomTwips() const;
     // Places the letters popup beside the row, off the letters list's header and rows.
