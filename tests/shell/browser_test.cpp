@@ -2,6 +2,7 @@
 // books, script and order, the detail pane and the labels.
 
 #include "shell_fixtures.h"
+#include "support/clipped_text.h"
 
 #include "controls/lbl3d.h"
 #include "shell/frm_sutra.h"
@@ -402,4 +403,24 @@ TEST_F(Browser, RightOrMiddleButtonInAListAndAnyButtonOnTheCaptionOpenTheSortPop
     EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E1});
     EXPECT_EQ(app->state().browser.curBook, Book::Siddhanta);
     EXPECT_TRUE(b->action(Command::BookSiddhanta)->isChecked());
+}
+
+// At the sizes of a large and a small screen, in both scripts, every caption, label, button and
+// list heading of the browser stands whole.
+TEST(BrowserTexts, EveryTextFitsInBothScripts)
+{
+    for (const QSize size : {QSize(1600, 970), QSize(1024, 740)}) {
+        AppRun run;
+        putSampleData(run.programDir);
+        frmSutra* b = run.startBrowser(size.width(), size.height());
+        ASSERT_NE(b, nullptr);
+        for (bool devanagari : {false, true}) {
+            if (b->action(Command::Devanagari)->isChecked() != devanagari)
+                b->action(Command::Devanagari)->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(morvena::testing::clippedTexts(run.app->parentWindow()), std::vector<std::string>{})
+                << size.width() << "x" << size.height() << (devanagari ? " Devanagari" : " Roman");
+        }
+        run.app->shutdown();
+    }
 }
