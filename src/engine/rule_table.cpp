@@ -198,7 +198,7 @@ constexpr RuleRow kRows[] = {
      "#padanta(y,v)", "ac*", "<<", "", "Null", "", "", "#apluta(a,\xE1)"},
     {0, "8.3.022", "hali sarve\xFA\xE1m.",
      "", // the glyphs are the shaper's output for the Roman text
-     "y", "hal*", "<", "", "Null", "", "", "#apluta(a,\xE1)"},
+     "#padanta(y)", "hal*", "<", "", "Null", "", "", "#apluta(a,\xE1)"},
     {0, "8.3.023", "mo'nusv\xE1ra\xF2.",
      "", // the glyphs are the shaper's output for the Roman text
      "#padanta(m)", "hal*", "<", "", "\x9A", "", "", ""},
