@@ -1423,6 +1423,9 @@ void Derivation::applySutraFull() {
         if (!rulePreCond.empty() && !matchPreCond())
             return exitRule();
     }
+    // 8.3.22 deletes the y that 8.3.17 made of a word's final r, not a y of the stem (vāyvoḥ).
+    if (ruleSutraNum == "8.3.022" && !yFromRu_)
+        return exitRule();
     // 7.1.25 gives adḍ for su and am of the neuter of its five, not am (7.1.24).
     if (ruleSutraNum == "7.1.024" && matchedGender == "N" && isDatradi(entryFirstWord))
         return exitRule();
@@ -1774,6 +1777,8 @@ void Derivation::applyOperator() {
         sFromVisarga_ = true;
     else if (stepSutraNum == "8.3.019" || stepSutraNum == "8.3.022")
         gapLeft_ = true;
+    if (stepSutraNum == "8.3.017")
+        yFromRu_ = true;
     equation = removeChars(equation, "2");
     ruleHistory.push_back(equation + lastRuleSutra);
     if (ruleHistory.size() > 3 && ruleHistory[ruleHistory.size() - 3] == ruleHistory.back())

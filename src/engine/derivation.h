@@ -97,6 +97,9 @@ public:
     bool rutvaMade_ = false;
     // 8.3.34 made an s of the visarga; 8.3.19 or 8.3.22 dropped a y or v between two words.
     bool sFromVisarga_ = false, gapLeft_ = false;
+    // Set when 8.3.17 made a y of a final r: the only y 8.3.22 deletes (a stem's own y, as in
+    // vāyvoḥ or vāyv atra, stays).
+    bool yFromRu_ = false;
     // 8.2.39 has made a final stop voiced.
     bool jashtvaDone_ = false;
     // Set when the pass cap stopped the derivation.

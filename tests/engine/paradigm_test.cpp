@@ -142,3 +142,14 @@ TEST(Paradigms, EveryAcceptedClassAsAGrammarTeachesIt) {
         }
     }
 }
+
+// 8.3.22 deletes only the y that 8.3.17 made of a word's final r: the y of a stem stays, in a
+// declension and before another word.
+TEST(Paradigms, AStemsOwnYStaysBeforeAConsonant) {
+    struct Asker : PadaAsker {
+        bool askIsPada(const PadaQuestion&) override { return true; }
+    } asker;
+    EXPECT_EQ(I(Engine::instance().declineEnding(R("vāyu"), m, 20).form), "vāyvoḥ");
+    EXPECT_EQ(I(Engine::instance().sandhi(R("vāyu"), R("atra"), asker).form), "vāyvatra");
+    EXPECT_EQ(I(Engine::instance().sandhi(R("devās"), R("gacchanti"), asker).form), "devā gacchanti");
+}
