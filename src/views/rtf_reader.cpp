@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace morvena {
@@ -49,6 +50,7 @@ struct ParaState {
     int li = 0, ri = 0, fi = 0; // twips
     std::vector<int> tabs;      // twips
     Qt::Alignment align = Qt::AlignLeft;
+    bool operator==(const ParaState&) const = default;
 };
 
 struct GroupState {
@@ -101,6 +103,7 @@ private:
     void endParagraph();
     void applyBlockFormat();
     QTextCharFormat formatFor(const CharState& s, RtfFontKind kind) const;
+    QTextCharFormat makeFormat(const CharState& s, RtfFontKind kind) const;
     RtfFontKind fontKind(int font) const
     {
         auto it = fonts_.find(font);
@@ -124,9 +127,28 @@ private:
     std::string run_;
     CharState runState_;
     bool afterSkipMarker_ = false;
+    struct CachedCharFormat {
+        CharState state;
+        RtfFontKind kind;
+        QTextCharFormat format;
+    };
+    mutable std::vector<CachedCharFormat> charFormats_; // emptied when the font or colour table grows
+    std::optional<ParaState> blockFormatOf_;
+    QTextBlockFormat blockFormat_;
 };
 
 QTextCharFormat Reader::formatFor(const CharState& s, RtfFontKind kind) const
+{
+    // A run mostly repeats the look of an earlier one: the format made for that look is used again.
+    for (const CachedCharFormat& c : charFormats_)
+        if (c.kind == kind && c.state == s)
+            return c.format;
+    QTextCharFormat f = makeFormat(s, kind);
+    charFormats_.push_back({s, kind, f});
+    return f;
+}
+
+QTextCharFormat Reader::makeFormat(const CharState& s, RtfFontKind kind) const
 {
     QTextCharFormat f;
     switch (kind) {
@@ -214,6 +236,12 @@ void Reader::flush()
 
 void Reader::applyBlockFormat()
 {
+    // Paragraphs mostly repeat the one before: its format is used again as it is, which also
+    // spares the document comparing a new copy with the formats it holds.
+    if (blockFormatOf_ && *blockFormatOf_ == cur_.para) {
+        cursor_.setBlockFormat(blockFormat_);
+        return;
+    }
     QTextBlockFormat bf;
     bf.setLeftMargin(twipsToPixels(cur_.para.li));
     bf.setRightMargin(twipsToPixels(cur_.para.ri));
@@ -226,6 +254,8 @@ void Reader::applyBlockFormat()
         bf.setTabPositions(tabs);
     }
     cursor_.setBlockFormat(bf);
+    blockFormat_ = bf;
+    blockFormatOf_ = cur_.para;
 }
 
 void Reader::endParagraph()
@@ -249,6 +279,7 @@ void Reader::text(unsigned char c)
                 e.charset = fontEntryCharset_;
                 e.kind = kindOf(e);
                 fonts_[fontEntryIndex_] = e;
+                charFormats_.clear();
             }
             fontEntryIndex_ = -1;
             fontEntryName_.clear();
@@ -261,6 +292,7 @@ void Reader::text(unsigned char c)
     if (cur_.dest == GroupState::Dest::ColorTable) {
         if (c == ';') {
             colors_.push_back(colorSet_ ? QColor(colorR_, colorG_, colorB_) : QColor(Qt::black));
+            charFormats_.clear();
             colorR_ = colorG_ = colorB_ = 0;
             colorSet_ = false;
         }

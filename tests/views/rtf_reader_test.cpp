@@ -91,6 +91,49 @@ TEST(RtfReader, ReadOnlyDocumentShowsTheSameTextWithoutKeepingBytes)
     }
 }
 
+// Paragraphs and runs that come back to an earlier look, or change one property of it, each get
+// the look their own control words give.
+TEST(RtfReader, RepeatedAndChangedLooksEachReadAsWritten)
+{
+    QTextDocument doc;
+    readRtfIntoDocument(&doc, kHead + "\\pard\\li300\\tx720\\f1\\fs26 a\\par\r\n"
+                                      "\\pard\\li600\\tx720\\f1\\fs26 b{\\b c}\\par\r\n"
+                                      "\\pard\\li300\\tx720\\f1\\fs26 d{\\cf2 e}{\\b f}\\par\r\n"
+                                      "\\pard\\li300\\tx720\\tx1440\\f1\\fs28 g{\\cf2 h}\\par\r\n"
+                                      "\\pard\\f1\\fs26 i\\par\r\n}");
+    struct Block {
+        double left;
+        int tabs;
+    };
+    const Block blocks[] = {{20, 1}, {40, 1}, {20, 1}, {20, 2}, {0, 0}};
+    QTextBlock block = doc.begin();
+    for (const Block& want : blocks) {
+        ASSERT_TRUE(block.isValid());
+        EXPECT_DOUBLE_EQ(block.blockFormat().leftMargin(), want.left) << block.text().toStdString();
+        EXPECT_EQ(block.blockFormat().tabPositions().size(), want.tabs) << block.text().toStdString();
+        block = block.next();
+    }
+    struct Run {
+        const char* text;
+        bool bold;
+        QColor colour;
+        double points;
+    };
+    const Run runs[] = {{"a", false, Qt::black, 13}, {"b", false, Qt::black, 13}, {"c", true, Qt::black, 13},
+                        {"d", false, Qt::black, 13}, {"e", false, QColor(0, 0, 125), 13},
+                        {"f", true, Qt::black, 13},  {"g", false, Qt::black, 14},
+                        {"h", false, QColor(0, 0, 125), 14}, {"i", false, Qt::black, 13}};
+    const auto frags = fragments(doc);
+    ASSERT_EQ(frags.size(), std::size(runs));
+    for (std::size_t i = 0; i < frags.size(); ++i) {
+        const QTextCharFormat f = frags[i].charFormat();
+        EXPECT_EQ(frags[i].text(), QString::fromLatin1(runs[i].text));
+        EXPECT_EQ(f.fontWeight() == QFont::Bold, runs[i].bold) << runs[i].text;
+        EXPECT_EQ(f.foreground().color(), runs[i].colour) << runs[i].text;
+        EXPECT_DOUBLE_EQ(f.fontPointSize(), runs[i].points) << runs[i].text;
+    }
+}
+
 TEST(RtfReader, ToleratesWhatItDoesNotKnow)
 {
     struct Case {
