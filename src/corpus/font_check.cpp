@@ -1,25 +1,12 @@
 #include "corpus/font_check.h"
 
+#include "script/text_util.h"
+
 #include <system_error>
 
 namespace morvena {
 
 namespace {
-
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
 
 // Font databases add the foundry in brackets when two foundries share a family name
 // ("Noto Serif [GOOG]"); the family is the part before it.
@@ -38,13 +25,13 @@ FontDecision decide(const std::string_view (&preferred)[N], const std::vector<st
 {
     for (std::string_view want : preferred)
         for (const std::string& have : families)
-            if (equalNoCase(bareFamily(have), want))
+            if (equalNoCaseAscii(bareFamily(have), want))
                 return {FontSource::Installed, have, {}};
     if (!families.empty())
         return {FontSource::Installed, families.front(), {}};
     // File names on the data medium may come in capitals.
     for (const std::string& name : dataFolderFiles)
-        if (equalNoCase(name, fontFile))
+        if (equalNoCaseAscii(name, fontFile))
             return {FontSource::DataFolder, {}, dataDir / name};
     return {};
 }

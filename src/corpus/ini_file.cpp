@@ -3,55 +3,28 @@
 #include <system_error>
 
 #include "corpus/atomic_write.h"
+#include "script/text_util.h"
 
 namespace morvena {
 
 namespace {
 
-// Blanks, tabs and carriage returns: a CR left at a line's end (a CR LF line in an LF file, or
-// "\r\r\n") must not change a name or value, since a write may add or drop it.
-std::string_view trim(std::string_view s)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
-    while (!s.empty() && blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 // The section name of a "[Name]" line, or nothing.
 std::optional<std::string_view> sectionName(std::string_view line)
 {
-    line = trim(line);
+    line = trimEnds(line, kBlanksTabsCr);
     if (line.empty() || line.front() != '[')
         return std::nullopt;
     line.remove_prefix(1);
     const size_t close = line.find(']');
     if (close != std::string_view::npos)
         line = line.substr(0, close);
-    return trim(line);
+    return trimEnds(line, kBlanksTabsCr);
 }
 
 bool isComment(std::string_view line)
 {
-    line = trim(line);
+    line = trimEnds(line, kBlanksTabsCr);
     return !line.empty() && line.front() == ';';
 }
 
@@ -63,12 +36,12 @@ std::optional<std::string_view> keyName(std::string_view line)
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos)
         return std::nullopt;
-    return trim(line.substr(0, eq));
+    return trimEnds(line.substr(0, eq), kBlanksTabsCr);
 }
 
 std::string valueOf(std::string_view line)
 {
-    std::string_view v = trim(line.substr(line.find('=') + 1));
+    std::string_view v = trimEnds(line.substr(line.find('=') + 1), kBlanksTabsCr);
     if (v.size() >= 2 && v.front() == v.back() && (v.front() == '"' || v.front() == '\''))
         v = v.substr(1, v.size() - 2);
     return std::string(v);
@@ -137,19 +110,19 @@ bool IniFile::save(const std::filesystem::path& path, std::string* error) const
 
 std::optional<std::string> IniFile::value(std::string_view section, std::string_view key) const
 {
-    section = trim(section);
-    key = trim(key);
+    section = trimEnds(section, kBlanksTabsCr);
+    key = trimEnds(key, kBlanksTabsCr);
     bool inSection = false;
     for (const std::string& line : lines_) {
         if (const auto name = sectionName(line)) {
             if (inSection)
                 break; // only the first section of that name counts
-            inSection = equalNoCase(*name, section);
+            inSection = equalNoCaseAscii(*name, section);
             continue;
         }
         if (!inSection)
             continue;
-        if (const auto k = keyName(line); k && equalNoCase(*k, key))
+        if (const auto k = keyName(line); k && equalNoCaseAscii(*k, key))
             return valueOf(line);
     }
     return std::nullopt;
@@ -157,13 +130,13 @@ std::optional<std::string> IniFile::value(std::string_view section, std::string_
 
 void IniFile::setValue(std::string_view section, std::string_view key, std::string_view value)
 {
-    section = trim(section);
-    key = trim(key);
+    section = trimEnds(section, kBlanksTabsCr);
+    key = trimEnds(key, kBlanksTabsCr);
     const std::string newLine = std::string(key) + "=" + std::string(value);
 
     size_t sectionLine = lines_.size();
     for (size_t i = 0; i < lines_.size(); ++i) {
-        if (const auto name = sectionName(lines_[i]); name && equalNoCase(*name, section)) {
+        if (const auto name = sectionName(lines_[i]); name && equalNoCaseAscii(*name, section)) {
             sectionLine = i;
             break;
         }
@@ -181,11 +154,11 @@ void IniFile::setValue(std::string_view section, std::string_view key, std::stri
     for (size_t i = sectionLine + 1; i < lines_.size(); ++i) {
         if (sectionName(lines_[i]))
             break;
-        if (const auto k = keyName(lines_[i]); k && equalNoCase(*k, key)) {
+        if (const auto k = keyName(lines_[i]); k && equalNoCaseAscii(*k, key)) {
             lines_[i] = newLine;
             return;
         }
-        if (!trim(lines_[i]).empty())
+        if (!trimEnds(lines_[i], kBlanksTabsCr).empty())
             lastContent = i;
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lastContent + 1), newLine);

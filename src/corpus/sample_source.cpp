@@ -4,6 +4,7 @@
 #include "script/display_codec.h"
 #include "script/shaper.h"
 #include "script/sort_key.h"
+#include "script/text_util.h"
 
 #include <algorithm>
 #include <charconv>
@@ -37,20 +38,6 @@ constexpr MarkupToken kMarkup[] = {
 bool isMarkupByte(unsigned char b)
 {
     return b == 130 || b == 131 || (b >= 149 && b <= 153) || (b >= 178 && b <= 181);
-}
-
-std::string_view trimRight(std::string_view s)
-{
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string_view trimLeft(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    return s;
 }
 
 // Converts a value with markup: `convert` turns a run of text into bytes (false when it cannot).
@@ -218,19 +205,6 @@ bool forEachTableLine(std::string_view text, Each each)
     return true;
 }
 
-std::vector<std::string_view> splitTabs(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    std::size_t pos = 0;
-    while (true) {
-        const std::size_t tab = line.find('\t', pos);
-        fields.push_back(line.substr(pos, tab == std::string_view::npos ? std::string_view::npos : tab - pos));
-        if (tab == std::string_view::npos)
-            return fields;
-        pos = tab + 1;
-    }
-}
-
 bool parseWhole(std::string_view digits, long& value)
 {
     if (digits.empty() || digits.size() > 9
@@ -334,7 +308,7 @@ bool parseSutraTable(std::string_view text, const std::string& name, std::vector
             return line == "number\ttext_iast" ? true : fail("the first line must be \"number<TAB>text_iast\"");
         if (line.empty())
             return true;
-        const std::vector<std::string_view> fields = splitTabs(line);
+        const std::vector<std::string_view> fields = splitViewsAt(line, '\t');
         if (fields.size() != 2)
             return fail("a row is a number and a text separated by one tab");
         SampleSutra s;
@@ -380,7 +354,7 @@ bool applyKaumudiNumbers(std::string_view text, const std::string& name, std::ve
             return line == "number\tsk\tlk" ? true : fail("the first line must be \"number<TAB>sk<TAB>lk\"");
         if (line.empty())
             return true;
-        const std::vector<std::string_view> fields = splitTabs(line);
+        const std::vector<std::string_view> fields = splitViewsAt(line, '\t');
         if (fields.size() != 3)
             return fail("a row is a number and two Kaumudī numbers separated by tabs");
         const std::string reference = tableReference(fields[0]);
@@ -491,7 +465,7 @@ bool parseSampleSource(std::string_view text, const std::string& name, std::vect
         std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++lineNo;
-        line = trimRight(line);
+        line = trimEnd(line, kBlanksTabsCr);
         if (lineNo == 1 && line.substr(0, 3) == "\xEF\xBB\xBF")
             line.remove_prefix(3);
         if (!line.empty() && line.front() == '#')
@@ -511,7 +485,7 @@ bool parseSampleSource(std::string_view text, const std::string& name, std::vect
         currentKey.clear();
         paragraphBreak = false;
         if (line.front() == '@') {
-            const std::string_view ref = trimLeft(line.substr(1));
+            const std::string_view ref = trimStart(line.substr(1), kBlanksTabs);
             if (ref.empty() || ref.find_first_of(" \t") != std::string_view::npos)
                 return fail(lineNo, "a reference is one word, such as 1.1.001");
             RawEntry e;
@@ -525,11 +499,11 @@ bool parseSampleSource(std::string_view text, const std::string& name, std::vect
             return fail(lineNo, "expected '@ reference' or 'key: value'");
         if (entries.empty())
             return fail(lineNo, "a value before the first '@ reference'");
-        const std::string key(trimRight(line.substr(0, colon)));
+        const std::string key(trimEnd(line.substr(0, colon), kBlanksTabsCr));
         RawEntry& e = entries.back();
         if (e.values.count(key))
             return fail(lineNo, "'" + key + "' given twice for " + e.sutra.reference);
-        e.values[key] = std::string(trimLeft(line.substr(colon + 1)));
+        e.values[key] = std::string(trimStart(line.substr(colon + 1), kBlanksTabs));
         e.lines[key] = lineNo;
         currentKey = key;
     }
@@ -542,7 +516,7 @@ bool parseSampleSource(std::string_view text, const std::string& name, std::vect
                 std::uint32_t n[4] = {};
                 std::string_view rest = value;
                 for (int i = 0; i < 4; ++i) {
-                    rest = trimLeft(rest);
+                    rest = trimStart(rest, kBlanksTabs);
                     long v = -1;
                     const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), v);
                     if (ec != std::errc() || v < 0 || v > kMaxNum2)
@@ -550,7 +524,7 @@ bool parseSampleSource(std::string_view text, const std::string& name, std::vect
                     n[i] = static_cast<std::uint32_t>(v);
                     rest = rest.substr(static_cast<std::size_t>(end - rest.data()));
                 }
-                if (!trimLeft(rest).empty())
+                if (!trimStart(rest, kBlanksTabs).empty())
                     return fail(line, "numbers: four whole numbers from 0 to 32767");
                 s.numbers = {n[0], n[1], n[2], n[3]};
                 continue;

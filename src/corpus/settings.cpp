@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "corpus/ini_file.h"
+#include "script/text_util.h"
 
 namespace morvena {
 
@@ -145,12 +146,7 @@ std::string ColorSettings::userColorValue() const
     for (size_t i = 0; i < userColors_.size(); ++i) {
         if (i)
             joined += ',';
-        std::string_view text = userColors_[i];
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-            text.remove_prefix(1);
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-            text.remove_suffix(1);
-        joined += text;
+        joined += trimEnds(userColors_[i], kBlanksTabs);
     }
     return joined;
 }

@@ -3,6 +3,7 @@
 #include "corpus/prompter.h"
 #include "corpus/sutra_writer.h"
 #include "script/sort_key.h"
+#include "script/text_util.h"
 
 #include <algorithm>
 #include <array>
@@ -132,8 +133,7 @@ std::string makeIndexCaption(std::string_view sutraView, bool devanagari)
     std::string_view line = cr == std::string_view::npos ? sutraView : sutraView.substr(0, cr);
     const std::size_t limit = devanagari ? kDvnCaptionLimit : kRomanCaptionLimit;
     std::string caption = line.size() > limit ? cutAtWord(line.substr(0, limit)) + " ..." : std::string(line);
-    const std::size_t first = caption.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : caption.substr(first);
+    return std::string(trimStart(caption));
 }
 
 std::string right5(std::uint32_t n)

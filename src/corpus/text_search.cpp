@@ -1,6 +1,7 @@
 #include "corpus/text_search.h"
 
 #include "corpus/sutra_corpus.h"
+#include "script/text_util.h"
 
 #include <algorithm>
 #include <cstring>
@@ -81,11 +82,7 @@ int countCr(std::string_view s)
 
 std::string searchTopicKey(std::string_view topicText)
 {
-    std::string key(topicText.substr(0, 5));
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return key;
+    return lowerAscii(topicText.substr(0, 5));
 }
 
 SearchTopic searchTopicOf(std::string_view key)
@@ -97,12 +94,6 @@ SearchTopic searchTopicOf(std::string_view key)
     if (key == "madhy") return SearchTopic::Madhya;
     if (key == "laghu") return SearchTopic::Laghu;
     return SearchTopic::Unknown;
-}
-
-std::string_view trimLeadingBlanks(std::string_view text)
-{
-    const std::size_t p = text.find_first_not_of(' ');
-    return text.substr(p == std::string_view::npos ? text.size() : p);
 }
 
 std::string_view firstLineOf(std::string_view text)
@@ -209,7 +200,7 @@ void TextSearchSnapshot::addItem(int sutra, std::string_view base, std::size_t b
 
 std::string_view TextSearchSnapshot::firstLine(const SearchItem& item) const
 {
-    return firstLineOf(trimLeadingBlanks(view(item.lineBegin, item.lineLen, item.own & SearchItem::kOwnLine)));
+    return firstLineOf(trimStart(view(item.lineBegin, item.lineLen, item.own & SearchItem::kOwnLine)));
 }
 
 std::string TextSearchSnapshot::reference(const SearchItem& item) const
@@ -327,7 +318,7 @@ TextSearchResult runTextSearch(const TextSearchSnapshot& snapshot, std::string_v
         para.reference = std::string(reference);
         para.firstBlock = blocks;
 
-        const std::string_view trimmed = trimLeadingBlanks(text);
+        const std::string_view trimmed = trimStart(text);
         s.assign(trimmed);
         if (!s.empty() && !(s.size() >= 2 && s.compare(s.size() - 2, 2, "\r\n") == 0))
             s += "\r\n";

@@ -149,7 +149,5 @@ void appendReportEscaped(std::string& out, std::string_view text);
 std::string makeHitLine(std::string_view reference, std::string_view firstLine);
 // The first line of a text: before the first CR LF, else the first CR, else the first LF.
 std::string_view firstLineOf(std::string_view text);
-// The text with its leading blanks removed.
-std::string_view trimLeadingBlanks(std::string_view text);
 
 } // namespace morvena

@@ -4,6 +4,7 @@
 #include "script/display_codec.h"
 #include "script/shaper.h"
 #include "script/sort_key.h"
+#include "script/text_util.h"
 
 #include <map>
 
@@ -21,13 +22,10 @@ constexpr std::string_view kDhatuWidths = "700,700,1200,1300,1400,1500,2400,2400
 
 constexpr std::string_view kUpadhatuHeader = "Code,Upadesa,Root,Upasarga,Sl,English,Reference,Hindi,Ref";
 
+// Blanks and tabs at the start; blanks, tabs and a CR left by a CR LF line at the end.
 std::string_view trimmed(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
+    return trimEnd(trimStart(s, kBlanksTabs), kBlanksTabsCr);
 }
 
 std::vector<std::string_view> splitLines(std::string_view text)
@@ -45,21 +43,6 @@ std::vector<std::string_view> splitLines(std::string_view text)
         start = end + 1;
     }
     return lines;
-}
-
-std::vector<std::string_view> splitTabs(std::string_view line)
-{
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            out.push_back(line.substr(start));
-            return out;
-        }
-        out.push_back(line.substr(start, tab - start));
-        start = tab + 1;
-    }
 }
 
 bool isCode(std::string_view s)
@@ -137,7 +120,7 @@ bool parseDhatuSource(std::string_view tsv, std::vector<DhatuSourceRow>* rows, s
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (trimmed(lines[i]).empty())
             continue;
-        const std::vector<std::string_view> f = splitTabs(lines[i]);
+        const std::vector<std::string_view> f = splitViewsAt(lines[i], '\t');
         const int lineNo = static_cast<int>(i) + 1;
         if (f.size() < 8) {
             *error = lineError(lineNo, "fewer than eight fields");

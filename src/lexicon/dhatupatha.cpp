@@ -10,28 +10,13 @@ namespace morvena {
 
 namespace {
 
-std::string_view trimmed(std::string_view s)
-{
-    return trimBlanks(s);
-}
-
-std::string lowered(std::string_view s)
-{
-    return lowerRoman(s);
-}
-
-std::vector<std::string> splitRecord(std::string_view line)
-{
-    return splitLexiconLine(line);
-}
-
 constexpr LexiconLayout kDhatuLayout{kDhatuDefaultColumns, kDhatuDefaultWidths, LexiconHeaderRule::ShortLine,
                                      kDhatupathaLimits};
 
 // The whole number a text begins with (blanks skipped, optional sign); 0 for none.
 long long leadingNumber(std::string_view s)
 {
-    s = trimmed(s);
+    s = trimBlanks(s);
     bool negative = false;
     if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
         negative = s.front() == '-';
@@ -50,7 +35,7 @@ long long leadingNumber(std::string_view s)
 // A width item as whole twips; an item that is not a whole number counts as 0.
 int widthValue(std::string_view item)
 {
-    const std::string_view t = trimmed(item);
+    const std::string_view t = trimBlanks(item);
     if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }) || t.size() > 7)
         return 0;
     return static_cast<int>(leadingNumber(t));
@@ -62,7 +47,7 @@ DhatuRoles dhatuRoles(const std::vector<std::string>& columnNames)
 {
     DhatuRoles r;
     for (std::size_t i = 0; i < columnNames.size(); ++i) {
-        const std::string name = lowered(trimmed(columnNames[i]));
+        const std::string name = lowerRoman(trimBlanks(columnNames[i]));
         const int pos = static_cast<int>(i);
         if (name == "code")
             r.code = pos;
@@ -165,7 +150,7 @@ std::optional<GanaSelection> selectGana(std::string_view dCods)
     const long long value = leadingNumber(dCods);
     if (value <= 100)
         return GanaSelection{true, 0, "1"};
-    const std::string_view t = trimmed(dCods);
+    const std::string_view t = trimBlanks(dCods);
     if (t.size() != 3)
         return std::nullopt;
     const long long g = leadingNumber(t.substr(1));
@@ -203,7 +188,7 @@ DhatuHeader dhatuHeader(const DhatuTable& table)
     h.titles.assign(n + kDhatuExtraColumns, std::string());
     h.widths.assign(n + kDhatuExtraColumns, std::nullopt);
     auto name = [&table](int k) {
-        return k < static_cast<int>(table.columnNames.size()) ? std::string(trimmed(table.columnNames[k])) : std::string();
+        return k < static_cast<int>(table.columnNames.size()) ? std::string(trimBlanks(table.columnNames[k])) : std::string();
     };
     auto width = [&table](int k) {
         return k < static_cast<int>(table.columnWidths.size()) ? widthValue(table.columnWidths[k]) : 0;
@@ -261,8 +246,8 @@ DhatuGridFill fillDhatuPatha(const DhatuTable& table, const GanaSelection& selec
     for (const std::string& record : table.records) {
         if (!record.starts_with(fill.prefix))
             continue;
-        const std::vector<std::string> f = splitRecord(record);
-        const std::string code(trimmed(f[0]));
+        const std::vector<std::string> f = splitLexiconLine(record);
+        const std::string code(trimBlanks(f[0]));
         const std::optional<int> gana = ganaOfCode(code);
         if (!gana)
             continue; // a code outside the eleven gaṇas names no row
@@ -275,10 +260,10 @@ DhatuGridFill fillDhatuPatha(const DhatuTable& table, const GanaSelection& selec
         put(1, std::to_string(fill.rows.size() + 1));
         put(2, rootReference(code));
         put(kDhatuGanaColumn, std::to_string(*gana));
-        put(kDhatuVikaranaColumn, std::string(trimmed(ganaTable()[*gana].vikarana)));
+        put(kDhatuVikaranaColumn, std::string(trimBlanks(ganaTable()[*gana].vikarana)));
         const int last = std::min<int>(static_cast<int>(f.size()) - 1, 12);
         for (int j = 1; j <= last; ++j) {
-            const std::string v(trimmed(f[j]));
+            const std::string v(trimBlanks(f[j]));
             if (j <= 8)
                 put(j + 2, " " + v);
             else if (j == 10)
@@ -287,24 +272,24 @@ DhatuGridFill fillDhatuPatha(const DhatuTable& table, const GanaSelection& selec
                 put(j + 4, v);
         }
         if (last == 12)
-            put(15, std::string(trimmed(f[11])) + std::string(trimmed(f[12])).substr(0, 4));
+            put(15, std::string(trimBlanks(f[11])) + std::string(trimBlanks(f[12])).substr(0, 4));
         fill.rows.push_back(std::move(row));
 
         // A root node needs the whole record and every role inside it.
         if (f.size() < 13 || rolesNeeded >= static_cast<int>(f.size()))
             continue;
-        std::string text(trimmed(f[r.text]));
+        std::string text(trimBlanks(f[r.text]));
         std::replace(text.begin(), text.end(), ',', ';'); // the Tag is a comma list
         const std::string& pada = f[r.pada];
         const std::string& it = f[r.it];
-        const std::string vik(trimmed(ganaTable()[*gana].vikarana));
+        const std::string vik(trimBlanks(ganaTable()[*gana].vikarana));
         const std::string head = pada + "," + it + "," + vik + "," + text;
         SortLine s;
-        s.key = lowered(f[r.idxRoot] + "," + f[r.code] + "," + f[r.root] + "," + f[r.dhatu] + "," + f[r.root1] + ","
+        s.key = lowerRoman(f[r.idxRoot] + "," + f[r.code] + "," + f[r.root] + "," + f[r.dhatu] + "," + f[r.root1] + ","
                         + f[r.dhatu1] + "," + head);
         s.node.key = "P" + f[r.code];
-        s.node.text = {std::string(trimmed(f[r.root])), std::string(trimmed(f[r.dhatu])),
-                       std::string(trimmed(f[r.root1])), std::string(trimmed(f[r.dhatu1]))};
+        s.node.text = {std::string(trimBlanks(f[r.root])), std::string(trimBlanks(f[r.dhatu])),
+                       std::string(trimBlanks(f[r.root1])), std::string(trimBlanks(f[r.dhatu1]))};
         s.node.tag = {head + "," + f[r.root1], head + "," + f[r.root] + "," + f[r.root1], head + "," + f[r.root],
                       head + "," + f[r.root1] + "," + f[r.root]};
         sortLines.push_back(std::move(s));
@@ -384,11 +369,11 @@ std::optional<std::string> findBoxText(std::uint16_t keyCode, std::uint16_t modi
 
 int findRootRow(const std::vector<std::string>& rootCells, std::string_view typed)
 {
-    const std::string t = lowered(trimmed(typed));
+    const std::string t = lowerRoman(trimBlanks(typed));
     if (t.empty())
         return 0;
     for (std::size_t i = 0; i < rootCells.size(); ++i) {
-        const std::string s = lowered(trimmed(rootCells[i]));
+        const std::string s = lowerRoman(trimBlanks(rootCells[i]));
         if (t.size() <= s.size() && s.compare(0, t.size(), t) == 0)
             return static_cast<int>(i) + 1;
     }

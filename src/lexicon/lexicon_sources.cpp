@@ -23,14 +23,6 @@ bool fail(std::string* error, const std::string& text)
     return false;
 }
 
-std::string_view trimAll(std::string_view s)
-{
-    const std::size_t first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
 std::vector<std::string_view> lfLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
@@ -106,7 +98,7 @@ bool tsvRows(std::string_view text, std::size_t columns, const char* name,
         std::string_view line = lines[n];
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (trimAll(line).empty())
+        if (trimEnds(line, kBlanksTabsCr).empty())
             continue;
         std::vector<std::string> fields = splitAt(line, '\t');
         if (fields.size() != columns)
@@ -128,11 +120,11 @@ bool buildAmarakoshaTable(std::string_view source, std::string& table, std::stri
     const std::vector<std::string_view> lines = lfLines(source);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string at = "line " + std::to_string(n + 1) + ": ";
-        const std::string_view line = trimAll(lines[n]);
+        const std::string_view line = trimEnds(lines[n], kBlanksTabsCr);
         if (line.empty() || line.front() == '#')
             continue;
         if (line.front() == '@') {
-            const std::string_view rest = trimAll(line.substr(1));
+            const std::string_view rest = trimEnds(line.substr(1), kBlanksTabsCr);
             const std::string_view number = rest.substr(0, rest.find(' '));
             const std::vector<std::string> parts = splitAt(number, '.');
             if (parts.size() != 2 || !parseInt(parts[0], kanda) || !parseInt(parts[1], varga) || kanda < 1 ||
@@ -147,7 +139,7 @@ bool buildAmarakoshaTable(std::string_view source, std::string& table, std::stri
         if (line.front() == '=') {
             if (ref.empty())
                 return fail(error, at + "a group before the first section");
-            if (!toRoman(trimAll(line.substr(1)), meaning))
+            if (!toRoman(trimEnds(line.substr(1), kBlanksTabsCr), meaning))
                 return fail(error, at + "the meaning has a character the Roman script cannot hold");
             if (meaning.empty())
                 return fail(error, at + "a group without its meaning");
@@ -163,7 +155,7 @@ bool buildAmarakoshaTable(std::string_view source, std::string& table, std::stri
         if (blank == std::string_view::npos)
             return fail(error, at + "a headword needs its genders after it");
         std::string word;
-        if (!toRoman(trimAll(line.substr(0, blank)), word) || word.empty())
+        if (!toRoman(trimEnds(line.substr(0, blank), kBlanksTabsCr), word) || word.empty())
             return fail(error, at + "the headword has a character the Roman script cannot hold");
         const std::string_view genders = line.substr(blank + 1);
         if (genders.empty() || genders.size() > 3 || genders.find_first_not_of("mfn") != std::string_view::npos)

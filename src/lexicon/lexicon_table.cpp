@@ -11,28 +11,6 @@ namespace morvena {
 
 namespace {
 
-constexpr std::array<unsigned char, 256> makeLowerTable()
-{
-    std::array<unsigned char, 256> t{};
-    for (int c = 0; c < 256; ++c)
-        t[c] = static_cast<unsigned char>(c);
-    for (int c = 'A'; c <= 'Z'; ++c)
-        t[c] = static_cast<unsigned char>(c - 'A' + 'a');
-    // Latin-1 capitals: À..Þ -> à..þ, except the multiplication sign.
-    for (int c = 0xC0; c <= 0xDE; ++c)
-        if (c != 0xD7)
-            t[c] = static_cast<unsigned char>(c + 0x20);
-    t[0x8A] = 0x9A; // Š -> š (ṃ)
-    t[0x8C] = 0x9C; // Œ -> œ
-    t[0x8E] = 0x9E; // Ž -> ž
-    t[0x9F] = 0xFF; // Ÿ -> ÿ (ś)
-    t[0xBA] = 0xBB; // capital ḹ -> ḹ
-    t[0xBC] = 0xBD; // capital ṝ -> ṝ
-    return t;
-}
-
-constexpr std::array<unsigned char, 256> kLower = makeLowerTable();
-
 std::vector<std::string> splitDefaults(std::string_view list)
 {
     return splitAt(list, ',');
@@ -40,72 +18,11 @@ std::vector<std::string> splitDefaults(std::string_view list)
 
 } // namespace
 
-std::string_view trimBlanks(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-unsigned char lowerRomanByte(unsigned char c)
-{
-    return kLower[c];
-}
-
-std::string lowerRoman(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(kLower[static_cast<unsigned char>(c)]);
-    return out;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    if (prefix.size() > text.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (kLower[static_cast<unsigned char>(text[i])] != kLower[static_cast<unsigned char>(prefix[i])])
-            return false;
-    return true;
-}
-
-int compareNoCase(std::string_view a, std::string_view b)
-{
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = kLower[static_cast<unsigned char>(a[i])];
-        const unsigned char y = kLower[static_cast<unsigned char>(b[i])];
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
 char lexiconSeparator(std::string_view line)
 {
     const std::size_t comma = line.find(',');
     // Position counted from 1: an index of 0..8 is position 1..9.
     return comma != std::string_view::npos && comma < 9 ? ',' : kLexiconNbsp;
-}
-
-std::vector<std::string> splitAt(std::string_view text, char separator)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            fields.emplace_back(text.substr(start));
-            return fields;
-        }
-        fields.emplace_back(text.substr(start, at - start));
-        start = at + 1;
-    }
 }
 
 std::vector<std::string> splitLexiconLine(std::string_view line)

@@ -19,28 +19,17 @@
 #include <string_view>
 #include <vector>
 
+#include "script/text_util.h"
+
 namespace morvena {
 
 inline constexpr char kLexiconNbsp = '\xA0';
 
-// Blanks (byte 32) only, at both ends; U+00A0 is never trimmed.
-std::string_view trimBlanks(std::string_view text);
-
-// One byte of Roman text in small letters: ASCII letters and the Latin-1 letters that stand for the
-// diacritic letters (Á -> á, Ÿ -> ÿ, Š -> š, ¼ -> ½ ...). Other bytes are returned unchanged.
-unsigned char lowerRomanByte(unsigned char c);
-std::string lowerRoman(std::string_view text);
-// Whether `text` begins with `prefix`, letters compared without regard to case.
-bool startsWithNoCase(std::string_view text, std::string_view prefix);
-// -1, 0 or 1 as std::string_view::compare, letters compared without regard to case.
-int compareNoCase(std::string_view a, std::string_view b);
+// Trimming, small letters and splitting of Roman bytes (trimBlanks, lowerRoman, compareNoCase,
+// splitAt ...) come from script/text_util.h; U+00A0 is never trimmed.
 
 // The separator of one line by the rule above: ',' or kLexiconNbsp.
 char lexiconSeparator(std::string_view line);
-
-// Splits at every `separator`: two separators in a row give an empty field, and a text without
-// one is a single field (an empty text is one empty field).
-std::vector<std::string> splitAt(std::string_view text, char separator);
 
 // Splits one line by its own separator.
 std::vector<std::string> splitLexiconLine(std::string_view line);

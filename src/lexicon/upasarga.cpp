@@ -2,6 +2,7 @@
 
 #include "corpus/atomic_write.h"
 #include "lexicon/ganapatha.h"
+#include "script/text_util.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -12,15 +13,6 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 std::string_view fieldOf(const std::vector<std::string>& fields, std::size_t n)
 {
     return n < fields.size() ? std::string_view(fields[n]) : std::string_view();
@@ -29,7 +21,7 @@ std::string_view fieldOf(const std::vector<std::string>& fields, std::size_t n)
 // Numeric value of the digits a text begins with (blanks skipped); 0 for none.
 long leadingValue(std::string_view s)
 {
-    s = trimmed(s);
+    s = trimBlanks(s);
     long v = 0;
     for (char c : s) {
         if (c < '0' || c > '9')
@@ -165,21 +157,6 @@ std::vector<std::string> unquoteBlock(std::string_view block)
     return lines;
 }
 
-std::vector<std::string> splitCommaFields(std::string_view line)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) {
-            fields.emplace_back(line.substr(start));
-            return fields;
-        }
-        fields.emplace_back(line.substr(start, comma - start));
-        start = comma + 1;
-    }
-}
-
 std::vector<std::string> upasargaLines(std::string_view fileBytes)
 {
     std::vector<std::string> lines;
@@ -188,7 +165,7 @@ std::vector<std::string> upasargaLines(std::string_view fileBytes)
         std::size_t end = fileBytes.find(kCrLf, start);
         if (end == std::string_view::npos)
             end = fileBytes.size();
-        lines.emplace_back(trimmed(fileBytes.substr(start, end - start)));
+        lines.emplace_back(trimBlanks(fileBytes.substr(start, end - start)));
         start = end + kCrLf.size();
     }
     // A file that ends with its line break has no line after it.
@@ -246,15 +223,15 @@ std::optional<std::string> findRootBlock(const std::vector<std::string>& lines, 
 std::vector<UpasargaNode> loadDBranch(const std::vector<std::string>& lines, std::string_view dCode)
 {
     std::vector<UpasargaNode> nodes;
-    const bool allRoots = leadingValue(dCode) == 1 && trimmed(dCode).size() <= 1;
+    const bool allRoots = leadingValue(dCode) == 1 && trimBlanks(dCode).size() <= 1;
     auto process = [&nodes](const std::string& block) {
         std::string code;
         int n = 0;
         for (const std::string& line : unquoteBlock(block)) {
-            const std::vector<std::string> fields = splitCommaFields(trimmed(line));
+            const std::vector<std::string> fields = splitAt(trimBlanks(line), ',');
             const std::string_view f0 = fieldOf(fields, 0);
             if (!f0.empty()) {
-                code.assign(trimmed(f0));
+                code.assign(trimBlanks(f0));
                 n = 0; // a new root line starts its own numbering
                 continue;
             }
@@ -265,7 +242,7 @@ std::vector<UpasargaNode> loadDBranch(const std::vector<std::string>& lines, std
             UpasargaNode node;
             node.parentKey = "P" + code;
             node.key = "C" + code + std::to_string(n);
-            node.roman.assign(trimmed(f3));
+            node.roman.assign(trimBlanks(f3));
             const std::optional<int> idx = upasargaIndex(node.roman);
             node.dvn = idx ? std::string(upasargaDvn()[*idx]) : node.roman;
             node.tag = node.roman;
@@ -297,7 +274,7 @@ std::vector<UpasargaNode> loadDBranch(const std::vector<std::string>& lines, std
 
 std::string formatSerial(std::string_view lastThree)
 {
-    const std::string_view t = trimmed(lastThree);
+    const std::string_view t = trimBlanks(lastThree);
     if (t.empty())
         return std::string();
     std::size_t digits = 0;
@@ -321,8 +298,8 @@ std::string blockRootName(const std::vector<std::string>& blockLines)
 {
     if (blockLines.empty())
         return std::string();
-    const std::vector<std::string> fields = splitCommaFields(trimmed(blockLines.front()));
-    return std::string(trimmed(fieldOf(fields, 2)));
+    const std::vector<std::string> fields = splitAt(trimBlanks(blockLines.front()), ',');
+    return std::string(trimBlanks(fieldOf(fields, 2)));
 }
 
 std::vector<MeaningEntry> meaningEntries(const std::vector<std::string>& blockLines, std::string_view upasarga,
@@ -331,10 +308,10 @@ std::vector<MeaningEntry> meaningEntries(const std::vector<std::string>& blockLi
     std::vector<MeaningEntry> entries;
     bool open = false;
     for (const std::string& raw : blockLines) {
-        const std::string_view line = trimmed(raw);
+        const std::string_view line = trimBlanks(raw);
         if (line.empty())
             continue; // blank lines are no part of a block
-        const std::vector<std::string> fields = splitCommaFields(line);
+        const std::vector<std::string> fields = splitAt(line, ',');
         const std::string_view f3 = fieldOf(fields, 3);
         if (!child) {
             if (!f3.empty())
@@ -347,11 +324,11 @@ std::vector<MeaningEntry> meaningEntries(const std::vector<std::string>& blockLi
             continue;
         }
         MeaningEntry e;
-        const std::string_view f4 = trimmed(fieldOf(fields, 4));
+        const std::string_view f4 = trimBlanks(fieldOf(fields, 4));
         e.serial = formatSerial(f4.size() > 3 ? f4.substr(f4.size() - 3) : f4);
-        e.english = restoreCommas(trimmed(fieldOf(fields, 5)));
-        e.englishRefs = restoreCommas(trimmed(fieldOf(fields, 6)));
-        e.hindi = restoreCommas(trimmed(fieldOf(fields, 7)));
+        e.english = restoreCommas(trimBlanks(fieldOf(fields, 5)));
+        e.englishRefs = restoreCommas(trimBlanks(fieldOf(fields, 6)));
+        e.hindi = restoreCommas(trimBlanks(fieldOf(fields, 7)));
         e.hindiRefs = restoreCommas(fieldOf(fields, 8));
         entries.push_back(std::move(e));
     }
@@ -360,7 +337,7 @@ std::vector<MeaningEntry> meaningEntries(const std::vector<std::string>& blockLi
 
 std::string referencesCell(std::string_view englishRefs, std::string_view hindiDvn)
 {
-    const std::string_view en = trimmed(englishRefs);
+    const std::string_view en = trimBlanks(englishRefs);
     if (en.empty())
         return std::string();
     std::string cell(en);
@@ -378,7 +355,7 @@ std::string referenceOfKey(std::string_view key)
 
 RootCaptions rootCaptions(std::string_view nodeText, std::string_view key, std::string_view tag, int tree)
 {
-    const std::vector<std::string> f = splitCommaFields(tag);
+    const std::vector<std::string> f = splitAt(tag, ',');
     auto field = [&f](std::size_t n) { return std::string(fieldOf(f, n)); };
     std::string r, r1;
     switch (tree) {
@@ -390,10 +367,10 @@ RootCaptions rootCaptions(std::string_view nodeText, std::string_view key, std::
     RootCaptions c;
     c.rootName = r;
     c.info = " " + r + " (" + r1 + ")  " + referenceOfKey(key);
-    c.vikarana.assign(trimmed(fieldOf(f, 2)));
-    const std::string_view pada = trimmed(fieldOf(f, 0));
+    c.vikarana.assign(trimBlanks(fieldOf(f, 2)));
+    const std::string_view pada = trimBlanks(fieldOf(f, 0));
     c.pada = pada == "p" ? "Parasmaipada" : pada == "a" ? "Atmanepada" : pada == "u" ? "Ubhayapada" : std::string(pada);
-    const std::string_view it = trimmed(fieldOf(f, 1));
+    const std::string_view it = trimBlanks(fieldOf(f, 1));
     c.it = (it == "a" ? std::string("Ani\xFD") : it == "s" ? std::string("Se\xFD")
             : it == "v" ? std::string("Ve\xFD") : std::string(it)) + "  ";
     return c;
@@ -403,7 +380,7 @@ std::string breakRefLines(std::string_view text)
 {
     if (text.empty() || text.back() == ',')
         return std::string(text);
-    const std::vector<std::string> items = splitCommaFields(text);
+    const std::vector<std::string> items = splitAt(text, ',');
     auto startsLine = [](std::string_view item) {
         std::size_t i = 0;
         while (i < item.size() && item[i] == ' ')
@@ -435,7 +412,7 @@ std::string breakRefLines(std::string_view text)
             else
                 out.append(", ");
         }
-        out.append(trimmed(items[k]));
+        out.append(trimBlanks(items[k]));
     }
     return out;
 }

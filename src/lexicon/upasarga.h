@@ -46,9 +46,6 @@ std::string restoreCommas(std::string_view text);
 // doubled CR LF becomes one and the text is split at CR LF.
 std::vector<std::string> unquoteBlock(std::string_view block);
 
-// Splits a line at every comma (no quoting: run it through unquoteBlock first).
-std::vector<std::string> splitCommaFields(std::string_view line);
-
 // The lines of an upasarga table: the file split at CR LF, every line trimmed of blanks.
 std::vector<std::string> upasargaLines(std::string_view fileBytes);
 

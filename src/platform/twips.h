@@ -1,5 +1,7 @@
 #pragma once
 
+class QRect;
+class QRectF;
 class QWidget;
 
 namespace morvena {
@@ -17,6 +19,12 @@ double twipsToPixelsF(double twips, double dpi = kDefaultDpi);
 int pixelsToTwips(int pixels, double dpi = kDefaultDpi);
 // Twips per pixel at `dpi` (15 at 96 DPI).
 double twipsPerPixel(double dpi = kDefaultDpi);
+
+// A rectangle in twips as pixels, its left, top, width and height each rounded on its own.
+QRect twipsToPixels(const QRect& twips, double dpi = kDefaultDpi);
+// A rectangle in twips as pixels by its edges: left, top, right and bottom each rounded, so that two
+// rectangles that meet in twips still meet on screen; at least one pixel wide and high.
+QRect twipsEdgesToPixels(const QRectF& twips, double dpi = kDefaultDpi);
 
 // The logical DPI of a widget's screen (horizontal); kDefaultDpi without a widget.
 double logicalDpi(const QWidget* widget);

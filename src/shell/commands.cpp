@@ -1,5 +1,7 @@
 #include "shell/commands.h"
 
+#include "script/text_util.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -76,13 +78,6 @@ constexpr std::array<Command, 6> kSearchDropDown = {Command::SearchSutra,  Comma
                                                     Command::SearchKashika, Command::SearchLaghu,
                                                     Command::SearchMadhya,  Command::SearchSiddhanta};
 
-bool sameIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 } // namespace
 
 std::span<const CommandInfo> commandTable() { return kCommands; }
@@ -106,7 +101,7 @@ std::optional<Command> commandOfMenuItem(std::string_view item)
 std::optional<Command> commandOfToolbarKey(std::string_view key)
 {
     for (const CommandInfo& c : kCommands)
-        if (c.key && sameIgnoringCase(key, c.key))
+        if (c.key && equalNoCaseAscii(key, c.key))
             return c.command;
     return std::nullopt;
 }

@@ -50,14 +50,6 @@ std::string toBytes(const QString& shown)
     return iastToRoman(shown.toStdString());
 }
 
-QRect toPixels(const QRectF& tw, double dpi)
-{
-    const auto px = [dpi](double t) { return static_cast<int>(std::lround(twipsToPixelsF(t, dpi))); };
-    const int left = px(tw.left());
-    const int top = px(tw.top());
-    return QRect(left, top, std::max(1, px(tw.right()) - left), std::max(1, px(tw.bottom()) - top));
-}
-
 // Design sizes (twips) of the controls whose size the layout does not change.
 constexpr double kWordTop = 240, kWordHeight = 315;
 constexpr double kCountTop = 300, kCountWidth = 1635, kCountHeight = 255;
@@ -183,8 +175,8 @@ frmSearch::frmSearch(SutraCorpus& corpus, QWidget* parent)
     obLang1 = new QRadioButton(QStringLiteral("&Devanagari"), frSearch1);
     obLang1->setObjectName(QStringLiteral("obLang1"));
     obLang1->setEnabled(false);
-    obLang0->setGeometry(toPixels(QRectF(120, 180, 915, 255), logicalDpi(this)));
-    obLang1->setGeometry(toPixels(QRectF(1020, 180, 1215, 255), logicalDpi(this)));
+    obLang0->setGeometry(twipsEdgesToPixels(QRectF(120, 180, 915, 255), logicalDpi(this)));
+    obLang1->setGeometry(twipsEdgesToPixels(QRectF(1020, 180, 1215, 255), logicalDpi(this)));
     // Each option is as wide as its caption needs in the screen font.
     for (QRadioButton* option : {obLang0, obLang1})
         option->resize(std::max(option->width(), option->sizeHint().width()), option->height());
@@ -246,8 +238,8 @@ frmSearch::frmSearch(SutraCorpus& corpus, QWidget* parent)
     coSTopic->setCurrentIndex(0);
     applyFonts();
     const double dpi = logicalDpi(this);
-    setMinimumSize(toPixels(QRectF(0, 0, kMinWidth, kMinHeight), dpi).size());
-    resize(toPixels(QRectF(0, 0, kMinWidth, kMinHeight), dpi).size());
+    setMinimumSize(twipsEdgesToPixels(QRectF(0, 0, kMinWidth, kMinHeight), dpi).size());
+    resize(twipsEdgesToPixels(QRectF(0, 0, kMinWidth, kMinHeight), dpi).size());
     Form_Resize();
 }
 
@@ -319,7 +311,7 @@ void frmSearch::Form_Activate()
     const QRect b(browser_->mapToGlobal(QPoint(0, 0)), browser_->size());
     const auto tw = [dpi](int px) { return px * kTwipsPerInch / dpi; };
     const QRectF place = searchWindowPlacement(QRectF(tw(b.left()), tw(b.top()), tw(b.width()), tw(b.height())));
-    const QRect px = toPixels(place, dpi);
+    const QRect px = twipsEdgesToPixels(place, dpi);
     if (geometry() != px)
         setGeometry(px);
 }
@@ -330,24 +322,24 @@ void frmSearch::Form_Resize()
     const double tpp = kTwipsPerInch / dpi;
     layout_ = searchWindowLayout(width() * tpp, height() * tpp, wordWidthTw_);
     wordWidthTw_ = layout_.coWord.width();
-    frSearch0->setGeometry(toPixels(layout_.frSearch0, dpi));
+    frSearch0->setGeometry(twipsEdgesToPixels(layout_.frSearch0, dpi));
     // The script frame holds both options whole; the message picture stays to its right.
-    QRect script = toPixels(layout_.frSearch1, dpi);
+    QRect script = twipsEdgesToPixels(layout_.frSearch1, dpi);
     script.setWidth(std::max(script.width(), obLang1->geometry().right() + obLang0->geometry().left()));
     frSearch1->setGeometry(script);
-    QRect message = toPixels(layout_.picMsg, dpi);
+    QRect message = twipsEdgesToPixels(layout_.picMsg, dpi);
     message.moveLeft(std::max(message.left(), script.right() + 8));
     picMsg->setGeometry(message);
-    cbSearch->setGeometry(toPixels(layout_.cbSearch, dpi));
-    cbClose->setGeometry(toPixels(layout_.cbClose, dpi));
-    QRect word = toPixels(layout_.coWord, dpi);
+    cbSearch->setGeometry(twipsEdgesToPixels(layout_.cbSearch, dpi));
+    cbClose->setGeometry(twipsEdgesToPixels(layout_.cbClose, dpi));
+    QRect word = twipsEdgesToPixels(layout_.coWord, dpi);
     word.setHeight(std::max(word.height(), coWord->sizeHint().height()));
     coWord->setGeometry(word);
-    QRect topic = toPixels(layout_.coSTopic, dpi);
+    QRect topic = twipsEdgesToPixels(layout_.coSTopic, dpi);
     topic.setHeight(std::max(topic.height(), coSTopic->sizeHint().height()));
     coSTopic->setGeometry(topic);
     // The count label stays centred and is as wide as its longest caption needs.
-    QRect count = toPixels(layout_.lblCnt, dpi);
+    QRect count = twipsEdgesToPixels(layout_.lblCnt, dpi);
     const QFontMetrics metrics(lblCnt->font());
     const int needed = std::max(metrics.horizontalAdvance(QStringLiteral("No Matchings Found")),
                                 metrics.horizontalAdvance(QStringLiteral("Count: 00000")))
@@ -355,9 +347,9 @@ void frmSearch::Form_Resize()
     if (count.width() < needed)
         count = QRect(count.center().x() - needed / 2, count.top(), needed, count.height());
     lblCnt->setGeometry(count);
-    lstWIdxE0->setGeometry(toPixels(layout_.lstWIdxE0, dpi));
-    lstPniES0->setGeometry(toPixels(layout_.lstPniES0, dpi));
-    rtbSResult->setGeometry(toPixels(layout_.rtbSResult, dpi));
+    lstWIdxE0->setGeometry(twipsEdgesToPixels(layout_.lstWIdxE0, dpi));
+    lstPniES0->setGeometry(twipsEdgesToPixels(layout_.lstPniES0, dpi));
+    rtbSResult->setGeometry(twipsEdgesToPixels(layout_.rtbSResult, dpi));
 }
 
 void frmSearch::resizeEvent(QResizeEvent* event)

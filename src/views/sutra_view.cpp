@@ -1,5 +1,5 @@
 #include "views/sutra_view.h"
-#include "lexicon/lexicon_table.h" // trimBlanks
+#include "script/text_util.h"
 
 #include "controls/lbl3d.h"
 #include "corpus/sutra_corpus.h"
