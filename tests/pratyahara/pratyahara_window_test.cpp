@@ -259,9 +259,17 @@ TEST(PratyaharaWindow, KeysMoveThePopupAndEscapeHidesPanels)
     win.list(0)->setCurrentItem(win.list(0)->topLevelItem(0));
     win->lvPratya_MouseDown(0, Qt::LeftButton, 400);
     win.key(0, Qt::Key_Down);
-    EXPECT_EQ(win->popupRowY(), 760);
+    // A row further down: the popup follows the selection by the height of a row.
+    const int row = win.list(0)->visualItemRect(win.list(0)->topLevelItem(0)).height() * 15;
+    EXPECT_EQ(win->popupRowY(), 400 + row);
     QApplication::processEvents();
     EXPECT_EQ(win->curPratya(), R("aṅ")) << "moving with the keyboard counts as a click";
+    win.key(0, Qt::Key_Down);
+    win.key(0, Qt::Key_Down);
+    win.key(0, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(win->popupRowY(), 400 + 2 * row);
+    EXPECT_EQ(win->curPratya(), "ac*");
     win->lblCap_Click(0);
     EXPECT_TRUE(win->pbPre->isVisible());
     win.key(0, Qt::Key_Escape);

@@ -6,6 +6,7 @@
 
 #include "controls/lbl3d.h"
 #include "controls/link_label.h"
+#include "support/text_fit.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -115,9 +116,11 @@ inline std::vector<std::string> clippedTexts(const QWidget* root, int maxRows = 
             if (need > contents.width())
                 out.push_back(clipNote(button, shown, need, contents.width()));
         } else if (const auto* l3 = qobject_cast<const lbl3D*>(w)) {
-            const int need = widestLine(QFontMetrics(l3->font()), l3->caption()) + 4;
-            if (!l3->caption().isEmpty() && need > l3->width())
-                out.push_back(clipNote(l3, l3->caption(), need, l3->width()));
+            // Its three copies, each moved a little, within the label (and its bevel).
+            if (!l3->caption().isEmpty())
+                if (const ::testing::AssertionResult fits = captionFits(l3); !fits)
+                    out.push_back((l3->objectName().isEmpty() ? std::string("lbl3D") : l3->objectName().toStdString()) +
+                                  " " + fits.message());
         } else if (const auto* link = qobject_cast<const linkLabel*>(w)) {
             const int need = QFontMetrics(link->font()).horizontalAdvance(link->caption()) + 1; // and its shadow
             if (!link->caption().isEmpty() && need > link->width())

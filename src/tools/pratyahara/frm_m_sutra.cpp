@@ -534,11 +534,11 @@ bool frmMSutra::lvPratya_KeyDown(int index, std::uint16_t key, std::uint16_t shi
         return true;
     case 38:
         emptySearch();
-        moveRow(-360);
+        moveRow(-rowStepTwips(index));
         return false;
     case 40:
         emptySearch();
-        moveRow(360);
+        moveRow(rowStepTwips(index));
         return false;
     case 33: case 34: case 35: case 36: case 37: case 39:
         emptySearch();
@@ -550,6 +550,15 @@ bool frmMSutra::lvPratya_KeyDown(int index, std::uint16_t key, std::uint16_t shi
         popupRowY_ = 100;
         return true;
     }
+}
+
+int frmMSutra::rowStepTwips(int index) const
+{
+    // A row's height in the list's font (360 twips in the classic one), so that the popup follows
+    // the selection row by row.
+    const QTreeWidget* list = lvPratya[static_cast<std::size_t>(index == 1 ? 1 : 0)];
+    const int rowPixels = list->topLevelItemCount() > 0 ? list->visualItemRect(list->topLevelItem(0)).height() : 0;
+    return rowPixels > 0 ? static_cast<int>(std::lround(twips(rowPixels))) : 360;
 }
 
 void frmMSutra::lvPre_ItemClick(QTreeWidgetItem* item)

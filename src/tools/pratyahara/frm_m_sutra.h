@@ -157,6 +157,8 @@ private:
     // Places the letters popup beside the row, off the letters list's header and rows.
     void placePopup();
     void keepRowsAbovePopup();
+    // How far Up and Down move the popup: a row of the pratyāhāra list, in twips.
+    int rowStepTwips(int index) const;
 
     PratyaharaFonts fonts_;
     PratyaharaLayout layout_;
