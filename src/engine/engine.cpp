@@ -66,7 +66,9 @@ bool isWordOfSounds(std::string_view word) {
             i += 2;
             continue;
         }
-        if (!isSound(word.substr(i, 1)))
+        // The anusvāra is written inside stems (siṃha, haṃsa, aṃśu) though it is no sound of the list.
+        const bool anusvaraInside = word[i] == '\x9A' && i > 0 && i + 1 < word.size();
+        if (!anusvaraInside && !isSound(word.substr(i, 1)))
             return false;
         ++i;
     }

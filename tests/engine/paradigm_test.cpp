@@ -113,6 +113,11 @@ const Paradigm kParadigms[] = {
     {"para", n, "param|pare|parāṇi|para|pare|parāṇi|param|pare|parāṇi|pareṇa|parābhyām|paraiḥ|parasmai|parābhyām|parebhyaḥ|parasmāt, parasmād, parāt, parād|parābhyām|parebhyaḥ|parasya|parayoḥ|pareṣām|parasmin, pare|parayoḥ|pareṣu"},
     {"uttara", n, "uttaram|uttare|uttarāṇi|uttara|uttare|uttarāṇi|uttaram|uttare|uttarāṇi|uttareṇa|uttarābhyām|uttaraiḥ|uttarasmai|uttarābhyām|uttarebhyaḥ|uttarasmāt, uttarasmād, uttarāt, uttarād|uttarābhyām|uttarebhyaḥ|uttarasya|uttarayoḥ|uttareṣām|uttarasmin, uttare|uttarayoḥ|uttareṣu"},
     {"prathama", n, "prathamam|prathame|prathamāni|prathama|prathame|prathamāni|prathamam|prathame|prathamāni|prathamena|prathamābhyām|prathamaiḥ|prathamāya|prathamābhyām|prathamebhyaḥ|prathamāt, prathamād|prathamābhyām|prathamebhyaḥ|prathamasya|prathamayoḥ|prathamānām|prathame|prathamayoḥ|prathameṣu"},
+    // The anusvāra inside a stem.
+    {"siṃha", m, "siṃhaḥ|siṃhau|siṃhāḥ|siṃha|siṃhau|siṃhāḥ|siṃham|siṃhau|siṃhān|siṃhena|siṃhābhyām|siṃhaiḥ|siṃhāya|siṃhābhyām|siṃhebhyaḥ|siṃhāt, siṃhād|siṃhābhyām|siṃhebhyaḥ|siṃhasya|siṃhayoḥ|siṃhānām|siṃhe|siṃhayoḥ|siṃheṣu"},
+    {"saṃsāra", m, "saṃsāraḥ|saṃsārau|saṃsārāḥ|saṃsāra|saṃsārau|saṃsārāḥ|saṃsāram|saṃsārau|saṃsārān|saṃsāreṇa|saṃsārābhyām|saṃsāraiḥ|saṃsārāya|saṃsārābhyām|saṃsārebhyaḥ|saṃsārāt, saṃsārād|saṃsārābhyām|saṃsārebhyaḥ|saṃsārasya|saṃsārayoḥ|saṃsārāṇām|saṃsāre|saṃsārayoḥ|saṃsāreṣu"},
+    {"aṃśu", m, "aṃśuḥ|aṃśū|aṃśavaḥ|aṃśo|aṃśū|aṃśavaḥ|aṃśum|aṃśū|aṃśūn|aṃśunā|aṃśubhyām|aṃśubhiḥ|aṃśave|aṃśubhyām|aṃśubhyaḥ|aṃśoḥ|aṃśubhyām|aṃśubhyaḥ|aṃśoḥ|aṃśvoḥ|aṃśūnām|aṃśau|aṃśvoḥ|aṃśuṣu"},
+    {"māṃsa", n, "māṃsam|māṃse|māṃsāni|māṃsa|māṃse|māṃsāni|māṃsam|māṃse|māṃsāni|māṃsena|māṃsābhyām|māṃsaiḥ|māṃsāya|māṃsābhyām|māṃsebhyaḥ|māṃsāt, māṃsād|māṃsābhyām|māṃsebhyaḥ|māṃsasya|māṃsayoḥ|māṃsānām|māṃse|māṃsayoḥ|māṃseṣu"},
 };
 
 std::vector<std::string> splitForms(const std::string& joined) {
