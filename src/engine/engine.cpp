@@ -367,6 +367,13 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     if (std::optional<std::string> why = sandhiRefusal(r.firstInput, r.secondInput)) {
         r.found = false;
         r.shownResult = std::move(*why);
+        // One step holds the pair, as a pair no rule joined has its joining step: the result list
+        // and a results file keep the pair by it.
+        SiddhiStep pair;
+        pair.sl = "A1";
+        pair.samyoga = r.firstInput + " + " + r.secondInput;
+        r.detailRows.push_back(packDetailRow(pair));
+        r.detailSteps.push_back(std::move(pair));
         if (sink)
             sink->sandhiResult(r);
         return r;

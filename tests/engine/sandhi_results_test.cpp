@@ -133,7 +133,7 @@ TEST(SandhiResultsFormat, AFileTheProgramWroteRoundTripsByteForByte)
     ScriptedAsker asker(true);
     std::vector<SandhiResultItem> items;
     for (const auto& [a, b] : std::vector<std::pair<const char*, const char*>>{
-             {"deva", "indra"}, {"r\xE1mas", "atra"}, {"vidy\xE1", "\xE1laya"}, {"x", "q"}, {"tat", "ca"}}) {
+             {"deva", "indra"}, {"r\xE1mas", "atra"}, {"vidy\xE1", "\xE1laya"}, {"x", "q"}, {"tat", "\xFFiva"}}) {
         const morvena::FormResult r = morvena::Engine::instance().sandhi(a, b, asker);
         SandhiResultItem item;
         item.checked = items.size() % 2 == 0;

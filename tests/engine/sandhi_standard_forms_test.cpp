@@ -1,6 +1,7 @@
 // Sandhi of ordinary textbook pairs against the forms a standard grammar gives: every form the
 // engine offers is right, and a pair the rule table cannot join is refused with what it lacks.
 #include "engine/engine.h"
+#include "engine/sandhi_results.h"
 
 #include "roman.h"
 
@@ -208,4 +209,22 @@ TEST(SandhiStandardForms, NatvaStaysInsideOneWord) {
         const FormResult r = join(a, b, true);
         EXPECT_EQ(I(r.form).find("ṇ"), std::string::npos) << a << " + " << b << " gave " << I(r.form);
     }
+}
+
+TEST(SandhiStandardForms, ARefusedPairKeepsItsPairInTheListAndInAResultsFile) {
+    const FormResult r = join("vāk", "mayam", true);
+    ASSERT_FALSE(r.found);
+    ASSERT_EQ(r.detailSteps.size(), 1u);
+    EXPECT_EQ(I(r.detailSteps[0].samyoga), "vāk + mayam");
+    SandhiResultItem item;
+    item.checked = true;
+    item.pair = R("vāk + mayam");
+    item.result = r.form;
+    item.detailRows = r.detailRows;
+    item.briefRows = r.briefRows;
+    const std::vector<SandhiResultItem> read = parseSandhiResults(formatSandhiResults({item}));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(I(read[0].pair), "vāk + mayam");
+    EXPECT_TRUE(read[0].checked);
+    EXPECT_TRUE(read[0].result.empty());
 }
