@@ -320,7 +320,21 @@ public:
             QColor fg = selected ? pal.color(QPalette::HighlightedText)
                                  : (c->foreground ? *c->foreground : pal.color(QPalette::Text));
             painter->setPen(fg);
-            painter->drawText(cellTextRect(option.rect), cellTextFlags(*c, option), c->text);
+            const bool wrap = option.features & QStyleOptionViewItem::WrapText;
+            if (c->onGridBaseline && c->font && !wrap && option.widget) {
+                const QRect room = cellTextRect(option.rect);
+                const QFontMetrics grid(option.widget->font());
+                const int baseline = room.top() + (room.height() - grid.height()) / 2 + grid.ascent();
+                const int advance = QFontMetrics(*c->font).horizontalAdvance(c->text);
+                int x = room.left();
+                if (c->textAlignment & Qt::AlignRight)
+                    x = room.right() + 1 - advance;
+                else if (c->textAlignment & Qt::AlignHCenter)
+                    x = room.left() + (room.width() - advance) / 2;
+                painter->drawText(QPoint(x, baseline), c->text);
+            } else {
+                painter->drawText(cellTextRect(option.rect), cellTextFlags(*c, option), c->text);
+            }
         }
         if (option.state & QStyle::State_HasFocus) {
             QPen pen(pal.color(QPalette::Text));

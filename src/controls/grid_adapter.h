@@ -57,6 +57,10 @@ struct GridCell {
     QPixmap picture;                                // drawn over the background, at pictureAlignment
     Qt::Alignment pictureAlignment = Qt::AlignCenter;
     Qt::Alignment textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // A text in a font of its own stands on the baseline of the grid's font, as the other cells'
+    // texts do, instead of centring its own font's line box: a Devanagari text, whose font has a
+    // deep line box, then stands level with the Roman texts beside it, in the middle of the row.
+    bool onGridBaseline = false;
 };
 
 // One data row as it is built before it goes into a grid: its cells from column 0. A row shorter

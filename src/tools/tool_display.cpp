@@ -1,5 +1,7 @@
 #include "tools/tool_display.h"
 
+#include <QFontMetricsF>
+
 #include "shell/shell_state.h"
 #include "views/rtf_reader.h"
 
@@ -20,6 +22,16 @@ QFont ToolDisplay::dvnFont(int pointSize) const
     QFont f(dvnFamily.isEmpty() ? devanagariScreenFamilies().value(0) : dvnFamily);
     const int size = pointSize > 0 ? pointSize : dvnFontSize;
     f.setPointSize(size > 0 ? size : 14);
+    return f;
+}
+
+QFont ToolDisplay::dvnFontMatching(const QFont& roman) const
+{
+    QFont f = dvnFont();
+    const double capital = -QFontMetricsF(roman).tightBoundingRect(QStringLiteral("H")).top();
+    const double headline = -QFontMetricsF(f).tightBoundingRect(QString(QChar(0x0915))).top();
+    if (capital > 0 && headline > 0 && f.pointSizeF() > 0)
+        f.setPointSizeF(std::round(f.pointSizeF() * capital / headline * 2) / 2); // to half points
     return f;
 }
 

@@ -20,6 +20,9 @@ struct ToolDisplay {
 
     QFont romanFont() const;   // romanFamily at toolFontSize, not bold
     QFont dvnFont(int pointSize = 0) const; // dvnFamily at pointSize (0: dvnFontSize)
+    // The Devanagari font sized so that its letters stand as tall as the capitals of `roman` (the
+    // headline of क as high as H): Devanagari beside Roman text then looks the same size.
+    QFont dvnFontMatching(const QFont& roman) const;
     QFont sansFont(int pointSize, bool bold = false) const; // captions, headers
 };
 

@@ -12,6 +12,7 @@
 #include "script/display_codec.h"
 #include "shell/shell_fixtures.h"
 #include "support/scripted_prompter.h"
+#include "support/text_fit.h"
 #include "tools/declension/frm_shabda.h"
 
 using namespace morvena;
@@ -256,7 +257,8 @@ TEST(Shabdarupa, CellsChooseTheStepsAndASecondClickSwapsTheGrids)
     saveShot(s.w.get(), QStringLiteral("rama-detail-roman"));
     s.w->mEngDev_Click();
     EXPECT_GT(s.detail().dataRowCount(), 0);
-    EXPECT_EQ(s.detail().columnWidthTwips(9), 5000);
+    EXPECT_EQ(s.detail().columnWidthTwips(8), 0);
+    EXPECT_GE(s.detail().columnWidthTwips(9), 5000);
     saveShot(s.w.get(), QStringLiteral("rama-detail-devanagari"));
     s.w->views()->mRuleApplied[0]->trigger();
     EXPECT_GT(s.brief().dataRowCount(), 0);
@@ -267,6 +269,35 @@ TEST(Shabdarupa, CellsChooseTheStepsAndASecondClickSwapsTheGrids)
     QTest::keyClick(s.w.get(), Qt::Key_Return);
     EXPECT_TRUE(s.w->views()->mRuleApplied[0]->isChecked());
     EXPECT_TRUE(s.brief().isVisible());
+}
+
+// In a large window the step grid shows every text whole and reaches the window's right edge.
+TEST(Shabdarupa, TheStepGridsCutNothingAndUseTheWindowsWidth)
+{
+    Shabda s;
+    s.w->resize(1600, 1000);
+    QApplication::processEvents();
+    s.decline("rāma", Gender::Masculine);
+    for (bool detail : {false, true}) {
+        s.w->views()->mRuleApplied_Click(detail ? 1 : 0);
+        for (int round = 0; round < 2; ++round) {
+            if (s.w->curCell() == 10)
+                s.w->shabdaResultClick(); // a second click would swap the grids
+            else
+                s.w->lblResult_Click(10);
+            GridAdapter& g = detail ? s.detail() : s.brief();
+            ASSERT_TRUE(g.isVisible());
+            ASSERT_GT(g.dataRowCount(), 0);
+            int sum = 0;
+            for (int c = 0; c < g.columnCount(); ++c) {
+                EXPECT_TRUE(morvena::testing::columnFits(&g, c)) << "devanagari " << s.devanagari;
+                sum += g.columnWidth(c);
+            }
+            EXPECT_NEAR(sum, g.viewport()->width(), g.columnCount()) << "devanagari " << s.devanagari;
+            s.w->mEngDev_Click();
+        }
+    }
+    saveShot(s.w.get(), QStringLiteral("rama-detail-wide"));
 }
 
 TEST(Shabdarupa, TheScriptSwitchKeepsTheChosenCell)
@@ -286,12 +317,13 @@ TEST(Shabdarupa, TheScriptSwitchKeepsTheChosenCell)
     EXPECT_EQ(s.w->lblCase[11]->text(), iast("7. सप्तमी"));
     // The grid shows the Devanagari sūtra column.
     EXPECT_EQ(s.brief().columnWidthTwips(7), 0);
-    EXPECT_EQ(s.brief().columnWidthTwips(8), 5000);
+    EXPECT_GE(s.brief().columnWidthTwips(8), 5000);
     EXPECT_EQ(s.w->shabdaSlot(), 1);
     saveShot(s.w.get(), QStringLiteral("phala-devanagari"));
     s.w->mEngDev_Click();
     EXPECT_EQ(s.cell(1).trimmed(), iast("phalam"));
-    EXPECT_EQ(s.brief().columnWidthTwips(7), 5000);
+    EXPECT_GE(s.brief().columnWidthTwips(7), 5000);
+    EXPECT_EQ(s.brief().columnWidthTwips(8), 0);
     EXPECT_EQ(s.w->curCell(), 7);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/siddhi_step.h"
 #include "script/display_codec.h"
 #include "support/scripted_prompter.h"
+#include "support/text_fit.h"
 #include "tools/sandhi/frm_sandhi.h"
 #include "tools/sandhi/sandhi_tool.h"
 #include "tools/siddhi/siddhi_views.h"
@@ -141,6 +142,43 @@ TEST(SiddhiGrids, FillShowsTicksShadingArrowsAndDevanagari)
     EXPECT_EQ(QColor(img.pixel(shaded.right() - 2, shaded.top() + 2)), kSiddhiShade);
 }
 
+// The lowest row of dark pixels inside a rectangle of an image, -1 for none.
+int inkBottom(const QImage& image, const QRect& r)
+{
+    for (int y = r.bottom(); y >= r.top(); --y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                return y;
+    return -1;
+}
+
+// Devanagari sūtra cells stand as tall as the Roman texts and on their baseline, so both scripts
+// stand level in the middle of the row.
+TEST(SiddhiGrids, DevanagariCellsMatchTheRomanOnesInSizeAndLine)
+{
+    Window win;
+    win.views.mRuleApplied_Click(1);
+    win.views.setDevanagariMode(true);
+    win.views.fill(SiddhiGridKind::Detail, detailRows());
+    GridAdapter& d = *win.views.fgSandhiDetails;
+    const SiddhiColumns cols = siddhiColumns(SiddhiGridKind::Detail);
+    d.setText(1, cols.ref, QStringLiteral("HHH"));
+    d.setText(1, cols.sutraD, QString::fromUtf8("कमक"));
+    const GridCell* dvn = d.cell(1, cols.sutraD);
+    ASSERT_NE(dvn, nullptr);
+    ASSERT_TRUE(dvn->font.has_value());
+    const int capital = QFontMetrics(d.font()).tightBoundingRect(QStringLiteral("H")).height();
+    const int headline = QFontMetrics(*dvn->font).tightBoundingRect(QString::fromUtf8("क")).height();
+    EXPECT_NEAR(headline, capital, 1);
+    QApplication::processEvents();
+    const QImage shot = d.viewport()->grab().toImage();
+    const QRect roman = d.visualRect(d.model()->index(0, cols.ref)).adjusted(1, 1, -1, -1);
+    const QRect devanagari = d.visualRect(d.model()->index(0, cols.sutraD)).adjusted(1, 1, -1, -1);
+    const int romanBottom = inkBottom(shot, roman);
+    ASSERT_GT(romanBottom, 0);
+    EXPECT_NEAR(inkBottom(shot, devanagari), romanBottom, 1) << "the same baseline";
+}
+
 TEST(SiddhiGrids, CopyTakesRowsFromOneToTheSelection)
 {
     Window win;
@@ -178,20 +216,80 @@ TEST(SiddhiGrids, HeaderDoubleClickFitsThenRestores)
     rows.push_back(packBriefRow(s));
     win.views.fill(SiddhiGridKind::Brief, rows);
     GridAdapter& b = *win.views.fgSandhiShort;
+    EXPECT_TRUE(morvena::testing::columnFits(&b, 1)) << "a long text widens its column when the grid is filled";
 
+    // A column the user made narrower: the double click fits it again, and the next one gives it
+    // its default width, never narrower than its texts.
+    b.setColumnWidthTwips(1, 1000);
     win.views.headerDoubleClick(b, 1);
     const int fitted = b.columnWidthTwips(1);
     EXPECT_GT(fitted, 2000);
     EXPECT_EQ(fitted, b.textWidthTwips(b.text(1, 1)) + 100);
+    EXPECT_EQ(win.views.widened(SiddhiGridKind::Brief), "1");
     win.views.headerDoubleClick(b, 1);
-    EXPECT_EQ(b.columnWidthTwips(1), 2000);
-    win.views.headerDoubleClick(b, 1);
-    EXPECT_EQ(b.columnWidthTwips(1), fitted);
+    EXPECT_EQ(win.views.widened(SiddhiGridKind::Brief), "");
+    EXPECT_TRUE(morvena::testing::columnFits(&b, 1));
     // A column wide enough for its texts is not recorded.
     win.views.headerDoubleClick(b, 0);
     EXPECT_EQ(b.columnWidthTwips(0), 500);
-    EXPECT_EQ(win.views.widened(SiddhiGridKind::Brief), "1");
-    win.views.widened(SiddhiGridKind::Brief).clear();
+    EXPECT_EQ(win.views.widened(SiddhiGridKind::Brief), "");
+}
+
+// Every text of a step shows whole, and the sūtra column takes the rest of the grid's width, also
+// after the grid grows or shrinks; columns hidden by the column menu stay hidden.
+TEST(SiddhiGrids, ColumnsShowEveryTextAndTheSutraColumnTakesTheRest)
+{
+    Window win;
+    win.views.mRuleApplied_Click(1);
+    std::vector<std::string> rows = detailRows();
+    SiddhiStep longer = step("C2", "6.1.087", "69/27", true);
+    longer.rupaSiddhi = "r\xE1m + e + na + \xFD\xE1 + su + am";
+    longer.samyoga = "[(r\xE1m + e) + na] + bhy\xE1m";
+    rows.push_back(packDetailRow(longer));
+    auto sumOfWidths = [](const GridAdapter& g) {
+        int sum = 0;
+        for (int c = 0; c < g.columnCount(); ++c)
+            sum += g.columnWidth(c);
+        return sum;
+    };
+    auto setWidth = [&win](int width) {
+        win.w.resize(width + 100, 400);
+        for (GridAdapter* g : {win.views.fgSandhiShort, win.views.fgSandhiDetails})
+            g->setGeometry(0, 0, width, 400);
+        QApplication::processEvents();
+    };
+    setWidth(1300);
+    for (bool devanagari : {false, true}) {
+        win.views.setDevanagariMode(devanagari);
+        win.views.fill(SiddhiGridKind::Detail, rows);
+        GridAdapter& d = *win.views.fgSandhiDetails;
+        const SiddhiColumns cols = siddhiColumns(SiddhiGridKind::Detail);
+        for (int c = 0; c < d.columnCount(); ++c)
+            EXPECT_TRUE(morvena::testing::columnFits(&d, c)) << "devanagari " << devanagari;
+        const int sutra = devanagari ? cols.sutraD : cols.sutraE;
+        EXPECT_EQ(d.columnWidthTwips(devanagari ? cols.sutraE : cols.sutraD), 0);
+        // The columns fill the grid's width, within a pixel for each column's rounding.
+        EXPECT_NEAR(sumOfWidths(d), d.viewport()->width(), d.columnCount()) << devanagari;
+        const int before = d.columnWidth(sutra);
+        setWidth(1700);
+        EXPECT_NEAR(d.columnWidth(sutra), before + 400, 3) << "the sūtra column takes what the grid gained";
+        setWidth(1300);
+        EXPECT_NEAR(d.columnWidth(sutra), before, 3);
+    }
+    // A grid too narrow for the texts: they still show whole, the grid scrolls.
+    setWidth(500);
+    for (int c = 0; c < win.views.fgSandhiDetails->columnCount(); ++c)
+        EXPECT_TRUE(morvena::testing::columnFits(win.views.fgSandhiDetails, c));
+    setWidth(1300);
+    // Hidden by the column menu: hidden still after the next fill, the sūtra column wider.
+    win.views.setDevanagariMode(false);
+    GridAdapter& d = *win.views.fgSandhiDetails;
+    const int sutraBefore = d.columnWidthTwips(8);
+    win.views.cHdrs(4, false);
+    win.views.fill(SiddhiGridKind::Detail, rows);
+    EXPECT_EQ(d.columnWidthTwips(4), 0);
+    EXPECT_GT(d.columnWidthTwips(8), sutraBefore);
+    win.views.cHdrs(4, true);
 }
 
 TEST(SiddhiGrids, DoubleClickOnAStepJumpsByTheListShown)
@@ -252,6 +350,7 @@ TEST(SiddhiGrids, TooltipsSpellOutCutTextAndPratyaharas)
 
     win.views.updateToolTip(d, {1, 2});
     EXPECT_EQ(d.gridToolTip(), QString::fromUtf8("[a + i,ī,u,ū,ṛ,ṝ,ḷ,ḹ]"));
+    d.setColumnWidthTwips(4, 1000); // made narrower than its text by the user
     win.views.updateToolTip(d, {1, 4});
     EXPECT_EQ(d.gridToolTip(), QString(80, QLatin1Char('x')));
     win.views.updateToolTip(d, {1, 5});

@@ -91,6 +91,29 @@ SutraColumnWidths sutraColumnWidths(SiddhiGridKind kind, bool devanagariMode)
     return devanagariMode ? SutraColumnWidths{0, w} : SutraColumnWidths{w, 0};
 }
 
+std::vector<int> siddhiFittedWidths(SiddhiGridKind kind, const std::vector<int>& widths,
+                                    const std::vector<int>& needTwips, int roomTwips)
+{
+    std::vector<int> out = widths;
+    const SiddhiColumns cols = siddhiColumns(kind);
+    const auto need = [&](int c) { return c < static_cast<int>(needTwips.size()) ? needTwips[c] : 0; };
+    int stretch = -1;
+    for (int c : {cols.sutraE, cols.sutraD})
+        if (c < static_cast<int>(out.size()) && out[c] > 0)
+            stretch = c;
+    int used = 0;
+    for (int c = 0; c < static_cast<int>(out.size()); ++c) {
+        if (out[c] <= 0)
+            continue;
+        out[c] = std::max(out[c], need(c));
+        if (c != stretch)
+            used += out[c];
+    }
+    if (stretch >= 0)
+        out[stretch] = std::max(roomTwips - used, need(stretch));
+    return out;
+}
+
 std::string bracketEquation(std::string_view text)
 {
     std::string_view t = trimBlanks(text);

@@ -3,6 +3,7 @@
 #include "script/display_codec.h"
 #include "browse/index_search.h"
 #include "lexicon/lexicon_table.h"
+#include "platform/twips.h"
 #include "tools/tool_display.h"
 
 #include <QAction>
@@ -12,6 +13,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+
+#include <cmath>
 
 namespace morvena {
 
@@ -127,7 +130,8 @@ void showSiddhiRows(GridAdapter& grid, const std::vector<SiddhiGridRow>& rows, c
     setSiddhiGrid(grid, false, display.devanagariMode);
     const SiddhiColumns cols = siddhiColumns(siddhiGridKind(grid));
     const QPixmap tick[2] = {siddhiTickPicture(false), siddhiTickPicture(true)};
-    const QFont dvnFont = display.dvnFont();
+    // Devanagari as tall as the Roman text beside it, on the same baseline.
+    const QFont dvnFont = display.dvnFontMatching(grid.font());
     // The Devanagari sūtra column, when shown, needs taller rows than the Roman text.
     grid.setCellFontHint(display.devanagariMode ? std::optional<QFont>(dvnFont) : std::nullopt);
     std::vector<GridRowData> data;
@@ -139,6 +143,7 @@ void showSiddhiRows(GridAdapter& grid, const std::vector<SiddhiGridRow>& rows, c
             if (static_cast<int>(c) == cols.sutraD) {
                 cell.text = shownDvn(r.cells[c]);
                 cell.font = dvnFont;
+                cell.onGridBaseline = true;
             } else {
                 cell.text = shownRoman(r.cells[c]);
             }
@@ -150,6 +155,29 @@ void showSiddhiRows(GridAdapter& grid, const std::vector<SiddhiGridRow>& rows, c
         data.push_back(std::move(cells));
     }
     grid.setRows(std::move(data));
+    fitSiddhiColumns(grid);
+}
+
+void fitSiddhiColumns(GridAdapter& grid)
+{
+    const int n = grid.columnCount();
+    if (n == 0)
+        return;
+    std::vector<int> widths(static_cast<std::size_t>(n)), need(static_cast<std::size_t>(n));
+    int shown = 0;
+    for (int c = 0; c < n; ++c) {
+        widths[c] = grid.columnWidthTwips(c);
+        need[c] = widths[c] > 0 ? grid.columnTextTwips(c) : 0;
+        shown += widths[c] > 0 ? 1 : 0;
+    }
+    // Each shown column may round up by a pixel on screen: that much is kept free, so the columns
+    // never ask for a scroll bar they do not need.
+    const int room = pixelsToTwips(grid.viewport()->width(), grid.dpi()) -
+                     static_cast<int>(std::lround(shown * twipsPerPixel(grid.dpi())));
+    const std::vector<int> fitted = siddhiFittedWidths(siddhiGridKind(grid), widths, need, room);
+    for (int c = 0; c < n; ++c)
+        if (fitted[c] != widths[c])
+            grid.setColumnWidthTwips(c, fitted[c]);
 }
 
 // ---- SiddhiViews ----
@@ -219,6 +247,7 @@ void SiddhiViews::setUp()
 void SiddhiViews::reset(SiddhiGridKind kind)
 {
     setSiddhiGrid(*grid(kind), false, display_.devanagariMode);
+    fitSiddhiColumns(*grid(kind));
 }
 
 void SiddhiViews::resetBoth()
@@ -260,6 +289,8 @@ void SiddhiViews::cHdrs(int idx, bool onOff)
         return;
     fgSandhiDetails->setColumnWidthTwips(idx, onOff ? siddhiDefaultWidth(SiddhiGridKind::Detail, idx) : 0);
     fgSandhiShort->setColumnWidthTwips(idx - 1, onOff ? siddhiDefaultWidth(SiddhiGridKind::Brief, idx - 1) : 0);
+    fitSiddhiColumns(*fgSandhiDetails);
+    fitSiddhiColumns(*fgSandhiShort);
 }
 
 std::string& SiddhiViews::widened(SiddhiGridKind kind)
@@ -273,6 +304,7 @@ void SiddhiViews::headerDoubleClick(GridAdapter& g, int col)
     std::string& list = widened(kind);
     if (takeWidenedColumn(list, col)) {
         g.setColumnWidthTwips(col, siddhiDefaultWidth(kind, col));
+        fitSiddhiColumns(g);
         return;
     }
     if (g.dataRowCount() < 1)
@@ -286,6 +318,7 @@ void SiddhiViews::headerDoubleClick(GridAdapter& g, int col)
     if (const auto fitted = fittedColumnTwips(widths, g.columnWidthTwips(col), 100)) {
         g.setColumnWidthTwips(col, *fitted);
         recordWidenedColumn(list, col);
+        fitSiddhiColumns(g);
     }
 }
 
@@ -337,8 +370,19 @@ void SiddhiViews::updateToolTip(GridAdapter& g, GridCellPos cell)
     g.setGridToolTip(shownRoman(expand ? expandStarText(bytes) : bytes));
 }
 
+bool SiddhiViews::eventFilter(QObject* watched, QEvent* event)
+{
+    // A grid that changes its width gives the change to its sūtra column.
+    if (event->type() == QEvent::Resize)
+        for (GridAdapter* g : {fgSandhiShort, fgSandhiDetails})
+            if (g && watched == g->viewport())
+                fitSiddhiColumns(*g);
+    return QObject::eventFilter(watched, event);
+}
+
 void SiddhiViews::wire(GridAdapter* g)
 {
+    g->viewport()->installEventFilter(this);
     connect(g, &GridAdapter::keyDown, this, [g](QKeyEvent* e, bool* handled) {
         if (e->key() == Qt::Key_C && e->modifiers() == Qt::ControlModifier) {
             copyGridToClipboard(*g);

@@ -56,6 +56,9 @@ struct SiddhiViewStyle {
 // Fills a grid with the rows of one result (packed rows from step 1, up to the first empty one).
 void fillSiddhiGrid(GridAdapter& grid, const std::vector<std::string>& storedRows, const ToolDisplay& display,
                     const SiddhiViewStyle& style);
+// Gives the grid's columns the width the grid has: every shown column as wide as its title and
+// texts need (never narrower than it is), the shown sūtra column the rest of the grid's width.
+void fitSiddhiColumns(GridAdapter& grid);
 // Shows rows already made from stored rows (the grid is emptied first, widths kept).
 void showSiddhiRows(GridAdapter& grid, const std::vector<SiddhiGridRow>& rows, const ToolDisplay& display);
 
@@ -113,6 +116,9 @@ public:
 
     // The columns fitted by header double clicks (one digit each) for this window's grids.
     std::string& widened(SiddhiGridKind kind);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // A grid became visible (the declension window refills it when the user switches the view).
