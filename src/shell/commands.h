@@ -88,7 +88,7 @@ struct CommandInfo {
     const char* shortcut; // portable key text ("Ctrl+Q", "F2"); nullptr for none
     const char* key;      // the toolbar button's key; nullptr for no button
     const char* tooltip;  // the button's tooltip
-    const char* picture;  // the few letters drawn on the button's picture
+    const char* picture;  // the key of the button's picture (shell/tool_pictures.h)
     ButtonStyle style;
     bool checkable;       // the menu item carries a check
     EnabledRule enabled;

@@ -85,31 +85,6 @@ QPixmap backgroundPicture()
 
 } // namespace
 
-QIcon toolIcon(const QString& text)
-{
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(236, 232, 216));
-    p.setPen(QColor(90, 90, 90));
-    p.drawRoundedRect(QRectF(1, 1, 22, 22), 4, 4);
-    QFont f = QApplication::font();
-    f.setPixelSize(text.size() > 2 ? 8 : 11);
-    f.setBold(true);
-    // A sign the program's font lacks (−, ■) comes from DejaVu Sans, where the font system's
-    // search finds it too; naming that font spares the search through every installed family.
-    QFont own = f;
-    own.setStyleStrategy(QFont::NoFontMerging);
-    const QFontMetrics metrics(own);
-    if (!std::all_of(text.begin(), text.end(), [&metrics](QChar c) { return metrics.inFont(c); }))
-        f.setFamilies({f.family(), QStringLiteral("DejaVu Sans")});
-    p.setFont(f);
-    p.setPen(QColor(0, 0, 125));
-    p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, text);
-    return QIcon(pm);
-}
-
 QRect toPx(const QRectF& t, double dpi)
 {
     return QRect(twipsToPixels(static_cast<int>(t.left()), dpi), twipsToPixels(static_cast<int>(t.top()), dpi),

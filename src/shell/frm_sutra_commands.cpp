@@ -12,6 +12,7 @@
 #include "script/key_chords.h"
 #include "shell/browser_interaction.h"
 #include "shell/frm_sutra_parts.h"
+#include "shell/tool_pictures.h"
 #include "views/detail_pane.h"
 #include "views/sutra_view.h"
 #include "views/view_options.h"
@@ -78,7 +79,7 @@ void frmSutra::createCommands()
         if (c.tooltip)
             a->setToolTip(QString::fromUtf8(c.tooltip));
         if (c.picture && c.style == ButtonStyle::DropDown) {
-            a->setIcon(toolIcon(QString::fromUtf8(c.picture)));
+            a->setIcon(toolPicture(c.picture));
             a->setIconVisibleInMenu(false);
         }
         actions_[c.command] = a;
@@ -166,7 +167,7 @@ void frmSutra::createToolBar()
             searchButton_->setMenu(drop);
             tBarUser->addWidget(searchButton_)->setObjectName(key);
         } else if (c.style == ButtonStyle::Group) {
-            auto* a = new QAction(toolIcon(QString::fromUtf8(c.picture)), QString::fromUtf8(c.tooltip), this);
+            auto* a = new QAction(toolPicture(c.picture), QString::fromUtf8(c.tooltip), this);
             a->setObjectName(key);
             a->setToolTip(QString::fromUtf8(c.tooltip));
             a->setCheckable(true);
@@ -180,7 +181,7 @@ void frmSutra::createToolBar()
             QAction* a = action(slot.command);
             auto* button = new QToolButton(tBarUser);
             button->setObjectName(key);
-            button->setIcon(toolIcon(QString::fromUtf8(c.picture)));
+            button->setIcon(toolPicture(c.picture));
             button->setToolTip(QString::fromUtf8(c.tooltip));
             button->setAutoRaise(true);
             button->setEnabled(a->isEnabled());

@@ -12,6 +12,7 @@
 #include "script/key_chords.h"
 #include "shell/browser_interaction.h"
 #include "shell/frm_sutra_parts.h"
+#include "shell/tool_pictures.h"
 #include "views/detail_pane.h"
 #include "views/sutra_view.h"
 #include "views/view_options.h"
@@ -52,7 +53,7 @@ void frmSutra::createSavePanel()
     cbCancel->setGeometry(toPx(QRectF(1800, 270, 795, 375), dpi));
     cbTerm = new QPushButton(frStore);
     cbTerm->setObjectName(QStringLiteral("cbTerm"));
-    cbTerm->setIcon(toolIcon(QStringLiteral("\u25a0")));
+    cbTerm->setIcon(toolPicture("stop"));
     cbTerm->setGeometry(toPx(QRectF(180, 180, 615, 555), dpi));
     cbTerm->hide();
     lbl3DProgress = new lbl3D(frStore);
