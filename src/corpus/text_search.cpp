@@ -245,6 +245,13 @@ TextSearchSnapshot TextSearchSnapshot::take(const SutraCorpus& corpus, std::stri
     return snap;
 }
 
+bool TextSearchSnapshot::hasText() const
+{
+    return std::any_of(items_.begin(), items_.end(), [this](const SearchItem& item) {
+        return item.searchable && text(item).find_first_not_of(" \t\r\n") != std::string_view::npos;
+    });
+}
+
 TextSearchSnapshot TextSearchSnapshot::fromRecords(const std::vector<std::string>& records, const ViewSlots& slots,
                                                    std::string_view topicText)
 {
@@ -357,6 +364,8 @@ TextSearchResult runTextSearch(const TextSearchSnapshot& snapshot, std::string_v
 
     if (options.buildReport)
         rtf.append("}\r\n");
+    if (!result.found && !result.stopped && snapshot.topic() != SearchTopic::Unknown)
+        result.noText = !snapshot.hasText();
     return result;
 }
 

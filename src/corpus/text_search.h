@@ -80,6 +80,9 @@ public:
     }
     // The first line of the sūtra text, leading blanks removed (cut out for a hit only).
     std::string_view firstLine(const SearchItem& item) const;
+    // Whether any sūtra has text in the view searched: a byte other than a blank or a line end.
+    // A commentary that is not installed leaves its view empty in every record.
+    bool hasText() const;
 
     // Adds one sūtra from a record the snapshot copies; `readable` false marks a record that could
     // not be read.
@@ -129,6 +132,7 @@ struct TextSearchResult {
     int count = 0;         // sūtras found
     bool found = false;
     bool stopped = false;  // the search was stopped before the end of the scan
+    bool noText = false;   // nothing found because no sūtra has any text in a known topic's view
 };
 
 struct TextSearchOptions {

@@ -90,6 +90,15 @@ SearchLayout searchWindowLayout(double width, double height, double wordWidthBef
     return l;
 }
 
+QString notInstalledMessage(SearchTopic topic)
+{
+    const auto index = static_cast<std::size_t>(topic);
+    const std::string_view name = index < kSearchTopics.size() ? kSearchTopics[index] : std::string_view("topic");
+    return QStringLiteral("No %1 text is installed: no s\u016btra in the loaded s\u016btra file has any, "
+                          "so a search in it finds nothing.")
+        .arg(QString::fromLatin1(name.data(), static_cast<int>(name.size())));
+}
+
 QRectF searchWindowPlacement(const QRectF& browser)
 {
     const double w = std::max(browser.width() - 1400, kMinWidth);
@@ -341,8 +350,9 @@ void frmSearch::Form_Resize()
     // The count label stays centred and is as wide as its longest caption needs.
     QRect count = twipsEdgesToPixels(layout_.lblCnt, dpi);
     const QFontMetrics metrics(lblCnt->font());
-    const int needed = std::max(metrics.horizontalAdvance(QStringLiteral("No Matchings Found")),
-                                metrics.horizontalAdvance(QStringLiteral("Count: 00000")))
+    const int needed = std::max({metrics.horizontalAdvance(QStringLiteral("No Matchings Found")),
+                                 metrics.horizontalAdvance(QStringLiteral("Count: 00000")),
+                                 metrics.horizontalAdvance(QStringLiteral("Not Installed"))})
         + metrics.averageCharWidth();
     if (count.width() < needed)
         count = QRect(count.center().x() - needed / 2, count.top(), needed, count.height());
@@ -493,6 +503,7 @@ void frmSearch::getRecToSearch()
 
     // The scan works on its own copy of what it reads; the browser's records stay as they are.
     auto snapshot = std::make_shared<TextSearchSnapshot>(TextSearchSnapshot::take(corpus_, coSTopic->currentText().toStdString()));
+    searchedTopic_ = snapshot->topic();
     stop_ = std::make_shared<std::atomic<bool>>(false);
     // A word with a letter that no byte of the texts shows can occur in no text: it finds nothing
     // (its '?' must not match a question mark).
@@ -547,6 +558,11 @@ void frmSearch::finishSearch()
     if (result_.found) {
         lblCnt->setText(QStringLiteral("Count: %1").arg(result_.count));
         lstPniES0->setCurrentRow(0); // shows the first hit
+    } else if (result_.noText) {
+        // No sūtra has any text in this view: the commentary is not in the corpus, and "nothing
+        // found" would send the user looking for another spelling. The report pane says which.
+        lblCnt->setText(QStringLiteral("Not Installed"));
+        rtbSResult->setPlainText(notInstalledMessage(searchedTopic_));
     } else {
         lblCnt->setText(QStringLiteral("No Matchings Found"));
     }

@@ -52,6 +52,10 @@ struct SearchLayout {
 // box's width from the layout before (1935 at first); the script frame takes its width from it.
 SearchLayout searchWindowLayout(double width, double height, double wordWidthBefore = 1935);
 
+// The count label's caption when a known topic has no text in any sūtra: the commentary named,
+// as not installed.
+QString notInstalledMessage(SearchTopic topic);
+
 // `Form_Activate`: size and place from the browser's outer rectangle, in twips.
 QRectF searchWindowPlacement(const QRectF& browserTwips);
 
@@ -158,6 +162,7 @@ private:
 
     std::string searchWord_;
     TextSearchResult result_;
+    SearchTopic searchedTopic_ = SearchTopic::Unknown; // the topic of the last search
     std::thread worker_;
     // What the worker hands over; read only after it has been joined.
     std::unique_ptr<TextSearchResult> pendingResult_;

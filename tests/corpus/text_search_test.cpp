@@ -170,6 +170,45 @@ TEST(TextSearchReport, UnknownTopicAndEmptyWord)
     EXPECT_TRUE(empty.reportRtf.empty());
 }
 
+// A topic whose view no sūtra fills (a commentary not in the file) is told apart from a word that
+// is not found; the Sutra view with text and an unknown topic are not.
+TEST(TextSearchScan, ATopicWithoutTextAnywhereIsToldApart)
+{
+    const std::vector<std::string> records = {
+        rec("1.1.001", "alpha", 5, "kashika text"), // Kashika in slot 5, nothing in the Kaumudis
+        rec("1.1.002", "beta", 8, " \r\n  \r\n"),  // Laghu holds only blanks and line ends
+        rec("1.1.003", "gamma"),
+    };
+    struct Case {
+        const char* topic;
+        const char* word;
+        bool found;
+        bool noText;
+    };
+    const Case cases[] = {
+        {"Kashika", "text", true, false},          // found
+        {"Kashika", "absent", false, false},       // text there, word not
+        {"Siddhanta Kaumudi", "text", false, true}, // no sūtra has this view
+        {"Madhya Kaumudi", "alpha", false, true},
+        {"Laghu Kaumudi", "text", false, true},     // blanks are no text
+        {"Vartika", "beta", false, true},
+        {"Sutra", "delta", false, false},
+        {"Nirukta", "alpha", false, false},         // not a topic: nothing found, as before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.topic) + " / " + c.word);
+        const auto r = search(records, c.topic, c.word);
+        EXPECT_EQ(r.found, c.found);
+        EXPECT_EQ(r.noText, c.noText);
+    }
+    // One sūtra with text in the view is enough.
+    auto withLaghu = records;
+    withLaghu.push_back(rec("1.1.004", "delta", 8, "x"));
+    EXPECT_FALSE(search(withLaghu, "Laghu Kaumudi", "text").noText);
+    EXPECT_TRUE(TextSearchSnapshot::fromRecords(withLaghu, kSlots, "Laghu Kaumudi").hasText());
+    EXPECT_FALSE(TextSearchSnapshot::fromRecords(records, kSlots, "Laghu Kaumudi").hasText());
+}
+
 TEST(TextSearchScan, RecordsThatGiveNoHit)
 {
     const std::vector<std::string> records = {

@@ -427,7 +427,8 @@ TEST_F(SearchWindowTest, ScriptOptionsAndMessageAreShownWhole)
             EXPECT_TRUE(win->frSearch1->rect().contains(option->geometry())) << option->text().toStdString();
         }
         EXPECT_GT(win->picMsg->geometry().left(), win->frSearch1->geometry().right());
-        for (const QString& caption : {QStringLiteral("No Matchings Found"), QStringLiteral("Count: 4500")})
+        for (const QString& caption :
+             {QStringLiteral("No Matchings Found"), QStringLiteral("Count: 4500"), QStringLiteral("Not Installed")})
             EXPECT_GE(win->lblCnt->width(), win->lblCnt->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
     }
 }
@@ -486,13 +487,19 @@ TEST(SearchWindowSample, SearchesEachTopicOfTheSampleCorpus)
             break;
         }
         if (word.empty()) {
-            // The sample has no text in this view: nothing is found until the user writes one,
-            // which the search then reads from the edit cache.
-            win.coSTopic->setEditText(QString::fromLatin1(topic.data(), static_cast<int>(topic.size())));
+            // The sample has no text in this view: the window says the commentary is not
+            // installed, naming it, until the user writes a text, which the search then reads
+            // from the edit cache.
+            const QString name = QString::fromLatin1(topic.data(), static_cast<int>(topic.size()));
+            win.coSTopic->setEditText(name);
             win.coWord->setEditText(QStringLiteral("vṛttiḥ"));
             win.getRecToSearch();
             ASSERT_TRUE(win.waitForSearch());
-            EXPECT_EQ(win.lblCnt->text(), QStringLiteral("No Matchings Found"));
+            EXPECT_EQ(win.lblCnt->text(), QStringLiteral("Not Installed"));
+            EXPECT_EQ(win.rtbSResult->toPlainText(),
+                      QStringLiteral("No %1 text is installed: no sūtra in the loaded sūtra file has any, so a "
+                                     "search in it finds nothing.").arg(name));
+            EXPECT_EQ(win.lstPniES0->count(), 0);
             RomanRecordFields fields = splitRomanRecord(corpus.romanRecord(5));
             const ViewSlots& vs = corpus.viewSlots();
             const int slot = topic == "Kashika" ? vs.idxKashika
