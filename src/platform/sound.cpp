@@ -39,6 +39,20 @@ private:
     QSoundEffect effect_;
 };
 
+// The sound server's client prints a warning of its own when it finds no server to talk to
+// ("PulseAudioService: pa_context_connect() failed"); for this program that only means silence.
+// While the audio outputs are looked up, that one warning is dropped and every other message goes
+// on to the handler that was there before.
+QtMessageHandler previousHandler = nullptr;
+
+void dropSoundServerWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("PulseAudioService:")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
 } // namespace
 
 std::optional<int> wavDurationMs(std::string_view b, std::optional<std::uint64_t> fileSize)
@@ -99,6 +113,18 @@ int SilentSoundPlayer::play(const QString& path, int capMs)
     return soundWaitMs(path, capMs);
 }
 
+bool audioOutputPresent()
+{
+    // Looked up once: the sound system's client is made once per process and warns only then.
+    static const bool present = [] {
+        previousHandler = qInstallMessageHandler(dropSoundServerWarning);
+        const bool found = !QMediaDevices::defaultAudioOutput().isNull();
+        qInstallMessageHandler(previousHandler);
+        return found;
+    }();
+    return present;
+}
+
 std::unique_ptr<SoundPlayer> createSoundPlayer()
 {
     if (!qEnvironmentVariableIsEmpty("MORVENA_NO_SOUND"))
@@ -106,7 +132,7 @@ std::unique_ptr<SoundPlayer> createSoundPlayer()
     if (QGuiApplication::platformName() == QStringLiteral("offscreen") ||
         QGuiApplication::platformName() == QStringLiteral("minimal"))
         return std::make_unique<SilentSoundPlayer>();
-    if (QMediaDevices::defaultAudioOutput().isNull())
+    if (!audioOutputPresent())
         return std::make_unique<SilentSoundPlayer>();
     return std::make_unique<QtSoundPlayer>();
 }

@@ -45,6 +45,10 @@ private:
     int playCount_ = 0;
 };
 
+// Whether the system offers an audio output. Looked up once per process; where no sound server
+// runs, the answer is no and nothing is printed on the terminal.
+bool audioOutputPresent();
+
 // The player the program uses: QSoundEffect when an audio output exists, else silence. The
 // environment variable MORVENA_NO_SOUND, or the offscreen platform, selects silence.
 std::unique_ptr<SoundPlayer> createSoundPlayer();

@@ -1,7 +1,11 @@
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "platform/sound.h"
 
@@ -94,4 +98,38 @@ TEST(Sound, WaitIsCappedAndAMissingFileIsSilence)
     player->stop();
     EXPECT_LT(t.elapsed(), 2000);
     EXPECT_NE(dynamic_cast<SilentSoundPlayer*>(player.get()), nullptr);
+}
+
+// Where no sound server answers, looking for an audio output finds none and prints nothing on the
+// terminal, while the program's own warnings still get there. The test runs itself again in a
+// child process whose sound server address leads nowhere, and reads the child's terminal output.
+TEST(Sound, NoSoundServerIsSilenceWithoutAWarning)
+{
+    if (qEnvironmentVariableIsSet("MORVENA_SOUND_PROBE_CHILD")) {
+        const bool first = audioOutputPresent();
+        const bool second = audioOutputPresent();
+        qWarning("own warning after the sound lookup");
+        std::printf("audio output: %s %s\n", first ? "yes" : "no", second ? "yes" : "no");
+        std::fflush(stdout);
+        return;
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MORVENA_SOUND_PROBE_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + dir.filePath(QStringLiteral("no-server")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=Sound.NoSoundServerIsSilenceWithoutAWarning")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0);
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+    EXPECT_TRUE(out.contains(QStringLiteral("audio output: no no"))) << out.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("PulseAudio"), Qt::CaseInsensitive)) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("pa_context"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("own warning after the sound lookup"))) << err.toStdString();
 }
