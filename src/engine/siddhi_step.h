@@ -16,7 +16,7 @@ struct SiddhiStep {
     std::string equation;   // the rule as it applied: matched parts, operator, substitute
     std::string rupaSiddhi; // the form reached by the step
     std::string ref;        // sūtra number ("4.1.002")
-    std::string skLk;       // Siddhānta / Laghu Kaumudī numbers ("183/118")
+    std::string skLk;       // Siddhānta / Laghu Kaumudī numbers ("183/117")
     std::string sutraE;     // sūtra text in Roman
     std::string sutraD;     // sūtra text in Devanagari glyphs
     bool optional = false;  // recorded while an optional alternative was pending
