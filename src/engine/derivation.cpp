@@ -697,6 +697,17 @@ bool Derivation::evalLeftCond() {
     return false;
 }
 
+namespace {
+// True when the first n letters of a word end inside one of its sounds: the a of ai or au, the
+// stop of an aspirate. A rule for a (6.1.109, 6.1.113) does not act on the a of aiśvarya.
+bool splitsSound(const std::string& word, std::size_t n) {
+    if (n == 0 || n >= word.size())
+        return false;
+    const std::string two = word.substr(n - 1, 2);
+    return two == "ai" || two == "au" || (two[1] == 'h' && isSound(two));
+}
+} // namespace
+
 bool Derivation::evalRightCond() {
     auto fail = [this] {
         rightCondHit.clear();
@@ -840,7 +851,7 @@ bool Derivation::evalRightCond() {
                 } else {
                     if (secondWord.size() >= list.size())
                         rightMatch = left(secondWord, static_cast<int>(list.size()));
-                    if (rightMatch == list && !list.empty())
+                    if (rightMatch == list && !list.empty() && !(endingNum < 1 && splitsSound(secondWord, list.size())))
                         found = true;
                     else {
                         failed = true;
@@ -870,7 +881,8 @@ bool Derivation::evalRightCond() {
                     found = true;
                     rightSoundPos = pos;
                 }
-            } else if (!item.empty() && startsWith(secondWord, item)) {
+            } else if (!item.empty() && startsWith(secondWord, item) &&
+                       !(endingNum < 1 && splitsSound(secondWord, item.size()))) {
                 found = true;
                 rightMatch = left(secondWord, static_cast<int>(item.size()));
                 rightSoundPos = soundPos(rightMatch);

@@ -75,6 +75,11 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"hare", "iti", true, "hara iti, harayiti"}, {"prabho", "eva", true, "prabha eva, prabhaveva"},
         {"tasmai", "idam", true, "tasmā idam, tasmāyidam"}, {"tau", "iti", true, "tā iti, tāviti"},
         {"hare", "ava", true, "hare'va"}, {"viṣṇo", "atra", true, "viṣṇo'tra"},
+        // The a of ai and au is no a: no pūrvarūpa, no o of 6.1.113 before them.
+        {"hare", "aiśvarya", true, "hara aiśvarya, harayaiśvarya"},
+        {"viṣṇo", "auṣadha", true, "viṣṇa auṣadha, viṣṇavauṣadha"},
+        {"rāmas", "aiśvarya", true, "rāma aiśvarya, rāmayaiśvarya"},
+        {"rāmas", "auṣadha", true, "rāma auṣadha, rāmayauṣadha"},
         {"go", "indra", true, "gavendra"},
         {"upa", "ṛcchati", true, "upārcchati"}, {"pra", "ejate", true, "prejate"},
         // s after a: o before a voiced sound, a before another vowel.
