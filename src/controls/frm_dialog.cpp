@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/twips.h"
 #include "script/display_codec.h"
 
@@ -110,6 +113,43 @@ void frmDialog::setQuestion(const PadaQuestion& q)
     pada_->setText(romanText(q.wordAndQuestion));
     for (std::size_t i = 0; i < rules_.size(); ++i)
         rules_[i]->setText(romanText(q.ruleLines[i]));
+    fitToText();
+}
+
+void frmDialog::fitToText()
+{
+    // The question and the rule lines wrap at their widths; a text that needs more lines than its
+    // place holds pushes what stands below it down, and the window grows by as much.
+    const double dpi = logicalDpi(this);
+    const Layout l = layoutTwips();
+    auto need = [](const QLabel* lab) { return lab->text().isEmpty() ? 0 : lab->heightForWidth(lab->width()); };
+    int shift = 0;
+    const QRect pada = px(l.lblPada, dpi);
+    const int padaNeed = need(pada_);
+    pada_->setGeometry(pada.x(), pada.y(), pada.width(), std::max(pada_->height(), padaNeed));
+    // The question's place reaches down to the line under it.
+    shift += std::max(0, pada.y() + padaNeed - px(l.frLn, dpi).y());
+    line_->move(line_->x(), px(l.frLn, dpi).y() + shift);
+    // Rows of rule lines: Ref and SK/LK side by side, then the sūtra, then the rule. Each row's
+    // place reaches down to the next row (the last one to the buttons).
+    const std::array<std::vector<std::size_t>, 3> rows = {{{0, 1}, {2}, {3}}};
+    const std::array<int, 4> rowTops = {l.lblRule[0].y(), l.lblRule[2].y(), l.lblRule[3].y(), l.ok.y()};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int top = twipsToPixels(rowTops[r], dpi) + shift;
+        const int room = twipsToPixels(rowTops[r + 1], dpi) - twipsToPixels(rowTops[r], dpi);
+        int rowNeed = 0;
+        for (std::size_t i : rows[r]) {
+            QLabel* lab = rules_[i];
+            const int n = need(lab);
+            lab->setGeometry(lab->x(), top, lab->width(), std::max({twipsToPixels(l.lblRule[i].height(), dpi),
+                                                                    QFontMetrics(lab->font()).height(), n}));
+            rowNeed = std::max(rowNeed, n);
+        }
+        shift += std::max(0, rowNeed - room);
+    }
+    ok_->move(ok_->x(), px(l.ok, dpi).y() + shift);
+    cancel_->move(cancel_->x(), px(l.cancel, dpi).y() + shift);
+    setFixedSize(twipsToPixels(l.client.width(), dpi), twipsToPixels(l.client.height(), dpi) + shift);
 }
 
 void frmDialog::reject()

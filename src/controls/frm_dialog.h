@@ -43,6 +43,7 @@ protected:
 
 private:
     bool handleKey(QKeyEvent* e);
+    void fitToText();
 
     QLabel* image_;
     QLabel* pada_;

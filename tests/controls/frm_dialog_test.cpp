@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/frm_dialog.h"
+#include "support/text_fit.h"
 
 using namespace morvena;
 
@@ -133,4 +134,35 @@ TEST(FrmDialogRendering, RuleLinesKeepTheMarksBelowTheLine)
     EXPECT_EQ(inkBelowBaseline("m"), 0);
     EXPECT_GT(inkBelowBaseline("\x9a"), 0) << "the dot below \u1e43 is cut off";
     EXPECT_GT(inkBelowBaseline("p"), 0) << "the descender of p is cut off";
+}
+
+// The question the derivation asks runs to two lines, and a long sūtra to more: every line shows
+// whole, each below the one before, the buttons below the last one, the window tall enough.
+TEST(FrmDialogRendering, EveryLineOfTheQuestionShows)
+{
+    struct Case {
+        const char* word;
+        const char* sutra;
+    };
+    const Case cases[] = {
+        {"r\xe1mas", "Sutra: sup-ti\xfe" "antam padam"},
+        {"devan\xe1garilipyak\xfar\xe1\xf2i", "Sutra: sup-ti\xfe" "antam padam"},
+        {"agni", "Sutra: iko ya\xf5" "aci, eco 'yav\xe1yava\xfe, v\xe1nto yi pratyaye, dh\xe1to\xfe" " tannimittasyaiva"},
+    };
+    for (const Case& c : cases) {
+        frmDialog dlg;
+        PadaQuestion q;
+        q.wordAndQuestion = std::string("\"") + c.word + "\" Is this Word a `Pada' as defined in the Sutra `Sup-ti\xfe" "antam Padam'?";
+        q.ruleLines = {"Ref: 8.2.066", "SK/LK: 162/104", c.sutra, "Rule: s + - > r"};
+        dlg.setQuestion(q);
+        EXPECT_TRUE(morvena::testing::labelFits(dlg.lblPada())) << c.word;
+        auto textBottom = [](const QLabel* l) { return l->y() + l->heightForWidth(l->width()); };
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(morvena::testing::labelFits(dlg.lblRule(i))) << c.word << " rule " << i;
+        EXPECT_GE(dlg.lblRule(0)->y(), textBottom(dlg.lblPada())) << c.word;
+        EXPECT_GE(dlg.lblRule(2)->y(), textBottom(dlg.lblRule(0)) - 6) << c.word;
+        EXPECT_GE(dlg.lblRule(3)->y(), textBottom(dlg.lblRule(2)) - 6) << c.word;
+        EXPECT_GE(dlg.OKButton()->y(), textBottom(dlg.lblRule(3)) - 6) << c.word;
+        EXPECT_LE(dlg.OKButton()->geometry().bottom(), dlg.height()) << c.word;
+    }
 }
