@@ -64,6 +64,7 @@ void fill(benchmark::State& state, const char* code)
     }
     for (auto _ : state) {
         b.window->fillDhatuPatha(code);
+        b.ctx->rootsWindow()->tree(0); // the hidden window's trees are built when asked for
         QApplication::processEvents(); // the grid and trees lay themselves out and paint
     }
     state.counters["rows"] = b.window->grid()->dataRowCount();

@@ -164,6 +164,30 @@ TEST_F(DhatuWindow, RootTreesFollowTheGrid)
     delete w;
 }
 
+// The hidden window's trees are looked at only as the user meets them: through the widgets the
+// window shows, after a gaṇa was chosen while it was hidden.
+TEST_F(DhatuWindow, RootTreesAreFilledWhenTheRootsWindowShows)
+{
+    frmDhatu* w = open();
+    w->lbl3DButton_Click(2);
+    frmUSarga* roots = ctx_->existingRootsWindow();
+    ASSERT_NE(roots, nullptr);
+    ASSERT_FALSE(roots->isVisible());
+    roots->show();
+    QApplication::processEvents();
+    const QList<QTreeWidget*> trees = roots->findChildren<QTreeWidget*>();
+    ASSERT_EQ(trees.size(), 4);
+    for (QTreeWidget* tv : trees)
+        EXPECT_EQ(tv->topLevelItemCount(), 76);
+    roots->hide();
+    w->lbl3DButton_Click(0);
+    roots->show();
+    for (QTreeWidget* tv : trees)
+        EXPECT_EQ(tv->topLevelItemCount(), 2229);
+    roots->hide();
+    delete w;
+}
+
 TEST_F(DhatuWindow, HeaderClicksSort)
 {
     frmDhatu* w = open();

@@ -258,7 +258,7 @@ void frmDhatu::fillDhatuPatha(const std::string& dCods)
     std::optional<GanaSelection> selection = selectGana(dCods);
     if (!selection)
         selection = GanaSelection{}; // a code outside the gaṇas shows every root
-    const DhatuGridFill fill = morvena::fillDhatuPatha(table_, *selection);
+    DhatuGridFill fill = morvena::fillDhatuPatha(table_, *selection);
     lbl3DCap_->setCaption(roman(fill.title));
     lbl3DCapb_->setCaption(roman(fill.vikarana));
     if (fill.allRoots)
@@ -316,20 +316,17 @@ void frmDhatu::fillDhatuPatha(const std::string& dCods)
     if (headerBuilt)
         fitShortColumns();
 
-    // The trees of the roots-and-meanings window, with their upasarga branches.
+    // The trees of the roots-and-meanings window, with their upasarga branches; the hidden window
+    // builds them when it is next shown.
     frmUSarga* roots = ctx_.rootsWindow();
     if (roots->isVisible())
         roots->hide();
-    for (int t = 0; t < 4; ++t)
-        roots->tree(t)->setUpdatesEnabled(false);
-    roots->clearTrees();
-    roots->addRootNodes(fill.nodes);
     std::vector<std::string> lines;
     std::string message;
+    std::vector<UpasargaNode> branches;
     if (readUpasargaFile(ctx_.upadhatuTmp, &lines, &message))
-        roots->addBranches(loadDBranch(lines, fill.prefix));
-    for (int t = 0; t < 4; ++t)
-        roots->tree(t)->setUpdatesEnabled(true);
+        branches = loadDBranch(lines, fill.prefix);
+    roots->setRoots(std::move(fill.nodes), std::move(branches));
 
     rSetColWid();
     fgDhatu_->setUpdatesEnabled(true);

@@ -37,8 +37,8 @@ public:
     explicit frmDhatu(DhatuToolContext& ctx, QWidget* parent = nullptr);
     ~frmDhatu() override;
 
-    // Fills the grid with the roots of a gaṇa selection code ("100" all, "101" to "110"), rebuilds
-    // the root trees of the roots-and-meanings window and their upasarga branches.
+    // Fills the grid with the roots of a gaṇa selection code ("100" all, "101" to "110") and gives
+    // the roots-and-meanings window the roots and upasarga branches of its trees.
     void fillDhatuPatha(const std::string& dCods);
     void rSetColWid();
 

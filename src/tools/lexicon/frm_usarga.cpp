@@ -217,6 +217,37 @@ QFont frmUSarga::treeFont(int index) const
     return f;
 }
 
+QTreeWidget* frmUSarga::tree(int index)
+{
+    buildTrees();
+    return tvDhatu_[index];
+}
+
+void frmUSarga::setRoots(std::vector<DhatuRootNode> nodes, std::vector<UpasargaNode> branches)
+{
+    pendingRoots_ = std::move(nodes);
+    pendingBranches_ = std::move(branches);
+    treesPending_ = true;
+    if (isVisible())
+        buildTrees();
+}
+
+void frmUSarga::buildTrees()
+{
+    if (!treesPending_)
+        return;
+    treesPending_ = false;
+    for (QTreeWidget* tv : tvDhatu_)
+        tv->setUpdatesEnabled(false);
+    clearTrees();
+    addRootNodes(pendingRoots_);
+    addBranches(pendingBranches_);
+    for (QTreeWidget* tv : tvDhatu_)
+        tv->setUpdatesEnabled(true);
+    pendingRoots_ = {};
+    pendingBranches_ = {};
+}
+
 void frmUSarga::clearTrees()
 {
     for (int i = 0; i < 4; ++i) {
@@ -280,6 +311,7 @@ int frmUSarga::visibleTree() const
 
 std::optional<frmUSarga::NodeData> frmUSarga::selectKey(const std::string& key, int tree)
 {
+    buildTrees();
     const QString k = QString::fromLatin1(key.c_str());
     QTreeWidgetItem* item = keys_[tree].value(k);
     if (!item)
@@ -743,6 +775,7 @@ void frmUSarga::keyPressEvent(QKeyEvent* e)
 
 void frmUSarga::showEvent(QShowEvent* e)
 {
+    buildTrees();
     QWidget::showEvent(e);
     if (tickerEnabled_)
         tmrTick_->start();

@@ -39,12 +39,11 @@ public:
     ~frmUSarga() override;
 
     // ---- the trees (filled by the Dhātupāṭha window) ----
-    QTreeWidget* tree(int index) const { return tvDhatu_[index]; }
-    void clearTrees();
-    void addRootNodes(const std::vector<DhatuRootNode>& nodes);
-    // Adds the upasarga nodes under their roots; a node whose root is not in the trees, or whose
-    // key is there already, is left out.
-    void addBranches(const std::vector<UpasargaNode>& nodes);
+    // Tree `index`, built first if new roots are waiting for it.
+    QTreeWidget* tree(int index);
+    // Gives the trees new roots and the upasarga forms to hang under them. The trees are built
+    // from them when the window next shows or a tree is asked for, not while it stays hidden.
+    void setRoots(std::vector<DhatuRootNode> nodes, std::vector<UpasargaNode> branches);
     // The first visible tree (0 when none is).
     int visibleTree() const;
     // Selects the node of `key` in all four trees; its text (Roman bytes for trees 0 and 2, glyph
@@ -121,6 +120,13 @@ private:
     void showTree(int index);
     QFont treeFont(int index) const;
     bool readTable();
+    // Builds the four trees from the roots given last, when they are not built yet.
+    void buildTrees();
+    void clearTrees();
+    void addRootNodes(const std::vector<DhatuRootNode>& nodes);
+    // Adds the upasarga nodes under their roots; a node whose root is not in the trees, or whose
+    // key is there already, is left out.
+    void addBranches(const std::vector<UpasargaNode>& nodes);
 
     DhatuToolContext& ctx_;
     QFrame* frDhatu_ = nullptr;
@@ -129,6 +135,10 @@ private:
     std::array<QLabel*, 2> lblUS_{};
     std::array<QTreeWidget*, 4> tvDhatu_{};
     std::array<QHash<QString, QTreeWidgetItem*>, 4> keys_;
+    // The roots and upasarga forms given for the trees and not yet built into them.
+    std::vector<DhatuRootNode> pendingRoots_;
+    std::vector<UpasargaNode> pendingBranches_;
+    bool treesPending_ = false;
     GridAdapter* fgMeaning_ = nullptr;
     QFrame* pbRef_ = nullptr;
     QLabel* lblRef_ = nullptr;
