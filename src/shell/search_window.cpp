@@ -308,6 +308,10 @@ void frmSearch::showWithTopic(const QString& topic)
     raise();
     activateWindow();
     Form_Activate();
+    // The Kashika item puts the user straight into the word box; the other topics leave the
+    // focus where the window had it.
+    if (topic == QLatin1String("Kashika"))
+        coWord->setFocus();
 }
 
 // ---- size and layout -------------------------------------------------------------------------

@@ -444,6 +444,26 @@ TEST_F(SearchWindowTest, AWordWithALetterTheTextsCannotHoldFindsNothing)
     EXPECT_EQ(searchesDone, 2);
 }
 
+TEST_F(SearchWindowTest, KashikaFocusesTheWordBoxAndTheOtherTopicsLeaveTheFocus)
+{
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    for (const char* topic : {"Sutra", "Vartika", "Siddhanta Kaumudi", "Madhya Kaumudi", "Laghu Kaumudi"}) {
+        win->coSTopic->setFocus();
+        win->close();
+        win->showWithTopic(QString::fromLatin1(topic));
+        QApplication::processEvents();
+        QWidget* focus = win->focusWidget();
+        EXPECT_TRUE(focus == win->coSTopic || (focus && focus == win->coSTopic->lineEdit())) << topic;
+    }
+    win->coSTopic->setFocus();
+    win->close();
+    win->showWithTopic(QStringLiteral("Kashika"));
+    QApplication::processEvents();
+    QWidget* focus = win->focusWidget();
+    EXPECT_TRUE(focus == win->coWord || (focus && focus == win->coWord->lineEdit()));
+}
+
 TEST_F(SearchWindowTest, CloseHidesAndKeepsTheResults)
 {
     search(QStringLiteral("Sutra"), QStringLiteral("rāma"));
