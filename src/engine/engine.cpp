@@ -133,6 +133,14 @@ constexpr OwnDeclension kOwnDeclensions[] = {
     {"ya", true, true, false, "'{}' is a stem of the pronoun yad (yaḥ, yau, ye; yat), which the rule table does not derive."},
     {"eta", true, true, false, "'{}' is a stem of the pronoun etad (eṣaḥ, etau, ete), which the rule table does not derive."},
     {"ima", true, true, false, "'{}' is a stem of the pronoun idam (ayam, imau, ime), which the rule table does not derive."},
+    // Names the sarvādi list writes for words, not words.
+    {"bhavatu", true, true, false,
+     "'{}' stands in the sarvādi list for the pronoun bhavat (bhavān, bhavantau, bhavantaḥ), which the "
+     "rule table does not derive."},
+    {"ḍatara", true, true, false,
+     "'{}' names the words made with the suffix ḍatara (katara, yatara, tatara); decline one of them."},
+    {"ḍatama", true, true, false,
+     "'{}' names the words made with the suffix ḍatama (katama, yatama, tatama); decline one of them."},
 };
 
 // The reason a stem of the accepted classes is refused, empty when it is not.

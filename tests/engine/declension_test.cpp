@@ -204,6 +204,7 @@ TEST(Declension, StemsWithFormsOfTheirOwnAreRefused) {
         {"tri", m, "plural only"}, {"kati", m, "plural only"}, {"eka", m, "no dual"},   {"eka", n, "no dual"},
         {"ta", m, "tad"},          {"ya", n, "yad"},        {"eta", m, "etad"},         {"ima", m, "idam"},
         {"amu", m, "adas"},        {"tya", m, "tyad"},      {"tāi", m, "two vowels"},   {"kaua", n, "two vowels"},
+        {"bhavatu", m, "bhavān"},  {"ḍatara", n, "katara"}, {"ḍatama", m, "katama"},
     };
     for (const Case& c : refused) {
         EXPECT_FALSE(canDecline(R(c.stem), c.g)) << c.stem;
