@@ -10,7 +10,7 @@
 #include "intro/intro_show.h"
 #include "intro/lightning.h"
 #include "intro/picture_transitions.h"
-#include "intro/show_running.h"
+#include "controls/show_running.h"
 
 #include <QApplication>
 #include <chrono>

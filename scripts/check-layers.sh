@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that no source file includes a header of a higher layer, and that the core library
 # (script, corpus, engine, lexicon, browse) includes no Qt header. The layers, lowest first:
-#   script < corpus < engine, lexicon, browse < platform < controls < views < shell, tools, intro < app
+#   script < corpus < engine, lexicon, browse < platform < controls < views < shell < intro < tools < app
 # Folders of one rank may include each other. "version.h" is written by the build and may be
 # included anywhere. Prints each fault as file:line and exits 1 when there is one.
 set -euo pipefail
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 declare -A rank=(
   [script]=0 [corpus]=1 [engine]=2 [lexicon]=2 [browse]=2 [platform]=3 [controls]=4 [views]=5
-  [shell]=6 [tools]=6 [intro]=6 [app]=7
+  [shell]=6 [intro]=7 [tools]=8 [app]=9
 )
 core_top=2 # the highest rank of the core library
 

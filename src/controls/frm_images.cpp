@@ -12,6 +12,13 @@
 
 namespace morvena {
 
+int titleBackgroundIndex(double r)
+{
+    r = std::clamp(r, 0.0, std::nextafter(1.0, 0.0));
+    const int n = static_cast<int>(std::floor(17 * r)) + 1;
+    return n == 1 ? 17 : n;
+}
+
 bool isNearWhite(QRgb c)
 {
     return qRed(c) >= 246 && qGreen(c) >= 246 && qBlue(c) >= 246;

@@ -19,6 +19,10 @@ bool isNearWhite(QRgb rgb);
 // column: only the source's top row lands, at row posY. Shows the hourglass while it works.
 void doTransition(QImage& target, const QImage& source, int posX = 0, int posY = 0, bool showRunning = true);
 
+// The background of a title picture for a uniform `r` in [0, 1): 2 to 16 one share each, 17 two
+// shares; never picture 1, which is the trident. The intro and the pratyahara tool choose alike.
+int titleBackgroundIndex(double r);
+
 // ---- Picture store ----
 
 // The pictures several windows share, each made once on first use and copied by the callers:

@@ -3,7 +3,7 @@
 #include "controls/frm_images.h"
 #include "controls/text_scroller.h"
 #include "intro/desktop_capture.h"
-#include "intro/show_running.h"
+#include "controls/show_running.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>

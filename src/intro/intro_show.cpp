@@ -2,12 +2,11 @@
 
 #include "controls/frm_images.h"
 #include "engine/maheshvara_texts.h"
-#include "intro/show_running.h"
+#include "controls/show_running.h"
 #include "intro/trident_region.h"
 #include "platform/sound.h"
 #include "script/display_codec.h"
 #include "script/shaper.h"
-#include "tools/pratyahara/pratyahara_logic.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include "intro/frm_about.h"
 #include "intro/frm_splash.h"
 #include "intro/intro_launcher.h"
-#include "intro/show_running.h"
+#include "controls/show_running.h"
 #include "platform/sound.h"
 #include "support/clipped_text.h"
 #include "version.h"

@@ -20,7 +20,7 @@
 #include "intro/frm_splash.h"
 #include "intro/intro_launcher.h"
 #include "intro/intro_show.h"
-#include "intro/show_running.h"
+#include "controls/show_running.h"
 #include "platform/sound.h"
 #include "script/display_codec.h"
 #include "script/shaper.h"

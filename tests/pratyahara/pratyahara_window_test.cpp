@@ -13,7 +13,7 @@
 
 #include "controls/frm_images.h"
 #include "controls/text_scroller.h"
-#include "intro/show_running.h"
+#include "controls/show_running.h"
 #include "engine/maheshvara_texts.h"
 #include "engine/pratyahara.h"
 #include "script/display_codec.h"

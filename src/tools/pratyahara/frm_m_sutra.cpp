@@ -5,7 +5,7 @@
 #include "controls/text_scroller.h"
 #include "engine/maheshvara_texts.h"
 #include "engine/pratyahara.h"
-#include "intro/show_running.h"
+#include "controls/show_running.h"
 #include "platform/key_filter.h"
 #include "platform/twips.h"
 #include "platform/win_keys.h"

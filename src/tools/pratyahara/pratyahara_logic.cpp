@@ -191,13 +191,6 @@ TypeAheadKey typeAheadLetter(std::uint16_t key, std::uint16_t modifiers)
     return r;
 }
 
-int titleBackgroundIndex(double r)
-{
-    r = std::clamp(r, 0.0, std::nextafter(1.0, 0.0));
-    const int n = static_cast<int>(std::floor(17 * r)) + 1;
-    return n == 1 ? 17 : n;
-}
-
 QStringList wrapWords(const QString& line, double room, const std::function<double(const QString&)>& measure)
 {
     QStringList out;

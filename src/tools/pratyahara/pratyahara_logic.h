@@ -89,9 +89,8 @@ TypeAheadKey typeAheadLetter(std::uint16_t keyCode, std::uint16_t modifiers);
 
 // ---- Title picture ----
 
-// The background of the title picture for a uniform `r` in [0, 1): 2 to 16 one share each, 17 two
-// shares; never picture 1, which is the trident.
-int titleBackgroundIndex(double r);
+// The background of the title picture comes from titleBackgroundIndex (controls/frm_images.h),
+// the choice the intro makes too.
 
 // Where the parts of the title picture go, in pixels of a picture `pictureWidth` wide. The verse
 // starts at (50, 150), further left when its widest line would not fit; the translation starts at

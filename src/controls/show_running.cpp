@@ -1,4 +1,4 @@
-#include "intro/show_running.h"
+#include "controls/show_running.h"
 
 namespace morvena {
 namespace {
