@@ -91,6 +91,16 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
         return refuse("a final nasal after a short vowel is doubled before a vowel (8.3.32), which the rule table lacks.");
     if (last == "n" && in(next, {"c", "ch", "\xFD", "\xFDh", "t", "th", "\xFF", "s", "\xFA"}))
         return refuse("a final n before c, \xFD, t or a sibilant (8.3.7, 8.3.30, 8.3.31) is not in the rule table.");
+    // Vārttikas to 6.1.89 and 6.1.90 give vṛddhi where the table makes guṇa or pararūpa: akṣauhiṇī,
+    // prauḍha, praiṣa, svaira, prārṇa, daśārṇa.
+    const auto startsWith = [](std::string_view w, std::string_view p) { return w.substr(0, p.size()) == p; };
+    if ((first == "ak\xFA" "a" && startsWith(second, "\xEDhin")) ||
+        (first == "pra" && (startsWith(second, "\xEDh") || startsWith(second, "\xED\xF0h") || startsWith(second, "e\xFA"))) ||
+        (first == "sva" && startsWith(second, "\xE5r")) ||
+        ((first == "pra" || first == "vatsatara" || first == "kambala" || first == "vasana" || first == "da\xFF" "a" ||
+          first == "\xF8\xF5" "a") &&
+         second == "\xF8\xF5" "a"))
+        return refuse("a v\xE1rttika gives v\xF8" "ddhi here (ak\xFA" "auhi\xF5\xE5, prau\xF0ha, svaira, pr\xE1r\xF5" "a), which the rule table lacks.");
     // A vowel before ch takes t (6.1.73, 6.1.75).
     if (inPratyahara(last, "ac*") && next == "ch")
         return refuse("a vowel before ch takes t (6.1.73, 6.1.75), which the rule table lacks.");

@@ -126,6 +126,9 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"tat", "lābha", true, "!8.4.60"}, {"bhavān", "lokam", true, "!8.4.60"},
         {"tasmin", "eva", true, "!8.3.32"}, {"bhavān", "ca", true, "!8.3.7"},
         {"deva", "chāyā", true, "!6.1.73"}, {"pra", "nayati", true, "!8.4.14"},
+        {"akṣa", "ūhinī", true, "!vārttika"}, {"pra", "ūḍha", true, "!vārttika"}, {"pra", "eṣa", true, "!vārttika"},
+        {"sva", "īra", true, "!vārttika"}, {"daśa", "ṛṇa", true, "!vārttika"},
+        {"sva", "icchā", true, "svecchā"}, {"pra", "eti", true, "praiti"},
     };
     for (const Case& c : cases) {
         const FormResult r = join(c.a, c.b, c.pada);
