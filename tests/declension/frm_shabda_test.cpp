@@ -212,6 +212,15 @@ TEST(Shabdarupa, ThePromptAsksForTheGendersOfAnEntry)
     EXPECT_TRUE(s.w->pbShabda->hasFocus());
     EXPECT_EQ(s.w->genderTipTitle(), "Gender Please?");
     EXPECT_EQ(s.w->genderTipText().toStdString(), "Select a Gender\r\n\r\nM = Masculine\r\nF = Feminine\r\n\r\nand Hit Enter.");
+    // The balloon shows at once, hanging from the button, and the pointer is put on the button.
+    QWidget* tip = s.w->genderTipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->isVisible());
+    const QRect button(s.w->pbShabda->mapToGlobal(QPoint(0, 0)), s.w->pbShabda->size());
+    EXPECT_NEAR(tip->geometry().top(), button.bottom(), 8);
+    EXPECT_TRUE(tip->geometry().left() < button.right() && tip->geometry().right() > button.left());
+    EXPECT_TRUE(button.contains(s.w->genderPromptPointerPos()));
+    saveShot(s.w.get(), QStringLiteral("gender-prompt"));
     EXPECT_EQ(s.w->derivationsRun(), 0);
     QTest::keyClick(s.w->pbShabda, Qt::Key_N);
     EXPECT_EQ(s.w->selectedGender(), Gender::Neuter);

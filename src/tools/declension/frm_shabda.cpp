@@ -863,11 +863,11 @@ bool frmShabda::promptKey(QKeyEvent* e)
 
 void frmShabda::promptGotFocus()
 {
-    // The pointer is put under the button where the platform lets a program move it (not on
-    // Wayland, nor offscreen).
+    // The pointer is put on the button where the platform lets a program move it (not on
+    // Wayland, nor offscreen); the balloon shows at the button at once in any case, without
+    // waiting for the pointer to rest there.
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        QCursor::setPos(pbShabda->mapToGlobal(
-            QPoint(pbShabda->width() / 2, pbShabda->height() + twipsToPixels(500, logicalDpi(this)))));
+        QCursor::setPos(genderPromptPointerPos());
     if (!skipGenderTip_) {
         genderTip_ = std::make_unique<CTooltip>();
         genderTip_->HwndParentControl = pbShabda;
@@ -876,8 +876,20 @@ void frmShabda::promptGotFocus()
         if (const std::optional<QString> text = genderPromptText(promptGenders_))
             genderTip_->Text = *text;
         genderTip_->toolTip();
+        if (TooltipWindow* tip = genderTip_->tipWindow())
+            tip->showFor(QPoint(pbShabda->width() / 2, pbShabda->height() - 1)); // its tail on the button
     }
     promptGenders_.clear();
+}
+
+QPoint frmShabda::genderPromptPointerPos() const
+{
+    return pbShabda->mapToGlobal(pbShabda->rect().center());
+}
+
+QWidget* frmShabda::genderTipWindow() const
+{
+    return genderTip_ ? genderTip_->tipWindow() : nullptr;
 }
 
 void frmShabda::promptLostFocus()

@@ -104,6 +104,9 @@ public:
     SiddhiViews* views() const { return views_; }
     QString genderTipText() const;        // the gender prompt on show ("" when none)
     QString genderTipTitle() const;
+    QWidget* genderTipWindow() const;     // the balloon's window, null when none
+    // Where the gender prompt puts the pointer (screen coordinates): on the command button.
+    QPoint genderPromptPointerPos() const;
 
     QMenuBar* menuBar = nullptr;
     QMenu* mView = nullptr;
