@@ -53,8 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode & 1u) {
         InputAsker asker(answers);
         const morvena::FormResult r = engine.sandhi(first, second, asker);
-        // No rule joined the words, or the derivation was stopped by its pass limit: each says so.
-        if (!r.found && r.shownResult != morvena::kSandhiNotFound
+        // No rule joined the words (the refusal may name what the rule table lacks), or the
+        // derivation was stopped by its pass limit: each says so.
+        if (!r.found && r.shownResult.rfind(morvena::kSandhiNotFound, 0) != 0
             && !(r.stoppedByCap && r.shownResult == morvena::kStoppedByCap))
             std::abort();
         if (r.briefRows.size() != r.briefSteps.size())
