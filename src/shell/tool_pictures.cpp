@@ -177,22 +177,27 @@ void sortOrder(QPainter& p, const QString& first, const QString& last, const QCo
 
 void pratyahara(QPainter& p)
 {
-    // The ḍamaru, the drum from whose beats the fourteen sound sūtras are told to have come.
+    // The ḍamaru, the drum from whose beats the fourteen sound sūtras are told to have come: two
+    // cones joined at the waist, lying on its side, its cord hanging with a bead at each end.
     p.setPen(QPen(kInk, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(QColor(225, 140, 45));
-    p.drawPolygon(QPolygonF({QPointF(4.5, 4), QPointF(19.5, 4), QPointF(13.2, 12), QPointF(19.5, 20),
-                             QPointF(4.5, 20), QPointF(10.8, 12)}));
+    p.drawPolygon(QPolygonF({QPointF(3, 3.5), QPointF(12, 9), QPointF(21, 3.5), QPointF(21, 17.5),
+                             QPointF(12, 12), QPointF(3, 17.5)}));
     p.setBrush(QColor(250, 230, 190));
-    p.drawEllipse(QPointF(12, 4), 7.5, 2);
-    p.drawEllipse(QPointF(12, 20), 7.5, 2);
-    // The cord at the waist with its two beads.
+    p.drawEllipse(QPointF(3, 10.5), 2, 7);
+    p.drawEllipse(QPointF(21, 10.5), 2, 7);
     p.setPen(QPen(QColor(150, 30, 30), 1.4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(12, 12), QPointF(3, 9));
-    p.drawLine(QPointF(12, 12), QPointF(21, 15));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath cord;
+    cord.moveTo(12, 11.5);
+    cord.quadTo(11, 16, 7.5, 20);
+    cord.moveTo(12, 11.5);
+    cord.quadTo(13, 16, 16.5, 20);
+    p.drawPath(cord);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(150, 30, 30));
-    p.drawEllipse(QPointF(2.5, 8.8), 1.8, 1.8);
-    p.drawEllipse(QPointF(21.5, 15.2), 1.8, 1.8);
+    p.drawEllipse(QPointF(7, 20.5), 1.9, 1.9);
+    p.drawEllipse(QPointF(17, 20.5), 1.9, 1.9);
 }
 
 void sandhi(QPainter& p)
