@@ -184,6 +184,26 @@ TEST_F(SandhiWindowTest, SaveAsksForANameUntilAFileIsOpened)
     EXPECT_TRUE(prompter.asked.empty());
 }
 
+TEST_F(SandhiWindowTest, TheResultBoxSelectsItsTextWhenItGetsTheFocus)
+{
+    frmSandhi* w = open();
+    type(w, QStringLiteral("deva + indra"));
+    enter(w);
+    ASSERT_EQ(w->tbResult->text(), QStringLiteral("devendra"));
+    w->activateWindow();
+    // By the keyboard, and by a click into the box.
+    w->tbResult->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(w->tbResult->selectedText(), QStringLiteral("devendra"));
+    w->coFirst->lineEdit()->setFocus();
+    QApplication::processEvents();
+    w->tbResult->deselect();
+    QTest::mouseClick(w->tbResult, Qt::LeftButton, {}, QPoint(10, w->tbResult->height() / 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(w->tbResult->hasFocus());
+    EXPECT_EQ(w->tbResult->selectedText(), QStringLiteral("devendra"));
+}
+
 TEST(SandhiResultsName, AResultsFileNameEndsInSrf)
 {
     struct Case {

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "controls/c_c_dialog.h"
@@ -289,6 +290,10 @@ bool frmSandhi::eventFilter(QObject* watched, QEvent* event)
             if (lower != text)
                 coFirst->setEditText(lower);
         }
+    } else if (watched == tbResult && event->type() == QEvent::FocusIn) {
+        // The result box selects its whole text when it gets the focus, by a key or a click (after
+        // the click has placed the caret, so the selection stays).
+        QTimer::singleShot(0, tbResult, [box = tbResult] { box->selectAll(); });
     } else if (watched == tbResult && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
