@@ -388,6 +388,14 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     }
     Derivation d(*rules_);
     d.runSandhi(r.firstInput, r.secondInput, asker, r);
+    // A form with stops of unlike voice side by side is not Sanskrit: refuse it with the reason.
+    if (r.found) {
+        if (std::optional<std::string> why = unassimilatedStops(r.form)) {
+            r.found = false;
+            r.form.clear();
+            r.shownResult = std::move(*why);
+        }
+    }
     if (sink)
         sink->sandhiResult(r);
     return r;

@@ -112,4 +112,26 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
     return std::nullopt;
 }
 
+std::optional<std::string> unassimilatedStops(std::string_view form) {
+    // Stops without their aspiration: k c ṭ t p and g j ḍ d b.
+    static constexpr std::string_view voiceless = "kc\xFDtp";
+    static constexpr std::string_view voiced = "gj\xF0" "db";
+    auto voicing = [](char c) { return voiceless.find(c) != std::string_view::npos ? 1
+                                       : voiced.find(c) != std::string_view::npos ? 2 : 0; };
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        const int here = voicing(form[i]);
+        if (here == 0)
+            continue;
+        std::size_t j = i + 1;
+        if (j < form.size() && form[j] == 'h')
+            ++j; // the stop's aspiration
+        const int next = j < form.size() ? voicing(form[j]) : 0;
+        if (here == 1 && next == 2)
+            return std::string(kLead) + "a voiceless stop before a voiced one is voiced (8.4.53), which the rule table lacks.";
+        if (here == 2 && next == 1)
+            return std::string(kLead) + "a voiced stop before a voiceless one loses its voice (8.4.55), which the rule table lacks here.";
+    }
+    return std::nullopt;
+}
+
 } // namespace morvena

@@ -129,6 +129,11 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"akṣa", "ūhinī", true, "!vārttika"}, {"pra", "ūḍha", true, "!vārttika"}, {"pra", "eṣa", true, "!vārttika"},
         {"sva", "īra", true, "!vārttika"}, {"daśa", "ṛṇa", true, "!vārttika"},
         {"sva", "icchā", true, "svecchā"}, {"pra", "eti", true, "praiti"},
+        // Stops of unlike voice inside one word: 8.2.39 voices only a pada's final, and the table
+        // lacks 8.4.53, so these are refused rather than joined as sacjana or taṭḍamaru.
+        {"sat", "jana", true, "sajjana"}, {"sat", "jana", false, "!8.4.53"},
+        {"tat", "ḍamaru", true, "taḍḍamaru"}, {"tat", "ḍamaru", false, "!8.4.53"},
+        {"tat", "ca", false, "tacca"}, {"tat", "ṭīkā", false, "taṭṭīkā"},
     };
     for (const Case& c : cases) {
         const FormResult r = join(c.a, c.b, c.pada);
