@@ -4,7 +4,8 @@
 # search against its targets: each hit list beside a plain memmem over the same views (at most 3× for
 # a rare word),
 # and the shown search report for the common word (at most 40 ms), on the generated corpus and on the
-# shipped sūtra file.
+# shipped sūtra file; then the opening of each tool window beside a bare window holding a table of the
+# same size (at most 1.5×).
 #   scripts/bench.sh [extra Google Benchmark options, e.g. --benchmark_filter=Huffman]
 # The raw results stay in build/bench/bench.json.
 set -euo pipefail
@@ -98,6 +99,21 @@ for name in ("BM_ReportShown_Kashika_Common", "BM_ReportShown_Shipped_Common"):
 if lines:
     print()
     print("Text search against its targets (CPU time):")
+    for line in lines:
+        print("  " + line)
+
+wall = {b["name"].split("/")[0]: b["real_time"] * scale[b.get("time_unit", "ns")] for b in data["benchmarks"]
+        if not b.get("error_occurred") and b.get("run_type") != "aggregate"}
+lines = []
+for name in ("UiOpenDhatupatha", "UiOpenPratyaharas"):
+    base = name + "Yardstick"
+    if name in wall and wall.get(base, 0) > 0:
+        ratio = wall[name] / wall[base]
+        lines.append(f"{name}: {fmt_time(wall[name])}, {ratio:.2f}x the bare window with a table of the same size "
+                     f"({fmt_time(wall[base])}){'  above the target of 1.5x' if ratio > 1.5 else ''}")
+if lines:
+    print()
+    print("Tool windows against their targets (wall time from construction to the first paint):")
     for line in lines:
         print("  " + line)
 EOF
