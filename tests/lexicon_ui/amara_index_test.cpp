@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/text_fit.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -86,9 +88,10 @@ TEST_F(AmaraIndex, TheIndexListsEveryHeadwordWithItsGroupsMeaning)
     const int nirjara = rowOfWord("nirjara");
     EXPECT_EQ(popups->fgAmaraIdx->text(nirjara, 4), QStringLiteral("a god, one of the immortals"));
     EXPECT_EQ(popups->fgAmaraIdx->text(nirjara, 5), QStringLiteral("1.1 "));
-    // The wide index: the word box's width and 2690 twips.
+    // The wide index: the word box's width and 2690 twips, and more where whole headwords and
+    // meanings need it.
     const double dpi = logicalDpi(w.get());
-    EXPECT_NEAR(popups->pbAmaraIdx->width(), twipsToPixels(pixelsToTwips(w->coAmara->width(), dpi) + 2690, dpi), 1);
+    EXPECT_GE(popups->pbAmaraIdx->width(), twipsToPixels(pixelsToTwips(w->coAmara->width(), dpi) + 2690, dpi) - 1);
 }
 
 TEST_F(AmaraIndex, TypingMovesTheIndexToTheFirstHeadwordThatBeginsWithIt)
@@ -137,6 +140,27 @@ TEST_F(AmaraIndex, HeaderClicksSortAndASecondClickReverses)
     EXPECT_EQ(popups->fgAmaraIdx->text(1, 0).toInt(), n);
 }
 
+// Whole headwords and whole meanings: the index grows for them, within the window, in either
+// script of the headwords.
+TEST_F(AmaraIndex, TheIndexShowsWholeHeadwordsAndMeanings)
+{
+    popups->mAmaraIndex_Click();
+    GridAdapter* g = popups->fgAmaraIdx;
+    for (bool devanagariWords : {false, true}) {
+        if (devanagariWords)
+            popups->mPopDev_Click();
+        for (int c : {1, 2, 3, 4, 5})
+            EXPECT_TRUE(morvena::testing::columnFits(g, c)) << "devanagari words " << devanagariWords;
+        EXPECT_LE(popups->pbAmaraIdx->geometry().right(), w->coAmara->parentWidget()->width());
+        int sum = 0;
+        for (int c = 0; c < g->columnCount(); ++c)
+            sum += g->columnWidth(c);
+        EXPECT_LE(sum, g->viewport()->width()) << "no column beyond the popup's edge";
+    }
+    popups->mPopDev_Click();
+    saveShot(w.get(), QStringLiteral("amarakosha-index-wide"));
+}
+
 TEST_F(AmaraIndex, SynonymsOfAHeadwordBesideTheNarrowedIndex)
 {
     popups->mAmaraIndex_Click();
@@ -175,10 +199,11 @@ TEST_F(AmaraIndex, SynonymsOfAHeadwordBesideTheNarrowedIndex)
     EXPECT_EQ(popups->fgSynony->text(1, 1), QStringLiteral("1"));
 
     // Esc in the synonyms closes them and widens the index; Esc in the index closes it.
+    const int narrowed = popups->pbAmaraIdx->width();
     popups->fgSynony->setFocus();
     QTest::keyClick(popups->fgSynony, Qt::Key_Escape);
     EXPECT_FALSE(popups->synonymsShown());
-    EXPECT_EQ(popups->pbAmaraIdx->width(), wide);
+    EXPECT_NEAR(popups->pbAmaraIdx->width(), narrowed + twipsToPixels(1350, dpi), 1);
     popups->fgAmaraIdx->setFocus();
     QTest::keyClick(popups->fgAmaraIdx, Qt::Key_Escape);
     EXPECT_FALSE(popups->indexShown());

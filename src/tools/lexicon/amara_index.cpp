@@ -174,11 +174,21 @@ void AmaraIndexPopups::buildIndex()
     fgAmaraIdx->setColumns(
         {QStringLiteral("idxOrd"), QStringLiteral(" Words"), QStringLiteral(" Words"), QStringLiteral("Gender"),
          QStringLiteral(" Meaning"), QStringLiteral("Ref"), QStringLiteral("Code")});
-    const int widths[7] = {0, kAmaraWordColumn, 0, 1100, 1350, 1350, 0};
+    const int widths[7] = {0, kAmaraWordColumn, 0, 1100, kAmaraMeaningColumn, 1350, 0};
     for (int c = 0; c < 7; ++c)
         fgAmaraIdx->setColumnWidthTwips(c, widths[c]);
-    applyHeadwordColumn();
     fillIndex();
+    // Whole headwords and whole meanings: their columns grow to their widest texts.
+    for (int c : {1, 2})
+        wordWidth_[c] = std::max(kAmaraWordColumn, fgAmaraIdx->columnTextTwips(c));
+    meaningWidth_ = std::max(kAmaraMeaningColumn, fgAmaraIdx->columnTextTwips(4));
+    fgAmaraIdx->setColumnWidthTwips(4, meaningWidth_);
+    applyHeadwordColumn();
+}
+
+int AmaraIndexPopups::indexGrowth() const
+{
+    return wordWidth_[idxDevanagari_ ? 2 : 1] - kAmaraWordColumn + meaningWidth_ - kAmaraMeaningColumn;
 }
 
 void AmaraIndexPopups::fillIndex()
@@ -210,7 +220,10 @@ void AmaraIndexPopups::layoutPopups()
     auto px = [dpi](int twips) { return twipsToPixels(twips, dpi); };
     auto tw = [dpi](int pixels) { return pixelsToTwips(pixels, dpi); };
     const QRect box = wordBox_->geometry();
-    const int wide = tw(box.width()) + kAmaraIndexExtra;
+    // Wide enough for whole headwords and meanings, but within the window.
+    const int room = tw(host->width() - box.x()) - 60;
+    const int wide = std::max(tw(box.width()) + kAmaraIndexExtra,
+                              std::min(tw(box.width()) + kAmaraIndexExtra + indexGrowth(), room));
     const int width = narrow_ ? wide - kAmaraNarrowing : wide;
     const int top = box.bottom() + 1 + px(60);
     const QScreen* screen = host->screen() ? host->screen() : QGuiApplication::primaryScreen();
@@ -430,12 +443,13 @@ void AmaraIndexPopups::mPopDev_Click()
     idxDevanagari_ = !idxDevanagari_;
     mPopDev->setText(idxDevanagari_ ? QStringLiteral("Roman") : QStringLiteral("Devanagari"));
     applyHeadwordColumn();
+    layoutPopups(); // the other script's headwords may need another width
 }
 
 void AmaraIndexPopups::applyHeadwordColumn()
 {
-    fgAmaraIdx->setColumnWidthTwips(1, idxDevanagari_ ? 0 : kAmaraWordColumn);
-    fgAmaraIdx->setColumnWidthTwips(2, idxDevanagari_ ? kAmaraWordColumn : 0);
+    fgAmaraIdx->setColumnWidthTwips(1, idxDevanagari_ ? 0 : wordWidth_[1]);
+    fgAmaraIdx->setColumnWidthTwips(2, idxDevanagari_ ? wordWidth_[2] : 0);
     if (fgSynony->columnCount() == 7) {
         const int widths[7] = {0, 400, idxDevanagari_ ? 0 : kAmaraWordColumn, idxDevanagari_ ? kAmaraWordColumn : 0,
                                1100, 1350, 0};

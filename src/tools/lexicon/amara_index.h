@@ -44,6 +44,7 @@ struct AmaraIndexSetup {
 
 // Column widths of the popups, in twips.
 inline constexpr int kAmaraWordColumn = 2200;
+inline constexpr int kAmaraMeaningColumn = 1350;
 inline constexpr int kAmaraIndexExtra = 2690; // the wide index: word box width + this
 inline constexpr int kAmaraNarrowing = 1350;  // the index narrows by this while the synonyms show
 
@@ -122,6 +123,11 @@ private:
     bool idxDevanagari_ = false;
     bool fromIndex_ = false;
     bool narrow_ = false;
+    // The widths (twips) the headword and meaning columns take: their default widths, or what
+    // their widest texts need when that is more; the index popup grows by as much.
+    int wordWidth_[3] = {0, kAmaraWordColumn, kAmaraWordColumn};
+    int meaningWidth_ = kAmaraMeaningColumn;
+    int indexGrowth() const;
 };
 
 } // namespace morvena
