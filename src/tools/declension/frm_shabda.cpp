@@ -10,6 +10,7 @@
 #include "platform/twips.h"
 #include "script/display_codec.h"
 #include "script/shaper.h"
+#include "script/text_util.h"
 #include "shell/application.h"
 #include "shell/commands.h"
 #include "shell/jump_protocol.h"
@@ -36,17 +37,9 @@ const QColor kButtonFace(212, 208, 200);
 const QColor kHighlightBack(0, 0, 128); // dark blue
 const char* const kCellTip = "Click to view the Sutras applied";
 
-std::string trimmed(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return std::string(s);
-}
-
-// Small letters of Roman text, through its display form (Ā -> ā as well as A -> a).
-std::string lowerRoman(std::string_view roman)
+// Small letters of Roman text through its display form, as the word box shows them (Ā -> ā as well
+// as A -> a); the byte table of lowerRoman is not used here, so that what is lowered is what was shown.
+std::string lowerShownRoman(std::string_view roman)
 {
     return iastToRoman(romanDisplayText(roman).toLower().toStdString());
 }
@@ -54,12 +47,6 @@ std::string lowerRoman(std::string_view roman)
 bool containsEnterAWord(const std::string& roman)
 {
     return romanDisplayText(roman).contains(QStringLiteral("enter a word"), Qt::CaseInsensitive);
-}
-
-QRect toPixels(const QRect& twips, double dpi)
-{
-    return QRect(twipsToPixels(twips.x(), dpi), twipsToPixels(twips.y(), dpi), twipsToPixels(twips.width(), dpi),
-                 twipsToPixels(twips.height(), dpi));
 }
 
 // The result sink: each form goes into its cell as soon as it is derived, painted at once.
@@ -332,27 +319,27 @@ void frmShabda::applyLayout()
     const ShabdaLayout l = shabdaLayout(innerW, innerH, outerW);
 
     layoutSidePanel(client, *panel_);
-    coAmara->setGeometry(toPixels(l.coAmara, dpi));
-    pbShabda->setGeometry(toPixels(l.pbShabda, dpi));
-    frGen->setGeometry(toPixels(l.frGen, dpi));
-    lblCap1->setGeometry(toPixels(QRect(0, 120, 780, 300), dpi));
-    coGender->setGeometry(toPixels(QRect(780, 60, 855, 360), dpi));
-    frCase->setGeometry(toPixels(l.frCase, dpi));
+    coAmara->setGeometry(twipsToPixels(l.coAmara, dpi));
+    pbShabda->setGeometry(twipsToPixels(l.pbShabda, dpi));
+    frGen->setGeometry(twipsToPixels(l.frGen, dpi));
+    lblCap1->setGeometry(twipsToPixels(QRect(0, 120, 780, 300), dpi));
+    coGender->setGeometry(twipsToPixels(QRect(780, 60, 855, 360), dpi));
+    frCase->setGeometry(twipsToPixels(l.frCase, dpi));
     for (GridAdapter* g : {views_->fgSandhiShort, views_->fgSandhiDetails})
-        g->setGeometry(toPixels(l.grids, dpi));
+        g->setGeometry(twipsToPixels(l.grids, dpi));
 
     const int onePx = std::max(1, twipsToPixels(15, dpi));
-    lnV[7]->setGeometry(toPixels(QRect(10, 515, l.lineX2 - 10, 0), dpi).adjusted(0, 0, 0, onePx));
+    lnV[7]->setGeometry(twipsToPixels(QRect(10, 515, l.lineX2 - 10, 0), dpi).adjusted(0, 0, 0, onePx));
     for (int i = 0; i < 7; ++i)
-        lnV[i]->setGeometry(toPixels(QRect(10, kRowLineYs[i], l.lineX2 - 10, 0), dpi).adjusted(0, 0, 0, onePx));
-    line1[0]->setGeometry(toPixels(QRect(l.line1X[0], 120, 0, 4020), dpi).adjusted(0, 0, onePx, 0));
-    line1[1]->setGeometry(toPixels(QRect(l.line1X[1], 120, 0, 4020), dpi).adjusted(0, 0, onePx, 0));
-    line1[2]->setGeometry(toPixels(QRect(1680, 120, 0, 4020), dpi).adjusted(0, 0, onePx, 0));
+        lnV[i]->setGeometry(twipsToPixels(QRect(10, kRowLineYs[i], l.lineX2 - 10, 0), dpi).adjusted(0, 0, 0, onePx));
+    line1[0]->setGeometry(twipsToPixels(QRect(l.line1X[0], 120, 0, 4020), dpi).adjusted(0, 0, onePx, 0));
+    line1[1]->setGeometry(twipsToPixels(QRect(l.line1X[1], 120, 0, 4020), dpi).adjusted(0, 0, onePx, 0));
+    line1[2]->setGeometry(twipsToPixels(QRect(1680, 120, 0, 4020), dpi).adjusted(0, 0, onePx, 0));
     for (int k = 1; k <= 24; ++k)
-        lblResult[k]->setGeometry(toPixels(l.cells[k], dpi));
+        lblResult[k]->setGeometry(twipsToPixels(l.cells[k], dpi));
 
     // Captions: sized to their text; the number captions centred over their columns.
-    lblCase[0]->setGeometry(toPixels(QRect(120, 195, 1335, 315), dpi));
+    lblCase[0]->setGeometry(twipsToPixels(QRect(120, 195, 1335, 315), dpi));
     for (int k = 1; k < 12; ++k)
         lblCase[k]->adjustSize();
     for (int i = 0; i < 3; ++i) {
@@ -372,11 +359,11 @@ void frmShabda::applyCaptionScript()
     for (int k = 0; k < 12; ++k) {
         if (dev) {
             lblCase[k]->setFont(s_.display.dvnFont(std::max(6, s_.display.dvnFontSize - 2)));
-            lblCase[k]->setText(QString::fromStdString(dvnGlyphsToUnicode(trimmed(caseCaptionsDvn()[k]))));
+            lblCase[k]->setText(QString::fromStdString(dvnGlyphsToUnicode(std::string(trimBlanks(caseCaptionsDvn()[k])))));
         } else {
             // A sans font for the captions, 10 points, bold.
             lblCase[k]->setFont(s_.display.sansFont(10, true));
-            lblCase[k]->setText(QString::fromStdString(trimmed(caseCaptionsRoman()[k])));
+            lblCase[k]->setText(QString::fromStdString(std::string(trimBlanks(caseCaptionsRoman()[k]))));
         }
     }
     applyLayout();
@@ -469,7 +456,7 @@ void frmShabda::lblResult_Click(int index)
     if (index <= 0 || index > 24)
         return;
     lblHiLight(index, false);
-    if (!trimmed(wordText()).empty())
+    if (!trimBlanks(wordText()).empty())
         shabdaResultClick();
     curCell_ = index;
     coAmara->setFocus();
@@ -541,7 +528,7 @@ void frmShabda::refuseWord(const std::string& text)
 
 std::string frmShabda::typedStem() const
 {
-    return trimmed(lowerRoman(wordText()));
+    return std::string(trimBlanks(lowerShownRoman(wordText())));
 }
 
 void frmShabda::genderChanged()
@@ -748,9 +735,9 @@ bool frmShabda::wordBoxKey(QKeyEvent* e)
             text.clear();
             setWordText(text);
         }
-        if (trimmed(text).empty())
+        if (trimBlanks(text).empty())
             return true;
-        if (endsInDeclinableVowel(trimmed(text)))
+        if (endsInDeclinableVowel(trimBlanks(text)))
             pbShabda->setFocus();
         else
             refuseWord();
@@ -853,7 +840,7 @@ bool frmShabda::promptKey(QKeyEvent* e)
     case Qt::Key_N: selectGender(Gender::Neuter); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!trimmed(wordText()).empty())
+        if (!trimBlanks(wordText()).empty())
             shabdaCommand();
         return true;
     default:

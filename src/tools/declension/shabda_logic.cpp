@@ -1,24 +1,13 @@
 #include "tools/declension/shabda_logic.h"
 
+#include "script/text_util.h"
+
 #include <QStringList>
 
 #include <algorithm>
 #include <cctype>
 
 namespace morvena {
-
-namespace {
-
-std::string_view trimBlanks(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
-} // namespace
 
 ShabdaLayout shabdaLayout(int innerWidth, int innerHeight, int outerWidth)
 {
@@ -61,9 +50,7 @@ std::optional<ShabdaEntry> parseShabdaEntry(std::string_view text)
         return std::nullopt;
     ShabdaEntry e;
     e.stem = std::string(trimBlanks(text.substr(0, kEntryHead)));
-    std::string g(trimBlanks(text.substr(text.size() - std::min<std::size_t>(4, text.size()))));
-    std::transform(g.begin(), g.end(), g.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    e.genders = g;
+    e.genders = lowerAscii(trimBlanks(text.substr(text.size() - std::min<std::size_t>(4, text.size()))));
     return e;
 }
 
