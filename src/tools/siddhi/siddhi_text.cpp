@@ -1,6 +1,7 @@
 #include "tools/siddhi/siddhi_text.h"
 
 #include "engine/sound_list.h"
+#include "script/text_util.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,15 +9,6 @@
 namespace morvena {
 
 namespace {
-
-std::string_view trimBlanks(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
 
 void replaceAll(std::string& s, std::string_view from, std::string_view to)
 {
@@ -27,28 +19,11 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to)
     }
 }
 
-std::vector<std::string_view> splitFields(std::string_view row)
-{
-    std::vector<std::string_view> out;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = row.find('\xA0', from);
-        out.push_back(row.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
-            break;
-        from = at + 1;
-    }
-    return out;
-}
-
 } // namespace
 
 SiddhiGridKind siddhiGridKindOf(std::string_view gridName)
 {
-    std::string lower(gridName);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower.find("short") != std::string::npos ? SiddhiGridKind::Brief : SiddhiGridKind::Detail;
+    return lowerAscii(gridName).find("short") != std::string::npos ? SiddhiGridKind::Brief : SiddhiGridKind::Detail;
 }
 
 const std::vector<std::string>& siddhiColumnTitles(SiddhiGridKind kind)
@@ -194,7 +169,7 @@ bool isShadedLabel(std::string_view label)
 bool siddhiGridRow(std::string_view storedRow, SiddhiGridKind kind, const SiddhiFillOptions& options,
                    SiddhiGridRow& out)
 {
-    const std::vector<std::string_view> fields = splitFields(storedRow);
+    const std::vector<std::string_view> fields = splitViewsAt(storedRow, '\xA0');
     const std::string_view label = trimBlanks(fields[0]);
     if (label.empty())
         return false;
