@@ -41,12 +41,6 @@ std::filesystem::path toPath(const QString& path)
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-QRect toPixels(const QRect& twips, double dpi)
-{
-    return QRect(twipsToPixels(twips.left(), dpi), twipsToPixels(twips.top(), dpi), twipsToPixels(twips.width(), dpi),
-                 twipsToPixels(twips.height(), dpi));
-}
-
 const QString kResultsExtension = QStringLiteral(".srf");
 
 const QString kResultsFilter = QStringLiteral("Sandhi Results File (*.srf)") + QChar(0) + QStringLiteral("*.srf") + QChar(0);
@@ -231,16 +225,16 @@ void frmSandhi::applyLayout(const SandhiLayout& l)
     layout_ = l;
     const double dpi = logicalDpi(this);
     layoutSidePanel(centralWidget(), panel);
-    frSandhi->setGeometry(toPixels(l.frSandhi, dpi));
-    lbl0->setGeometry(toPixels(l.lbl0, dpi).adjusted(0, -6, 0, 0));
-    coFirst->setGeometry(toPixels(l.coFirst, dpi));
-    cbGo->setGeometry(toPixels(l.cbGo, dpi));
-    lbl2->setGeometry(toPixels(l.lbl2, dpi).adjusted(0, -6, 0, 0));
-    tbResult->setGeometry(toPixels(l.tbResult, dpi));
-    lvSandhiResult->setGeometry(toPixels(l.lvSandhiResult, dpi));
-    frScroll->setGeometry(toPixels(l.frScroll, dpi));
+    frSandhi->setGeometry(twipsToPixels(l.frSandhi, dpi));
+    lbl0->setGeometry(twipsToPixels(l.lbl0, dpi).adjusted(0, -6, 0, 0));
+    coFirst->setGeometry(twipsToPixels(l.coFirst, dpi));
+    cbGo->setGeometry(twipsToPixels(l.cbGo, dpi));
+    lbl2->setGeometry(twipsToPixels(l.lbl2, dpi).adjusted(0, -6, 0, 0));
+    tbResult->setGeometry(twipsToPixels(l.tbResult, dpi));
+    lvSandhiResult->setGeometry(twipsToPixels(l.lvSandhiResult, dpi));
+    frScroll->setGeometry(twipsToPixels(l.frScroll, dpi));
     for (GridAdapter* g : {fgSandhiDetails, fgSandhiShort})
-        g->setGeometry(toPixels(l.grids, dpi));
+        g->setGeometry(twipsToPixels(l.grids, dpi));
     for (int c = 0; c < 4; ++c)
         lvSandhiResult->setColumnWidth(c, twipsToPixels(l.columnWidths[c], dpi));
 }
