@@ -23,20 +23,6 @@ bool fail(std::string* error, const std::string& text)
     return false;
 }
 
-std::vector<std::string_view> lfLines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t at = text.find('\n', start);
-        if (at == std::string_view::npos)
-            at = text.size();
-        lines.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    return lines;
-}
-
 // A text for a field of a U+00A0 record: no separator, no line end inside it.
 bool cleanField(std::string_view field)
 {
@@ -93,7 +79,7 @@ std::string join(const std::vector<std::string>& fields)
 bool tsvRows(std::string_view text, std::size_t columns, const char* name,
              std::vector<std::pair<int, std::vector<std::string>>>& rows, std::string* error)
 {
-    const std::vector<std::string_view> lines = lfLines(text);
+    const std::vector<std::string_view> lines = splitViewsAt(text, '\n');
     for (std::size_t n = 1; n < lines.size(); ++n) {
         std::string_view line = lines[n];
         if (!line.empty() && line.back() == '\r')
@@ -117,7 +103,7 @@ bool buildAmarakoshaTable(std::string_view source, std::string& table, std::stri
     int kanda = 0, varga = 0, group = 0, member = 0, serial = 0, groupCount = 0;
     std::string ref;
     std::string meaning;
-    const std::vector<std::string_view> lines = lfLines(source);
+    const std::vector<std::string_view> lines = splitViewsAt(source, '\n');
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string at = "line " + std::to_string(n + 1) + ": ";
         const std::string_view line = trimEnds(lines[n], kBlanksTabsCr);
