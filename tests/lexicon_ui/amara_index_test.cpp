@@ -140,6 +140,37 @@ TEST_F(AmaraIndex, HeaderClicksSortAndASecondClickReverses)
     EXPECT_EQ(popups->fgAmaraIdx->text(1, 0).toInt(), n);
 }
 
+// While the index is built the "Loading Amara Kosha Index ..." panel stands over the word box,
+// its caption whole; it goes when the index shows, and a later opening (index built) shows it not.
+TEST_F(AmaraIndex, ALoadingPanelShowsWhileTheIndexIsBuilt)
+{
+    struct ShowWatch : QObject {
+        int shows = 0;
+        QRect at;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show) {
+                ++shows;
+                at = static_cast<QWidget*>(o)->geometry();
+            }
+            return false;
+        }
+    } watch;
+    ASSERT_NE(popups->pbLAIdx, nullptr);
+    popups->pbLAIdx->installEventFilter(&watch);
+    popups->mAmaraIndex_Click();
+    EXPECT_EQ(watch.shows, 1);
+    EXPECT_EQ(watch.at.topLeft(), w->coAmara->geometry().topLeft());
+    EXPECT_GE(watch.at.width(), w->coAmara->width());
+    EXPECT_EQ(popups->lbl3DLoading->caption(), QStringLiteral("Loading Amara Kosha Index ..."));
+    EXPECT_TRUE(morvena::testing::captionFits(popups->lbl3DLoading));
+    EXPECT_FALSE(popups->pbLAIdx->isVisible());
+    EXPECT_TRUE(popups->indexShown());
+    popups->hidePopups();
+    popups->mAmaraIndex_Click();
+    EXPECT_EQ(watch.shows, 1) << "the index is built once";
+}
+
 // Whole headwords and whole meanings: the index grows for them, within the window, in either
 // script of the headwords.
 TEST_F(AmaraIndex, TheIndexShowsWholeHeadwordsAndMeanings)

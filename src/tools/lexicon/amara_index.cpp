@@ -81,6 +81,23 @@ AmaraIndexPopups::AmaraIndexPopups(QComboBox* wordBox, AmaraIndexSetup setup, QO
     fgSynony->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // its columns fit its width
     pbSynony->hide();
 
+    // The panel shown while the index is built.
+    pbLAIdx = new QWidget(host);
+    pbLAIdx->setObjectName(QStringLiteral("pbLAIdx"));
+    pbLAIdx->setAutoFillBackground(true);
+    QPalette loadingPalette = pbLAIdx->palette();
+    loadingPalette.setColor(QPalette::Window, QColor(0, 128, 128));
+    pbLAIdx->setPalette(loadingPalette);
+    lbl3DLoading = new lbl3D(pbLAIdx);
+    lbl3DLoading->setObjectName(QStringLiteral("lbl3DLoading"));
+    QFont loadingFont(QStringLiteral("Noto Sans"));
+    loadingFont.setPointSizeF(8.25);
+    lbl3DLoading->setFont(loadingFont);
+    lbl3DLoading->setFont3D(3);
+    lbl3DLoading->setBackColor(kCaptionBack);
+    lbl3DLoading->setCaption(QStringLiteral("Loading Amara Kosha Index ..."));
+    pbLAIdx->hide();
+
     mPop = new QMenu(host);
     mPop->setObjectName(QStringLiteral("mPop"));
     mPopDev = mPop->addAction(QStringLiteral("Devanagari"));
@@ -151,11 +168,35 @@ void AmaraIndexPopups::mAmaraIndex_Click()
 {
     fromIndex_ = false;
     BusyCursor busy;
-    if (rows_.empty())
+    if (rows_.empty()) {
+        showLoadingPanel();
         buildIndex();
+        pbLAIdx->hide();
+    }
     layoutPopups();
     pbAmaraIdx->show();
     pbAmaraIdx->raise();
+}
+
+void AmaraIndexPopups::showLoadingPanel()
+{
+    if (!wordBox_)
+        return;
+    // Over the word box, as wide as it, and as tall as its caption needs.
+    const double dpi = logicalDpi(pbLAIdx);
+    const QRect box = wordBox_->geometry();
+    const int pad = twipsToPixels(120, dpi);
+    const int captionWidth = QFontMetrics(lbl3DLoading->font()).horizontalAdvance(lbl3DLoading->caption()) + 8;
+    const int captionHeight = std::max(twipsToPixels(315, dpi), QFontMetrics(lbl3DLoading->font()).height() + 4);
+    const int width = std::max(box.width(), captionWidth + 2 * pad);
+    const int height = std::max(twipsToPixels(435, dpi), captionHeight + twipsToPixels(120, dpi));
+    pbLAIdx->setGeometry(box.x(), box.y(), width, height);
+    lbl3DLoading->setGeometry(pad, (height - captionHeight) / 2, width - 2 * pad, captionHeight);
+    pbLAIdx->show();
+    pbLAIdx->raise();
+    // Shown before the build, which holds the event loop.
+    pbLAIdx->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void AmaraIndexPopups::buildIndex()

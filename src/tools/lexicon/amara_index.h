@@ -94,6 +94,8 @@ public:
     GridAdapter* fgAmaraIdx = nullptr;
     QWidget* pbSynony = nullptr;
     lbl3D* lbl3DSynony = nullptr;
+    QWidget* pbLAIdx = nullptr;      // "Loading Amara Kosha Index ..." while the index is built
+    lbl3D* lbl3DLoading = nullptr;
     GridAdapter* fgSynony = nullptr;
     QMenu* mPop = nullptr;
     QAction* mPopDev = nullptr;
@@ -110,6 +112,7 @@ private:
     void synonymKeyDown(QKeyEvent* e, bool* handled);
     void indexMouseDown(const GridCellPos& cell, Qt::MouseButton button, QPoint global);
     void applyHeadwordColumn();
+    void showLoadingPanel();
 
     QPointer<QComboBox> wordBox_;
     AmaraIndexSetup setup_;
