@@ -1,0 +1,182 @@
+// The shipped help pages: their tables of key chords are the keyboard's own tables, every page is
+// reached from the contents, and every link leads to a page that is there.
+
+#include "script/display_codec.h"
+#include "script/key_chords.h"
+#include "shell/browser_actions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <QTextBrowser>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace morvena;
+
+namespace {
+
+QString shippedPage(const QString& name)
+{
+    helpStartPage({}); // registers the pages
+    QFile f(QStringLiteral(":/help/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+std::uint16_t modifierBits(const QString& header)
+{
+    if (header == QStringLiteral("no modifier"))
+        return 0;
+    std::uint16_t bits = 0;
+    for (const QString& part : header.split(QLatin1Char('+'))) {
+        if (part == QStringLiteral("Ctrl"))
+            bits |= kCtrlBit;
+        else if (part == QStringLiteral("Alt"))
+            bits |= kAltBit;
+        else if (part == QStringLiteral("Shift"))
+            bits |= kShiftBit;
+        else
+            ADD_FAILURE() << "unknown modifier in the help: " << part.toStdString();
+    }
+    return bits;
+}
+
+std::string modifierName(std::uint16_t bits)
+{
+    std::string s;
+    for (auto [bit, name] : {std::pair{kCtrlBit, "Ctrl"}, {kAltBit, "Alt"}, {kShiftBit, "Shift"}}) {
+        if (bits & bit)
+            s += (s.empty() ? "" : "+") + std::string(name);
+    }
+    return s.empty() ? "none" : s;
+}
+
+std::string keyName(std::uint16_t key)
+{
+    return key == kGraveKey ? std::string("`") : std::string(1, static_cast<char>(key));
+}
+
+// The chords one table of typing.html states, as "modifiers key letter", sorted.
+std::vector<std::string> chordsInHelp(const QString& html, std::string_view tableName)
+{
+    const QRegularExpression tableRe(QStringLiteral("<table class=\"chords\" data-table=\"%1\"[^>]*>(.*?)</table>")
+                                         .arg(QString::fromLatin1(tableName.data(), int(tableName.size()))),
+                                     QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch table = tableRe.match(html);
+    if (!table.hasMatch()) {
+        ADD_FAILURE() << "typing.html has no table " << tableName;
+        return {};
+    }
+    std::vector<std::string> chords;
+    const QRegularExpression rowRe(QStringLiteral("<tr><th>([^<]*)</th>(.*?)</tr>"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression cellRe(QStringLiteral("<td>(\\S) (\\S+)</td>"));
+    for (auto row = rowRe.globalMatch(table.captured(1)); row.hasNext();) {
+        const QRegularExpressionMatch r = row.next();
+        const std::uint16_t mods = modifierBits(r.captured(1));
+        for (auto cell = cellRe.globalMatch(r.captured(2)); cell.hasNext();) {
+            const QRegularExpressionMatch c = cell.next();
+            const QChar k = c.captured(1).at(0);
+            const std::uint16_t key = k == QLatin1Char('`') ? kGraveKey : static_cast<std::uint16_t>(k.unicode());
+            chords.push_back(modifierName(mods) + " " + keyName(key) + " " + c.captured(2).toStdString());
+        }
+    }
+    std::sort(chords.begin(), chords.end());
+    return chords;
+}
+
+// The chords the keyboard types by one table: every entry of every line, pressed with the
+// modifiers its line asks for, and the letter the mapper really gives for it.
+std::vector<std::string> chordsOfKeyboard(const ChordTable& table)
+{
+    std::vector<std::string> chords;
+    for (const ChordLine& line : table.lines) {
+        for (const ChordEntry& e : line.entries) {
+            const ChordResult r = mapKeyChord(table, e.key, line.required, true);
+            if (r.kind != ChordResult::Kind::Letter)
+                continue;
+            chords.push_back(modifierName(line.required) + " " + keyName(e.key) + " " + romanToIast(r.text));
+        }
+    }
+    std::sort(chords.begin(), chords.end());
+    chords.erase(std::unique(chords.begin(), chords.end()), chords.end());
+    return chords;
+}
+
+} // namespace
+
+TEST(HelpPages, ChordTablesAreTheKeyboardsTables)
+{
+    const QString typing = shippedPage(QStringLiteral("typing.html"));
+    ASSERT_FALSE(typing.isEmpty());
+    for (ChordTableId id : {ChordTableId::BothCases, ChordTableId::LowerCase, ChordTableId::DetailPane}) {
+        const ChordTable& table = chordTable(id);
+        const char* name = id == ChordTableId::BothCases   ? "BothCases"
+                           : id == ChordTableId::LowerCase ? "LowerCase"
+                                                           : "DetailPane";
+        SCOPED_TRACE(name);
+        const std::vector<std::string> help = chordsInHelp(typing, name);
+        EXPECT_FALSE(help.empty());
+        EXPECT_EQ(help, chordsOfKeyboard(table));
+    }
+}
+
+TEST(HelpPages, TheParserSeesAWrongChord)
+{
+    // A table that swaps the nasals of the word boxes is told apart from the keyboard's.
+    const QString wrong = QStringLiteral(
+        "<table class=\"chords\" data-table=\"LowerCase\" border=\"1\">"
+        "<tr><th>Ctrl</th><td>A ā</td><td>D ḍ</td><td>E ē</td><td>H ḥ</td><td>I ī</td><td>L ḷ</td>"
+        "<td>N ṅ</td><td>O ō</td><td>R ṛ</td><td>S ṣ</td><td>T ṭ</td><td>U ū</td></tr>"
+        "<tr><th>Alt</th><td>M ṃ</td><td>N ṇ</td><td>S ś</td></tr>"
+        "<tr><th>Ctrl+Alt</th><td>L ḹ</td><td>R ṝ</td></tr>"
+        "<tr><th>no modifier</th><td>` ñ</td></tr><tr><th>Shift</th><td>` Ñ</td></tr></table>");
+    const std::vector<std::string> help = chordsInHelp(wrong, "LowerCase");
+    EXPECT_EQ(help.size(), chordsOfKeyboard(chordTable(ChordTableId::LowerCase)).size());
+    EXPECT_NE(help, chordsOfKeyboard(chordTable(ChordTableId::LowerCase)));
+}
+
+TEST(HelpPages, EveryPageIsReachedAndEveryLinkLeadsToAPage)
+{
+    helpStartPage({});
+    const QStringList pages = QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")});
+    // The contents, the two pages for every window, and one page per window the menus open.
+    for (const char* name : {"index.html", "typing.html", "references.html", "browser.html", "search.html",
+                             "sandhi.html", "shabdarupa.html", "dhaturupa.html", "pratyahara.html", "about.html"})
+        EXPECT_TRUE(pages.contains(QString::fromLatin1(name))) << name;
+
+    const QString index = shippedPage(QStringLiteral("index.html"));
+    const QRegularExpression linkRe(QStringLiteral("href=\"([^\"#]*)(#[^\"]*)?\""));
+    for (const QString& page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        if (page != QStringLiteral("index.html"))
+            EXPECT_TRUE(index.contains(QStringLiteral("href=\"%1\"").arg(page)));
+        const QString html = shippedPage(page);
+        for (auto m = linkRe.globalMatch(html); m.hasNext();) {
+            const QRegularExpressionMatch link = m.next();
+            const QString target = link.captured(1);
+            if (target.contains(QLatin1Char(':')))
+                continue; // a link out of the help
+            EXPECT_TRUE(pages.contains(target)) << "broken link to " << target.toStdString();
+            const QString anchor = link.captured(2).mid(1);
+            if (!anchor.isEmpty())
+                EXPECT_TRUE(shippedPage(target).contains(QStringLiteral("id=\"%1\"").arg(anchor)))
+                    << target.toStdString() << "#" << anchor.toStdString();
+        }
+        // The help window shows the page with its title and the way back to the contents.
+        QTextBrowser browser;
+        browser.setSource(QUrl(QStringLiteral("qrc:/help/") + page));
+        EXPECT_FALSE(browser.documentTitle().isEmpty());
+        EXPECT_GT(browser.toPlainText().size(), 200);
+        if (page != QStringLiteral("index.html"))
+            EXPECT_TRUE(html.contains(QStringLiteral("href=\"index.html\"")));
+    }
+}
