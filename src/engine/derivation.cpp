@@ -12,6 +12,12 @@
 namespace morvena {
 
 namespace {
+// Defined with the sandhi driver below.
+std::string keepWordSpace(const std::string& form, const std::string& second);
+} // namespace
+
+
+namespace {
 
 // String helpers with 1-based positions (0 = not found), as the rule procedures count.
 int instr(const std::string& s, const std::string& t, int start = 1) {
@@ -2749,7 +2755,9 @@ void Derivation::closeDerivation() {
                 }
                 setDetailCell(0, letter(M + 1) + "1");
             }
-            detail.back().samyoga = equation;
+            // The form as written: words a sandhi leaves apart keep their space (hara iti, not
+            // "haraiti", which would read as the diphthong ai).
+            detail.back().samyoga = shabdaMode ? equation : keepWordSpace(equation, secondInput);
             if (!sandhiNotFound_)
                 shownResult_ = shabdaMode ? " " + equation : equation;
         }
@@ -2797,9 +2805,9 @@ void Derivation::closeDerivation() {
             if (finalRow) {
                 SiddhiStep last;
                 last.sl = curShortLabel;
-                last.samyoga = resultForm;
-                brief.push_back(last);
-                packedShortRows_.push_back(packFinalBriefRow(curShortLabel, resultForm));
+                last.samyoga = shabdaMode ? resultForm : keepWordSpace(resultForm, secondInput);
+                packedShortRows_.push_back(packFinalBriefRow(curShortLabel, last.samyoga));
+                brief.push_back(std::move(last));
             }
         }
     }

@@ -241,3 +241,15 @@ TEST(SandhiStandardForms, ARefusedPairKeepsItsPairInTheListAndInAResultsFile) {
     EXPECT_TRUE(read[0].checked);
     EXPECT_TRUE(read[0].result.empty());
 }
+
+TEST(SandhiStandardForms, TheLastStepShowsTheFormAsWritten) {
+    // Words a sandhi leaves apart keep their space in the steps as in the result: "haraiti" would
+    // read as the diphthong ai.
+    const FormResult r = join("hare", "iti", true);
+    ASSERT_TRUE(r.found);
+    ASSERT_FALSE(r.briefSteps.empty());
+    ASSERT_FALSE(r.detailSteps.empty());
+    EXPECT_EQ(I(r.briefSteps.back().samyoga), "hara iti, harayiti");
+    EXPECT_EQ(I(r.detailSteps.back().samyoga), "hara iti, harayiti");
+    EXPECT_EQ(I(r.form), "hara iti, harayiti");
+}
