@@ -1188,8 +1188,11 @@ bool Derivation::askIsPada(const std::string& word) {
     if (asker_) {
         PadaQuestion q;
         q.caption = ": Is Pada";
-        q.word = word;
-        q.wordAndQuestion = "\"" + word + "\" Is this Word a `Pada' as defined in the Sutra `Sup-ti\xFE-antam Padam'?";
+        // The first word is named as the user typed it: its end may already be changed by the
+        // rules ("haray" of hare + iti), and the question is about the word, not that state.
+        const std::string& named = firstWordAsked && !entryFirstWord.empty() ? entryFirstWord : word;
+        q.word = named;
+        q.wordAndQuestion = "\"" + named + "\" Is this Word a `Pada' as defined in the Sutra `Sup-ti\xFE-antam Padam'?";
         q.ruleLines = {"Ref: " + ruleSutraNum, "SK/LK: " + currentRule_->skLk, "Sutra: " + currentRule_->textE,
                        "Rule: " + ruleLeft + " + " + ruleRight + " " + ruleOperator + " " + ruleNearest + " " + ruleResult};
         answer = asker_->askIsPada(q);

@@ -253,3 +253,16 @@ TEST(SandhiStandardForms, TheLastStepShowsTheFormAsWritten) {
     EXPECT_EQ(I(r.detailSteps.back().samyoga), "hara iti, harayiti");
     EXPECT_EQ(I(r.form), "hara iti, harayiti");
 }
+
+TEST(SandhiStandardForms, IsPadaNamesTheFirstWordAsTyped) {
+    // The question comes when a rule for a word's end is tried, after other rules may have changed
+    // that end (hare → haray, tau → tāv); it still names the word the user typed.
+    struct Case { const char* a; const char* b; const char* named; } cases[] = {
+        {"hare", "iti", "hare"}, {"tau", "iti", "tau"}, {"prabho", "atra", "prabho"},
+    };
+    for (const Case& c : cases) {
+        FixedAsker asker(true);
+        Engine::instance().sandhi(R(c.a), R(c.b), asker);
+        EXPECT_EQ(asker.asked, std::vector<std::string>{c.named}) << c.a << " + " << c.b;
+    }
+}
