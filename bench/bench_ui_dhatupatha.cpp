@@ -2,6 +2,7 @@
 // the four root trees of the roots-and-meanings window and their upasarga branches, from the
 // shipped tables beside the benchmark binary.
 
+#include "bench_application.h"
 #include "controls/grid_adapter.h"
 #include "corpus/ucf_container.h"
 #include "lexicon/dhatupatha.h"
@@ -30,13 +31,7 @@ struct DhatuBench {
 DhatuBench& dhatuBench()
 {
     static DhatuBench* b = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "morvena_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        morvena::bench::benchApplication();
         auto* d = new DhatuBench;
         const std::filesystem::path bin = std::filesystem::canonical("/proc/self/exe").parent_path();
         const std::filesystem::path work = d->dir.path().toStdString();

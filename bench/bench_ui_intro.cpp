@@ -1,6 +1,7 @@
 // The intro's picture transitions: one frame on a 1920 × 1080 screen, for the cheapest and the
 // costliest effects (a wipe moves seven rows; a mask sweep draws seventy elements into its mask and
 // combines the whole picture). Target: every frame under 8 ms. Also the flash and bolt of a strike.
+#include "bench_application.h"
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -77,13 +78,7 @@ BENCHMARK(BM_IntroLightningFlash)->Unit(benchmark::kMillisecond);
 // Target: no frame over 16 ms.
 void BM_IntroFrameAfterTransition(benchmark::State& state)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "morvena_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    morvena::bench::benchApplication();
     morvena::IntroSettings settings;
     settings.screen = QSize(1920, 1080);
     settings.dvnFamily = QStringLiteral("Noto Serif Devanagari");

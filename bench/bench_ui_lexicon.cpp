@@ -2,6 +2,7 @@
 // into its grid on the first "Amara Index", and the Gaṇapāṭha window reading its table and
 // building its grid, word lists and column menu.
 
+#include "bench_application.h"
 #include "lexicon_bench_data.h"
 
 #include "corpus/atomic_write.h"
@@ -22,15 +23,7 @@ using namespace morvena;
 
 void ensureApplication()
 {
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "morvena_bench";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
+    bench::benchApplication();
 }
 
 std::filesystem::path benchFile(const std::string& name, const std::string& bytes)

@@ -1,6 +1,7 @@
 // Time to the shown search report: the scan, the report RTF and the report read into the
 // document the Search window shows, on the full-size generated corpus and on the shipped file.
 
+#include "bench_application.h"
 #include "search_bench_data.h"
 
 #include "corpus/text_search.h"
@@ -18,15 +19,7 @@ using namespace morvena;
 // The document needs the GUI font machinery: one application on the offscreen platform.
 void ensureApplication()
 {
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "morvena_bench";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
+    bench::benchApplication();
 }
 
 void shownOn(benchmark::State& state, const SutraCorpus* corpus, int topic, const std::string& word)

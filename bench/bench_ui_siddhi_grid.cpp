@@ -2,6 +2,7 @@
 // (brackets, arrows, IAST and Devanagari for the screen, ticks and shading) and handed to the
 // shown grid, which lays them out and paints them.
 
+#include "bench_application.h"
 #include "engine/siddhi_step.h"
 #include "tools/siddhi/siddhi_views.h"
 
@@ -15,15 +16,7 @@ using namespace morvena;
 
 QApplication* ensureApplication()
 {
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "morvena_bench";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    return app;
+    return bench::benchApplication();
 }
 
 std::vector<std::string> stepRows(int n, bool detail)

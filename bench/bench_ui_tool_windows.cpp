@@ -6,6 +6,7 @@
 //                       each opening is the first of a run and makes the roots-and-meanings window)
 //   UiOpenPratyaharas   the Pratyāhāras window, its title picture composed and shown maximised
 
+#include "bench_application.h"
 #include "controls/grid_adapter.h"
 #include "corpus/ucf_container.h"
 #include "tools/lexicon/dhatu_tools.h"
@@ -33,15 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 void ensureApplication()
 {
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "morvena_bench";
-        static char* argv[] = {name, nullptr};
-        return QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    }();
-    (void)app;
+    bench::benchApplication();
 }
 
 // Notes the first paint of a window.
