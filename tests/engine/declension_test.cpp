@@ -2,6 +2,7 @@
 #include "engine/derivation.h"
 #include "engine/engine.h"
 
+#include "engine_test_support.h"
 #include "roman.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 using namespace morvena;
 using morvena::test::I;
 using morvena::test::R;
+using morvena::test::briefRefs;
 
 namespace {
 
@@ -54,13 +56,6 @@ const Paradigm kParadigms[] = {
       "sarvebhyaḥ", "sarvasya", "sarvayoḥ", "sarveṣām", "sarvasmin", "sarvayoḥ", "sarveṣu"}},
 };
 
-std::vector<std::string> briefRefs(const FormResult& r) {
-    std::vector<std::string> refs;
-    for (const SiddhiStep& s : r.briefSteps)
-        if (!s.ref.empty())
-            refs.push_back(s.ref);
-    return refs;
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/derivation.h"
 #include "engine/engine.h"
 
+#include "engine_test_support.h"
 #include "roman.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,9 @@
 using namespace morvena;
 using morvena::test::I;
 using morvena::test::R;
+using morvena::test::FixedAsker;
 
 namespace {
-
-class FixedAsker : public PadaAsker {
-public:
-    explicit FixedAsker(bool answer) : answer_(answer) {}
-    bool askIsPada(const PadaQuestion&) override { return answer_; }
-
-private:
-    bool answer_;
-};
 
 FormResult declined(const RuleTable& table, const std::string& stem, char gender, int ending, bool full) {
     Derivation d(table);

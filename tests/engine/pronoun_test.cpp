@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/kaumudi_numbers.h"
 
+#include "engine_test_support.h"
 #include "roman.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +12,7 @@
 using namespace morvena;
 using morvena::test::I;
 using morvena::test::R;
-
-namespace {
-
-std::vector<std::string> briefRefs(const FormResult& r) {
-    std::vector<std::string> refs;
-    for (const SiddhiStep& s : r.briefSteps)
-        if (!s.ref.empty())
-            refs.push_back(s.ref);
-    return refs;
-}
-
-} // namespace
+using morvena::test::briefRefs;
 
 TEST(Pronouns, FormsAndTheSutrasOfTheirSteps) {
     const Gender m = Gender::Masculine, n = Gender::Neuter;

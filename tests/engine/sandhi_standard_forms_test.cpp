@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/sandhi_results.h"
 
+#include "engine_test_support.h"
 #include "roman.h"
 
 #include <gtest/gtest.h>
@@ -12,21 +13,9 @@
 using namespace morvena;
 using morvena::test::I;
 using morvena::test::R;
+using morvena::test::FixedAsker;
 
 namespace {
-
-class FixedAsker : public PadaAsker {
-public:
-    explicit FixedAsker(bool answer) : answer_(answer) {}
-    bool askIsPada(const PadaQuestion& q) override {
-        asked.push_back(I(q.word));
-        return answer_;
-    }
-    std::vector<std::string> asked;
-
-private:
-    bool answer_;
-};
 
 // The alternatives of a result without the blanks that keep words apart in writing.
 std::set<std::string> forms(const std::string& text) {
