@@ -23,6 +23,7 @@
 #include "controls/show_running.h"
 #include "platform/sound.h"
 #include "script/display_codec.h"
+#include "support/printed_lines.h"
 #include "script/shaper.h"
 
 namespace morvena {
@@ -228,16 +229,7 @@ QImage captionInk(const QStringList& lines, const QFont& font, QPointF at, QSize
 {
     QImage sheet(size, QImage::Format_Grayscale8);
     sheet.fill(0);
-    QPainter p(&sheet);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    const QFontMetricsF fm(font);
-    double y = at.y();
-    for (const QString& line : lines) {
-        p.drawText(QPointF(at.x(), y + fm.ascent()), line.trimmed());
-        y += fm.height();
-    }
-    p.end();
+    morvena::test::printLines(sheet, lines, font, at, Qt::white);
     QImage mask(size, QImage::Format_Grayscale8);
     mask.fill(0);
     for (int yy = 0; yy < size.height(); ++yy)

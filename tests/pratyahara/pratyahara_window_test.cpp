@@ -18,6 +18,7 @@
 #include "engine/pratyahara.h"
 #include "script/display_codec.h"
 #include "support/clipped_text.h"
+#include "support/printed_lines.h"
 #include "tools/pratyahara/frm_m_sutra.h"
 
 namespace morvena {
@@ -584,16 +585,7 @@ QRect expectedInk(const QStringList& lines, const QFont& font, QPointF at, QSize
 {
     QImage sheet(size, QImage::Format_RGB32);
     sheet.fill(Qt::white);
-    QPainter p(&sheet);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    const QFontMetricsF fm(font);
-    double y = at.y();
-    for (const QString& line : lines) {
-        p.drawText(QPointF(at.x(), y + fm.ascent()), line.trimmed());
-        y += fm.height();
-    }
-    p.end();
+    morvena::test::printLines(sheet, lines, font, at, Qt::black);
     QRect box;
     for (int yy = 0; yy < size.height(); ++yy)
         for (int x = 0; x < size.width(); ++x)
