@@ -4,6 +4,23 @@
 // The names of the members are those of the engine's documentation: firstWord and secondWord are
 // the pair being worked on, equation the parts of the form joined by " + ", and so on. A
 // Derivation is made for one form and thrown away, so nothing carries from one form to the next.
+//
+// Where each stage lives (all in src/engine):
+//   derivation.cpp             the entry points: runShabda (one case form), runSandhi (two words)
+//                              and the copy of the results into a FormResult
+//   derivation_driver.cpp      passes of the table over the pair and the steps between passes
+//                              (splitting the equation, repeats, joining the parts)
+//   derivation_prefilter.cpp   the quick look that passes over rules whose patterns cannot fit
+//   derivation_rule.cpp        trying one rule: its conditions in order, the exceptions of single
+//                              sūtras, the Is Pada question, then the substitute and the operator
+//   derivation_match.cpp       left and right pattern search, left condition, pre-condition
+//   derivation_right_cond.cpp  the right condition (the second word or the case ending)
+//   derivation_sounds.cpp      places of the sounds, the class table, pratyāhāra/class expansion
+//   derivation_substitute.cpp  choosing the substitute from the result list
+//   derivation_operator.cpp    the operators that write the new form and equation
+//   derivation_record.cpp      the detail rows of applied rules and their labels
+//   derivation_close.cpp       natva on the last form, ticking the final steps, brief rows
+//   derivation_internal.h      text helpers and tables the files above share
 
 #include "corpus/pada_asker.h"
 #include "engine/engine.h"

@@ -1,0 +1,269 @@
+// The close of a derivation: natva (8.4.1, 8.4.2, with 8.4.37 keeping a final n) on the last
+// form, the steps ticked as those of the final derivation, the brief steps, and the rows
+// packed for the grids.
+
+#include "engine/derivation.h"
+#include "engine/derivation_internal.h"
+
+#include "engine/kaumudi_numbers.h"
+#include "engine/siddhi_step.h"
+#include "script/shaper.h"
+
+namespace morvena {
+
+using namespace derivation_detail;
+
+namespace {
+
+// Natva. The letters that change an n after them into ṇ: r and ṣ (8.4.1) and ṛ, ṝ (its vārttika
+// counts the vowel ṛ as r); capitals count as their small letters.
+bool isNatvaTrigger(char c) {
+    switch (c) {
+    case 'r': case 'R': case '\xFA': case '\xDA': case '\xF8': case '\xD8': case '\xBD':
+        return true;
+    default:
+        return false;
+    }
+}
+// Letters natva passes over between the trigger and the n (8.4.2): the vowels with h, y, v, r
+// (aṭ), the k- and p-series (ku, pu), ā (āṅ) and the anusvāra (num). Diphthongs are written as
+// two vowels, so each of their letters passes alone.
+bool isNatvaGap(char c) {
+    static const std::string gap = "a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eohyvrkg\xFEpbm\x9A"
+                                   "A\xC1I\xC5U\xCD\xD8" "EOHYVRKG\xDEPBM";
+    return gap.find(c) != std::string::npos;
+}
+
+// Rows the closing stage writes for natva.
+const std::string kNatvaRule = "_r__n_,_\xF8__n_,_\xFA__n_ = _r__\xF5_,_\xF8__\xF5_,_\xFA__\xF5_";
+const std::string kNatvaEqR = "_r__n_ = _r__\xF5_";
+const std::string kNatvaEqRi = "_\xF8__n_ = _\xF8__\xF5_";
+const std::string kNatvaEqS = "_\xFA__n_ = _\xFA__\xF5_";
+const std::string kNatvaTextE = "a\xFD-kupv\xE1\xFE-num-vyav\xE1ye'pi";
+const std::string kNatvaTextD = "D\xF2\xEC" "di\xF2" "f\xC0gJ\xF2\xF2*dr\xF2" "fcJ\xB3\xF2J\xF2\xF2\xB3\xF2n\xE7\xF2" "eg\xF2z";
+// The n right after its trigger: 8.4.1 itself.
+const std::string kNatvaAdjacentTextE = "ra\xFA\xE1" "bhy\xE1\x9A no \xF5" "a\xF2 sam\xE1" "napade";
+const std::string kPadantaRule = "_r__\xF5,_\xF8__\xF5,_\xFA__\xF5  x  _r__n,_\xF8__n,_\xFA__n";
+const std::string kPadantaEqR = "_r__\xF5  x  _r__n";
+const std::string kPadantaEqRi = "_\xF8__\xF5  x  _\xF8__n";
+const std::string kPadantaEqS = "_\xFA__\xF5  x  _\xFA__n";
+const std::string kPadantaTextE = "pad\xE1ntasya";
+const std::string kPadantaTextD = "g\xF2o\xF2rj\xF2k\xB3\xF2z";
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Natva and the end of a derivation.
+
+namespace {
+
+struct NatvaHit {
+    bool found = false;
+    int k = 0;          // 1-based position of the n
+    char trigger = 'r'; // the letter that changes it: r, ṛ or ṣ (as small letters)
+    bool adjacent = false;
+};
+
+// The first n of text that natva reaches: not one that stood in the word as entered (entered and
+// text agree up to it), reached from a trigger over the letters natva passes over only. An n at
+// the end of text is found too; the caller keeps it (8.4.37).
+NatvaHit findNatva(const std::string& text, const std::string& entered) {
+    NatvaHit hit;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        if (text[k] != 'n' && text[k] != 'N')
+            continue;
+        if (k < entered.size() && text.compare(0, k + 1, entered, 0, k + 1) == 0)
+            continue; // the word's own n
+        std::size_t j = k;
+        while (j > 0 && !isNatvaTrigger(text[j - 1]) && isNatvaGap(text[j - 1]))
+            --j;
+        if (j == 0 || !isNatvaTrigger(text[j - 1]))
+            continue;
+        const char t = text[j - 1];
+        hit.found = true;
+        hit.k = static_cast<int>(k) + 1;
+        hit.trigger = (t == '\xFA' || t == '\xDA') ? '\xFA' : (t == 'r' || t == 'R') ? 'r' : '\xF8';
+        hit.adjacent = j == k;
+        return hit;
+    }
+    return hit;
+}
+
+// Natva on a form that may hold alternatives ("x, y"), each alternative a word of its own. The hit
+// is the first alternative's that has one, its position counted in the whole text, and final
+// tells that its n ends its alternative (8.4.37 keeps it). changed is the text with every n natva
+// reaches changed, except those that end an alternative.
+struct NatvaResult {
+    NatvaHit hit;
+    bool final = false;
+    std::string changed;
+};
+NatvaResult natvaOnForm(const std::string& text, const std::string& entered) {
+    NatvaResult r;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = text.find(", ", from);
+        const std::size_t end = comma == std::string::npos ? text.size() : comma;
+        std::string alt = text.substr(from, end - from);
+        const NatvaHit hit = findNatva(alt, entered);
+        if (hit.found) {
+            const bool atEnd = hit.k == static_cast<int>(alt.size());
+            if (!r.hit.found) {
+                r.hit = hit;
+                r.hit.k += static_cast<int>(from);
+                r.final = atEnd;
+            }
+            if (!atEnd)
+                alt[static_cast<std::size_t>(hit.k - 1)] = '\xF5';
+        }
+        r.changed += alt;
+        if (comma == std::string::npos)
+            break;
+        r.changed += ", ";
+        from = comma + 2;
+    }
+    return r;
+}
+
+} // namespace
+
+
+
+void Derivation::cleanStepLabels() {
+    bool again = true;
+    while (again) {
+        again = false;
+        const std::string* remembered = nullptr;
+        for (std::size_t i = 0; i < stepLabels.size(); ++i) {
+            const std::string& cur = stepLabels[i];
+            if (remembered && !cur.empty() && !remembered->empty() && cur[0] == (*remembered)[0]) {
+                stepLabels.erase(stepLabels.begin() + static_cast<long>(i) - 1);
+                again = true;
+                break;
+            }
+            if (trim(cur).empty()) {
+                stepLabels.erase(stepLabels.begin() + static_cast<long>(i));
+                again = true;
+                break;
+            }
+            remembered = &stepLabels[i];
+        }
+    }
+}
+
+void Derivation::closeDerivation() {
+    packedDetailRows_.clear();
+    packedShortRows_.clear();
+    const bool anyStep = detailCount() >= 1;
+    // n becomes ṇ only inside one word: a sandhi of two words never changes the second word's n
+    // for an r or ṣ of the first (sura + indra is surendra). The pair is one word when its first
+    // part was answered no pada.
+    const bool natvaInWord = shabdaMode || firstWordNoPada_;
+    if (shabdaMode || anyStep) {
+        // N: natva on the detail records.
+        bool labelled = false;
+        int L = 0;
+        for (int i = detailCount(); i >= 1; --i) {
+            const std::string sl = trim(detail[static_cast<std::size_t>(i)].sl);
+            if (!sl.empty()) {
+                L = static_cast<unsigned char>(sl[0]);
+                labelled = true;
+                break;
+            }
+        }
+        if (labelled) {
+            const int M = L + 1;
+            setDetailCell(0, letter(M) + "1");
+            const NatvaResult natva = natvaInWord ? natvaOnForm(equation, entryFirstWord) : NatvaResult{};
+            if (natva.hit.found) {
+                const char t = natva.hit.trigger;
+                std::string changed = equation;
+                changed[static_cast<std::size_t>(natva.hit.k - 1)] = '\xF5';
+                SiddhiStep& rec = detail.back();
+                rec.samyoga = equation;
+                rec.rule = kNatvaRule;
+                rec.equation = t == 'r' ? kNatvaEqR : t == '\xFA' ? kNatvaEqS : kNatvaEqRi;
+                // Nothing between the trigger and the n: 8.4.1 itself; letters between: 8.4.2.
+                rec.ref = natva.hit.adjacent ? "8.4.001" : "8.4.002";
+                rec.skLk = kaumudiNumbers(rec.ref);
+                rec.sutraE = natva.hit.adjacent ? kNatvaAdjacentTextE : kNatvaTextE;
+                rec.sutraD = natva.hit.adjacent ? convertToDvn(kNatvaAdjacentTextE) : kNatvaTextD;
+                rec.rupaSiddhi = natva.final ? changed : natva.changed;
+                if (!natva.final) {
+                    equation = natva.changed;
+                    stepLabels.push_back(letter(M) + "1");
+                } else {
+                    setDetailCell(0, letter(M) + "2");
+                    SiddhiStep& pad = detail.back();
+                    pad.samyoga = equation;
+                    pad.rule = kPadantaRule;
+                    pad.equation = t == 'r' ? kPadantaEqR : t == '\xFA' ? kPadantaEqS : kPadantaEqRi;
+                    pad.ref = "8.4.037";
+                    pad.skLk = kaumudiNumbers(pad.ref);
+                    pad.sutraE = kPadantaTextE;
+                    pad.sutraD = kPadantaTextD;
+                    pad.rupaSiddhi = equation;
+                    stepLabels.push_back(letter(M) + "2");
+                }
+                setDetailCell(0, letter(M + 1) + "1");
+            }
+            // The form as written: words a sandhi leaves apart keep their space (hara iti, not
+            // "haraiti", which would read as the diphthong ai).
+            detail.back().samyoga = shabdaMode ? equation : keepWordSpace(equation, secondInput);
+            if (!sandhiNotFound_)
+                shownResult_ = shabdaMode ? " " + equation : equation;
+        }
+        cleanStepLabels();
+        // B: tick the steps of the final derivation and copy them as brief steps.
+        std::size_t matched = 0;
+        for (int i = 1; i <= detailCount(); ++i) {
+            if (matched >= stepLabels.size())
+                break;
+            SiddhiStep& rec = detail[static_cast<std::size_t>(i)];
+            if (rec.sl == " ")
+                continue;
+            for (const std::string& label : stepLabels) {
+                if (rec.sl == label) {
+                    rec.ok = true;
+                    ++matched;
+                    setShortCell(0, " ");
+                    setShortCell(1, rec.samyoga);
+                    setShortCell(2, rec.rule);
+                    setShortCell(3, rec.equation);
+                    setShortCell(4, rec.rupaSiddhi);
+                    setShortCell(5, rec.ref);
+                    setShortCell(6, rec.skLk);
+                    setShortCell(7, rec.sutraE);
+                    setShortCell(8, rec.sutraD);
+                    break;
+                }
+            }
+        }
+        for (int i = 1; i <= detailCount(); ++i)
+            packedDetailRows_.push_back(packDetailRow(detail[static_cast<std::size_t>(i)]));
+        const bool anyBrief = brief.size() > 1;
+        if (shabdaMode || anyBrief) {
+            for (std::size_t i = 1; i < brief.size(); ++i) {
+                brief[i].sl = letter(shortRowLetter);
+                packedShortRows_.push_back(packBriefRow(brief[i]));
+                ++shortRowLetter;
+            }
+            const std::string curShortLabel = letter(shortRowLetter);
+            const bool alternatives = has(resultForm, ',');
+            const bool finalRow = !shabdaMode || !alternatives;
+            // N': natva on the result.
+            if (natvaInWord)
+                resultForm = natvaOnForm(resultForm, entryFirstWord).changed;
+            if (finalRow) {
+                SiddhiStep last;
+                last.sl = curShortLabel;
+                last.samyoga = shabdaMode ? resultForm : keepWordSpace(resultForm, secondInput);
+                packedShortRows_.push_back(packFinalBriefRow(curShortLabel, last.samyoga));
+                brief.push_back(std::move(last));
+            }
+        }
+    }
+    stepLabels.clear();
+}
+
+} // namespace morvena

@@ -1,0 +1,110 @@
+#pragma once
+// What the files of one derivation share (internal to the engine; see derivation.h for where each
+// stage lives): the small text helpers of the rule procedures, which count positions from 1 with
+// 0 for "not found" as the rule table's notation does, the limits that keep a derivation finite,
+// and the tables and tests that more than one stage reads.
+
+#include "engine/sound_list.h"
+#include "script/text_util.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvena::derivation_detail {
+
+// 1-based position of t in s from position start; 0 when it is not there.
+inline int instr(const std::string& s, const std::string& t, int start = 1) {
+    if (start < 1)
+        start = 1;
+    if (static_cast<std::size_t>(start - 1) > s.size())
+        return 0;
+    const std::size_t at = s.find(t, static_cast<std::size_t>(start - 1));
+    return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+}
+inline bool has(const std::string& s, const std::string& t) { return s.find(t) != std::string::npos; }
+inline bool has(const std::string& s, char c) { return s.find(c) != std::string::npos; }
+// The first and the last n bytes (all of s when it is shorter).
+inline std::string left(const std::string& s, int n) {
+    return n <= 0 ? std::string() : s.substr(0, std::min<std::size_t>(n, s.size()));
+}
+inline std::string right(const std::string& s, int n) {
+    if (n <= 0)
+        return {};
+    return static_cast<std::size_t>(n) >= s.size() ? s : s.substr(s.size() - n);
+}
+// Text after 1-based position p.
+inline std::string after(const std::string& s, int p) {
+    return static_cast<std::size_t>(p) >= s.size() ? std::string() : s.substr(p);
+}
+// s without blanks at either end.
+inline std::string trim(std::string_view s) { return std::string(trimBlanks(s)); }
+inline std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+inline std::string replaceAll(const std::string& s, const std::string& from, const std::string& to) {
+    if (from.empty())
+        return s;
+    std::string out;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t at = s.find(from, pos);
+        if (at == std::string::npos) {
+            out.append(s, pos, std::string::npos);
+            return out;
+        }
+        out.append(s, pos, at - pos);
+        out += to;
+        pos = at + from.size();
+    }
+}
+inline std::string removeChars(const std::string& s, const std::string& chars) {
+    std::string out;
+    for (char c : s)
+        if (chars.find(c) == std::string::npos)
+            out += c;
+    return out;
+}
+// An equation's parts written together: without the pluses and blanks between them.
+inline std::string noPlusBlank(const std::string& s) { return removeChars(s, "+ "); }
+inline bool startsWith(const std::string& s, const std::string& t) {
+    return s.size() >= t.size() && s.compare(0, t.size(), t) == 0;
+}
+inline bool endsWith(const std::string& s, const std::string& t) {
+    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+inline int countOf(const std::string& s, char c) { return static_cast<int>(std::count(s.begin(), s.end(), c)); }
+// The letter of a step label ("A" for 65).
+inline std::string letter(int code) { return std::string(1, static_cast<char>(code)); }
+inline std::string lastOf(const std::vector<std::string>& v) { return v.empty() ? std::string() : v.back(); }
+
+// Limits that keep every derivation finite.
+inline constexpr int kMaxRestarts = 64;              // continued searches of one evaluator
+inline constexpr std::size_t kMaxEquation = 4096;    // an equation that grows beyond this stops the derivation
+
+// Sounds and classes (derivation_sounds.cpp).
+// The place, nasality and effort of the sound at a position of the sound list; empty for a
+// position that holds no sound.
+const std::vector<std::string>& sthanaParts(int pos);
+// The stems that take adḍ in the neuter (7.1.25), from the class table.
+bool isDatradi(const std::string& stem);
+
+// Matching (derivation_match.cpp).
+// The cut of a pratyāhāra item ("ac*"), worked out once per thread.
+const PratyaharaCut& cachedCut(const std::string& item);
+// The sound at position pos of the sound list lies in the stretch of the pratyāhāra item.
+bool inPratyahara(const std::string& item, int pos);
+// The items of a pattern list.
+std::vector<std::string> patternItems(const std::string& pattern);
+
+// The entry points (derivation.cpp).
+// Two words stay apart in writing where the first ends in a vowel, ḥ or ṃ and the second is
+// unchanged.
+std::string keepWordSpace(const std::string& form, const std::string& second);
+
+} // namespace morvena::derivation_detail

@@ -1,0 +1,303 @@
+// Matching a rule against the pair: the search for the longest end of the first word in the
+// left pattern and the longest beginning of the second word in the right pattern, the test
+// of the left condition (classes, pratyāhāras, plain endings, the r that 8.2.66 made) and of
+// the rule's pre-condition (the letters before the matched ones).
+
+#include "engine/derivation.h"
+#include "engine/derivation_internal.h"
+
+#include "engine/sound_list.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace morvena {
+
+using namespace derivation_detail;
+
+// ---------------------------------------------------------------------------------------------
+// Matching.
+
+namespace {
+
+// 1-based position of candidate followed by "," in list + "," from position start; 0 when none.
+int findInList(std::string_view list, std::string_view candidate, int start) {
+    std::size_t from = static_cast<std::size_t>(std::max(start, 1) - 1);
+    while (from <= list.size()) {
+        const std::size_t at = list.find(candidate, from);
+        if (at == std::string_view::npos)
+            return 0;
+        const std::size_t end = at + candidate.size();
+        if (end == list.size() || list[end] == ',')
+            return static_cast<int>(at) + 1;
+        from = at + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool Derivation::matchLeft(bool continueSearch) {
+    if (ruleLeft == "?") {
+        leftMatch = firstWord;
+        return !continueSearch; // "?" has one candidate only: the whole word
+    }
+    const bool expand = has(ruleLeft, '*') || has(ruleLeft, '(') || has(ruleLeft, '#') || has(ruleLeft, '@');
+    const std::string expanded = expand ? expandPratyahara(ruleLeft) : std::string();
+    const std::string_view list = expand ? std::string_view(expanded) : std::string_view(ruleLeft);
+    const int start = continueSearch ? lastLeftPos + 1 : 1;
+    const std::string_view word(firstWord);
+    for (std::size_t n = word.size(); n >= 1; --n) {
+        const int p = findInList(list, word.substr(word.size() - n), start);
+        if (p > 0) {
+            lastLeftPos = p;
+            leftMatch.assign(word.substr(word.size() - n));
+            return true;
+        }
+    }
+    leftMatch.clear();
+    return false;
+}
+
+bool Derivation::matchRight(bool continueSearch) {
+    rightMatch = secondWord;
+    // These have one candidate only, so a continued search finds nothing new.
+    if (lowerAscii(secondWord) == "null" || ruleRight == "#it" || ruleRight == "null" || ruleRight == "?" || secondWord.empty())
+        return !continueSearch;
+    const bool expand = has(ruleRight, '*') || has(ruleRight, '(') || has(ruleRight, '#') || has(ruleRight, '@');
+    const std::string expanded = expand ? expandPratyahara(ruleRight) : std::string();
+    const std::string_view list = expand ? std::string_view(expanded) : std::string_view(ruleRight);
+    if (list.empty())
+        return !continueSearch;
+    const int start = continueSearch ? lastRightPos + 1 : 1;
+    const std::string_view word(secondWord);
+    for (std::size_t n = word.size(); n >= 1; --n) {
+        const int p = findInList(list, word.substr(0, n), start);
+        if (p > 0) {
+            lastRightPos = p;
+            rightMatch.assign(word.substr(0, n));
+            return true;
+        }
+    }
+    rightMatch.clear();
+    return false;
+}
+
+
+namespace derivation_detail {
+
+// The pratyāhāra test: the sound at pos lies in the stretch of the item.
+const PratyaharaCut& cachedCut(const std::string& item) {
+    thread_local std::unordered_map<std::string, PratyaharaCut> cuts;
+    auto it = cuts.find(item);
+    if (it == cuts.end()) {
+        if (cuts.size() > 4096)
+            cuts.clear();
+        it = cuts.emplace(item, cutPratyahara(item)).first;
+    }
+    return it->second;
+}
+
+bool inPratyahara(const std::string& item, int pos) {
+    if (pos <= 0)
+        return false;
+    const PratyaharaCut& cut = cachedCut(item);
+    return cut.valid && pos >= cut.start && pos < cut.markerPos;
+}
+
+std::vector<std::string> patternItems(const std::string& pattern) {
+    if (!has(pattern, ','))
+        return {pattern};
+    return splitPatternItems(pattern);
+}
+
+} // namespace derivation_detail
+
+
+bool Derivation::evalLeftCond() {
+    for (int restarts = 0; restarts <= kMaxRestarts; ++restarts) {
+        classMembers.clear();
+        leftCondHit.clear();
+        bool found = false;
+        bool restart = false;
+        bool failed = false;
+        std::string collected;
+        if (ruleLeft.empty() || leftMatch.empty())
+            failed = true;
+        if (!failed) {
+            for (const std::string& item : patternItems(ruleLeft)) {
+                std::string list;
+                if (has(item, '#') || has(item, '@')) {
+                    list = expandClass(item);
+                    const bool wordClass = wordClassFlag;
+                    if (has(list, ',')) {
+                        for (std::string e : splitAt(list, ',')) {
+                            e = trim(e);
+                            if (firstWord.size() >= e.size()) {
+                                leftMatch = right(firstWord, static_cast<int>(e.size()));
+                                if (leftMatch == e) {
+                                    found = true;
+                                    break;
+                                }
+                            }
+                        }
+                        if (!found) {
+                            if (leftMatch.size() > 1 && matchLeft(true))
+                                restart = true;
+                            else
+                                failed = true;
+                            break;
+                        }
+                    } else {
+                        if (leftMatch == list)
+                            found = true;
+                        else {
+                            failed = true;
+                            break;
+                        }
+                    }
+                    if (rutvaFlag) {
+                        if (shabdaMode && secondWord.empty() && endingNum > 0)
+                            found = true;
+                        else if (!secondWord.empty() && endingNum < 1) {
+                            // 6.1.113 and 6.1.114 act on the r that 8.2.66 made of a final s, never
+                            // on a word's own r (punar, antar).
+                            if (rutvaMade_ && (pendingTails.empty() || trim(pendingTails.back()).empty()))
+                                found = true;
+                            else {
+                                failed = true;
+                                break;
+                            }
+                        } else {
+                            failed = true;
+                            break;
+                        }
+                    }
+                    leftCondHit = classMembers;
+                    if (classMembers == "padanta") {
+                        leftPadaCond = "padanta";
+                        padaCondWord = firstWord;
+                    } else if (!classMembers.empty()) {
+                        found = false;
+                        for (std::string m : splitAt(classMembers, ',')) {
+                            m = trim(m);
+                            if (leftMatch.size() <= m.size() && endsWith(m, leftMatch) && m.size() <= firstWord.size()) {
+                                found = wordClass ? firstWord == m : endsWith(firstWord, m);
+                                if (found)
+                                    break;
+                            }
+                        }
+                    }
+                } else if (has(item, '*')) {
+                    const int pos = soundPos(leftMatch);
+                    if (inPratyahara(item, pos)) {
+                        found = true;
+                        leftSoundPos = pos;
+                    }
+                    list = expandPratyahara(item);
+                } else {
+                    if (endsWith(firstWord, item) || item == "?") {
+                        leftMatch = item == "?" ? std::string() : right(firstWord, static_cast<int>(item.size()));
+                        found = true;
+                        leftSoundPos = soundPos(leftMatch);
+                    }
+                    list = item;
+                }
+                if (ruleNearest == "$" && found)
+                    break;
+                collected += "," + list;
+            }
+        }
+        if (restart)
+            continue;
+        if (failed || !found) {
+            leftCondHit.clear();
+            leftPadaCond.clear();
+            ruleOperator.clear();
+            ruleNearest.clear();
+            rulePreCond.clear();
+            rulePostCond.clear();
+            return false;
+        }
+        if (ruleOperator == "<") {
+            if (!collected.empty() && collected.front() == ',')
+                collected.erase(0, 1);
+            if (ruleNearest != "$") {
+                const std::vector<std::string> elems = splitAt(collected, ',');
+                for (std::size_t i = 0; i < elems.size(); ++i)
+                    if (elems[i] == leftMatch) {
+                        leftItemIndex = static_cast<int>(i);
+                        break;
+                    }
+            }
+        }
+        leftRest = left(firstWord, static_cast<int>(firstWord.size() - leftMatch.size()));
+        return true;
+    }
+    ruleOperator.clear();
+    ruleNearest.clear();
+    rulePreCond.clear();
+    rulePostCond.clear();
+    return false;
+}
+
+bool Derivation::matchPreCond() {
+    std::string list;
+    if (has(rulePreCond, ',')) {
+        bool first = true;
+        for (const std::string& item : splitPatternItems(rulePreCond)) {
+            if (!first)
+                list += ',';
+            first = false;
+            list += expandClass(item);
+        }
+    } else if (has(rulePreCond, '#')) {
+        list = expandClass(rulePreCond);
+    } else {
+        list = rulePreCond;
+    }
+    bool result = false;
+    std::string candidate;
+    if (has(list, ',')) {
+        bool decided = false;
+        for (std::string p : splitAt(list, ',')) {
+            p = trim(p);
+            candidate = p + leftMatch;
+            if (!endsWith(firstWord, candidate))
+                continue;
+            leftCondHit = classMembers;
+            if (classMembers.empty()) {
+                result = true;
+                decided = true;
+            } else if (has(classMembers, ',')) {
+                leftCondHit.clear();
+                result = false;
+                for (std::string m : splitAt(classMembers, ',')) {
+                    m = trim(m);
+                    if (m.size() >= candidate.size() ? endsWith(m, candidate) : startsWith(candidate, m)) {
+                        result = true;
+                        break;
+                    }
+                }
+                decided = true;
+            } else if (endsWith(trim(rulePreCond), candidate)) {
+                result = true;
+                decided = true;
+            }
+            if (decided)
+                break;
+        }
+    } else {
+        candidate = list + leftMatch;
+        result = endsWith(firstWord, candidate);
+    }
+    if (ruleOperator == "<-") {
+        leftRest = firstWord.size() >= candidate.size() ? left(firstWord, static_cast<int>(firstWord.size() - candidate.size()))
+                                                         : std::string();
+        leftAnchor = leftMatch;
+        leftMatch = left(candidate, static_cast<int>(candidate.size() - leftMatch.size()));
+    }
+    return result;
+}
+
+} // namespace morvena

@@ -1,0 +1,374 @@
+// Trying one rule on the pair: loading its fields, the search of its patterns and conditions
+// in order, the exceptions that hold for single sūtras, the Is Pada question of a padānta
+// rule, and the choice of the substitute before the operator is applied.
+
+#include "engine/derivation.h"
+#include "engine/derivation_internal.h"
+
+#include "engine/sound_list.h"
+
+#include <algorithm>
+
+namespace morvena {
+
+using namespace derivation_detail;
+
+namespace {
+
+// The endings the kept it-marker form must be one of.
+const std::string kEndingText = "su,au,jas,  am,au\xFD,\xFF" "as,\xFD\xE1,ina,bhy\xE1m,bhis,  \xFE" "e,ya,bhy\xE1m,bhyas,  \xFE"
+                                "asi,bhy\xE1m,bhyas,  \xFE" "as,os,\xE1m,  \xFEi,os,sup";
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Applying one rule.
+
+void Derivation::loadRule(const SutraRule& r) {
+    ruleSutraNum = r.sutraNum;
+    currentRule_ = &r;
+    if (!r.preCond.empty())
+        rulePreCond = r.preCond;
+    ruleLeft = r.left;
+    ruleRight = r.right;
+    ruleOperator = r.op;
+    if (!r.nearest.empty())
+        ruleNearest = r.nearest;
+    ruleResult = r.result;
+    if (!r.tag.empty())
+        ruleTag = r.tag;
+    if (!r.gender.empty())
+        ruleGender = r.gender;
+}
+
+bool Derivation::atWordBoundary() const {
+    // A word the rules cut out of the middle of the phrase ("mah" of "mah + ar + ṣi") is no pada:
+    // the word asked about must end where the second typed word begins, or at the end of the phrase.
+    std::string rest = noPlusBlank(secondWord);
+    if (!pendingTails.empty() && !trim(pendingTails.back()).empty())
+        rest += noPlusBlank(pendingTails.back());
+    return rest.empty() || rest == noPlusBlank(secondInput);
+}
+
+namespace {
+// A voiceless or aspirated stop of the t-class at a word end: 8.2.39 makes it d.
+bool wordEndVoicedBy82039(const std::string& sound) { return sound == "t" || sound == "th" || sound == "dh"; }
+// The first sound of a word: two letters for an aspirate, ai or au.
+std::string firstSoundOf(const std::string& word) {
+    if (word.size() >= 2 && isSound(word.substr(0, 2)))
+        return word.substr(0, 2);
+    return word.substr(0, std::min<std::size_t>(1, word.size()));
+}
+} // namespace
+
+bool Derivation::tripadiBlocks() const {
+    // The rules of the last three quarters (8.2 to 8.4) see only what the rules before them made
+    // (8.2.1 pūrvatrāsiddham). In a sandhi the passes apply every row again, so a later change that
+    // an earlier rule would see and undo is kept from it here, each case with its sūtra.
+    const std::string next = firstSoundOf(secondWord);
+    const int num = currentRule_ ? currentRule_->number : 0;
+    // After 8.3.19 or 8.3.22 dropped the y or v, the vowels on either side stay apart: the vowel
+    // rules of 6.1 do not see the gap (hara iti, not "hareti").
+    if (gapLeft_ && num < 82000)
+        return true;
+    // 8.2.39 makes a final stop voiced, and before a voiceless sound 8.4.55 (khari ca) makes it
+    // voiceless again: nothing changes, and the two never undo each other (tat + ca keeps its t).
+    if (num == 82039 && !next.empty() && inPratyahara("khar*", soundPos(next)))
+        return true;
+    // 8.2.66 turns the word's final s into r once; the s that 8.3.34 later makes of the visarga
+    // (rāmaḥ + ca, rāmas + ca) is not seen by it.
+    if (num == 82066 && (rutvaMade_ || sFromVisarga_))
+        return true;
+    // 8.4.40 and 8.4.41 act on a word's final s only once 8.3.34 has made it of the visarga: the
+    // final s of a pada becomes r first (8.2.66). Inside one word they act on the s itself.
+    if ((num == 84040 || num == 84041) && leftMatch == "s" && !sFromVisarga_ && !firstWordNoPada_)
+        return true;
+    // They see a final stop only once 8.2.39 has made it voiced (sat + jana: t, d, then j).
+    if ((num == 84040 || num == 84041) && !jashtvaDone_ && !firstWordNoPada_ && wordEndVoicedBy82039(leftMatch) &&
+        !(!next.empty() && inPratyahara("khar*", soundPos(next))))
+        return true;
+    return false;
+}
+
+bool Derivation::wholeFirstWord(const std::string& word) const {
+    // The word asked about must hold the whole first typed word: a piece the rules cut from it
+    // ("mah" of "mah + ā + tman", whose ā stands for the last vowel of mahā and the first of ātman)
+    // is no word, and an answer about it would change letters inside mahā.
+    return !(word.size() < entryFirstWord.size() && startsWith(entryFirstWord, word));
+}
+
+bool Derivation::askIsPada(const std::string& word) {
+    // One answer per word of the pair: the first typed word keeps its answer while rules change its
+    // end (rāmas, rāmar, rāmo are one word), and the whole phrase at the end is asked about
+    // on its own.
+    const bool firstWordAsked = !secondWord.empty();
+    const std::string key = firstWordAsked ? std::string("\x01") : word;
+    const auto known = padaAnswers_.find(key);
+    if (known != padaAnswers_.end())
+        return known->second;
+    bool answer = false;
+    if (asker_) {
+        PadaQuestion q;
+        q.caption = ": Is Pada";
+        // The first word is named as the user typed it: its end may already be changed by the
+        // rules ("haray" of hare + iti), and the question is about the word, not that state.
+        const std::string& named = firstWordAsked && !entryFirstWord.empty() ? entryFirstWord : word;
+        q.word = named;
+        q.wordAndQuestion = "\"" + named + "\" Is this Word a `Pada' as defined in the Sutra `Sup-ti\xFE-antam Padam'?";
+        q.ruleLines = {"Ref: " + ruleSutraNum, "SK/LK: " + currentRule_->skLk, "Sutra: " + currentRule_->textE,
+                       "Rule: " + ruleLeft + " + " + ruleRight + " " + ruleOperator + " " + ruleNearest + " " + ruleResult};
+        answer = asker_->askIsPada(q);
+    }
+    padaAnswers_[key] = answer;
+    if (firstWordAsked && !answer)
+        firstWordNoPada_ = true;
+    return answer;
+}
+
+void Derivation::applySutra() {
+    if (fullSearch || !currentRule_ || currentRule_->left != ruleLeft || currentRule_->right != ruleRight || !quickReject(*currentRule_))
+        applySutraFull();
+}
+
+void Derivation::applySutraExit() {
+    ruleSutraNum.clear();
+    leftPadaCond.clear();
+    rightPadaCond.clear();
+    substitute.clear();
+    leftCondHit.clear();
+    rightCondHit.clear();
+    classMembers.clear();
+    ruleOperator.clear();
+    ruleNearest.clear();
+    rulePreCond.clear();
+    rulePostCond.clear();
+    ruleTag.clear();
+    ruleGender.clear();
+}
+
+void Derivation::applySutraFull() {
+    auto exitRule = [this] {
+        ruleSutraNum.clear();
+        leftPadaCond.clear();
+        rightPadaCond.clear();
+        substitute.clear();
+        leftCondHit.clear();
+        rightCondHit.clear();
+        classMembers.clear();
+        ruleOperator.clear();
+        ruleNearest.clear();
+        rulePreCond.clear();
+        rulePostCond.clear();
+        ruleTag.clear();
+        ruleGender.clear();
+    };
+    savarnaFlag = false;
+    rutvaFlag = false;
+    leftItemIndex = 0;
+    rightElementNum = 0;
+    // 1.3.9 deletes the letters the it-marker rules marked; a pair with no marked letter has
+    // nothing for it to delete (deva + iti stays deveti, its "ti" is no marker).
+    if (ruleRight == "#it" && !has(firstWord, '{') && !has(secondWord, '{')) {
+        rightContext.clear();
+        return exitRule();
+    }
+    // Rules of suffixes (the it-markers of 1.3.2 to 1.3.9, 6.1.79, 8.3.59) act only on a case
+    // ending; in a sandhi the second part is a word, whose first letters are no it-markers
+    // (tat + śiva is not "tativa").
+    if (endingNum < 1 && currentRule_ &&
+        (currentRule_->tag == "#it" || currentRule_->right == "#it" || has(currentRule_->right, "#pratyaya")))
+        return exitRule();
+    if (!firstWord.empty() && !matchLeft(false))
+        return exitRule();
+    if (!secondWord.empty() && !matchRight(false))
+        return exitRule();
+    matchedGender.clear();
+    if (!ruleGender.empty()) {
+        if (!has(lowerAscii(ruleGender), lowerAscii(curGender))) {
+            ruleGender.clear();
+            return exitRule();
+        }
+        matchedGender = upper(ruleGender);
+        ruleGender.clear();
+    }
+    leftPadaCond.clear();
+    if (trim(ruleLeft) == "?") {
+        leftRest = firstWord;
+        leftMatch.clear();
+    } else {
+        leftSoundPos = 0;
+        if (!evalLeftCond())
+            return exitRule();
+        if (!rulePreCond.empty() && !matchPreCond())
+            return exitRule();
+    }
+    // 8.3.22 deletes the y that 8.3.17 made of a word's final r, not a y of the stem (vāyvoḥ).
+    if (ruleSutraNum == "8.3.022" && !yFromRu_)
+        return exitRule();
+    // 7.1.25 gives adḍ for su and am of the neuter of its five, not am (7.1.24).
+    if (ruleSutraNum == "7.1.024" && matchedGender == "N" && isDatradi(entryFirstWord))
+        return exitRule();
+    // After 6.4.143 their stem ends in a consonant (any-ad), so 6.1.69 has no short vowel to
+    // follow: the vocative keeps its final (he anyat).
+    if (ruleSutraNum == "6.1.069" && lowerAscii(curGender) == "n" && isDatradi(entryFirstWord))
+        return exitRule();
+    // 6.4.8 lengthens only before an n that ends the stem itself or that the ending brought in.
+    if (ruleSutraNum == "6.4.008" && !(endsWith(entryFirstWord, "n") && firstWord == entryFirstWord) &&
+        !(numAugment && firstWord == entryFirstWord + "n"))
+        return exitRule();
+    const std::string lowRight = lowerAscii(ruleRight);
+    if (!secondWord.empty() && lowRight == "null")
+        return exitRule();
+    if (secondWord.empty() && !has(lowRight, "null") && trim(ruleRight) != "?" && trim(ruleRight) != "#it")
+        return exitRule();
+    if (secondWord.size() < 2 && (has(lowRight, "#apadanta") || has(lowRight, "#aadi")))
+        return exitRule();
+    if (ruleRight == "#it" && has(secondWord, '{')) {
+        const std::size_t p1 = secondWord.find('{');
+        const std::size_t p2 = secondWord.find('}');
+        substitute = p1 > 0 ? secondWord.substr(0, p1) : (p2 == std::string::npos ? std::string() : secondWord.substr(p2 + 1));
+        secondWord.clear();
+        rightRest.clear();
+        rightMatch.clear();
+        applyOperator();
+        return exitRule();
+    }
+    if (ruleRight == "#it" && has(firstWord, '{')) {
+        const std::size_t p1 = firstWord.find('{');
+        const std::size_t p2 = firstWord.find('}');
+        if (p1 > 0) {
+            leftRest = firstWord.substr(0, p1);
+            substitute = (p2 != std::string::npos && p2 + 1 < firstWord.size()) ? firstWord.substr(p2 + 1) : std::string();
+        } else {
+            substitute = p2 == std::string::npos ? std::string() : firstWord.substr(p2 + 1);
+        }
+        leftMatch.clear();
+        applyOperator();
+        return exitRule();
+    }
+    if (ruleRight != "#it" && has(secondWord, '{'))
+        return exitRule();
+    if (!ruleRight.empty() && lowRight != "null") {
+        if (trim(ruleRight) == "?") {
+            rightRest = secondWord;
+            rightMatch.clear();
+        } else {
+            rightSoundPos = 0;
+            if (!evalRightCond()) {
+                ruleTag.clear();
+                return exitRule();
+            }
+        }
+    }
+    if (endingNum < 1 && tripadiBlocks())
+        return exitRule();
+    if (leftPadaCond == "padanta" || rightPadaCond == "padanta") {
+        leftPadaCond.clear();
+        rightPadaCond.clear();
+        int p2 = 0;
+        {
+            const int first = instr(equation, "+");
+            if (first > 0)
+                p2 = instr(equation, "+", first + 1);
+        }
+        if (p2 > 0 && detailCount() > 0 && !detail.back().sl.empty())
+            p2 = 0;
+        if (p2 > 0)
+            return exitRule();
+        if (shabdaMode) {
+            if (!secondWord.empty())
+                return exitRule();
+        } else if (!atWordBoundary() || !wholeFirstWord(padaCondWord) || !askIsPada(padaCondWord)) {
+            return exitRule();
+        }
+    }
+    // 8.4.56 replaces a final consonant only at the end of the phrase, when nothing follows.
+    if (ruleSutraNum == "8.4.056" &&
+        (!secondWord.empty() || (!pendingTails.empty() && !trim(pendingTails.back()).empty())))
+        return exitRule();
+    if (savarnaFlag) {
+        savarnaFlag = false;
+        if (ruleNearest == "$") {
+            if (leftSoundPos == 0)
+                leftSoundPos = soundPos(leftMatch);
+            if (rightSoundPos == 0)
+                rightSoundPos = soundPos(rightMatch);
+            if (leftSoundPos == 0 || rightSoundPos == 0 || sthanaParts(leftSoundPos)[0] != sthanaParts(rightSoundPos)[0])
+                return exitRule();
+        }
+    }
+    resultAmpTail.clear();
+    if (!ruleResult.empty()) {
+        if (has(ruleResult, '+')) {
+            ruleResult = replaceAll(ruleResult, "+", " + ");
+            ruleResult = replaceAll(ruleResult, "  ", " ");
+        }
+        if (!keptItForm.empty() && itFormPending) {
+            if (has(ruleResult, '{') && !has(kEndingText, removeChars(keptItForm, "{}")))
+                itFormUsed = false;
+            if (lastStepLetter > 65 && lastStepLetter < stepLetter && endingNum != 24)
+                itFormUsed = false;
+            if (itFormUsed) {
+                keptItForm.clear();
+                return exitRule();
+            }
+            substitute = keptItForm;
+            itFormUsed = true;
+            applyOperator();
+            return exitRule();
+        }
+        refPlace.clear();
+        refEffort.clear();
+        if (has(ruleResult, ',')) {
+            const std::vector<std::string> items = splitPatternItems(ruleResult);
+            // A list of plain sounds under "$" gives the one nearest to the matched sound by place
+            // (the short vowel of the same place for 6.1.128), not always its first item.
+            const bool plainSounds = std::all_of(items.begin(), items.end(), [](const std::string& i) {
+                return soundPos(trim(i)) > 0 && !has(i, '*') && !has(i, '#');
+            });
+            if (ruleNearest == "$" && plainSounds)
+                placeSelection(items, {}, false);
+            for (std::size_t i = 0; i < items.size() && !(plainSounds && !substitute.empty() && ruleNearest == "$"); ++i) {
+                chooseSubstitute(trim(items[i]));
+                if (!ruleNearest.empty() && !substitute.empty())
+                    break;
+                if (ruleNearest != "$" && static_cast<int>(i) < leftItemIndex)
+                    substitute.clear();
+            }
+        } else {
+            const std::size_t amp = ruleResult.find('&');
+            if (amp != std::string::npos) {
+                resultAmpTail = amp + 1 < ruleResult.size() ? ruleResult.substr(amp + 1) : std::string(" ");
+                ruleResult = ruleResult.substr(0, amp);
+            }
+            chooseSubstitute(ruleResult);
+        }
+    }
+    rightItemNum = 0;
+    literalCount = 0;
+    // a or ā before ṛ or ḷ: guṇa and vṛddhi take r or l after them (ar, ār, al, āl).
+    if ((ruleSutraNum == "6.1.087" || ruleSutraNum == "6.1.088" || ruleSutraNum == "6.1.089") && substitute.empty()) {
+        const bool rVowel = rightMatch == "\xF8" || rightMatch == "\xBD";
+        const bool lVowel = rightMatch == "\xF3" || rightMatch == "\xBB";
+        if (rVowel || lVowel)
+            substitute = std::string(ruleSutraNum == "6.1.087" ? "a" : "\xE1") + (rVowel ? "r" : "l");
+    }
+    if (ruleOperator == "=" && (substitute.empty() || lowerAscii(substitute) == "null"))
+        return exitRule();
+    // ṛ after a vowel: the vowel takes r after it (6.1.128 keeps its short vowel and the ṛ apart).
+    if ((ruleOperator == "<" || ruleOperator == ">") && ruleSutraNum != "6.1.128" &&
+        (leftMatch == "\xF8" || rightMatch == "\xF8") &&
+        (substitute.empty() || has("a,\xE1,i,\xE5,u,\xED", substitute))) {
+        if (leftMatch != "\xF8") {
+            substitute = leftMatch + "r";
+            rightMatch.clear();
+        } else if (rightMatch != "\xF8") {
+            substitute = rightMatch + "r";
+            leftMatch.clear();
+        }
+    }
+    applyOperator();
+    exitRule();
+}
+
+} // namespace morvena
