@@ -1,6 +1,9 @@
 // The rule engine: one pass of the 55 rules over a stem and an ending, whole declensions with all
-// their step records, and sandhi of a pair of words.
+// their step records, and sandhi of a pair of words. The declensions and the pairs report the heap
+// allocations they make per form and per pair (allocs/form, allocs/pair).
 #include <benchmark/benchmark.h>
+
+#include "allocation_count.h"
 
 #include "engine/derivation.h"
 #include "engine/engine.h"
@@ -42,12 +45,16 @@ void BM_Declension(benchmark::State& state)
     const char* stem = kStems[state.range(0)];
     const Gender gender = state.range(0) == 3 ? Gender::Neuter : Gender::Masculine;
     const Engine& engine = Engine::instance();
+    bench::AllocationCount::start();
     for (auto _ : state) {
         Declension d = engine.decline(stem, gender);
         benchmark::DoNotOptimize(d.forms[23].form);
     }
+    bench::AllocationCount::stop();
+    const double forms = static_cast<double>(state.iterations()) * 24;
     state.SetLabel(romanToIast(stem));
-    state.counters["forms/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 24, benchmark::Counter::kIsRate);
+    state.counters["forms/s"] = benchmark::Counter(forms, benchmark::Counter::kIsRate);
+    state.counters["allocs/form"] = static_cast<double>(bench::AllocationCount::count()) / forms;
 }
 BENCHMARK(BM_Declension)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
@@ -58,11 +65,14 @@ void BM_SandhiPair(benchmark::State& state)
     const auto& pair = kPairs[state.range(0)];
     const Engine& engine = Engine::instance();
     NoAsker asker;
+    bench::AllocationCount::start();
     for (auto _ : state) {
         FormResult r = engine.sandhi(pair[0], pair[1], asker);
         benchmark::DoNotOptimize(r.form);
     }
+    bench::AllocationCount::stop();
     state.SetLabel(romanToIast(pair[0]) + " + " + romanToIast(pair[1]));
+    state.counters["allocs/pair"] = static_cast<double>(bench::AllocationCount::count()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SandhiPair)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
