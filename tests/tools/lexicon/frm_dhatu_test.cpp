@@ -18,7 +18,7 @@
 #include "controls/grid_adapter.h"
 #include "controls/lbl3d.h"
 #include "platform/twips.h"
-#include "dhatu/dhatu_fixture.h"
+#include "tools/lexicon/dhatu_fixture.h"
 #include "script/display_codec.h"
 #include "support/text_fit.h"
 #include "tools/lexicon/dhatu_tools.h"

@@ -1,4 +1,4 @@
-#include "sandhi/sandhi_fixture.h"
+#include "tools/sandhi/sandhi_fixture.h"
 
 #include "controls/grid_adapter.h"
 #include "corpus/atomic_write.h"

@@ -9,7 +9,7 @@
 
 #include "controls/grid_adapter.h"
 #include "controls/lbl3d.h"
-#include "lexicon_ui/lexicon_ui_fixtures.h"
+#include "tools/lexicon/lexicon_fixtures.h"
 #include "script/display_codec.h"
 #include "shell/browser_interaction.h"
 #include "tools/declension/frm_shabda.h"

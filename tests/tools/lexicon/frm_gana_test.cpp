@@ -10,7 +10,7 @@
 
 #include "controls/grid_adapter.h"
 #include "controls/lbl3d.h"
-#include "lexicon_ui/lexicon_ui_fixtures.h"
+#include "tools/lexicon/lexicon_fixtures.h"
 #include "support/text_fit.h"
 #include "shell/jump_protocol.h"
 #include "tools/lexicon/frm_gana.h"

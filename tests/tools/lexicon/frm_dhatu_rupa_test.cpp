@@ -8,7 +8,7 @@
 
 #include "controls/grid_adapter.h"
 #include "controls/lbl3d.h"
-#include "dhatu/dhatu_fixture.h"
+#include "tools/lexicon/dhatu_fixture.h"
 #include "support/text_fit.h"
 #include "tools/lexicon/frm_dhatu_rupa.h"
 

@@ -11,7 +11,7 @@
 
 #include "controls/grid_adapter.h"
 #include "controls/lbl3d.h"
-#include "lexicon_ui/lexicon_ui_fixtures.h"
+#include "tools/lexicon/lexicon_fixtures.h"
 #include "platform/twips.h"
 #include "script/display_codec.h"
 #include "tools/declension/frm_shabda.h"
