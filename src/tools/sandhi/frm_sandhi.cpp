@@ -13,7 +13,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 #include "controls/c_c_dialog.h"
 #include "controls/frm_dialog.h"
@@ -24,6 +25,7 @@
 #include "platform/key_filter.h"
 #include "platform/twips.h"
 #include "script/display_codec.h"
+#include "tools/sandhi/sandhi_results_model.h"
 #include "tools/sandhi/sandhi_tool.h"
 #include "tools/siddhi/siddhi_views.h"
 
@@ -106,11 +108,10 @@ void frmSandhi::buildControls()
     tbResult->setFont(display.romanFont());
     tbResult->setReadOnly(true);
 
-    lvSandhiResult = new QTreeWidget(frSandhi);
+    resultsModel = new SandhiResultsModel(this);
+    lvSandhiResult = new QTreeView(frSandhi);
     lvSandhiResult->setObjectName(QStringLiteral("lvSandhiResult"));
-    lvSandhiResult->setColumnCount(4);
-    lvSandhiResult->setHeaderLabels({QStringLiteral("Sl"), QStringLiteral("First Word + Second Word"), QStringLiteral("="),
-                                     QStringLiteral("Result")});
+    lvSandhiResult->setModel(resultsModel);
     lvSandhiResult->setRootIsDecorated(false);
     lvSandhiResult->setUniformRowHeights(true);
     lvSandhiResult->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -152,29 +153,21 @@ void frmSandhi::buildControls()
     });
     // A new current item (by a click or the keys) is shown; only a click on the item shown already
     // switches the grids.
-    connect(lvSandhiResult, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem*) {
-        if (now && lvSandhiResult->indexOfTopLevelItem(now) + 1 != lastShownResult_)
-            selectSandhiResult();
-    });
-    connect(lvSandhiResult, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
-        const bool again = item == currentBeforePress_ && !checkToggled_;
+    connect(lvSandhiResult->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex&) {
+                if (!settingCurrent_ && now.isValid() && now.row() + 1 != lastShownResult_)
+                    selectSandhiResult();
+            });
+    connect(lvSandhiResult, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        const bool again = index.row() == currentBeforePress_ && !checkToggled_;
         checkToggled_ = false;
-        currentBeforePress_ = nullptr;
+        currentBeforePress_ = -1;
         if (again)
             selectSandhiResult();
     });
-    connect(lvSandhiResult, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (column != 0)
-            return;
-        const int index = lvSandhiResult->indexOfTopLevelItem(item);
-        if (index >= 0 && index < static_cast<int>(results_.size())) {
-            const bool checked = item->checkState(0) == Qt::Checked;
-            if (results_[static_cast<std::size_t>(index)].checked != checked) {
-                results_[static_cast<std::size_t>(index)].checked = checked;
-                checkToggled_ = true;
-                unsaved_ = true; // the check marks are kept in the file
-            }
-        }
+    connect(resultsModel, &SandhiResultsModel::checkToggled, this, [this](int) {
+        checkToggled_ = true;
+        unsaved_ = true; // the check marks are kept in the file
     });
 }
 
@@ -296,7 +289,7 @@ bool frmSandhi::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (watched == lvSandhiResult->viewport() && event->type() == QEvent::MouseButtonPress) {
-        currentBeforePress_ = lvSandhiResult->currentItem();
+        currentBeforePress_ = currentRow();
         checkToggled_ = false;
         tool_.setCurrentWindow(this);
     } else if (watched == frScroll) {
@@ -384,59 +377,39 @@ void frmSandhi::doSandhi()
     item.briefRows = std::move(derived.briefRows);
     addResult(std::move(item));
 
-    QTreeWidgetItem* last = lvSandhiResult->topLevelItem(lvSandhiResult->topLevelItemCount() - 1);
-    lvSandhiResult->scrollToItem(last);
-    {
-        const QSignalBlocker block(lvSandhiResult);
-        lvSandhiResult->setCurrentItem(last);
-    }
+    const QModelIndex last = resultsModel->index(resultsModel->rowCount() - 1, 0);
+    lvSandhiResult->scrollTo(last);
+    settingCurrent_ = true;
+    lvSandhiResult->setCurrentIndex(last);
+    settingCurrent_ = false;
     lvSandhiResult->setFocus(Qt::OtherFocusReason);
     selectSandhiResult();
 }
 
-void frmSandhi::fillRow(QTreeWidgetItem* row, int index, const SandhiResultItem& item)
-{
-    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    row->setText(0, QStringLiteral(" %1").arg(index));
-    row->setCheckState(0, item.checked ? Qt::Checked : Qt::Unchecked);
-    row->setText(1, shown(item.pair));
-    row->setText(2, item.pair.empty() && item.result.empty() && item.detailRows.empty() ? QString() : shown("\x87"));
-    row->setText(3, shown(item.result));
-}
-
 void frmSandhi::addResult(SandhiResultItem item)
 {
-    results_.push_back(std::move(item));
+    resultsModel->append(std::move(item));
     unsaved_ = true;
-    const QSignalBlocker block(lvSandhiResult);
-    auto* row = new QTreeWidgetItem(lvSandhiResult);
-    fillRow(row, static_cast<int>(results_.size()), results_.back());
 }
 
-void frmSandhi::rebuildList()
+const std::vector<SandhiResultItem>& frmSandhi::results() const
 {
-    const QSignalBlocker block(lvSandhiResult);
-    lvSandhiResult->clear();
-    for (std::size_t i = 0; i < results_.size(); ++i)
-        fillRow(new QTreeWidgetItem(lvSandhiResult), static_cast<int>(i + 1), results_[i]);
+    return resultsModel->results();
 }
 
-std::vector<SandhiResultItem> frmSandhi::resultsAsListed() const
+int frmSandhi::currentRow() const
 {
-    std::vector<SandhiResultItem> items = results_;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (const QTreeWidgetItem* row = lvSandhiResult->topLevelItem(static_cast<int>(i)))
-            items[i].checked = row->checkState(0) == Qt::Checked;
-    return items;
+    const QModelIndex current = lvSandhiResult->currentIndex();
+    return current.isValid() ? current.row() : -1;
 }
 
 // ---- Showing a result ----
 
 void frmSandhi::selectSandhiResult()
 {
-    if (lvSandhiResult->topLevelItemCount() == 0)
+    if (resultsModel->rowCount() == 0)
         return;
-    const int index = lvSandhiResult->indexOfTopLevelItem(lvSandhiResult->currentItem()) + 1;
+    const int index = currentRow() + 1;
     if (index < 1)
         return;
     if (index == lastShownResult_)
@@ -457,12 +430,10 @@ void frmSandhi::showResultText(const SandhiResultItem& item)
 
 void frmSandhi::sandhiResultClick()
 {
-    if (results_.empty())
+    const int index = currentRow();
+    if (index < 0 || index >= resultsModel->rowCount())
         return;
-    const int index = lvSandhiResult->indexOfTopLevelItem(lvSandhiResult->currentItem());
-    if (index < 0 || index >= static_cast<int>(results_.size()))
-        return;
-    const SandhiResultItem& item = results_[static_cast<std::size_t>(index)];
+    const SandhiResultItem& item = resultsModel->at(index);
     setEntryText(item.pair);
     showResultText(item);
     views->fill(SiddhiGridKind::Detail, item.detailRows);
@@ -514,7 +485,7 @@ bool frmSandhi::saveTo(const QString& path)
 {
     std::string error;
     BusyCursor busy;
-    if (writeSandhiResultsFile(toPath(path), resultsAsListed(), &error)) {
+    if (writeSandhiResultsFile(toPath(path), resultsModel->results(), &error)) {
         unsaved_ = false;
         return true;
     }
@@ -555,9 +526,8 @@ bool frmSandhi::readResultsFile(const QString& path)
     }
     setWindowTitle(QStringLiteral("Sandhi - ") + path);
     BusyCursor busy;
-    results_ = std::move(items);
+    resultsModel->replaceAll(std::move(items));
     unsaved_ = false;
-    rebuildList();
     // No item of the new list has been shown yet.
     lastShownResult_ = 0;
     return true;

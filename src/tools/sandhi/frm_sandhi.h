@@ -26,8 +26,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace morvena {
 
@@ -36,6 +35,7 @@ class SandhiTool;
 class SiddhiViews;
 class cCDialog;
 class GridAdapter;
+class SandhiResultsModel;
 
 // A results file's name as it is saved: the name chosen, with ".srf" added when it does not end so.
 QString withResultsExtension(const QString& path);
@@ -57,7 +57,9 @@ public:
     QPushButton* cbGo = nullptr;
     QLabel* lbl2 = nullptr;
     QLineEdit* tbResult = nullptr;
-    QTreeWidget* lvSandhiResult = nullptr;
+    QTreeView* lvSandhiResult = nullptr;
+    // The results the list shows, with their check marks: what Save writes.
+    SandhiResultsModel* resultsModel = nullptr;
     QFrame* frScroll = nullptr;
     SiddhiViews* views = nullptr;
     GridAdapter* fgSandhiShort = nullptr;
@@ -102,9 +104,8 @@ public:
     void mDel_Click();
 
     // ---- State ----
-    const std::vector<SandhiResultItem>& results() const { return results_; }
     // The results with the check marks as the list shows them.
-    std::vector<SandhiResultItem> resultsAsListed() const;
+    const std::vector<SandhiResultItem>& results() const;
     QString resultsFile() const { return resultsFile_; }
     int lastShownResult() const { return lastShownResult_; }
     // The typed text of the entry box as RomanEncoding bytes.
@@ -130,8 +131,8 @@ private:
     void applyLayout(const SandhiLayout& layout);
     void relayout();
     void addResult(SandhiResultItem item);
-    void rebuildList();
-    void fillRow(QTreeWidgetItem* row, int index, const SandhiResultItem& item);
+    // The row of the list's current item; -1 for none.
+    int currentRow() const;
     void showResultText(const SandhiResultItem& item);
     bool saveTo(const QString& path);
     QString askForFile(bool save);
@@ -140,13 +141,13 @@ private:
 
     SandhiTool& tool_;
     int number_;
-    std::vector<SandhiResultItem> results_;
     QString resultsFile_;
     int lastShownResult_ = 0;
     SandhiLayout layout_;
     KeyFilter* keys_ = nullptr;
     std::unique_ptr<cCDialog> dialog_;
-    QTreeWidgetItem* currentBeforePress_ = nullptr;
+    int currentBeforePress_ = -1;
+    bool settingCurrent_ = false;
     bool checkToggled_ = false;
     bool draggingSplitter_ = false;
     bool unsaved_ = false;

@@ -57,7 +57,7 @@ TEST_F(SandhiWindowTest, EnterWithAModifierDerivesNothing)
         enter(w, mods);
     }
     EXPECT_TRUE(derived.empty());
-    EXPECT_EQ(w->lvSandhiResult->topLevelItemCount(), 0);
+    EXPECT_EQ(itemCount(w), 0);
 
     type(w, QStringLiteral("deva + indra"));
     QTest::keyClick(w->coFirst->lineEdit(), Qt::Key_Enter, Qt::KeypadModifier);
@@ -77,7 +77,7 @@ TEST_F(SandhiWindowTest, TextTheEngineCannotTakeIsRefusedWithAMessage)
         EXPECT_FALSE(prompter.asked[0].text.empty());
     }
     EXPECT_TRUE(derived.empty());
-    EXPECT_EQ(w->lvSandhiResult->topLevelItemCount(), 0);
+    EXPECT_EQ(itemCount(w), 0);
 }
 
 TEST_F(SandhiWindowTest, EachPairBecomesANumberedItemShownInBothGrids)
@@ -88,14 +88,14 @@ TEST_F(SandhiWindowTest, EachPairBecomesANumberedItemShownInBothGrids)
     type(w, QStringLiteral("rāma + x"));
     enter(w);
 
-    ASSERT_EQ(w->lvSandhiResult->topLevelItemCount(), 2);
+    ASSERT_EQ(itemCount(w), 2);
     EXPECT_EQ(cell(w, 1, 0), QStringLiteral(" 1"));
     EXPECT_EQ(cell(w, 1, 1), QStringLiteral("deva + indra"));
     EXPECT_EQ(cell(w, 1, 2), QStringLiteral("→"));
     EXPECT_EQ(cell(w, 1, 3), QStringLiteral("devendra"));
     EXPECT_EQ(cell(w, 2, 0), QStringLiteral(" 2"));
     EXPECT_EQ(cell(w, 2, 3), QString());
-    EXPECT_EQ(w->lvSandhiResult->currentItem(), w->lvSandhiResult->topLevelItem(1));
+    EXPECT_EQ(currentItem(w), 2);
 
     // No rule joined the second pair: the message stays in the result box, also when the item is
     // chosen again later.
@@ -131,11 +131,48 @@ TEST_F(SandhiWindowTest, ChoosingTheShownItemAgainSwitchesTheGrids)
     EXPECT_TRUE(w->fgSandhiShort->isVisible());
 
     // Ticking an item's check box is no second choice of it.
-    QTreeWidget* list = w->lvSandhiResult;
-    QTreeWidgetItem* first = list->topLevelItem(0);
-    first->setCheckState(0, Qt::Checked);
+    tick(w, 1);
     EXPECT_TRUE(w->fgSandhiShort->isVisible());
-    EXPECT_TRUE(w->resultsAsListed()[0].checked);
+    EXPECT_TRUE(w->results()[0].checked);
+}
+
+TEST_F(SandhiWindowTest, TicksSetInTheListAreWhatSaveWrites)
+{
+    frmSandhi* w = open();
+    for (const char* pair : {"deva + indra", "vidyā + ālaya", "rāma + x"}) {
+        type(w, QString::fromUtf8(pair));
+        enter(w);
+    }
+    const QString file = QString::fromStdString((dir / "ticks.srf").string());
+    dialogs.answers = {file};
+    w->mSandhiSave->trigger();
+    std::string unticked;
+    ASSERT_TRUE(readFileBytes(dir / "ticks.srf", unticked));
+    EXPECT_FALSE(w->hasUnsavedResults());
+
+    // Ticking the box of the item shown is no second choice of it: the grids stay.
+    ASSERT_EQ(currentItem(w), 3);
+    const bool briefShown = w->fgSandhiShort->isVisible();
+    clickCheckBox(w, 3);
+    EXPECT_TRUE(ticked(w, 3));
+    EXPECT_EQ(w->fgSandhiShort->isVisible(), briefShown);
+    EXPECT_TRUE(w->hasUnsavedResults());
+    clickCheckBox(w, 1);
+    clickCheckBox(w, 3); // and off again
+    EXPECT_TRUE(ticked(w, 1));
+    EXPECT_FALSE(ticked(w, 2));
+    EXPECT_FALSE(ticked(w, 3));
+
+    // The file differs from the unticked one in the first record's flag only.
+    std::string expected = unticked;
+    ASSERT_EQ(expected[0], '0');
+    expected[0] = '1';
+    dialogs.answers = {file};
+    w->mSandhiSave->trigger();
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(dir / "ticks.srf", bytes));
+    EXPECT_EQ(bytes, expected);
+    EXPECT_FALSE(w->hasUnsavedResults());
 }
 
 TEST_F(SandhiWindowTest, SaveAsksForANameUntilAFileIsOpened)
@@ -145,7 +182,7 @@ TEST_F(SandhiWindowTest, SaveAsksForANameUntilAFileIsOpened)
     enter(w);
     type(w, QStringLiteral("vidyā + ālaya"));
     enter(w);
-    w->lvSandhiResult->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    tick(w, 2);
 
     const QString file = QString::fromStdString((dir / "one.srf").string());
     dialogs.answers = {file, file};
@@ -166,11 +203,11 @@ TEST_F(SandhiWindowTest, SaveAsksForANameUntilAFileIsOpened)
     v->mSandhiOpen->trigger();
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Sandhi - ") + file);
     EXPECT_EQ(v->resultsFile(), file);
-    EXPECT_EQ(v->resultsAsListed(), w->resultsAsListed());
-    ASSERT_EQ(v->lvSandhiResult->topLevelItemCount(), 2);
-    EXPECT_EQ(v->lvSandhiResult->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(v->results(), w->results());
+    ASSERT_EQ(itemCount(v), 2);
+    EXPECT_TRUE(ticked(v, 2));
     EXPECT_EQ(cell(v, 2, 1), QStringLiteral("vidyā + ālaya"));
-    v->lvSandhiResult->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    tick(v, 1);
     v->mSandhiSave->trigger();
     EXPECT_EQ(dialogs.asked.size(), 3u);
     ASSERT_TRUE(readFileBytes(dir / "one.srf", bytes));
@@ -282,7 +319,7 @@ TEST_F(SandhiWindowTest, AtTheEndSaveWritesTheResultsAndACancelledSaveKeepsThePr
     dialogs.answers = {QString::fromStdString(file.string())};
     w->mSandhiOpen->trigger();
     EXPECT_FALSE(w->hasUnsavedResults());
-    w->lvSandhiResult->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    tick(w, 1);
     EXPECT_TRUE(w->hasUnsavedResults());
     prompter.answers = {PromptAnswer::No};
     EXPECT_TRUE(tool->mayExit());
@@ -294,7 +331,7 @@ TEST_F(SandhiWindowTest, FilesThatCannotBeReadOrWrittenAreReportedAndNothingIsLo
     frmSandhi* w = open();
     type(w, QStringLiteral("deva + indra"));
     enter(w);
-    const auto before = w->resultsAsListed();
+    const auto before = w->results();
 
     // A missing file: reported, nothing created, the list kept.
     const QString missing = QString::fromStdString((dir / "missing.srf").string());
@@ -303,7 +340,7 @@ TEST_F(SandhiWindowTest, FilesThatCannotBeReadOrWrittenAreReportedAndNothingIsLo
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].text.rfind("Unable to Open " + missing.toStdString(), 0), 0u);
     EXPECT_FALSE(fs::exists(dir / "missing.srf"));
-    EXPECT_EQ(w->resultsAsListed(), before);
+    EXPECT_EQ(w->results(), before);
     EXPECT_EQ(w->resultsFile(), QString());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Sandhi"));
 
@@ -319,7 +356,7 @@ TEST_F(SandhiWindowTest, FilesThatCannotBeReadOrWrittenAreReportedAndNothingIsLo
     w->mSandhiSave->trigger();
     ASSERT_EQ(prompter.asked.size(), 3u);
     EXPECT_EQ(prompter.asked[2].text.rfind("Unable to Save ", 0), 0u);
-    EXPECT_EQ(w->resultsAsListed(), before);
+    EXPECT_EQ(w->results(), before);
 }
 
 TEST_F(SandhiWindowTest, OpenNewReadsTheFileIntoANewWindow)

@@ -9,13 +9,16 @@
 #include "script/display_codec.h"
 #include "support/scripted_prompter.h"
 #include "tools/sandhi/frm_sandhi.h"
+#include "tools/sandhi/sandhi_results_model.h"
 #include "tools/sandhi/sandhi_tool.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 
 #include <atomic>
 #include <deque>
@@ -149,16 +152,46 @@ protected:
     {
         QTest::keyClick(w->coFirst, Qt::Key_Return, mods);
     }
+    // The items of the result list (numbered from 1) and the text the list shows in their cells.
+    static int itemCount(frmSandhi* w) { return w->lvSandhiResult->model()->rowCount(); }
+    static QModelIndex itemIndex(frmSandhi* w, int item, int col = 0)
+    {
+        return w->lvSandhiResult->model()->index(item - 1, col);
+    }
     static QString cell(frmSandhi* w, int item, int col)
     {
-        return w->lvSandhiResult->topLevelItem(item - 1)->text(col);
+        return itemIndex(w, item, col).data().toString();
+    }
+    // The item the list has as its current one; 0 for none.
+    static int currentItem(frmSandhi* w) { return w->lvSandhiResult->currentIndex().row() + 1; }
+    // The check box of an item as the list shows it, and a tick set through the list's model.
+    static bool ticked(frmSandhi* w, int item)
+    {
+        return itemIndex(w, item).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    }
+    static void tick(frmSandhi* w, int item, bool on = true)
+    {
+        w->lvSandhiResult->model()->setData(itemIndex(w, item), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
     }
     // Clicks an item of the result list as the user does.
     static void clickItem(frmSandhi* w, int item)
     {
-        QTreeWidget* list = w->lvSandhiResult;
-        const QRect r = list->visualItemRect(list->topLevelItem(item - 1));
+        QTreeView* list = w->lvSandhiResult;
+        const QRect r = list->visualRect(itemIndex(w, item));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 200, r.center().y()));
+    }
+
+    // Clicks the check box of an item, where the list draws it.
+    static void clickCheckBox(frmSandhi* w, int item)
+    {
+        QTreeView* list = w->lvSandhiResult;
+        QStyleOptionViewItem opt;
+        opt.initFrom(list->viewport());
+        opt.rect = list->visualRect(itemIndex(w, item));
+        opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        opt.text = itemIndex(w, item).data().toString();
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
     }
 
     fs::path dir;

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "controls/grid_adapter.h"
 #include "shell/frm_sutra.h"
@@ -78,7 +78,7 @@ TEST_F(SandhiCommand, TheCommandShowsTheCurrentWindowWithItsResultsAfterItWasClo
     EXPECT_GE(first->coFirst->count(), 20);
     EXPECT_NE(first->coFirst->findText(QStringLiteral("deva + indra")), -1);
     derive(first, "deva + indra");
-    ASSERT_EQ(first->lvSandhiResult->topLevelItemCount(), 1);
+    ASSERT_EQ(first->lvSandhiResult->model()->rowCount(), 1);
 
     // Closing hides the window with its results; the command and the toolbar button show it again.
     EXPECT_TRUE(first->close());
@@ -89,7 +89,7 @@ TEST_F(SandhiCommand, TheCommandShowsTheCurrentWindowWithItsResultsAfterItWasClo
     QApplication::processEvents();
     EXPECT_EQ(run.app->toolWindow(Command::Sandhi), first.data());
     EXPECT_TRUE(first->isVisible());
-    EXPECT_EQ(first->lvSandhiResult->topLevelItemCount(), 1);
+    EXPECT_EQ(first->lvSandhiResult->model()->rowCount(), 1);
     item->trigger();
     SandhiTool* tool = run.app->parentWindow()->findChild<SandhiTool*>();
     ASSERT_NE(tool, nullptr);
@@ -112,7 +112,7 @@ TEST_F(SandhiCommand, TheCommandShowsTheCurrentWindowWithItsResultsAfterItWasClo
     QApplication::processEvents();
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(tool->currentWindow(), first.data());
-    EXPECT_EQ(first->lvSandhiResult->topLevelItemCount(), 1);
+    EXPECT_EQ(first->lvSandhiResult->model()->rowCount(), 1);
     EXPECT_TRUE(run.prompter.asked.empty());
 }
 
@@ -137,7 +137,7 @@ TEST_F(SandhiCommand, EndingTheProgramAsksAboutResultsThatWereNeverSaved)
     ASSERT_EQ(run.prompter.questionsWith(PromptButtons::SaveDiscardCancel), 1);
     EXPECT_NE(run.prompter.asked.back().text.find("Sandhi window 1"), std::string::npos);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(w->lvSandhiResult->topLevelItemCount(), 1);
+    EXPECT_EQ(w->lvSandhiResult->model()->rowCount(), 1);
 
     // Discard: the program ends.
     run.prompter.answers = {PromptAnswer::No};
@@ -159,8 +159,8 @@ TEST_F(SandhiCommand, DevaIndraShowsItsStepsInBothGrids)
     w->coFirst->setEditText(QStringLiteral("deva + indra"));
     w->coFirst->lineEdit()->setFocus();
     QTest::keyClick(w->coFirst->lineEdit(), Qt::Key_Return);
-    ASSERT_EQ(w->lvSandhiResult->topLevelItemCount(), 1);
-    EXPECT_EQ(w->lvSandhiResult->topLevelItem(0)->text(3), QStringLiteral("devendra"));
+    ASSERT_EQ(w->lvSandhiResult->model()->rowCount(), 1);
+    EXPECT_EQ(w->lvSandhiResult->model()->index(0, 3).data().toString(), QStringLiteral("devendra"));
     EXPECT_EQ(w->tbResult->text(), QStringLiteral("devendra"));
     EXPECT_EQ(w->fgSandhiShort->text(1, 0), QStringLiteral("A"));
     EXPECT_EQ(w->fgSandhiShort->text(1, 1), QStringLiteral("[deva + indra]"));
@@ -169,7 +169,7 @@ TEST_F(SandhiCommand, DevaIndraShowsItsStepsInBothGrids)
     testing::saveShot(w, QStringLiteral("sandhi-deva-indra-brief"));
 
     // The same item again: the detail grid, with the tick on the step of the final derivation.
-    const QRect r = w->lvSandhiResult->visualItemRect(w->lvSandhiResult->topLevelItem(0));
+    const QRect r = w->lvSandhiResult->visualRect(w->lvSandhiResult->model()->index(0, 0));
     QTest::mouseClick(w->lvSandhiResult->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 200, r.center().y()));
     EXPECT_TRUE(w->fgSandhiDetails->isVisible());
     EXPECT_EQ(w->fgSandhiDetails->text(1, 0), QStringLiteral("A1"));
