@@ -160,7 +160,30 @@ private:
     bool checkSutraFound() const { return !(!equation.empty() && !newForm.empty()); }
     void recordStep();
 
+    // The driver (derivation_driver.cpp): its stages, each returning the next, and where it stands.
+    enum class Stage;
+    struct DriverPosition;
     void runDerivation();
+    void startRun();
+    void stopAtCap();
+    void clearMatches();
+    std::string lastHead() const;
+    std::string lastTail() const;
+    Stage nextStage(Stage stage, DriverPosition& pos);
+    Stage beginCycle();
+    Stage passOverTable(DriverPosition& pos);
+    Stage afterPass();
+    Stage afterIdlePass(DriverPosition& pos);
+    Stage separateSteps();
+    Stage normaliseEquation(DriverPosition& pos);
+    Stage splitEquation();
+    Stage compareWithPrevious(DriverPosition& pos);
+    Stage closeOnRepeat();
+    Stage joinParts(DriverPosition& pos);
+    Stage joinFrom(DriverPosition& pos);
+    Stage writeJoinStep();
+    Stage finishForm();
+    Stage endWithoutProgress(DriverPosition& pos);
     void closeDerivation();
     void cleanStepLabels();
 

@@ -70,7 +70,65 @@ void headAndTail(const std::string& eq, std::string& head, std::string& tail) {
 
 } // namespace
 
+// The stages the driver goes through between passes of the table.
+enum class Derivation::Stage {
+    CycleStart, Pass, AfterPass, IdlePass, Separator, Normalise, Split, Compare, GroupClose, Join, JoinStep4,
+    RewriteJoin, Finish, EndNoProgress, Ending
+};
+
+// Where the driver stands: what it remembers from one stage to the next.
+struct Derivation::DriverPosition {
+    // The last two pairs the table was passed over: a pair seen three times is a repeat.
+    std::string prevFirst, prevSecond, prev2First, prev2Second;
+    // What the last cycle matched and put in: a substitute swapped back and forth ends the cycles.
+    std::string prevLeftMatch, prevRightMatch, prevSubstitute;
+    // The rule of the last idle pass.
+    std::string prevRule;
+    int joinPlus = 0; // position of the plus joinFrom starts from (0: the first plus)
+    int cycles = 0;   // passes of the table so far
+};
+
+// Limit of the stages one derivation goes through.
+constexpr long kMaxStages = 200000;
+
 void Derivation::runDerivation() {
+    startRun();
+    DriverPosition pos;
+    Stage stage = Stage::CycleStart;
+    long transitions = 0;
+    while (stage != Stage::Ending) {
+        if (++transitions > kMaxStages || equation.size() > kMaxEquation) {
+            stopAtCap();
+            break;
+        }
+        stage = nextStage(stage, pos);
+    }
+    closeDerivation();
+}
+
+Derivation::Stage Derivation::nextStage(Stage stage, DriverPosition& pos) {
+    switch (stage) {
+    case Stage::CycleStart: return beginCycle();
+    case Stage::Pass: return passOverTable(pos);
+    case Stage::AfterPass: return afterPass();
+    case Stage::IdlePass: return afterIdlePass(pos);
+    case Stage::Separator: return separateSteps();
+    case Stage::Normalise: return normaliseEquation(pos);
+    case Stage::Split: return splitEquation();
+    case Stage::Compare: return compareWithPrevious(pos);
+    case Stage::GroupClose: return closeOnRepeat();
+    case Stage::Join: return joinParts(pos);
+    case Stage::JoinStep4: return joinFrom(pos);
+    case Stage::RewriteJoin: return writeJoinStep();
+    case Stage::Finish: return finishForm();
+    case Stage::EndNoProgress: return endWithoutProgress(pos);
+    case Stage::Ending: break;
+    }
+    return Stage::Ending;
+}
+
+// The records of the driver start empty for each derivation.
+void Derivation::startRun() {
     if (endingNum < 1) {
         stepLetter = 65;
         shortRowLetter = 65;
@@ -91,487 +149,483 @@ void Derivation::runDerivation() {
     itFormUsed = false;
     entryFirstWord = firstWord;
     ruleHistory.clear();
+}
 
-    std::string prevFirst, prevSecond, prev2First, prev2Second;
-    std::string prevLeftMatch, prevRightMatch, prevSubstitute, prevRule;
-    int joinPlus = 0; // position of the plus Join step 4 starts from (0: the first plus)
+// The pass cap or the length cap stopped the derivation: what it held, written together.
+void Derivation::stopAtCap() {
+    stoppedByCap = true;
+    std::string form = noPlusBlank(equation);
+    if (form.empty())
+        form = firstWord + secondWord;
+    equation = form;
+    resultForm = form;
+}
 
-    enum class Stage {
-        CycleStart, Pass, AfterPass, IdlePass, Separator, Normalise, Split, Compare, GroupClose, Join, JoinStep4,
-        RewriteJoin, Finish, EndNoProgress, Ending
-    };
-    Stage stage = Stage::CycleStart;
-    int cycles = 0;
-    long transitions = 0;
-    auto clearMatches = [this] {
-        leftRest.clear();
-        leftMatch.clear();
-        substitute.clear();
-        rightMatch.clear();
-        rightRest.clear();
-    };
-    auto lastHead = [this] { return lastOf(pendingHeads); };
-    auto lastTail = [this] { return lastOf(pendingTails); };
-    auto capStop = [&] {
-        stoppedByCap = true;
-        std::string form = noPlusBlank(equation);
-        if (form.empty())
-            form = firstWord + secondWord;
-        equation = form;
-        resultForm = form;
-        stage = Stage::Ending;
-    };
+void Derivation::clearMatches() {
+    leftRest.clear();
+    leftMatch.clear();
+    substitute.clear();
+    rightMatch.clear();
+    rightRest.clear();
+}
 
-    while (stage != Stage::Ending) {
-        if (++transitions > 200000 || equation.size() > kMaxEquation) {
-            capStop();
-            break;
+std::string Derivation::lastHead() const { return lastOf(pendingHeads); }
+std::string Derivation::lastTail() const { return lastOf(pendingTails); }
+
+// Starts a cycle of passes: no rule has applied yet in it.
+Derivation::Stage Derivation::beginCycle() {
+    ruleSutraNum.clear();
+    lastAppliedSutra.clear();
+    if (stepLetter >= 90)
+        stepLetter = 65;
+    return Stage::Pass;
+}
+
+// One pass of the whole table over the pair; the pass cap stops the derivation.
+Derivation::Stage Derivation::passOverTable(DriverPosition& pos) {
+    if (++pos.cycles > Engine::kMaxCycles) {
+        stopAtCap();
+        return Stage::Ending;
+    }
+    applySutraTable();
+    return Stage::AfterPass;
+}
+
+// Where the derivation goes after a pass: a repeat closes it, a pass in which no rule
+// applied leads to the idle stage, and an applied rule to a new group of steps.
+Derivation::Stage Derivation::afterPass() {
+    if (repeatSeen)
+        return Stage::GroupClose;
+    if (checkSutraFound())
+        return Stage::IdlePass;
+    return Stage::Separator;
+}
+
+// A pass in which no rule applied: the first time the pair is compared again or its
+// parts joined; after that the equation is tidied and its parts are joined.
+Derivation::Stage Derivation::afterIdlePass(DriverPosition& pos) {
+    if (idlePasses < 1) {
+        if (!newForm.empty() || !hasPlus(equation)) {
+            ++idlePasses;
+            return Stage::Compare;
+        } else if (plusCount(equation) >= 2) {
+            const int q = nthPlus(equation, 2);
+            equation = trim(replaceAll(removeChars(left(equation, q - 1), "+ ") + after(equation, q - 1), "  ", " "));
+            return Stage::Normalise;
+        } else if (!pendingTails.empty() && !trim(pendingTails.back()).empty()) {
+            ++idlePasses;
+            return Stage::Compare;
+        } else {
+            pos.joinPlus = 0;
+            return Stage::Join;
         }
-        switch (stage) {
-        case Stage::CycleStart:
-            ruleSutraNum.clear();
-            lastAppliedSutra.clear();
-            if (stepLetter >= 90)
-                stepLetter = 65;
-            stage = Stage::Pass;
-            break;
-        case Stage::Pass:
-            if (++cycles > Engine::kMaxCycles) {
-                capStop();
-                break;
-            }
-            applySutraTable();
-            stage = Stage::AfterPass;
-            break;
-        case Stage::AfterPass:
-            if (repeatSeen)
-                stage = Stage::GroupClose;
-            else if (checkSutraFound())
-                stage = Stage::IdlePass;
-            else
-                stage = Stage::Separator;
-            break;
-        case Stage::IdlePass:
-            if (idlePasses < 1) {
-                if (!newForm.empty() || !hasPlus(equation)) {
-                    ++idlePasses;
-                    stage = Stage::Compare;
-                } else if (plusCount(equation) >= 2) {
-                    const int q = nthPlus(equation, 2);
-                    equation = trim(replaceAll(removeChars(left(equation, q - 1), "+ ") + after(equation, q - 1), "  ", " "));
-                    stage = Stage::Normalise;
-                } else if (!pendingTails.empty() && !trim(pendingTails.back()).empty()) {
-                    ++idlePasses;
-                    stage = Stage::Compare;
-                } else {
-                    joinPlus = 0;
-                    stage = Stage::Join;
-                }
-                break;
-            }
-            if (!lastRuleSutra.empty() && lastRuleSutra == prevRule) {
-                joinPlus = 0;
-                stage = Stage::Join;
-                break;
-            }
-            if (lastRuleSutra.empty() && !pendingTails.empty() && trim(pendingTails.back()).empty() && lastHead() == equation) {
-                joinPlus = 0;
-                stage = Stage::Join;
-                break;
-            }
-            prevRule = lastRuleSutra;
-            lastRuleSutra.clear();
-            if (equation.empty()) {
-                stage = Stage::EndNoProgress;
-                break;
-            }
-            if (!pendingHeads.empty() && !pendingTails.empty() && lastTail() != " ") {
-                const std::string joined = lastHead() + " + " + lastTail();
-                if (joined != equation)
-                    equation = joined;
-                else if (idlePasses > 1)
-                    equation = noPlusBlank(lastHead()) + " + " + lastTail();
-            }
-            if (pendingHeads.empty() || pendingTails.empty() || lastTail() != " ") {
-                equation = trim(equation);
-                if (!equation.empty() && equation.back() == '+') {
-                    if (!substitute.empty() || pendingTails.empty()) {
-                        equation = left(equation, static_cast<int>(equation.size()) - 2);
-                    } else {
-                        stepNum = 1;
-                        curStepLabel = letter(stepLetter) + "1";
-                        setDetailCell(0, curStepLabel);
-                        setDetailCell(1, equation);
-                    }
-                } else if (hasPlus(equation)) {
-                    stepNum = 1;
-                    curStepLabel = letter(stepLetter) + "1";
-                    setDetailCell(0, curStepLabel);
-                    setDetailCell(1, equation);
-                }
-            }
-            equation = stripPlusEnds(equation);
-            if (plusCount(equation) >= 2) {
-                joinPlus = nthPlus(equation, 2);
-                stage = Stage::JoinStep4;
+    }
+    if (!lastRuleSutra.empty() && lastRuleSutra == pos.prevRule) {
+        pos.joinPlus = 0;
+        return Stage::Join;
+    }
+    if (lastRuleSutra.empty() && !pendingTails.empty() && trim(pendingTails.back()).empty() && lastHead() == equation) {
+        pos.joinPlus = 0;
+        return Stage::Join;
+    }
+    pos.prevRule = lastRuleSutra;
+    lastRuleSutra.clear();
+    if (equation.empty()) {
+        return Stage::EndNoProgress;
+    }
+    if (!pendingHeads.empty() && !pendingTails.empty() && lastTail() != " ") {
+        const std::string joined = lastHead() + " + " + lastTail();
+        if (joined != equation)
+            equation = joined;
+        else if (idlePasses > 1)
+            equation = noPlusBlank(lastHead()) + " + " + lastTail();
+    }
+    if (pendingHeads.empty() || pendingTails.empty() || lastTail() != " ") {
+        equation = trim(equation);
+        if (!equation.empty() && equation.back() == '+') {
+            if (!substitute.empty() || pendingTails.empty()) {
+                equation = left(equation, static_cast<int>(equation.size()) - 2);
             } else {
-                joinPlus = 0;
-                stage = Stage::Join;
+                stepNum = 1;
+                curStepLabel = letter(stepLetter) + "1";
+                setDetailCell(0, curStepLabel);
+                setDetailCell(1, equation);
             }
-            break;
-        case Stage::Separator:
-            idlePasses = 0;
-            if (detailCount() > 0 && detail.back().sl != " ") {
-                setDetailCell(0, " ");
-                ++stepLetter;
-            }
-            stage = Stage::Normalise;
-            break;
-        case Stage::Normalise:
-            if (!heldEquation.empty() && lastRuleNumber > 81999) {
-                equation = heldEquation;
-                heldEquation.clear();
-            }
-            equation = trim(equation);
-            if (!equation.empty() && equation.front() == '+')
-                equation.erase(0, 1);
-            if (!equation.empty() && equation.back() == '+')
-                equation.pop_back();
-            if (!equation.empty() && equation.back() == ' ')
-                equation.pop_back();
-            if (hasPlus(equation))
-                stage = Stage::Split;
-            else if (equation.size() <= 1)
-                stage = Stage::Ending;
-            else {
-                joinPlus = 0;
-                stage = Stage::Join;
-            }
-            break;
-        case Stage::Split: {
-            int p = instr(equation, "+");
-            bool wordsSet = false;
-            if (!savedItForm.empty() && !savedItEquation.empty()) {
-                equation = trim(savedItEquation);
-                stepLabelList.clear();
-                savedItForm.clear();
-                savedItEquation.clear();
-                savedItKey.clear();
-                if (!equation.empty() && equation.back() == '+')
-                    equation.pop_back();
-                p = instr(equation, "+");
-                if (p == 0) {
-                    firstWord = equation;
-                    secondWord.clear();
-                    wordsSet = true;
-                }
-            }
-            if (!wordsSet) {
-                firstWord = left(equation, p - 1);
-                const int next = instr(equation, "+", p + 1);
-                secondWord = next ? equation.substr(p, next - p - 1) : after(equation, p);
-            }
-            firstWord = noPlusBlank(firstWord);
-            secondWord = noPlusBlank(secondWord);
-            if (hasPlus(equation)) {
-                std::string head, tail;
-                headAndTail(equation, head, tail);
-                if (!tail.empty())
-                    pendingTails.push_back(tail);
-                else if (ruleOperator != "=" || !substitute.empty())
-                    pendingTails.push_back(" ");
-                else
-                    pendingTails.push_back(pendingTails.empty() ? std::string(" ") : pendingTails.back());
-                pendingHeads.push_back(head);
-            }
-            stage = Stage::Compare;
-            break;
-        }
-        case Stage::Compare: {
-            if (firstWord == prevFirst && secondWord == prevSecond) {
-                if (prevFirst == prev2First && prevSecond == prev2Second) {
-                    if (!hasPlus(equation)) {
-                        stage = Stage::Normalise;
-                        break;
-                    }
-                    if (plusCount(equation) == 1) {
-                        repeatSeen = true;
-                        stage = Stage::GroupClose;
-                        break;
-                    }
-                    const SiddhiStep* last = detailCount() > 0 ? &detail.back() : nullptr;
-                    const SiddhiStep* beforeLast = detailCount() > 1 ? &detail[detail.size() - 2] : nullptr;
-                    if (last && !last->samyoga.empty() && last->samyoga == equation) {
-                    } else if (last && last->samyoga.empty() && beforeLast && beforeLast->samyoga == equation) {
-                        if (!trim(lastTail()).empty())
-                            equation = firstWord + secondWord + " + " + lastTail();
-                        else
-                            equation = noPlusBlank(equation);
-                    } else {
-                        stepNum = 1;
-                        setDetailCell(0, letter(stepLetter) + "1");
-                        setDetailCell(1, equation);
-                        ++stepLetter;
-                        equation = joinFirstPair(equation);
-                        setDetailCell(4, equation);
-                    }
-                    repeatSeen = true;
-                    stage = Stage::GroupClose;
-                    break;
-                }
-                prev2First = prevFirst;
-                prev2Second = prevSecond;
-            }
-            prevFirst = firstWord;
-            prevSecond = secondWord;
-            stepNum = 0;
-            if ((prevLeftMatch.size() >= 2 && prevLeftMatch == substitute && !prevSubstitute.empty() &&
-                 prevSubstitute == leftMatch) ||
-                (prevRightMatch.size() >= 2 && prevRightMatch == substitute && !prevSubstitute.empty() &&
-                 prevSubstitute == rightMatch)) {
-                prevLeftMatch.clear();
-                prevRightMatch.clear();
-                prevSubstitute.clear();
-                stage = Stage::Ending;
-                break;
-            }
-            prevLeftMatch = leftMatch;
-            prevRightMatch = rightMatch;
-            prevSubstitute = substitute;
-            clearMatches();
-            newForm.clear();
-            ruleTag.clear();
-            const std::string pair = firstWord + " + " + secondWord;
-            // The s that 8.3.34 or 8.3.36 makes of the visarga can bring back the typed pair (rāmas + ca);
-            // 8.2.66 no longer sees that s, so the pair goes on to 8.4.40 instead of being a repeat.
-            const bool newS = sFromVisarga_ && (lastRuleSutra == "8.3.034" || lastRuleSutra == "8.3.036");
-            for (int i = newS ? 0 : detailCount(); i >= 1; --i) {
-                const SiddhiStep& r = detail[static_cast<std::size_t>(i)];
-                if (r.samyoga == pair && !r.rupaSiddhi.empty()) {
-                    repeatSeen = true;
-                    break;
-                }
-                if (shabdaMode && r.sl == "A1")
-                    break;
-            }
-            stage = repeatSeen ? Stage::AfterPass : Stage::CycleStart;
-            break;
-        }
-        case Stage::GroupClose: {
-            lastAppliedSutra.clear();
+        } else if (hasPlus(equation)) {
             stepNum = 1;
             curStepLabel = letter(stepLetter) + "1";
             setDetailCell(0, curStepLabel);
-            std::string joined;
-            if (pendingTails.empty()) {
-                setDetailCell(1, equation);
-                joined = noPlusBlank(equation);
-                setDetailCell(4, joined);
-            } else {
-                if (trim(pendingTails.back()).empty() && pendingTails.size() > 1)
-                    pendingTails.push_back(pendingTails[pendingTails.size() - 2]);
-                const int n = plusCount(equation);
-                if (n == 1) {
-                    setDetailCell(1, equation);
-                    joined = noPlusBlank(equation);
-                    if (joined.empty())
-                        dropLastStep();
-                    else
-                        setDetailCell(4, joined);
-                } else if (n >= 2) {
-                    const int q = nthPlus(equation, 2);
-                    std::string l = trim(left(equation, q - 1));
-                    const std::string r = trim(after(equation, q));
-                    setDetailCell(1, r == lastTail() ? l + " + " + r : equation);
-                    l = noPlusBlank(l);
-                    setDetailCell(4, l + " + " + r);
-                    setDetailCell(0, " ");
-                    ++stepLetter;
-                    stepNum = 1;
-                    curStepLabel = letter(stepLetter) + "1";
-                    setDetailCell(0, curStepLabel);
-                    setDetailCell(1, l + " + " + r);
-                    joined = noPlusBlank(l + r);
-                    setDetailCell(4, joined);
-                }
-            }
-            if (!optionalForm.empty()) {
-                joined = joined + ", " + noPlusBlank(optionalForm);
-                optionalForm.clear();
-                equation = joined;
-            }
-            resultForm = joined.empty() ? equation : joined;
-            if (endingNum > 0 && (has(supClassList, "," + std::to_string(endingNum) + ",") || has(supClassList, ",00")))
-                supClassList = replaceAll(supClassList, ",00", "");
-            repeatSeen = false;
-            lastAppliedSutra.clear();
-            stage = Stage::Ending;
-            break;
-        }
-        case Stage::Join:
-            idlePasses = 0;
-            if (detailCount() > 0 && detail.back().sl != " ")
-                setDetailCell(0, " ");
-            if (!hasPlus(equation)) {
-                stage = Stage::Finish;
-                break;
-            }
-            stepNum = 1;
-            curStepLabel = letter(stepLetter) + "1";
-            equation = joinFirstPair(equation);
-            if (!hasPlus(equation)) {
-                stage = Stage::RewriteJoin;
-                break;
-            }
-            joinPlus = 0;
-            [[fallthrough]];
-        case Stage::JoinStep4: {
-            const int p = joinPlus > 0 ? joinPlus : instr(equation, "+");
-            if (!savedItForm.empty() && !savedItEquation.empty()) {
-                equation = trim(savedItEquation);
-                stepLabelList.clear();
-                savedItForm.clear();
-                savedItEquation.clear();
-                savedItKey.clear();
-                if (!equation.empty() && equation.back() == '+')
-                    equation.pop_back();
-                const int q = nthPlus(equation, 2);
-                const int p1 = instr(equation, "+");
-                if (q > 0) {
-                    firstWord = left(equation, q - 1);
-                    const int next = instr(equation, "+", q + 1);
-                    secondWord = next ? equation.substr(q, next - q - 1) : after(equation, q);
-                    equation = joinFirstPair(equation);
-                } else if (p1 > 0) {
-                    firstWord = left(equation, p1 - 1);
-                    secondWord = after(equation, p1);
-                } else {
-                    firstWord = equation;
-                    secondWord.clear();
-                }
-            } else if (p > 0) {
-                firstWord = left(equation, p - 1);
-                const int next = instr(equation, "+", p + 1);
-                secondWord = next ? equation.substr(p, next - p - 1) : after(equation, p);
-                equation = joinFirstPair(equation);
-            }
-            firstWord = noPlusBlank(firstWord);
-            secondWord = noPlusBlank(secondWord);
-            if (hasPlus(equation)) {
-                std::string head, tail;
-                headAndTail(equation, head, tail);
-                pendingTails.push_back(tail.empty() ? std::string(" ") : tail);
-                pendingHeads.push_back(head);
-                setDetailCell(4, equation);
-                stepNum = 1;
-                curStepLabel = letter(stepLetter) + "1";
-                setDetailCell(0, " ");
-                ++stepLetter;
-            }
-            joinPlus = 0;
-            stage = Stage::Compare;
-            break;
-        }
-        case Stage::RewriteJoin:
-            equation = removeChars(equation, "()");
-            if (!shabdaMode) {
-                const SiddhiStep* beforeLast = detailCount() >= 2 ? &detail[detail.size() - 2] : nullptr;
-                const std::string pairText = pendingHeads.empty()
-                                                 ? firstWord + " + " + secondWord
-                                                 : (trim(lastTail()).empty() ? lastHead() : lastHead() + " + " + lastTail());
-                if (beforeLast && !beforeLast->samyoga.empty() && beforeLast->rupaSiddhi.empty()) {
-                    dropLastStep();
-                    dropLastStep();
-                    setDetailCell(0, letter(stepLetter - 1) + std::to_string(stepNum));
-                    setDetailCell(1, pendingHeads.empty() ? pairText : lastHead() + " + " + lastTail());
-                } else {
-                    setDetailCell(0, curStepLabel);
-                    setDetailCell(1, pairText);
-                }
-                setDetailCell(4, equation);
-                stepNum = 1;
-                setDetailCell(0, " ");
-                ++stepLetter;
-            }
-            stage = Stage::Finish;
-            break;
-        case Stage::Finish:
-            if (detailCount() < 1)
-                equation.clear();
-            if (equation == firstWord + secondWord && !resultAmpTail.empty() && !secondWord.empty())
-                equation = firstWord + resultAmpTail + secondWord;
-            if (!optionalForm.empty()) {
-                std::string alt = optionalForm;
-                const std::size_t lastPlus = alt.rfind('+');
-                if (lastPlus != std::string::npos) {
-                    if (optionalMark)
-                        alt[lastPlus] = '\'';
-                    else
-                        alt.erase(lastPlus, 1);
-                }
-                equation += ", " + noPlusBlank(alt);
-                optionalForm.clear();
-            }
-            resultForm = equation;
-            if (equation != firstWord && !has(equation, ',')) {
-                firstWord = equation;
-                secondWord.clear();
-                lastAppliedSutra.clear();
-                pendingHeads.push_back(equation);
-                pendingTails.push_back(" ");
-                clearMatches();
-                stage = Stage::CycleStart;
-            } else {
-                stage = Stage::Ending;
-            }
-            break;
-        case Stage::EndNoProgress:
-            if (!shabdaMode && !firstWord.empty() && !secondWord.empty()) {
-                stepNum = 1;
-                setDetailCell(0, letter(stepLetter) + "1");
-                setDetailCell(1, firstWord + " + " + secondWord);
-                firstWord += secondWord;
-                secondWord.clear();
-                setDetailCell(4, firstWord);
-                setDetailCell(0, " ");
-                ++stepLetter;
-                pendingHeads.push_back(firstWord);
-                pendingTails.push_back(" ");
-                lastAppliedSutra.clear();
-                clearMatches();
-                stage = Stage::CycleStart;
-                break;
-            }
-            if (shabdaMode && !firstWord.empty() && !secondWord.empty()) {
-                if (firstWord == prevFirst && secondWord == prevSecond) {
-                    firstWord += secondWord;
-                    secondWord.clear();
-                }
-                prevFirst = firstWord;
-                prevSecond = secondWord;
-                pendingHeads.push_back(firstWord);
-                pendingTails.push_back(" ");
-                clearMatches();
-                stage = Stage::Pass;
-                break;
-            }
-            if (shabdaMode) {
-                if (endingNum > 0 && (has(supClassList, "," + std::to_string(endingNum) + ",") || has(supClassList, ",00")))
-                    supClassList = replaceAll(supClassList, ",00", "");
-                equation = firstWord;
-                resultForm = firstWord;
-            } else if (shownResult_.empty()) {
-                resultForm.clear();
-                shownResult_ = std::string(kSandhiNotFound);
-                sandhiNotFound_ = true;
-            }
-            stage = Stage::Ending;
-            break;
-        case Stage::Ending:
-            break;
+            setDetailCell(1, equation);
         }
     }
-    closeDerivation();
+    equation = stripPlusEnds(equation);
+    if (plusCount(equation) >= 2) {
+        pos.joinPlus = nthPlus(equation, 2);
+        return Stage::JoinStep4;
+    }
+    pos.joinPlus = 0;
+    return Stage::Join;
+}
+
+// Closes the group of steps of the last cycle with a blank row; the next group takes the
+// next letter.
+Derivation::Stage Derivation::separateSteps() {
+    idlePasses = 0;
+    if (detailCount() > 0 && detail.back().sl != " ") {
+        setDetailCell(0, " ");
+        ++stepLetter;
+    }
+    return Stage::Normalise;
+}
+
+// Tidies the ends of the equation (taking back the equation a rule of 8.2 to 8.4 held),
+// then splits it into the next pair, or joins or ends it.
+Derivation::Stage Derivation::normaliseEquation(DriverPosition& pos) {
+    if (!heldEquation.empty() && lastRuleNumber > 81999) {
+        equation = heldEquation;
+        heldEquation.clear();
+    }
+    equation = trim(equation);
+    if (!equation.empty() && equation.front() == '+')
+        equation.erase(0, 1);
+    if (!equation.empty() && equation.back() == '+')
+        equation.pop_back();
+    if (!equation.empty() && equation.back() == ' ')
+        equation.pop_back();
+    if (hasPlus(equation))
+        return Stage::Split;
+    if (equation.size() <= 1)
+        return Stage::Ending;
+    pos.joinPlus = 0;
+    return Stage::Join;
+}
+
+// Cuts the equation into the next pair of words; the parts after the pair wait behind
+// it in the pending heads and tails.
+Derivation::Stage Derivation::splitEquation() {
+    int p = instr(equation, "+");
+    bool wordsSet = false;
+    if (!savedItForm.empty() && !savedItEquation.empty()) {
+        equation = trim(savedItEquation);
+        stepLabelList.clear();
+        savedItForm.clear();
+        savedItEquation.clear();
+        savedItKey.clear();
+        if (!equation.empty() && equation.back() == '+')
+            equation.pop_back();
+        p = instr(equation, "+");
+        if (p == 0) {
+            firstWord = equation;
+            secondWord.clear();
+            wordsSet = true;
+        }
+    }
+    if (!wordsSet) {
+        firstWord = left(equation, p - 1);
+        const int next = instr(equation, "+", p + 1);
+        secondWord = next ? equation.substr(p, next - p - 1) : after(equation, p);
+    }
+    firstWord = noPlusBlank(firstWord);
+    secondWord = noPlusBlank(secondWord);
+    if (hasPlus(equation)) {
+        std::string head, tail;
+        headAndTail(equation, head, tail);
+        if (!tail.empty())
+            pendingTails.push_back(tail);
+        else if (ruleOperator != "=" || !substitute.empty())
+            pendingTails.push_back(" ");
+        else
+            pendingTails.push_back(pendingTails.empty() ? std::string(" ") : pendingTails.back());
+        pendingHeads.push_back(head);
+    }
+    return Stage::Compare;
+}
+
+// Compares the new pair with the pairs before it: a pair seen three times, a substitute
+// swapped back and forth, or a pair already recorded ends the cycles.
+Derivation::Stage Derivation::compareWithPrevious(DriverPosition& pos) {
+    if (firstWord == pos.prevFirst && secondWord == pos.prevSecond) {
+        if (pos.prevFirst == pos.prev2First && pos.prevSecond == pos.prev2Second) {
+            if (!hasPlus(equation)) {
+                return Stage::Normalise;
+            }
+            if (plusCount(equation) == 1) {
+                repeatSeen = true;
+                return Stage::GroupClose;
+            }
+            const SiddhiStep* last = detailCount() > 0 ? &detail.back() : nullptr;
+            const SiddhiStep* beforeLast = detailCount() > 1 ? &detail[detail.size() - 2] : nullptr;
+            if (last && !last->samyoga.empty() && last->samyoga == equation) {
+            } else if (last && last->samyoga.empty() && beforeLast && beforeLast->samyoga == equation) {
+                if (!trim(lastTail()).empty())
+                    equation = firstWord + secondWord + " + " + lastTail();
+                else
+                    equation = noPlusBlank(equation);
+            } else {
+                stepNum = 1;
+                setDetailCell(0, letter(stepLetter) + "1");
+                setDetailCell(1, equation);
+                ++stepLetter;
+                equation = joinFirstPair(equation);
+                setDetailCell(4, equation);
+            }
+            repeatSeen = true;
+            return Stage::GroupClose;
+        }
+        pos.prev2First = pos.prevFirst;
+        pos.prev2Second = pos.prevSecond;
+    }
+    pos.prevFirst = firstWord;
+    pos.prevSecond = secondWord;
+    stepNum = 0;
+    if ((pos.prevLeftMatch.size() >= 2 && pos.prevLeftMatch == substitute && !pos.prevSubstitute.empty() &&
+         pos.prevSubstitute == leftMatch) ||
+        (pos.prevRightMatch.size() >= 2 && pos.prevRightMatch == substitute && !pos.prevSubstitute.empty() &&
+         pos.prevSubstitute == rightMatch)) {
+        pos.prevLeftMatch.clear();
+        pos.prevRightMatch.clear();
+        pos.prevSubstitute.clear();
+        return Stage::Ending;
+    }
+    pos.prevLeftMatch = leftMatch;
+    pos.prevRightMatch = rightMatch;
+    pos.prevSubstitute = substitute;
+    clearMatches();
+    newForm.clear();
+    ruleTag.clear();
+    const std::string pair = firstWord + " + " + secondWord;
+    // The s that 8.3.34 or 8.3.36 makes of the visarga can bring back the typed pair (rāmas + ca);
+    // 8.2.66 no longer sees that s, so the pair goes on to 8.4.40 instead of being a repeat.
+    const bool newS = sFromVisarga_ && (lastRuleSutra == "8.3.034" || lastRuleSutra == "8.3.036");
+    for (int i = newS ? 0 : detailCount(); i >= 1; --i) {
+        const SiddhiStep& r = detail[static_cast<std::size_t>(i)];
+        if (r.samyoga == pair && !r.rupaSiddhi.empty()) {
+            repeatSeen = true;
+            break;
+        }
+        if (shabdaMode && r.sl == "A1")
+            break;
+    }
+    return repeatSeen ? Stage::AfterPass : Stage::CycleStart;
+}
+
+// The derivation repeats itself: the parts are joined into the form, with the optional
+// form after it.
+Derivation::Stage Derivation::closeOnRepeat() {
+    lastAppliedSutra.clear();
+    stepNum = 1;
+    curStepLabel = letter(stepLetter) + "1";
+    setDetailCell(0, curStepLabel);
+    std::string joined;
+    if (pendingTails.empty()) {
+        setDetailCell(1, equation);
+        joined = noPlusBlank(equation);
+        setDetailCell(4, joined);
+    } else {
+        if (trim(pendingTails.back()).empty() && pendingTails.size() > 1)
+            pendingTails.push_back(pendingTails[pendingTails.size() - 2]);
+        const int n = plusCount(equation);
+        if (n == 1) {
+            setDetailCell(1, equation);
+            joined = noPlusBlank(equation);
+            if (joined.empty())
+                dropLastStep();
+            else
+                setDetailCell(4, joined);
+        } else if (n >= 2) {
+            const int q = nthPlus(equation, 2);
+            std::string l = trim(left(equation, q - 1));
+            const std::string r = trim(after(equation, q));
+            setDetailCell(1, r == lastTail() ? l + " + " + r : equation);
+            l = noPlusBlank(l);
+            setDetailCell(4, l + " + " + r);
+            setDetailCell(0, " ");
+            ++stepLetter;
+            stepNum = 1;
+            curStepLabel = letter(stepLetter) + "1";
+            setDetailCell(0, curStepLabel);
+            setDetailCell(1, l + " + " + r);
+            joined = noPlusBlank(l + r);
+            setDetailCell(4, joined);
+        }
+    }
+    if (!optionalForm.empty()) {
+        joined = joined + ", " + noPlusBlank(optionalForm);
+        optionalForm.clear();
+        equation = joined;
+    }
+    resultForm = joined.empty() ? equation : joined;
+    if (endingNum > 0 && (has(supClassList, "," + std::to_string(endingNum) + ",") || has(supClassList, ",00")))
+        supClassList = replaceAll(supClassList, ",00", "");
+    repeatSeen = false;
+    lastAppliedSutra.clear();
+    return Stage::Ending;
+}
+
+// Joins the first two parts of the equation; a join that leaves more parts goes on to
+// joinFrom.
+Derivation::Stage Derivation::joinParts(DriverPosition& pos) {
+    idlePasses = 0;
+    if (detailCount() > 0 && detail.back().sl != " ")
+        setDetailCell(0, " ");
+    if (!hasPlus(equation))
+        return Stage::Finish;
+    stepNum = 1;
+    curStepLabel = letter(stepLetter) + "1";
+    equation = joinFirstPair(equation);
+    if (!hasPlus(equation))
+        return Stage::RewriteJoin;
+    pos.joinPlus = 0;
+    return joinFrom(pos);
+}
+
+// Takes the next pair from the equation at the plus the join starts from (or from the
+// form an it-marker step kept) and records the join.
+Derivation::Stage Derivation::joinFrom(DriverPosition& pos) {
+    const int p = pos.joinPlus > 0 ? pos.joinPlus : instr(equation, "+");
+    if (!savedItForm.empty() && !savedItEquation.empty()) {
+        equation = trim(savedItEquation);
+        stepLabelList.clear();
+        savedItForm.clear();
+        savedItEquation.clear();
+        savedItKey.clear();
+        if (!equation.empty() && equation.back() == '+')
+            equation.pop_back();
+        const int q = nthPlus(equation, 2);
+        const int p1 = instr(equation, "+");
+        if (q > 0) {
+            firstWord = left(equation, q - 1);
+            const int next = instr(equation, "+", q + 1);
+            secondWord = next ? equation.substr(q, next - q - 1) : after(equation, q);
+            equation = joinFirstPair(equation);
+        } else if (p1 > 0) {
+            firstWord = left(equation, p1 - 1);
+            secondWord = after(equation, p1);
+        } else {
+            firstWord = equation;
+            secondWord.clear();
+        }
+    } else if (p > 0) {
+        firstWord = left(equation, p - 1);
+        const int next = instr(equation, "+", p + 1);
+        secondWord = next ? equation.substr(p, next - p - 1) : after(equation, p);
+        equation = joinFirstPair(equation);
+    }
+    firstWord = noPlusBlank(firstWord);
+    secondWord = noPlusBlank(secondWord);
+    if (hasPlus(equation)) {
+        std::string head, tail;
+        headAndTail(equation, head, tail);
+        pendingTails.push_back(tail.empty() ? std::string(" ") : tail);
+        pendingHeads.push_back(head);
+        setDetailCell(4, equation);
+        stepNum = 1;
+        curStepLabel = letter(stepLetter) + "1";
+        setDetailCell(0, " ");
+        ++stepLetter;
+    }
+    pos.joinPlus = 0;
+    return Stage::Compare;
+}
+
+// Records the step that joined the last two parts of a sandhi.
+Derivation::Stage Derivation::writeJoinStep() {
+    equation = removeChars(equation, "()");
+    if (!shabdaMode) {
+        const SiddhiStep* beforeLast = detailCount() >= 2 ? &detail[detail.size() - 2] : nullptr;
+        const std::string pairText = pendingHeads.empty()
+                                         ? firstWord + " + " + secondWord
+                                         : (trim(lastTail()).empty() ? lastHead() : lastHead() + " + " + lastTail());
+        if (beforeLast && !beforeLast->samyoga.empty() && beforeLast->rupaSiddhi.empty()) {
+            dropLastStep();
+            dropLastStep();
+            setDetailCell(0, letter(stepLetter - 1) + std::to_string(stepNum));
+            setDetailCell(1, pendingHeads.empty() ? pairText : lastHead() + " + " + lastTail());
+        } else {
+            setDetailCell(0, curStepLabel);
+            setDetailCell(1, pairText);
+        }
+        setDetailCell(4, equation);
+        stepNum = 1;
+        setDetailCell(0, " ");
+        ++stepLetter;
+    }
+    return Stage::Finish;
+}
+
+// The equation is one form: with the optional form after it; a changed form goes through
+// the table again.
+Derivation::Stage Derivation::finishForm() {
+    if (detailCount() < 1)
+        equation.clear();
+    if (equation == firstWord + secondWord && !resultAmpTail.empty() && !secondWord.empty())
+        equation = firstWord + resultAmpTail + secondWord;
+    if (!optionalForm.empty()) {
+        std::string alt = optionalForm;
+        const std::size_t lastPlus = alt.rfind('+');
+        if (lastPlus != std::string::npos) {
+            if (optionalMark)
+                alt[lastPlus] = '\'';
+            else
+                alt.erase(lastPlus, 1);
+        }
+        equation += ", " + noPlusBlank(alt);
+        optionalForm.clear();
+    }
+    resultForm = equation;
+    if (equation != firstWord && !has(equation, ',')) {
+        firstWord = equation;
+        secondWord.clear();
+        lastAppliedSutra.clear();
+        pendingHeads.push_back(equation);
+        pendingTails.push_back(" ");
+        clearMatches();
+        return Stage::CycleStart;
+    }
+    return Stage::Ending;
+}
+
+// No rule applies to the pair: it is written together and tried again, or, in a sandhi
+// with nothing to join, the sandhi is not found.
+Derivation::Stage Derivation::endWithoutProgress(DriverPosition& pos) {
+    if (!shabdaMode && !firstWord.empty() && !secondWord.empty()) {
+        stepNum = 1;
+        setDetailCell(0, letter(stepLetter) + "1");
+        setDetailCell(1, firstWord + " + " + secondWord);
+        firstWord += secondWord;
+        secondWord.clear();
+        setDetailCell(4, firstWord);
+        setDetailCell(0, " ");
+        ++stepLetter;
+        pendingHeads.push_back(firstWord);
+        pendingTails.push_back(" ");
+        lastAppliedSutra.clear();
+        clearMatches();
+        return Stage::CycleStart;
+    }
+    if (shabdaMode && !firstWord.empty() && !secondWord.empty()) {
+        if (firstWord == pos.prevFirst && secondWord == pos.prevSecond) {
+            firstWord += secondWord;
+            secondWord.clear();
+        }
+        pos.prevFirst = firstWord;
+        pos.prevSecond = secondWord;
+        pendingHeads.push_back(firstWord);
+        pendingTails.push_back(" ");
+        clearMatches();
+        return Stage::Pass;
+    }
+    if (shabdaMode) {
+        if (endingNum > 0 && (has(supClassList, "," + std::to_string(endingNum) + ",") || has(supClassList, ",00")))
+            supClassList = replaceAll(supClassList, ",00", "");
+        equation = firstWord;
+        resultForm = firstWord;
+    } else if (shownResult_.empty()) {
+        resultForm.clear();
+        shownResult_ = std::string(kSandhiNotFound);
+        sandhiNotFound_ = true;
+    }
+    return Stage::Ending;
 }
 
 } // namespace morvena
