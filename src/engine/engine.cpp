@@ -143,12 +143,25 @@ constexpr OwnDeclension kOwnDeclensions[] = {
      "'{}' names the words made with the suffix ḍatama (katama, yatama, tatama); decline one of them."},
 };
 
+// The stems of kOwnDeclensions in the Roman encoding, converted once.
+const std::vector<std::string>& ownDeclensionStems() {
+    static const std::vector<std::string> stems = [] {
+        std::vector<std::string> out;
+        for (const OwnDeclension& o : kOwnDeclensions)
+            out.push_back(iastToRoman(o.stem));
+        return out;
+    }();
+    return stems;
+}
+
 // The reason a stem of the accepted classes is refused, empty when it is not.
 std::string ownDeclensionReason(std::string_view stem, Gender gender) {
-    for (const OwnDeclension& o : kOwnDeclensions) {
+    const std::vector<std::string>& romanStems = ownDeclensionStems();
+    for (std::size_t i = 0; i < std::size(kOwnDeclensions); ++i) {
+        const OwnDeclension& o = kOwnDeclensions[i];
         if ((gender == Gender::Masculine && !o.masculine) || (gender == Gender::Neuter && !o.neuter))
             continue;
-        const std::string s = iastToRoman(o.stem);
+        const std::string& s = romanStems[i];
         const bool match = stem == s || (o.asEnding && stem.size() > s.size() && stem.substr(stem.size() - s.size()) == s);
         if (!match)
             continue;
@@ -233,26 +246,38 @@ struct PronounChoice {
     const char* textIast = "";
 };
 
-bool isOneOf(std::string_view stem, std::initializer_list<const char*> words) {
-    for (const char* w : words)
-        if (stem == iastToRoman(w))
-            return true;
-    return false;
+// Words given in IAST, kept in the Roman encoding the stems are compared in.
+using RomanWords = std::vector<std::string>;
+RomanWords romanWords(std::initializer_list<const char*> iast) {
+    RomanWords out;
+    for (const char* w : iast)
+        out.push_back(iastToRoman(w));
+    return out;
+}
+
+bool isOneOf(std::string_view stem, const RomanWords& words) {
+    return std::find(words.begin(), words.end(), stem) != words.end();
 }
 
 PronounChoice pronounChoice(std::string_view stem, Gender gender, int ending) {
+    static const RomanWords prathamadi =
+        romanWords({"prathama", "carama", "alpa", "ardha", "katipaya", "dvitaya", "tritaya", "catuṣṭaya"});
+    static const RomanWords nema = romanWords({"nema"});
+    static const RomanWords purvadiWords = romanWords({"pūrva", "para", "avara", "dakṣiṇa", "uttara", "apara", "adhara"});
+    static const RomanWords svaWord = romanWords({"sva"});
+    static const RomanWords antaraWord = romanWords({"antara"});
     const bool jas = ending == 3 || ending == 6;
     const bool masculine = gender == Gender::Masculine;
-    if (isOneOf(stem, {"prathama", "carama", "alpa", "ardha", "katipaya", "dvitaya", "tritaya", "catuṣṭaya"})) {
+    if (isOneOf(stem, prathamadi)) {
         if (jas && masculine)
             return {PronounUse::Both, "1.1.033", "prathama-carama-tayālpārdha-katipaya-nemāś ca."};
         return {PronounUse::Noun};
     }
-    if (isOneOf(stem, {"nema"}) && jas && masculine)
+    if (isOneOf(stem, nema) && jas && masculine)
         return {PronounUse::Both, "1.1.033", "prathama-carama-tayālpārdha-katipaya-nemāś ca."};
-    const bool purvadi = isOneOf(stem, {"pūrva", "para", "avara", "dakṣiṇa", "uttara", "apara", "adhara"});
-    const bool sva = isOneOf(stem, {"sva"});
-    const bool antara = isOneOf(stem, {"antara"});
+    const bool purvadi = isOneOf(stem, purvadiWords);
+    const bool sva = isOneOf(stem, svaWord);
+    const bool antara = isOneOf(stem, antaraWord);
     if (!purvadi && !sva && !antara)
         return {};
     if (ending == 16 || ending == 22)
@@ -324,12 +349,16 @@ void addOptionalForm(FormResult& r, const FormResult& noun, const PronounChoice&
 } // namespace
 
 FormResult Engine::declineEnding(std::string_view stem, Gender gender, int endingNum) const {
+    return deriveEnding(stem, gender, endingNum, canDecline(stem, gender));
+}
+
+FormResult Engine::deriveEnding(std::string_view stem, Gender gender, int endingNum, bool declinable) const {
     FormResult r;
     r.endingNum = endingNum;
     r.firstInput = std::string(stem);
     if (endingNum >= 1 && endingNum <= 24)
         r.secondInput = kSupEndings[endingNum - 1];
-    if (endingNum < 1 || endingNum > 24 || !canDecline(stem, gender)) {
+    if (endingNum < 1 || endingNum > 24 || !declinable) {
         r.found = false;
         return r;
     }
@@ -338,7 +367,11 @@ FormResult Engine::declineEnding(std::string_view stem, Gender gender, int endin
     d.asNoun = choice.use == PronounUse::Noun;
     d.runShabda(std::string(stem), genderLetter(gender), endingNum, r);
     if (choice.use == PronounUse::Both) {
-        FormResult noun = r;
+        // The derivation fills every field but the inputs, so those are all the noun takes over.
+        FormResult noun;
+        noun.endingNum = r.endingNum;
+        noun.firstInput = r.firstInput;
+        noun.secondInput = r.secondInput;
         Derivation n(*rules_);
         n.asNoun = true;
         n.runShabda(std::string(stem), genderLetter(gender), endingNum, noun);
@@ -351,8 +384,9 @@ Declension Engine::decline(std::string_view stem, Gender gender, ResultSink* sin
     Declension out;
     out.stem = std::string(stem);
     out.gender = gender;
+    const bool declinable = canDecline(stem, gender);
     for (int n = 1; n <= 24; ++n) {
-        out.forms[n - 1] = declineEnding(stem, gender, n);
+        out.forms[n - 1] = deriveEnding(stem, gender, n, declinable);
         if (sink)
             sink->shabdaResult(out.forms[n - 1]);
     }

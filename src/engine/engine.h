@@ -140,6 +140,9 @@ public:
     const RuleTable& rules() const { return *rules_; }
 
 private:
+    // One ending of a stem whose domain check (canDecline) the caller has made.
+    FormResult deriveEnding(std::string_view stem, Gender gender, int endingNum, bool declinable) const;
+
     std::unique_ptr<const RuleTable> rules_;
 };
 
