@@ -1,19 +1,23 @@
 #pragma once
 // The table of 55 sūtras in rule notation, parsed once into typed rules.
 
+#include "engine/sutra_number.h"
+
 #include <string_view>
 #include <string>
 #include <vector>
 
 namespace morvena {
 
-// One rule of the table. The texts are the notation as written (RomanEncoding bytes; textD is
-// DvnEncoding glyphs); the split lists below are made once when the table is built.
+// One rule of the table. The patterns are the notation as written (RomanEncoding bytes); the
+// sūtra's texts and Kaumudī numbers come from the shipped tables; the split lists below are made
+// once when the table is built.
 struct SutraRule {
     int row = 0;              // 1, 2 ...: the order every pass applies the rules in
-    std::string sutraNum;     // "6.1.077"
+    SutraNumber sutra;        // 6.1.77
+    std::string sutraNum;     // sutra.padded(), "6.1.077", as the steps write it
     std::string skLk;         // "47/15", from the shipped Kaumudī table (kaumudiNumbers)
-    std::string textE;        // the sūtra in Roman
+    std::string textE;        // the sūtra in Roman, as the steps show it (ruleText)
     std::string textD;        // the sūtra in Devanagari glyphs
     std::string left;         // left pattern: what the end of the first word must be
     std::string right;        // right pattern: what the start of the second word must be
@@ -24,7 +28,8 @@ struct SutraRule {
     std::string gender;       // gender restriction ("m", "N", "MN"), empty for every gender
     std::string preCond;      // what must stand just before the left match
     std::string postCond;     // what must stand just after the right match (no rule sets it)
-    int number = 0;           // sutraNum without its dots (82039 for "8.2.039")
+    int number = 0;           // sutraNum without its dots (82039 for "8.2.039"), for the derivation
+                              // code that still compares numbers as integers
 
     // The pattern items as the matchers split them.
     std::vector<std::string> leftItems, rightItems, preItems, resultItems;
@@ -32,7 +37,9 @@ struct SutraRule {
 
 struct RuleTable {
     std::vector<SutraRule> rules; // the rules in table order
-    // The rule with this sūtra number, or nullptr.
+    // The first rule of this sūtra, or nullptr.
+    const SutraRule* find(SutraNumber sutra) const;
+    // The same for the number as text ("6.1.077" or "6.1.77"); nullptr for text that is no number.
     const SutraRule* find(std::string_view sutraNum) const;
 };
 

@@ -35,8 +35,12 @@ TEST(KaumudiNumbers, EveryRowOfTheShippedTable) {
     EXPECT_EQ(kaumudiNumbers("8.4.002"), "197/137");
     EXPECT_EQ(kaumudiNumbers("8.4.037"), "198/138");
     EXPECT_EQ(kaumudiNumbers("4.1.002"), "183/117");
+    EXPECT_EQ(kaumudiNumbers(SutraNumber{8, 4, 2}), "197/137");
+    EXPECT_EQ(kaumudiNumbers(SutraNumber{1, 1, 15}), kaumudiNumbers("1.1.15"));
     EXPECT_EQ(kaumudiNumbers("9.9.999"), "");
+    EXPECT_EQ(kaumudiNumbers("8.4.69"), ""); // past the last sūtra
     EXPECT_EQ(kaumudiNumbers(""), "");
+    EXPECT_EQ(kaumudiNumbers("8.4.2x"), "");
 }
 
 // Every step of a derivation, the head step and the natva rows included, carries its sūtra's
