@@ -9,6 +9,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <vector>
@@ -97,6 +98,7 @@ public:
 private:
     void controlWord(const std::string& word, bool hasParam, int param);
     void text(unsigned char c);
+    void textSpan(std::string_view bytes);
     void flush();
     static bool hasViewMark(std::string_view bytes);
     bool fontCoversAllBut(const QTextCharFormat& f, const QString& shown) const;
@@ -135,6 +137,9 @@ private:
     mutable std::vector<CachedCharFormat> charFormats_; // emptied when the font or colour table grows
     std::optional<ParaState> blockFormatOf_;
     QTextBlockFormat blockFormat_;
+    // The cursor's block already has blockFormat_: a new block takes its format from the block
+    // before it, so paragraphs of one look need no format of their own.
+    bool blockHasFormat_ = false;
 };
 
 QTextCharFormat Reader::formatFor(const CharState& s, RtfFontKind kind) const
@@ -239,7 +244,9 @@ void Reader::applyBlockFormat()
     // Paragraphs mostly repeat the one before: its format is used again as it is, which also
     // spares the document comparing a new copy with the formats it holds.
     if (blockFormatOf_ && *blockFormatOf_ == cur_.para) {
-        cursor_.setBlockFormat(blockFormat_);
+        if (!blockHasFormat_)
+            cursor_.setBlockFormat(blockFormat_);
+        blockHasFormat_ = true;
         return;
     }
     QTextBlockFormat bf;
@@ -256,6 +263,7 @@ void Reader::applyBlockFormat()
     cursor_.setBlockFormat(bf);
     blockFormat_ = bf;
     blockFormatOf_ = cur_.para;
+    blockHasFormat_ = true;
 }
 
 void Reader::endParagraph()
@@ -303,6 +311,24 @@ void Reader::text(unsigned char c)
     if (run_.empty())
         runState_ = cur_.chars;
     run_ += static_cast<char>(c);
+}
+
+// Plain bytes of the text, none of them special to RTF: taken as one piece where the text goes
+// into the document, byte by byte in the tables.
+void Reader::textSpan(std::string_view bytes)
+{
+    if (cur_.dest == GroupState::Dest::Skip)
+        return;
+    if (cur_.dest != GroupState::Dest::Normal) {
+        for (char c : bytes)
+            text(static_cast<unsigned char>(c));
+        return;
+    }
+    if (!run_.empty() && !(runState_ == cur_.chars))
+        flush();
+    if (run_.empty())
+        runState_ = cur_.chars;
+    run_.append(bytes);
 }
 
 void Reader::controlWord(const std::string& word, bool hasParam, int param)
@@ -420,8 +446,11 @@ void Reader::run()
             continue;
         }
         if (c != '\\') {
-            text(c);
-            ++i;
+            std::size_t j = i + 1;
+            while (j < n && rtf_[j] != '\\' && rtf_[j] != '{' && rtf_[j] != '}' && rtf_[j] != '\r' && rtf_[j] != '\n')
+                ++j;
+            textSpan(rtf_.substr(i, j - i));
+            i = j;
             continue;
         }
         // A backslash: control symbol or control word.
@@ -618,18 +647,30 @@ bool isViewMarkByte(unsigned char byte)
 
 QString romanViewText(std::string_view romanBytes)
 {
+    // Every Roman byte stands for one letter of its own: what romanToIast makes of each byte,
+    // made once, is copied for every byte of the text.
+    static const std::array<QString, 256> letters = [] {
+        std::array<QString, 256> t;
+        for (int b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            if (isViewMarkByte(static_cast<unsigned char>(b))) {
+                const char32_t mark = kViewMarkBase + static_cast<char32_t>(b);
+                t[b] = QString::fromUcs4(&mark, 1);
+            } else {
+                t[b] = QString::fromStdString(romanToIast(std::string_view(&byte, 1)));
+            }
+        }
+        return t;
+    }();
     QString shown;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < romanBytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(romanBytes[i]);
-        if (!isViewMarkByte(b))
-            continue;
-        shown += QString::fromStdString(romanToIast(romanBytes.substr(from, i - from)));
-        const char32_t mark = kViewMarkBase + b;
-        shown += QString::fromUcs4(&mark, 1);
-        from = i + 1;
+    shown.reserve(static_cast<qsizetype>(romanBytes.size()));
+    for (char c : romanBytes) {
+        const QString& letter = letters[static_cast<unsigned char>(c)];
+        if (letter.size() == 1)
+            shown.append(letter.front());
+        else
+            shown.append(letter);
     }
-    shown += QString::fromStdString(romanToIast(romanBytes.substr(from)));
     return shown;
 }
 
