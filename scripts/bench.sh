@@ -3,8 +3,9 @@
 # benchmark, time per iteration, throughput, and the counters a benchmark reports; then the text
 # search against its targets: each hit list beside a plain memmem over the same views (at most 3× for
 # a rare word),
-# and the shown search report for the common word (at most 40 ms), on the generated corpus and on the
-# shipped sūtra file; then the opening of each tool window beside a bare window holding a table of the
+# and the shown search report for the common word (at most 40 ms; the report's first screenful, which
+# the Search window shows while it reads the rest), on the generated corpus and on the shipped sūtra
+# file, and the time until the whole report is read; then the opening of each tool window beside a bare window holding a table of the
 # same size (at most 1.5×).
 #   scripts/bench.sh [extra Google Benchmark options, e.g. --benchmark_filter=Huffman]
 # The raw results stay in build/bench/bench.json.
@@ -96,6 +97,9 @@ for name in ("BM_ReportShown_Kashika_Common", "BM_ReportShown_Shipped_Common"):
         n = hits.get(name)
         lines.append(f"{name}: {fmt_time(cpu[name])} for {n:.0f} hits"
                      f"{'' if cpu[name] <= 0.040 else '  above the target of 40 ms'}")
+if "BM_ReportWhole_Kashika_Common" in cpu:
+    lines.append(f"BM_ReportWhole_Kashika_Common: {fmt_time(cpu['BM_ReportWhole_Kashika_Common'])} until the pane "
+                 f"holds the whole report (the first screenful shows before)")
 if lines:
     print()
     print("Text search against its targets (CPU time):")

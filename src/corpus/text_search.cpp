@@ -137,6 +137,19 @@ void appendReportEscaped(std::string& out, std::string_view text)
     }
 }
 
+std::string reportOpening(const TextSearchResult& result, int lines)
+{
+    for (std::size_t i = 0; i + 1 < result.paragraphs.size(); ++i) {
+        const ReportParagraph& p = result.paragraphs[i];
+        if (p.firstBlock + p.blockCount < lines)
+            continue;
+        if (p.rtfEnd == 0 || p.rtfEnd > result.reportRtf.size())
+            return {};
+        return result.reportRtf.substr(0, p.rtfEnd) + "}\r\n";
+    }
+    return {};
+}
+
 // ---- snapshot -------------------------------------------------------------------------------
 
 void TextSearchSnapshot::start(const ViewSlots& slots, std::string_view topicText)
@@ -345,6 +358,7 @@ TextSearchResult runTextSearch(const TextSearchSnapshot& snapshot, std::string_v
             rtf.append(" ");
             appendMarked(rtf, s, word);
             rtf.append("\\par\r\n");
+            para.rtfEnd = rtf.size();
         }
 
         ++result.count;

@@ -114,6 +114,7 @@ struct ReportParagraph {
     int firstBlock = 0; // the report pane's paragraphs ("\par") before it
     int blockCount = 0; // its lines in the pane, the empty line after it included
     int hitLine = 0;    // index of the hit line it belongs to
+    std::size_t rtfEnd = 0; // length of the report up to and including this paragraph
 };
 
 // One line of the hit list. Sūtras in a row with the same reference share one line.
@@ -144,6 +145,14 @@ struct TextSearchOptions {
 // nothing and builds no report. A stopped search returns what it found so far with a closed report.
 TextSearchResult runTextSearch(const TextSearchSnapshot& snapshot, std::string_view word,
                                const TextSearchOptions& options = {});
+
+// The beginning of the report, enough to fill a pane of `lines` lines: its paragraphs up to the
+// first whose end reaches that many lines, closed as the whole report is. A pane shows it while it
+// reads the rest. Empty when the whole report is no longer (there is nothing to show first).
+std::string reportOpening(const TextSearchResult& result, int lines);
+// Lines that fill the report pane of a window as tall as a large screen (each report line takes
+// one line of the pane or more).
+inline constexpr int kReportOpeningLines = 100;
 
 // Report pieces, exposed for the window and the tests.
 // Escapes text for the report: bytes above 126 as \'hh, "\", "{" and "}" with a backslash, CR as

@@ -518,13 +518,27 @@ void frmSearch::getRecToSearch()
         TextSearchOptions options;
         options.stop = stop.get();
         pendingResult_ = std::make_unique<TextSearchResult>(runTextSearch(*snapshot, word, options));
+        // The report is only read, never written back, so its runs need not keep their bytes.
+        RtfReadOptions readOnly;
+        readOnly.keepSourceBytes = false;
+        // A long report is read in two goes: first the paragraphs that fill the pane, shown at
+        // once, then the whole, which takes the place of the first part when it is ready (its
+        // beginning is the same, so the pane shows no change but the rest).
+        const std::string opening = reportOpening(*pendingResult_, kReportOpeningLines);
+        if (!opening.empty() && !stop->load()) {
+            auto first = std::make_shared<std::unique_ptr<QTextDocument>>(std::make_unique<QTextDocument>());
+            (*first)->setUndoRedoEnabled(false);
+            readRtfIntoDocument(first->get(), opening, readOnly);
+            (*first)->moveToThread(uiThread);
+            QMetaObject::invokeMethod(this, [this, first, stop] {
+                if (!stop->load() && stop == stop_ && *first)
+                    showReportDocument(first->release());
+            }, Qt::QueuedConnection);
+        }
         // The report is read into a document of its own here, away from the pane, so that a long
         // report neither blocks the window nor is laid out again at every piece of text.
         pendingReport_ = std::make_unique<QTextDocument>();
         pendingReport_->setUndoRedoEnabled(false);
-        // The report is only read, never written back, so its runs need not keep their bytes.
-        RtfReadOptions readOnly;
-        readOnly.keepSourceBytes = false;
         readRtfIntoDocument(pendingReport_.get(), pendingResult_->reportRtf, readOnly);
         pendingReport_->moveToThread(uiThread);
         QMetaObject::invokeMethod(this, [this] { finishSearch(); }, Qt::QueuedConnection);
@@ -540,17 +554,7 @@ void frmSearch::finishSearch()
         return;
     result_ = std::move(*pendingResult_);
     pendingResult_.reset();
-    QTextDocument* report = pendingReport_.release();
-
-    // The report goes straight from memory into the pane; the document it replaces goes.
-    // (The pane deletes its own first document itself; the ones set here are this window's.)
-    QTextDocument* old = rtbSResult->document();
-    const bool ours = old && old->parent() == rtbSResult;
-    report->setParent(rtbSResult);
-    rtbSResult->setDocument(report);
-    if (ours)
-        delete old;
-    picMsg->hide();
+    showReportDocument(pendingReport_.release());
     cbSearch->setText(QStringLiteral("Sea&rch"));
 
     {
@@ -581,6 +585,19 @@ void frmSearch::finishSearch()
     if (onSearchDone)
         onSearchDone();
     emit searchFinished();
+}
+
+void frmSearch::showReportDocument(QTextDocument* report)
+{
+    // The report goes straight from memory into the pane; the document it replaces goes.
+    // (The pane deletes its own first document itself; the ones set here are this window's.)
+    QTextDocument* old = rtbSResult->document();
+    const bool ours = old && old->parent() == rtbSResult;
+    report->setParent(rtbSResult);
+    rtbSResult->setDocument(report);
+    if (ours)
+        delete old;
+    picMsg->hide();
 }
 
 bool frmSearch::waitForSearch(int timeoutMs)

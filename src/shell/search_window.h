@@ -168,6 +168,8 @@ private:
     std::unique_ptr<TextSearchResult> pendingResult_;
     std::unique_ptr<QTextDocument> pendingReport_;
     std::shared_ptr<std::atomic<bool>> stop_;
+    // Puts a report document into the pane in place of the one it shows.
+    void showReportDocument(QTextDocument* report);
     bool restoreCursor_ = false;
     QPointer<QWidget> focusAfterSearch_;
 };

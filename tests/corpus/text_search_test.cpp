@@ -157,6 +157,31 @@ TEST(TextSearchReport, SameReferenceInARowSharesOneHitLine)
     EXPECT_EQ(r.paragraphs[1].hitLine, 0);
 }
 
+TEST(TextSearchReport, OpeningIsTheFirstParagraphsReachingThePaneClosedLikeTheWhole)
+{
+    // Three hits of two lines each (the line and the empty line after it): paragraphs end at
+    // lines 2, 4 and 6. The last paragraph is never an opening: then the whole report is as short.
+    const auto r = search({rec("1.1.001", "w1"), rec("1.1.002", "w2"), rec("1.1.003", "w3")}, "Sutra", "w");
+    ASSERT_EQ(r.paragraphs.size(), 3u);
+    const std::string p1 = para("1.1.001", "\\cf1\\ul w\\cf0\\ulnone 1\\par\r\n");
+    const std::string p2 = para("1.1.002", "\\cf1\\ul w\\cf0\\ulnone 2\\par\r\n");
+    const struct {
+        int lines;
+        std::string expected;
+    } cases[] = {
+        {0, head() + p1 + "}\r\n"},
+        {2, head() + p1 + "}\r\n"},
+        {3, head() + p1 + p2 + "}\r\n"},
+        {4, head() + p1 + p2 + "}\r\n"},
+        {5, ""},
+        {100, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reportOpening(r, c.lines), c.expected) << c.lines << " lines";
+    EXPECT_EQ(reportOpening(search({rec("1.1.001", "w1")}, "Sutra", "w"), 0), "");
+    EXPECT_EQ(reportOpening(search({rec("1.1.001", "x")}, "Sutra", "w"), 0), "");
+}
+
 TEST(TextSearchReport, UnknownTopicAndEmptyWord)
 {
     const std::vector<std::string> records = {rec("1.1.001", "word")};
