@@ -141,6 +141,22 @@ private:
     // later rule of 8.2 to 8.4 made (see the cases in the definition).
     bool tripadiBlocks() const;
 
+    // The stages of one try of a rule (derivation_rule.cpp), in the order tryRule goes through them.
+    void tryRule();
+    void resetRuleRecords();
+    bool ruleSuitsPairKind();
+    bool leftSideFits();
+    bool exceptionBlocksRule() const;
+    bool secondWordSuitsRule() const;
+    bool itMarkerRuleDone();
+    bool rightSideFits();
+    bool padaConditionHolds();
+    bool finalConsonantRuleBlocked() const;
+    bool savarnaNearestFits();
+    bool chooseResult();
+    void addRLAfterGunaVrddhi();
+    void addRAfterVowelBeforeR();
+
     std::string classLookup(const std::string& key);
     std::string memoExpand(bool pratyahara, std::string text);
     std::string computeExpandPratyahara(std::string text);

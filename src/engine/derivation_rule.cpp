@@ -147,46 +147,79 @@ void Derivation::applySutraExit() {
 }
 
 void Derivation::applySutraFull() {
-    auto exitRule = [this] {
-        ruleSutraNum.clear();
-        leftPadaCond.clear();
-        rightPadaCond.clear();
-        substitute.clear();
-        leftCondHit.clear();
-        rightCondHit.clear();
-        classMembers.clear();
-        ruleOperator.clear();
-        ruleNearest.clear();
-        rulePreCond.clear();
-        rulePostCond.clear();
-        ruleTag.clear();
-        ruleGender.clear();
-    };
+    tryRule();
+    applySutraExit();
+}
+
+// The records one try of a rule starts from.
+void Derivation::resetRuleRecords() {
     savarnaFlag = false;
     rutvaFlag = false;
     leftItemIndex = 0;
     rightElementNum = 0;
+}
+
+// Tries the loaded rule on the pair, stage by stage: a stage that does not fit ends the try, and
+// a rule that fits every stage is applied by its operator.
+void Derivation::tryRule() {
+    resetRuleRecords();
+    if (!ruleSuitsPairKind())
+        return;
+    if (!leftSideFits())
+        return;
+    if (exceptionBlocksRule())
+        return;
+    if (!secondWordSuitsRule())
+        return;
+    if (itMarkerRuleDone())
+        return;
+    if (!rightSideFits())
+        return;
+    if (endingNum < 1 && tripadiBlocks())
+        return;
+    if (!padaConditionHolds())
+        return;
+    if (finalConsonantRuleBlocked())
+        return;
+    if (!savarnaNearestFits())
+        return;
+    if (!chooseResult())
+        return;
+    rightItemNum = 0;
+    literalCount = 0;
+    addRLAfterGunaVrddhi();
+    if (ruleOperator == "=" && (substitute.empty() || lowerAscii(substitute) == "null"))
+        return;
+    addRAfterVowelBeforeR();
+    applyOperator();
+}
+
+// Whether the rule can act on this kind of pair at all.
+bool Derivation::ruleSuitsPairKind() {
     // 1.3.9 deletes the letters the it-marker rules marked; a pair with no marked letter has
     // nothing for it to delete (deva + iti stays deveti, its "ti" is no marker).
     if (ruleRight == "#it" && !has(firstWord, '{') && !has(secondWord, '{')) {
         rightContext.clear();
-        return exitRule();
+        return false;
     }
     // Rules of suffixes (the it-markers of 1.3.2 to 1.3.9, 6.1.79, 8.3.59) act only on a case
     // ending; in a sandhi the second part is a word, whose first letters are no it-markers
     // (tat + śiva is not "tativa").
-    if (endingNum < 1 && currentRule_ &&
-        (currentRule_->tag == "#it" || currentRule_->right == "#it" || has(currentRule_->right, "#pratyaya")))
-        return exitRule();
+    return !(endingNum < 1 && currentRule_ &&
+             (currentRule_->tag == "#it" || currentRule_->right == "#it" || has(currentRule_->right, "#pratyaya")));
+}
+
+// The search of both patterns, the gender of the rule, the left condition and the pre-condition.
+bool Derivation::leftSideFits() {
     if (!firstWord.empty() && !matchLeft(false))
-        return exitRule();
+        return false;
     if (!secondWord.empty() && !matchRight(false))
-        return exitRule();
+        return false;
     matchedGender.clear();
     if (!ruleGender.empty()) {
         if (!has(lowerAscii(ruleGender), lowerAscii(curGender))) {
             ruleGender.clear();
-            return exitRule();
+            return false;
         }
         matchedGender = upper(ruleGender);
         ruleGender.clear();
@@ -195,34 +228,45 @@ void Derivation::applySutraFull() {
     if (trim(ruleLeft) == "?") {
         leftRest = firstWord;
         leftMatch.clear();
-    } else {
-        leftSoundPos = 0;
-        if (!evalLeftCond())
-            return exitRule();
-        if (!rulePreCond.empty() && !matchPreCond())
-            return exitRule();
+        return true;
     }
+    leftSoundPos = 0;
+    if (!evalLeftCond())
+        return false;
+    return rulePreCond.empty() || matchPreCond();
+}
+
+// Rules whose row fits the pair but whose sūtra does not apply to it, each with its reason.
+bool Derivation::exceptionBlocksRule() const {
     // 8.3.22 deletes the y that 8.3.17 made of a word's final r, not a y of the stem (vāyvoḥ).
     if (ruleSutraNum == "8.3.022" && !yFromRu_)
-        return exitRule();
+        return true;
     // 7.1.25 gives adḍ for su and am of the neuter of its five, not am (7.1.24).
     if (ruleSutraNum == "7.1.024" && matchedGender == "N" && isDatradi(entryFirstWord))
-        return exitRule();
+        return true;
     // After 6.4.143 their stem ends in a consonant (any-ad), so 6.1.69 has no short vowel to
     // follow: the vocative keeps its final (he anyat).
     if (ruleSutraNum == "6.1.069" && lowerAscii(curGender) == "n" && isDatradi(entryFirstWord))
-        return exitRule();
-    // 6.4.8 lengthens only before an n that ends the stem itself or that the ending brought in.
-    if (ruleSutraNum == "6.4.008" && !(endsWith(entryFirstWord, "n") && firstWord == entryFirstWord) &&
-        !(numAugment && firstWord == entryFirstWord + "n"))
-        return exitRule();
+        return true;
+    // 6.4.8 lengthens only before an n that ends the stem itself or that the ending brought in
+    // (the num of 7.1.72, see numAugment).
+    return ruleSutraNum == "6.4.008" && !(endsWith(entryFirstWord, "n") && firstWord == entryFirstWord) &&
+           !(numAugment && firstWord == entryFirstWord + "n");
+}
+
+// A rule for a second word needs one, and a rule for the end of a word ("null") needs none.
+bool Derivation::secondWordSuitsRule() const {
     const std::string lowRight = lowerAscii(ruleRight);
     if (!secondWord.empty() && lowRight == "null")
-        return exitRule();
+        return false;
     if (secondWord.empty() && !has(lowRight, "null") && trim(ruleRight) != "?" && trim(ruleRight) != "#it")
-        return exitRule();
-    if (secondWord.size() < 2 && (has(lowRight, "#apadanta") || has(lowRight, "#aadi")))
-        return exitRule();
+        return false;
+    return !(secondWord.size() < 2 && (has(lowRight, "#apadanta") || has(lowRight, "#aadi")));
+}
+
+// The it-marker rule (1.3.9) deletes the letters in braces of either word and is applied here;
+// a second word with marked letters takes no other rule. True when the try ends here.
+bool Derivation::itMarkerRuleDone() {
     if (ruleRight == "#it" && has(secondWord, '{')) {
         const std::size_t p1 = secondWord.find('{');
         const std::size_t p2 = secondWord.find('}');
@@ -231,7 +275,7 @@ void Derivation::applySutraFull() {
         rightRest.clear();
         rightMatch.clear();
         applyOperator();
-        return exitRule();
+        return true;
     }
     if (ruleRight == "#it" && has(firstWord, '{')) {
         const std::size_t p1 = firstWord.find('{');
@@ -244,118 +288,137 @@ void Derivation::applySutraFull() {
         }
         leftMatch.clear();
         applyOperator();
-        return exitRule();
+        return true;
     }
-    if (ruleRight != "#it" && has(secondWord, '{'))
-        return exitRule();
-    if (!ruleRight.empty() && lowRight != "null") {
-        if (trim(ruleRight) == "?") {
-            rightRest = secondWord;
-            rightMatch.clear();
-        } else {
-            rightSoundPos = 0;
-            if (!evalRightCond()) {
-                ruleTag.clear();
-                return exitRule();
-            }
-        }
+    return ruleRight != "#it" && has(secondWord, '{');
+}
+
+// The right condition, unless the rule has none ("null") or takes the whole second word ("?").
+bool Derivation::rightSideFits() {
+    if (ruleRight.empty() || lowerAscii(ruleRight) == "null")
+        return true;
+    if (trim(ruleRight) == "?") {
+        rightRest = secondWord;
+        rightMatch.clear();
+        return true;
     }
-    if (endingNum < 1 && tripadiBlocks())
-        return exitRule();
-    if (leftPadaCond == "padanta" || rightPadaCond == "padanta") {
-        leftPadaCond.clear();
-        rightPadaCond.clear();
-        int p2 = 0;
-        {
-            const int first = instr(equation, "+");
-            if (first > 0)
-                p2 = instr(equation, "+", first + 1);
-        }
-        if (p2 > 0 && detailCount() > 0 && !detail.back().sl.empty())
-            p2 = 0;
-        if (p2 > 0)
-            return exitRule();
-        if (shabdaMode) {
-            if (!secondWord.empty())
-                return exitRule();
-        } else if (!atWordBoundary() || !wholeFirstWord(padaCondWord) || !askIsPada(padaCondWord)) {
-            return exitRule();
-        }
+    rightSoundPos = 0;
+    if (!evalRightCond()) {
+        ruleTag.clear();
+        return false;
     }
-    // 8.4.56 replaces a final consonant only at the end of the phrase, when nothing follows.
-    if (ruleSutraNum == "8.4.056" &&
-        (!secondWord.empty() || (!pendingTails.empty() && !trim(pendingTails.back()).empty())))
-        return exitRule();
-    if (savarnaFlag) {
-        savarnaFlag = false;
-        if (ruleNearest == "$") {
-            if (leftSoundPos == 0)
-                leftSoundPos = soundPos(leftMatch);
-            if (rightSoundPos == 0)
-                rightSoundPos = soundPos(rightMatch);
-            if (leftSoundPos == 0 || rightSoundPos == 0 || sthanaParts(leftSoundPos)[0] != sthanaParts(rightSoundPos)[0])
-                return exitRule();
-        }
+    return true;
+}
+
+// A padānta rule acts only at the end of a pada: in a declension where nothing follows, in a
+// sandhi on a whole word the user answers is a pada.
+bool Derivation::padaConditionHolds() {
+    if (leftPadaCond != "padanta" && rightPadaCond != "padanta")
+        return true;
+    leftPadaCond.clear();
+    rightPadaCond.clear();
+    int p2 = 0;
+    {
+        const int first = instr(equation, "+");
+        if (first > 0)
+            p2 = instr(equation, "+", first + 1);
     }
+    if (p2 > 0 && detailCount() > 0 && !detail.back().sl.empty())
+        p2 = 0;
+    if (p2 > 0)
+        return false;
+    if (shabdaMode)
+        return secondWord.empty();
+    return atWordBoundary() && wholeFirstWord(padaCondWord) && askIsPada(padaCondWord);
+}
+
+// 8.4.56 (vāvasāne) replaces a final consonant only at the end of the phrase, when nothing follows.
+bool Derivation::finalConsonantRuleBlocked() const {
+    return ruleSutraNum == "8.4.056" &&
+           (!secondWord.empty() || (!pendingTails.empty() && !trim(pendingTails.back()).empty()));
+}
+
+// A savarṇa rule chosen by nearness ("$") needs the two matched sounds to share their place.
+bool Derivation::savarnaNearestFits() {
+    if (!savarnaFlag)
+        return true;
+    savarnaFlag = false;
+    if (ruleNearest != "$")
+        return true;
+    if (leftSoundPos == 0)
+        leftSoundPos = soundPos(leftMatch);
+    if (rightSoundPos == 0)
+        rightSoundPos = soundPos(rightMatch);
+    return !(leftSoundPos == 0 || rightSoundPos == 0 || sthanaParts(leftSoundPos)[0] != sthanaParts(rightSoundPos)[0]);
+}
+
+// Chooses the substitute from the rule's result. An ending's kept it-marker form is applied (or
+// refused) here instead; false then, as the try ends.
+bool Derivation::chooseResult() {
     resultAmpTail.clear();
-    if (!ruleResult.empty()) {
-        if (has(ruleResult, '+')) {
-            ruleResult = replaceAll(ruleResult, "+", " + ");
-            ruleResult = replaceAll(ruleResult, "  ", " ");
-        }
-        if (!keptItForm.empty() && itFormPending) {
-            if (has(ruleResult, '{') && !has(kEndingText, removeChars(keptItForm, "{}")))
-                itFormUsed = false;
-            if (lastStepLetter > 65 && lastStepLetter < stepLetter && endingNum != 24)
-                itFormUsed = false;
-            if (itFormUsed) {
-                keptItForm.clear();
-                return exitRule();
-            }
-            substitute = keptItForm;
-            itFormUsed = true;
-            applyOperator();
-            return exitRule();
-        }
-        refPlace.clear();
-        refEffort.clear();
-        if (has(ruleResult, ',')) {
-            const std::vector<std::string> items = splitPatternItems(ruleResult);
-            // A list of plain sounds under "$" gives the one nearest to the matched sound by place
-            // (the short vowel of the same place for 6.1.128), not always its first item.
-            const bool plainSounds = std::all_of(items.begin(), items.end(), [](const std::string& i) {
-                return soundPos(trim(i)) > 0 && !has(i, '*') && !has(i, '#');
-            });
-            if (ruleNearest == "$" && plainSounds)
-                placeSelection(items, {}, false);
-            for (std::size_t i = 0; i < items.size() && !(plainSounds && !substitute.empty() && ruleNearest == "$"); ++i) {
-                chooseSubstitute(trim(items[i]));
-                if (!ruleNearest.empty() && !substitute.empty())
-                    break;
-                if (ruleNearest != "$" && static_cast<int>(i) < leftItemIndex)
-                    substitute.clear();
-            }
-        } else {
-            const std::size_t amp = ruleResult.find('&');
-            if (amp != std::string::npos) {
-                resultAmpTail = amp + 1 < ruleResult.size() ? ruleResult.substr(amp + 1) : std::string(" ");
-                ruleResult = ruleResult.substr(0, amp);
-            }
-            chooseSubstitute(ruleResult);
-        }
+    if (ruleResult.empty())
+        return true;
+    if (has(ruleResult, '+')) {
+        ruleResult = replaceAll(ruleResult, "+", " + ");
+        ruleResult = replaceAll(ruleResult, "  ", " ");
     }
-    rightItemNum = 0;
-    literalCount = 0;
-    // a or ā before ṛ or ḷ: guṇa and vṛddhi take r or l after them (ar, ār, al, āl).
+    if (!keptItForm.empty() && itFormPending) {
+        if (has(ruleResult, '{') && !has(kEndingText, removeChars(keptItForm, "{}")))
+            itFormUsed = false;
+        if (lastStepLetter > 65 && lastStepLetter < stepLetter && endingNum != 24)
+            itFormUsed = false;
+        if (itFormUsed) {
+            keptItForm.clear();
+            return false;
+        }
+        substitute = keptItForm;
+        itFormUsed = true;
+        applyOperator();
+        return false;
+    }
+    refPlace.clear();
+    refEffort.clear();
+    if (has(ruleResult, ',')) {
+        const std::vector<std::string> items = splitPatternItems(ruleResult);
+        // A list of plain sounds under "$" gives the one nearest to the matched sound by place
+        // (the short vowel of the same place for 6.1.128), not always its first item.
+        const bool plainSounds = std::all_of(items.begin(), items.end(), [](const std::string& i) {
+            return soundPos(trim(i)) > 0 && !has(i, '*') && !has(i, '#');
+        });
+        if (ruleNearest == "$" && plainSounds)
+            placeSelection(items, {}, false);
+        for (std::size_t i = 0; i < items.size() && !(plainSounds && !substitute.empty() && ruleNearest == "$"); ++i) {
+            chooseSubstitute(trim(items[i]));
+            if (!ruleNearest.empty() && !substitute.empty())
+                break;
+            if (ruleNearest != "$" && static_cast<int>(i) < leftItemIndex)
+                substitute.clear();
+        }
+    } else {
+        const std::size_t amp = ruleResult.find('&');
+        if (amp != std::string::npos) {
+            resultAmpTail = amp + 1 < ruleResult.size() ? ruleResult.substr(amp + 1) : std::string(" ");
+            ruleResult = ruleResult.substr(0, amp);
+        }
+        chooseSubstitute(ruleResult);
+    }
+    return true;
+}
+
+// 6.1.87 to 6.1.89, guṇa and vṛddhi of a or ā with the next vowel: before ṛ or ḷ they take r or l
+// after them (ar, ār, al, āl), as 1.1.51 makes an aṇ that replaces ṛ or ḷ be followed by r or l.
+void Derivation::addRLAfterGunaVrddhi() {
     if ((ruleSutraNum == "6.1.087" || ruleSutraNum == "6.1.088" || ruleSutraNum == "6.1.089") && substitute.empty()) {
         const bool rVowel = rightMatch == "\xF8" || rightMatch == "\xBD";
         const bool lVowel = rightMatch == "\xF3" || rightMatch == "\xBB";
         if (rVowel || lVowel)
             substitute = std::string(ruleSutraNum == "6.1.087" ? "a" : "\xE1") + (rVowel ? "r" : "l");
     }
-    if (ruleOperator == "=" && (substitute.empty() || lowerAscii(substitute) == "null"))
-        return exitRule();
-    // ṛ after a vowel: the vowel takes r after it (6.1.128 keeps its short vowel and the ṛ apart).
+}
+
+// ṛ after a vowel: the vowel takes r after it. Not for 6.1.128, which keeps its short vowel and
+// the ṛ apart.
+void Derivation::addRAfterVowelBeforeR() {
     if ((ruleOperator == "<" || ruleOperator == ">") && ruleSutraNum != "6.1.128" &&
         (leftMatch == "\xF8" || rightMatch == "\xF8") &&
         (substitute.empty() || has("a,\xE1,i,\xE5,u,\xED", substitute))) {
@@ -367,8 +430,6 @@ void Derivation::applySutraFull() {
             leftMatch.clear();
         }
     }
-    applyOperator();
-    exitRule();
 }
 
 } // namespace morvena
