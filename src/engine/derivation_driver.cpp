@@ -281,7 +281,7 @@ Derivation::Stage Derivation::separateSteps() {
 // Tidies the ends of the equation (taking back the equation a rule of 8.2 to 8.4 held),
 // then splits it into the next pair, or joins or ends it.
 Derivation::Stage Derivation::normaliseEquation(DriverPosition& pos) {
-    if (!heldEquation.empty() && lastRuleNumber > 81999) {
+    if (!heldEquation.empty() && inTripadi(lastRuleNumber)) {
         equation = heldEquation;
         heldEquation.clear();
     }

@@ -110,7 +110,7 @@ void Derivation::applyOperator() {
             substitute.clear();
         if (rightMatch == substitute)
             rightMatch.clear();
-        if (heldEquation.empty() && lastRuleNumber >= 82000)
+        if (heldEquation.empty() && inTripadi(lastRuleNumber))
             optionalForm = before;
         if (substitute.empty()) {
             newForm = L + leftMatch + rightMatch + T;
@@ -125,7 +125,7 @@ void Derivation::applyOperator() {
         if (leftMatch == substitute)
             leftMatch.clear();
         shownSubstitute = substitute;
-        if (heldEquation.empty() && lastRuleNumber >= 82000)
+        if (heldEquation.empty() && inTripadi(lastRuleNumber))
             optionalForm = before;
         if (substitute.empty()) {
             newForm = L + leftMatch + T;

@@ -21,10 +21,10 @@ void Derivation::recordStep() {
     if (shabdaMode && lastStepLetter > 64 && lastStepLetter + 1 < stepLetter)
         stepLetter = lastStepLetter + 1;
     bool bestStep = true;
-    if (lastRuleNumber >= 82000) {
+    if (inTripadi(lastRuleNumber)) {
         // In a sandhi 8.2.39 on a final stop is a step like any other of 8.2 (its change is shown and
         // ticked); on a word in s, and in the declension, it keeps its hold.
-        if (lastRuleNumber == 82039 && (shabdaMode || endsWith(firstWord, "s"))) {
+        if (lastRuleNumber == kSutra8_2_39 && (shabdaMode || endsWith(firstWord, "s"))) {
             if (firstWord.empty()) {
             } else if (endsWith(firstWord, "s")) {
                 holdAfterS = true;

@@ -52,7 +52,7 @@ bool Derivation::atWordBoundary() const {
 
 namespace {
 // A voiceless or aspirated stop of the t-class at a word end: 8.2.39 makes it d.
-bool wordEndVoicedBy82039(const std::string& sound) { return sound == "t" || sound == "th" || sound == "dh"; }
+bool voicedAtWordEnd(const std::string& sound) { return sound == "t" || sound == "th" || sound == "dh"; }
 // The first sound of a word: two letters for an aspirate, ai or au.
 std::string firstSoundOf(const std::string& word) {
     if (word.size() >= 2 && isSound(word.substr(0, 2)))
@@ -69,22 +69,22 @@ bool Derivation::tripadiBlocks() const {
     const int num = currentRule_ ? currentRule_->number : 0;
     // After 8.3.19 or 8.3.22 dropped the y or v, the vowels on either side stay apart: the vowel
     // rules of 6.1 do not see the gap (hara iti, not "hareti").
-    if (gapLeft_ && num < 82000)
+    if (gapLeft_ && !inTripadi(num))
         return true;
     // 8.2.39 makes a final stop voiced, and before a voiceless sound 8.4.55 (khari ca) makes it
     // voiceless again: nothing changes, and the two never undo each other (tat + ca keeps its t).
-    if (num == 82039 && !next.empty() && inPratyahara("khar*", soundPos(next)))
+    if (num == kSutra8_2_39 && !next.empty() && inPratyahara("khar*", soundPos(next)))
         return true;
     // 8.2.66 turns the word's final s into r once; the s that 8.3.34 later makes of the visarga
     // (rāmaḥ + ca, rāmas + ca) is not seen by it.
-    if (num == 82066 && (rutvaMade_ || sFromVisarga_))
+    if (num == kSutra8_2_66 && (rutvaMade_ || sFromVisarga_))
         return true;
     // 8.4.40 and 8.4.41 act on a word's final s only once 8.3.34 has made it of the visarga: the
     // final s of a pada becomes r first (8.2.66). Inside one word they act on the s itself.
-    if ((num == 84040 || num == 84041) && leftMatch == "s" && !sFromVisarga_ && !firstWordNoPada_)
+    if ((num == kSutra8_4_40 || num == kSutra8_4_41) && leftMatch == "s" && !sFromVisarga_ && !firstWordNoPada_)
         return true;
     // They see a final stop only once 8.2.39 has made it voiced (sat + jana: t, d, then j).
-    if ((num == 84040 || num == 84041) && !jashtvaDone_ && !firstWordNoPada_ && wordEndVoicedBy82039(leftMatch) &&
+    if ((num == kSutra8_4_40 || num == kSutra8_4_41) && !jashtvaDone_ && !firstWordNoPada_ && voicedAtWordEnd(leftMatch) &&
         !(!next.empty() && inPratyahara("khar*", soundPos(next))))
         return true;
     return false;
