@@ -5,7 +5,7 @@
 #include "engine/derivation_internal.h"
 
 #include "engine/kaumudi_numbers.h"
-#include "script/shaper.h"
+#include "engine/sutra_texts.h"
 
 namespace morvena {
 
@@ -13,11 +13,6 @@ using namespace derivation_detail;
 
 // ---------------------------------------------------------------------------------------------
 // The two entry points.
-
-namespace {
-const std::string kSup4_1_2E = "svaujasamau\xFD-cha\xFA\xFD\xE1-bhy\xE1m-bhis-\xFE" "e-bhy\xE1m-bhyas-\xFE" "asi-bhy\xE1m-bhyas-\xFE"
-                               "as-os-\xE1m-\xFEyos-sup.";
-} // namespace
 
 void Derivation::fillResult(FormResult& out) {
     out.form = resultForm;
@@ -37,7 +32,10 @@ void Derivation::fillResult(FormResult& out) {
 }
 
 void Derivation::runShabda(const std::string& stem, char gender, int n, FormResult& out) {
-    static const std::string sutraD = convertToDvn(kSup4_1_2E);
+    // The head step cites 4.1.2, the sūtra that teaches the case endings.
+    static const SutraNumber kSup{4, 1, 2};
+    static const RuleText supText = ruleText(kSup);
+    static const std::string supRef = kSup.padded(), supSkLk = kaumudiNumbers(kSup);
     shabdaMode = true;
     curGender = std::string(1, gender);
     endingNum = n;
@@ -52,7 +50,7 @@ void Derivation::runShabda(const std::string& stem, char gender, int n, FormResu
     stepLabelList.clear();
     lastStepLetter = 0;
     stepLabels.push_back("A1");
-    addSiddhiHeadRow(stem, "* + * > sup", "* + * > " + ending, stem + " + " + ending, "4.1.002", kaumudiNumbers("4.1.002"), kSup4_1_2E, sutraD);
+    addSiddhiHeadRow(stem, "* + * > sup", "* + * > " + ending, stem + " + " + ending, supRef, supSkLk, supText.roman, supText.glyphs);
     itFormPending = false;
     endingHasItFlag = endingHasIt(n);
     runDerivation();

@@ -5,8 +5,8 @@
 #include "engine/rule_table.h"
 #include "engine/sandhi_refusal.h"
 #include "engine/sound_list.h"
+#include "engine/sutra_texts.h"
 #include "script/display_codec.h"
-#include "script/shaper.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -242,8 +242,7 @@ namespace {
 enum class PronounUse { Table, Noun, Both };
 struct PronounChoice {
     PronounUse use = PronounUse::Table;
-    const char* sutra = "";
-    const char* textIast = "";
+    SutraNumber sutra; // the sūtra that makes the pronominal form optional
 };
 
 // Words given in IAST, kept in the Roman encoding the stems are compared in.
@@ -270,24 +269,24 @@ PronounChoice pronounChoice(std::string_view stem, Gender gender, int ending) {
     const bool masculine = gender == Gender::Masculine;
     if (isOneOf(stem, prathamadi)) {
         if (jas && masculine)
-            return {PronounUse::Both, "1.1.033", "prathama-carama-tayālpārdha-katipaya-nemāś ca."};
+            return {PronounUse::Both, {1, 1, 33}};
         return {PronounUse::Noun};
     }
     if (isOneOf(stem, nema) && jas && masculine)
-        return {PronounUse::Both, "1.1.033", "prathama-carama-tayālpārdha-katipaya-nemāś ca."};
+        return {PronounUse::Both, {1, 1, 33}};
     const bool purvadi = isOneOf(stem, purvadiWords);
     const bool sva = isOneOf(stem, svaWord);
     const bool antara = isOneOf(stem, antaraWord);
     if (!purvadi && !sva && !antara)
         return {};
     if (ending == 16 || ending == 22)
-        return {PronounUse::Both, "7.1.016", "pūrvādibhyo navabhyo vā."};
+        return {PronounUse::Both, {7, 1, 16}};
     if (jas && masculine) {
         if (purvadi)
-            return {PronounUse::Both, "1.1.034", "pūrva-parāvara-dakṣiṇottarāparādharāṇi vyavasthāyām asaṃjñāyām."};
+            return {PronounUse::Both, {1, 1, 34}};
         if (sva)
-            return {PronounUse::Both, "1.1.035", "svam ajñāti-dhanākhyāyām."};
-        return {PronounUse::Both, "1.1.036", "antaraṃ bahiryogopasaṃvyānayoḥ."};
+            return {PronounUse::Both, {1, 1, 35}};
+        return {PronounUse::Both, {1, 1, 36}};
     }
     return {};
 }
@@ -317,10 +316,11 @@ void addOptionalForm(FormResult& r, const FormResult& noun, const PronounChoice&
     step.rule = "v\xE1";
     step.equation = r.form + "  v\xE1  " + noun.form;
     step.rupaSiddhi = joined;
-    step.ref = choice.sutra;
+    step.ref = choice.sutra.padded();
     step.skLk = kaumudiNumbers(choice.sutra);
-    step.sutraE = iastToRoman(choice.textIast);
-    step.sutraD = convertToDvn(step.sutraE);
+    RuleText text = ruleText(choice.sutra);
+    step.sutraE = std::move(text.roman);
+    step.sutraD = std::move(text.glyphs);
     step.ok = true;
     auto nextLabel = [](const std::vector<SiddhiStep>& steps, const char* number) {
         char letter = 'A';

@@ -1,9 +1,10 @@
 #pragma once
 // The sūtra texts the steps of a derivation show, taken from the shipped tables: the sūtrapāṭha
-// (data/sutrapatha.tsv) gives every sūtra's text; data/rule_readings.tsv gives, for the sūtras of
-// the rule table whose steps show their words apart ("iko yaṇ aci" where the sūtrapāṭha writes
-// "iko yaṇaci"), that reading and how its Devanagari is written. The build turns both tables into
-// initialisers, so a rule row names only its sūtra's number.
+// (data/sutrapatha.tsv) gives every sūtra's text; data/rule_readings.tsv gives, for the sūtras
+// whose steps show their words apart ("iko yaṇ aci" where the sūtrapāṭha writes "iko yaṇaci"),
+// that reading and how its Devanagari is written. The build turns both tables into initialisers,
+// so a rule row, the head step of a declension (4.1.2) and the step of a pronoun's optional form
+// name only their sūtra's number.
 
 #include "engine/sutra_number.h"
 

@@ -1,5 +1,5 @@
 // The sūtra texts of the steps come from the shipped tables: the sūtrapāṭha, and the readings of
-// the rule table's sūtras whose words the steps show apart.
+// the sūtras whose words the steps show apart.
 #include "engine/sutra_texts.h"
 #include "engine/rule_table.h"
 
@@ -55,6 +55,7 @@ TEST(SutraTexts, RuleTextsAreTheReadingOrTheSutrapathasTextWithAStop) {
         {{6, 1, 87}, "ād guṇaḥ.", "आद् गुणः।"},                        // words apart: the virāma stays
         {{6, 1, 123}, "avaṅ sphoṭāyanasya.", "अवङ् स्फोटायनस्य।"},    // words apart without a reading
         {{8, 3, 17}, "bho-bhago-agho-apūrvasya yo'śi.", "भो-भगो-अघो-अपूर्वस्य योऽशि।"}, // hyphens kept
+        {{1, 1, 35}, "svam ajñāti-dhanākhyāyām.", "स्वमज्ञाति-धनाख्यायाम्।"},       // a pronoun's optional form
     };
     for (const Case& c : cases) {
         const RuleText t = ruleText(c.n);
@@ -65,26 +66,28 @@ TEST(SutraTexts, RuleTextsAreTheReadingOrTheSutrapathasTextWithAStop) {
 }
 
 // A reading changes only where the words part; a letter of its own is a slip in one of the two
-// tables. The three below were in the rule table before its texts were taken from the shipped
-// tables and are what the steps show; the sūtrapāṭha's spelling is the right one (puṃsi with the
-// anusvāra; ror aplutād, where no a is elided; the one d of adḍ).
+// tables, or the sandhi at a word's end undone. The three slips below were in the rule table
+// before its texts were taken from the shipped tables and are what the steps show; the
+// sūtrapāṭha's spelling is the right one (puṃsi with the anusvāra; ror aplutād, where no a is
+// elided; the one d of adḍ).
 TEST(SutraTexts, ReadingsSpellTheSutrapathasLetters) {
-    const std::map<std::string, std::string> knownSlips = {
+    const std::map<std::string, std::string> knownDifferences = {
         {"6.1.103", "tasmāc-chaso naḥ pumsi"},
         {"6.1.113", "ato ro'raplutād aplute"},
         {"7.1.25", "addḍ ḍatarādibhyaḥ pañcabhyaḥ"},
+        // The ending ām before ṅyos, where the sūtrapāṭha has the sandhi āṅṅyos.
+        {"4.1.2", "svaujasamauṭ-chaṣṭā-bhyām-bhis-ṅe-bhyām-bhyas-ṅasi-bhyām-bhyas-ṅas-os-ām-ṅyos-sup"},
     };
     std::set<SutraNumber> seen;
     for (const RuleReading& r : ruleReadings()) {
         EXPECT_TRUE(seen.insert(r.number).second) << r.number.plain() << " has two readings";
-        EXPECT_NE(ruleTable().find(r.number), nullptr) << r.number.plain() << " names no rule of the table";
         const std::string_view shipped = sutrapathaText(r.number);
         ASSERT_FALSE(shipped.empty()) << r.number.plain();
         if (r.iast.empty())
             continue;
-        const auto slip = knownSlips.find(r.number.plain());
-        if (slip != knownSlips.end()) {
-            EXPECT_EQ(r.iast, slip->second);
+        const auto known = knownDifferences.find(r.number.plain());
+        if (known != knownDifferences.end()) {
+            EXPECT_EQ(r.iast, known->second);
             EXPECT_NE(withoutBlanksAndHyphens(r.iast), withoutBlanksAndHyphens(shipped)) << r.number.plain();
         } else {
             EXPECT_EQ(withoutBlanksAndHyphens(r.iast), withoutBlanksAndHyphens(shipped)) << r.number.plain();
@@ -93,4 +96,7 @@ TEST(SutraTexts, ReadingsSpellTheSutrapathasLetters) {
         iastToRoman(r.iast, &exact);
         EXPECT_TRUE(exact) << r.number.plain() << ": a letter the Roman bytes cannot hold";
     }
+    // Every rule of the table has its text.
+    for (const SutraRule& rule : ruleTable().rules)
+        EXPECT_FALSE(ruleText(rule.sutra).roman.empty()) << rule.sutraNum;
 }
