@@ -49,6 +49,45 @@ constexpr std::array<CommandInfo, 30> kCommands = {{
 }};
 // clang-format on
 
+// The tool windows' menus. Their windows enable, check and run the items; the rows name them.
+// Standard shortcuts only, and only where the window has the item (Save, Open, Save As): inside a
+// word box the typing chords come first (Ctrl+S types a letter there).
+// clang-format off
+constexpr std::array<CommandInfo, 8> kSandhiCommands = {{
+    // command                   menu           item              caption                   shortcut        key      tooltip  picture  style     check  enabled    topic
+    {Command::SandhiOpen,       "mSandhiMenu", "mSandhiOpen",    "&Open",                  "Ctrl+O",       nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+    {Command::SandhiOpenNew,    "mSandhiMenu", "mSandhiOpenNew", "&Open New",              nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+    {Command::SandhiSave,       "mSandhiMenu", "mSandhiSave",    "&Save",                  "Ctrl+S",       nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+    {Command::SandhiSaveAs,     "mSandhiMenu", "mSandhiSaveAs",  "Save &As",               "Ctrl+Shift+S", nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+    {Command::SandhiAddExample, "mExamples",   "mAdd",           "&Add Example",           nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+    {Command::SandhiDelExample, "mExamples",   "mDel",           "D&el Example",           nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+    {Command::SandhiBrief,      "mView",       "mRuleApplied0",  "R&upa Siddhi - Brief",   nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+    {Command::SandhiDetail,     "mView",       "mRuleApplied1",  "R&upa Siddhi - Detail",  nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+}};
+
+constexpr std::array<CommandInfo, 5> kShabdaCommands = {{
+    {Command::ShabdaBrief,      "mView",       "mRuleApplied0",  "R&upa Siddhi - Brief",   nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+    {Command::ShabdaDetail,     "mView",       "mRuleApplied1",  "R&upa Siddhi - Detail",  nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+    {Command::ShabdaDevanagari, "mView",       "mEngDev",        "&Devanagari",            nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+    {Command::ShabdaGanapatha,  "",            "mGana",          "&Ganapatha",             nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+    {Command::ShabdaAmaraIndex, "",            "mAmaraIndex",    "Amara &Index",           nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+}};
+
+constexpr std::array<CommandInfo, 4> kDhatuCommands = {{
+    {Command::DhatuBrief,       "mView",       "mRuleApplied0",  "R&upa Siddhi - Brief",   nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+    {Command::DhatuDetail,      "mView",       "mRuleApplied1",  "R&upa Siddhi - Detail",  nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+    {Command::DhatuDevanagari,  "mView",       "mEngDev",        "D&evanagari",            nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+    {Command::DhatuDhatupatha,  "",            "mDhatu",         "&Dhatupatha",            nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+}};
+// clang-format on
+
+constexpr std::array<MenuInfo, 3> kSandhiMenus = {{{"mSandhiMenu", "Sa&ndhi"}, {"mExamples", "&Examples"}, {"mView", "&View"}}};
+constexpr std::array<MenuInfo, 1> kViewMenu = {{{"mView", "&View"}}};
+
+constexpr std::array<MenuSeparator, 1> kSandhiSeparators = {{{Command::SandhiSave, "x0"}}};
+constexpr std::array<MenuSeparator, 1> kShabdaSeparators = {{{Command::ShabdaDevanagari, "x0"}}};
+constexpr std::array<MenuSeparator, 1> kDhatuSeparators = {{{Command::DhatuDevanagari, "x0"}}};
+
 constexpr std::array<MenuInfo, 5> kMenus = {{
     {"mFile", "&File"}, {"mView", "&View"}, {"mSort", "S&ort"}, {"mSearch", "Sear&ch"}, {"mHelp", "&Help"}}};
 
@@ -81,11 +120,57 @@ constexpr std::array<Command, 6> kSearchDropDown = {Command::SearchSutra,  Comma
 
 std::span<const CommandInfo> commandTable() { return kCommands; }
 
+std::span<const CommandInfo> windowCommands(CommandWindow window)
+{
+    switch (window) {
+    case CommandWindow::Sandhi:
+        return kSandhiCommands;
+    case CommandWindow::Shabdarupa:
+        return kShabdaCommands;
+    case CommandWindow::Dhaturupa:
+        return kDhatuCommands;
+    case CommandWindow::Browser:
+        break;
+    }
+    return kCommands;
+}
+
+std::span<const MenuInfo> windowMenus(CommandWindow window)
+{
+    switch (window) {
+    case CommandWindow::Sandhi:
+        return kSandhiMenus;
+    case CommandWindow::Shabdarupa:
+    case CommandWindow::Dhaturupa:
+        return kViewMenu;
+    case CommandWindow::Browser:
+        break;
+    }
+    return kMenus;
+}
+
+std::span<const MenuSeparator> windowMenuSeparators(CommandWindow window)
+{
+    switch (window) {
+    case CommandWindow::Sandhi:
+        return kSandhiSeparators;
+    case CommandWindow::Shabdarupa:
+        return kShabdaSeparators;
+    case CommandWindow::Dhaturupa:
+        return kDhatuSeparators;
+    case CommandWindow::Browser:
+        break;
+    }
+    return kSeparators;
+}
+
 const CommandInfo& commandInfo(Command command)
 {
-    for (const CommandInfo& c : kCommands)
-        if (c.command == command)
-            return c;
+    for (CommandWindow window :
+         {CommandWindow::Browser, CommandWindow::Sandhi, CommandWindow::Shabdarupa, CommandWindow::Dhaturupa})
+        for (const CommandInfo& c : windowCommands(window))
+            if (c.command == command)
+                return c;
     return kCommands.front(); // every command has a row; not reached
 }
 

@@ -14,6 +14,10 @@
 //
 // A registered command's menu item and button are enabled and open (or bring forward) the window;
 // a tool command nobody registered stays disabled.
+//
+// The tool windows' own menu bars are described by rows of the same kind, one table per window
+// (windowCommands): the menu, the item's name, caption, shortcut and check mark. The window builds
+// its menus from its table (shell/command_menus.h) and connects each action to what it runs.
 
 #include <optional>
 #include <span>
@@ -59,6 +63,35 @@ enum class Command {
     Ganapatha,
     Dhatupatha,
     RootMeanings,
+
+    // The Sandhi window's menus
+    SandhiOpen,
+    SandhiOpenNew,
+    SandhiSave,
+    SandhiSaveAs,
+    SandhiAddExample,
+    SandhiDelExample,
+    SandhiBrief,
+    SandhiDetail,
+    // The Shabdarupa window's menus
+    ShabdaBrief,
+    ShabdaDetail,
+    ShabdaDevanagari,
+    ShabdaGanapatha,
+    ShabdaAmaraIndex,
+    // The Dhaturupa window's menus
+    DhatuBrief,
+    DhatuDetail,
+    DhatuDevanagari,
+    DhatuDhatupatha,
+};
+
+// The windows whose menus the command table describes.
+enum class CommandWindow {
+    Browser,
+    Sandhi,
+    Shabdarupa,
+    Dhaturupa,
 };
 
 // How a command shows on the toolbar.
@@ -95,10 +128,12 @@ struct CommandInfo {
     const char* topic;    // the Search topic a search command sets; nullptr otherwise
 };
 
-// Every command, in menu order.
+// Every command of the browser, in menu order.
 std::span<const CommandInfo> commandTable();
+// The row of any command, of the browser or of a tool window.
 const CommandInfo& commandInfo(Command command);
-// The command of a menu item's name, of a toolbar key (letter case ignored), of a Search topic.
+// The browser's command of a menu item's name, of a toolbar key (letter case ignored), of a Search
+// topic.
 std::optional<Command> commandOfMenuItem(std::string_view item);
 std::optional<Command> commandOfToolbarKey(std::string_view key);
 std::optional<Command> commandOfSearchTopic(std::string_view topic);
@@ -114,6 +149,12 @@ struct MenuSeparator {
     const char* name;
 };
 std::span<const MenuSeparator> menuSeparators();
+
+// One window's commands in menu order, its menus in menu-bar order and the separator lines within
+// them (for the browser: commandTable(), menuTable() and menuSeparators()).
+std::span<const CommandInfo> windowCommands(CommandWindow window);
+std::span<const MenuInfo> windowMenus(CommandWindow window);
+std::span<const MenuSeparator> windowMenuSeparators(CommandWindow window);
 
 // The toolbar from left to right: a command's button, a separator or a narrow gap.
 struct ToolbarSlot {

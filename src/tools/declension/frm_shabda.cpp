@@ -12,6 +12,7 @@
 #include "script/shaper.h"
 #include "script/text_util.h"
 #include "shell/application.h"
+#include "shell/command_menus.h"
 #include "shell/commands.h"
 #include "shell/jump_protocol.h"
 #include "shell/parent_window.h"
@@ -276,23 +277,19 @@ void frmShabda::createControls()
         connect(a, &QAction::triggered, this, [this] { shabdaResultClick(); });
 
     // Menus.
-    mView = menuBar->addMenu(QStringLiteral("&View"));
-    mView->setObjectName(QStringLiteral("mView"));
-    mView->addAction(views_->mRuleApplied[0]);
-    mView->addAction(views_->mRuleApplied[1]);
-    mView->addSeparator();
-    mEngDev = mView->addAction(QStringLiteral("&Devanagari"));
-    mEngDev->setObjectName(QStringLiteral("mEngDev"));
+    const std::map<Command, QAction*> items =
+        buildWindowMenus(menuBar, CommandWindow::Shabdarupa, this,
+                         {{Command::ShabdaBrief, views_->mRuleApplied[0]}, {Command::ShabdaDetail, views_->mRuleApplied[1]}});
+    mView = menuBar->findChild<QMenu*>(QStringLiteral("mView"), Qt::FindDirectChildrenOnly);
+    mEngDev = items.at(Command::ShabdaDevanagari);
     connect(mEngDev, &QAction::triggered, this, [this] { mEngDev_Click(); });
-    mGana = menuBar->addAction(QStringLiteral("&Ganapatha"));
-    mGana->setObjectName(QStringLiteral("mGana"));
+    mGana = items.at(Command::ShabdaGanapatha);
     mGana->setEnabled(static_cast<bool>(s_.openGanapatha));
     connect(mGana, &QAction::triggered, this, [this] {
         if (s_.openGanapatha)
             s_.openGanapatha();
     });
-    mAmaraIndex = menuBar->addAction(QStringLiteral("Amara &Index"));
-    mAmaraIndex->setObjectName(QStringLiteral("mAmaraIndex"));
+    mAmaraIndex = items.at(Command::ShabdaAmaraIndex);
     mAmaraIndex->setEnabled(static_cast<bool>(s_.openAmaraIndex));
     connect(mAmaraIndex, &QAction::triggered, this, [this] {
         if (s_.openAmaraIndex)

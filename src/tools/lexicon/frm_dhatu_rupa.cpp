@@ -6,6 +6,7 @@
 #include "platform/busy_cursor.h"
 #include "platform/key_filter.h"
 #include "platform/twips.h"
+#include "shell/command_menus.h"
 #include "tools/lexicon/dhatu_tools.h"
 #include "tools/siddhi/siddhi_views.h"
 
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTimer>
@@ -54,17 +56,13 @@ frmDhatuRupa::frmDhatuRupa(DhatuToolContext& ctx, QWidget* parent)
     setMinimumSize(px(7000), px(6500));
     resize(px(11880), px(8190));
 
-    mView_ = menuBar()->addMenu("&View");
-    QAction* brief = mView_->addAction("R&upa Siddhi - Brief");
-    brief->setCheckable(true);
-    brief->setChecked(true);
-    QAction* detail = mView_->addAction("R&upa Siddhi - Detail");
-    detail->setCheckable(true);
-    mView_->addSeparator();
-    mEngDev_ = mView_->addAction("D&evanagari");
+    const std::map<Command, QAction*> menuItems = buildWindowMenus(menuBar(), CommandWindow::Dhaturupa, this);
+    mView_ = menuBar()->findChild<QMenu*>("mView", Qt::FindDirectChildrenOnly);
+    menuItems.at(Command::DhatuBrief)->setChecked(true);
+    mEngDev_ = menuItems.at(Command::DhatuDevanagari);
     connect(mEngDev_, &QAction::triggered, this, &frmDhatuRupa::mEngDev_Click);
     mView_->setEnabled(false);
-    mDhatu_ = menuBar()->addAction("&Dhatupatha");
+    mDhatu_ = menuItems.at(Command::DhatuDhatupatha);
     connect(mDhatu_, &QAction::triggered, this, &frmDhatuRupa::mDhatu_Click);
 
     central_ = new QWidget(this);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
-#include <QItemSelectionModel>
 #include <QTreeView>
 
 #include "controls/c_c_dialog.h"
@@ -25,6 +25,7 @@
 #include "platform/key_filter.h"
 #include "platform/twips.h"
 #include "script/display_codec.h"
+#include "shell/command_menus.h"
 #include "tools/sandhi/sandhi_results_model.h"
 #include "tools/sandhi/sandhi_tool.h"
 #include "tools/siddhi/siddhi_views.h"
@@ -173,26 +174,21 @@ void frmSandhi::buildControls()
 
 void frmSandhi::buildMenus()
 {
-    QMenu* sandhi = menuBar()->addMenu(QStringLiteral("Sa&ndhi"));
-    mSandhiOpen = sandhi->addAction(QStringLiteral("&Open"));
-    mSandhiOpenNew = sandhi->addAction(QStringLiteral("&Open New"));
-    sandhi->addSeparator();
-    mSandhiSave = sandhi->addAction(QStringLiteral("&Save"));
-    mSandhiSaveAs = sandhi->addAction(QStringLiteral("Save &As"));
+    const std::map<Command, QAction*> items =
+        buildWindowMenus(menuBar(), CommandWindow::Sandhi, this,
+                         {{Command::SandhiBrief, views->mRuleApplied[0]}, {Command::SandhiDetail, views->mRuleApplied[1]}});
+    mSandhiOpen = items.at(Command::SandhiOpen);
+    mSandhiOpenNew = items.at(Command::SandhiOpenNew);
+    mSandhiSave = items.at(Command::SandhiSave);
+    mSandhiSaveAs = items.at(Command::SandhiSaveAs);
+    mAdd = items.at(Command::SandhiAddExample);
+    mDel = items.at(Command::SandhiDelExample);
     connect(mSandhiOpen, &QAction::triggered, this, &frmSandhi::mSandhiOpen_Click);
     connect(mSandhiOpenNew, &QAction::triggered, this, &frmSandhi::mSandhiOpenNew_Click);
     connect(mSandhiSave, &QAction::triggered, this, &frmSandhi::mSandhiSave_Click);
     connect(mSandhiSaveAs, &QAction::triggered, this, &frmSandhi::mSandhiSaveAs_Click);
-
-    QMenu* examples = menuBar()->addMenu(QStringLiteral("&Examples"));
-    mAdd = examples->addAction(QStringLiteral("&Add Example"));
-    mDel = examples->addAction(QStringLiteral("D&el Example"));
     connect(mAdd, &QAction::triggered, this, &frmSandhi::mAdd_Click);
     connect(mDel, &QAction::triggered, this, &frmSandhi::mDel_Click);
-
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->addAction(views->mRuleApplied[0]);
-    view->addAction(views->mRuleApplied[1]);
 }
 
 // ---- Layout ----

@@ -221,6 +221,52 @@ TEST_F(SandhiWindowTest, SaveAsksForANameUntilAFileIsOpened)
     EXPECT_TRUE(prompter.asked.empty());
 }
 
+TEST_F(SandhiWindowTest, MenuShortcutsRunTheirItemsAndTheWordBoxKeepsItsChords)
+{
+    frmSandhi* w = open();
+    type(w, QStringLiteral("deva + indra"));
+    enter(w); // the list has the focus now
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(w->lvSandhiResult->hasFocus());
+
+    const QString file = QString::fromStdString((dir / "keys.srf").string());
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        FileDialogRequest::Kind kind;
+        const char* title;
+    };
+    const Case cases[] = {
+        {Qt::Key_S, Qt::ControlModifier, FileDialogRequest::Kind::Save, "Save as a Sandhi Results File"},
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, FileDialogRequest::Kind::Save,
+         "Save as a Sandhi Results File"},
+        {Qt::Key_O, Qt::ControlModifier, FileDialogRequest::Kind::Open, "Open Sandhi Results File"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        dialogs.asked.clear();
+        dialogs.answers = {file};
+        QTest::keyClick(w, c.key, c.mods);
+        ASSERT_EQ(dialogs.asked.size(), 1u);
+        EXPECT_EQ(dialogs.asked[0].kind, c.kind);
+        EXPECT_EQ(dialogs.asked[0].title, QString::fromUtf8(c.title));
+    }
+    EXPECT_TRUE(fs::exists(dir / "keys.srf"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sandhi - ") + file); // Ctrl+O read it
+    EXPECT_TRUE(prompter.asked.empty());
+
+    // In the word box the same chords type their letters and run nothing.
+    w->coFirst->setEditText(QString());
+    w->coFirst->lineEdit()->setFocus();
+    dialogs.asked.clear();
+    QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(w->coFirst->lineEdit(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(w->coFirst->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(w->coFirst->currentText(), QStringLiteral("ōṣ"));
+}
+
 TEST_F(SandhiWindowTest, TheResultBoxSelectsItsTextWhenItGetsTheFocus)
 {
     frmSandhi* w = open();
