@@ -4,6 +4,7 @@
 #include "script/display_codec.h"
 #include "script/key_chords.h"
 #include "shell/browser_actions.h"
+#include "shell/commands.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,4 +180,61 @@ TEST(HelpPages, EveryPageIsReachedAndEveryLinkLeadsToAPage)
         if (page != QStringLiteral("index.html"))
             EXPECT_TRUE(html.contains(QStringLiteral("href=\"index.html\"")));
     }
+}
+
+namespace {
+
+// The menu items a page's table of menus states with a key, as "caption (key)", sorted.
+std::vector<std::string> menuKeysInHelp(const QString& html)
+{
+    const qsizetype start = html.indexOf(QStringLiteral("<h2>The menus</h2>"));
+    if (start < 0)
+        return {};
+    const QString menus = html.mid(start, html.indexOf(QStringLiteral("</table>"), start) - start);
+    const QRegularExpression keyRe(QStringLiteral("([A-Za-z][A-Za-z -]*?)\\s*\\(((?:Ctrl|Alt|Shift|F\\d)[^)]*)\\)"));
+    std::vector<std::string> keys;
+    for (auto m = keyRe.globalMatch(menus); m.hasNext();) {
+        const QRegularExpressionMatch k = m.next();
+        keys.push_back(k.captured(1).toStdString() + " (" + k.captured(2).toStdString() + ")");
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// The menu items of a window that have a shortcut, as "caption (key)", sorted.
+std::vector<std::string> menuKeysOfProgram(CommandWindow window)
+{
+    std::vector<std::string> keys;
+    for (const CommandInfo& c : windowCommands(window)) {
+        if (!c.item || !c.shortcut)
+            continue;
+        std::string caption;
+        for (const char* p = c.caption; *p; ++p)
+            if (*p != '&')
+                caption += *p;
+        keys.push_back(caption + " (" + c.shortcut + ")");
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+} // namespace
+
+TEST(HelpPages, EachWindowsPageStatesTheKeysOfItsMenus)
+{
+    const std::pair<CommandWindow, const char*> pages[] = {
+        {CommandWindow::Browser, "browser.html"},
+        {CommandWindow::Sandhi, "sandhi.html"},
+        {CommandWindow::Shabdarupa, "shabdarupa.html"},
+        {CommandWindow::Dhaturupa, "dhaturupa.html"},
+    };
+    for (const auto& [window, page] : pages) {
+        SCOPED_TRACE(page);
+        const QString html = shippedPage(QString::fromLatin1(page));
+        ASSERT_TRUE(html.contains(QStringLiteral("<h2>The menus</h2>")));
+        EXPECT_EQ(menuKeysInHelp(html), menuKeysOfProgram(window));
+    }
+    // The browser's and the Sandhi window's menus have keys, so an empty match is no pass.
+    EXPECT_FALSE(menuKeysOfProgram(CommandWindow::Browser).empty());
+    EXPECT_FALSE(menuKeysOfProgram(CommandWindow::Sandhi).empty());
 }
