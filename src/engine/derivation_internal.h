@@ -5,6 +5,7 @@
 // and the tables and tests that more than one stage reads.
 
 #include "engine/sound_list.h"
+#include "engine/sutra_number.h"
 #include "script/text_util.h"
 
 #include <algorithm>
@@ -83,19 +84,16 @@ inline int countOf(const std::string& s, char c) { return static_cast<int>(std::
 inline std::string letter(int code) { return std::string(1, static_cast<char>(code)); }
 inline std::string lastOf(const std::vector<std::string>& v) { return v.empty() ? std::string() : v.back(); }
 
-// A sūtra's number as the rule table's number column (SutraRule::number) and lastRuleNumber hold
-// it: book, quarter and sūtra written together, so 8.2.39 is 82039 and numbers sort as the
-// sūtras do.
-constexpr int sutraNumber(int book, int quarter, int sutra) { return book * 10000 + quarter * 1000 + sutra; }
+// A sūtra's number as SutraRule::number and lastRuleNumber hold it: adhyāya, pāda and sūtra
+// written together, so 8.2.39 is 82039 and the numbers sort as the sūtras do.
+constexpr int numberOf(SutraNumber n) { return n.adhyaya() * 10000 + n.pada() * 1000 + n.sutra(); }
 // The sūtras the derivation treats apart by number.
-inline constexpr int kSutra8_2_39 = sutraNumber(8, 2, 39);  // jhalāṃ jaśo 'nte: a final stop voiced
-inline constexpr int kSutra8_2_66 = sutraNumber(8, 2, 66);  // sasajuṣo ruḥ: a final s becomes r
-inline constexpr int kSutra8_4_40 = sutraNumber(8, 4, 40);  // stoḥ ścunā ścuḥ
-inline constexpr int kSutra8_4_41 = sutraNumber(8, 4, 41);  // ṣṭunā ṣṭuḥ
-// The tripādī: the last three quarters, 8.2 to 8.4. By 8.2.1 (pūrvatrāsiddham) a rule in them is
-// not seen by the rules before it, which is why their order is kept apart from the passes.
-inline constexpr int kTripadiStart = sutraNumber(8, 2, 1);
-constexpr bool inTripadi(int number) { return number >= kTripadiStart; }
+inline constexpr int kSutra8_2_39 = numberOf({8, 2, 39}); // jhalāṃ jaśo 'nte: a final stop voiced
+inline constexpr int kSutra8_2_66 = numberOf({8, 2, 66}); // sasajuṣo ruḥ: a final s becomes r
+inline constexpr int kSutra8_4_40 = numberOf({8, 4, 40}); // stoḥ ścunā ścuḥ
+inline constexpr int kSutra8_4_41 = numberOf({8, 4, 41}); // ṣṭunā ṣṭuḥ
+// A rule of the tripādī (from 8.2.1 on), by its number.
+constexpr bool inTripadi(int number) { return number >= numberOf(kTripadiStart); }
 
 // Limits that keep every derivation finite.
 inline constexpr int kMaxRestarts = 64;              // continued searches of one evaluator
