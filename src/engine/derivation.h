@@ -157,6 +157,14 @@ private:
     void addRLAfterGunaVrddhi();
     void addRAfterVowelBeforeR();
 
+    // The right condition's stages (derivation_right_cond.cpp).
+    enum class ItemSearch { Found, Restart, Failed };
+    bool failRightCond();
+    ItemSearch searchRightItems();
+    bool selectEndingItem(std::string& item, const std::string& lowItem, int k, bool& found);
+    ItemSearch matchRightClassItem(const std::string& item, bool& found);
+    void keepItMarkerForm();
+
     std::string classLookup(const std::string& key);
     std::string memoExpand(bool pratyahara, std::string text);
     std::string computeExpandPratyahara(std::string text);
