@@ -186,9 +186,11 @@ frmSearch::frmSearch(SutraCorpus& corpus, QWidget* parent)
     obLang1->setEnabled(false);
     obLang0->setGeometry(twipsEdgesToPixels(QRectF(120, 180, 915, 255), logicalDpi(this)));
     obLang1->setGeometry(twipsEdgesToPixels(QRectF(1020, 180, 1215, 255), logicalDpi(this)));
-    // Each option is as wide as its caption needs in the screen font.
+    // Each option is as wide as its caption needs in the screen font; the Devanagari option moves
+    // right as far as the Roman one grew, so the two never overlap.
     for (QRadioButton* option : {obLang0, obLang1})
         option->resize(std::max(option->width(), option->sizeHint().width()), option->height());
+    obLang1->move(std::max(obLang1->x(), obLang0->geometry().right() + 1 + obLang0->x()), obLang1->y());
 
     cbSearch = new QPushButton(QStringLiteral("Sea&rch"), this);
     cbSearch->setObjectName(QStringLiteral("cbSearch"));

@@ -426,6 +426,7 @@ TEST_F(SearchWindowTest, ScriptOptionsAndMessageAreShownWhole)
             EXPECT_GE(option->width(), option->sizeHint().width()) << option->text().toStdString();
             EXPECT_TRUE(win->frSearch1->rect().contains(option->geometry())) << option->text().toStdString();
         }
+        EXPECT_FALSE(win->obLang0->geometry().intersects(win->obLang1->geometry()));
         EXPECT_GT(win->picMsg->geometry().left(), win->frSearch1->geometry().right());
         for (const QString& caption :
              {QStringLiteral("No Matchings Found"), QStringLiteral("Count: 4500"), QStringLiteral("Not Installed")})
