@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace morvena {
@@ -208,7 +209,7 @@ void IntroShow::afterTransition(std::int64_t now)
     const QImage& figure = store.pbShiva();
     doTransition(back_, figure, roundEven(s_.screen.width() / 2.0 - figure.width() / 2.0), 10, showRunning());
     clean_ = back_;
-    doTransition(back_, store.imgLSplash(1), 150, 175, showRunning());
+    doTransition(back_, store.imgLSplash(1), kTridentPicture.x(), kTridentPicture.y(), showRunning());
     printCaptions();
     stage_ = clean_;
     stageChanged();
@@ -436,7 +437,16 @@ void IntroShow::printCaptions()
     QFont romanVerse(s_.romanFamily);
     romanVerse.setPointSizeF(15.75);
     printCaption(verseRoman(), romanVerse, QPointF(x, 200), Qt::black, QColor(192, 0, 0), true, false, true);
-    printCaption(verseEnglish(), italic, QPointF(x, 275), Qt::white, QColor(192, 0, 0), true, false, true);
+    // The English lines are narrower than the verse: on a narrow screen, where the verse's place
+    // would put them over the trident picture, they start right of it, as far as they stay whole.
+    const QStringList english = verseEnglish();
+    double englishW = 0;
+    for (const QString& line : english)
+        englishW = std::max(englishW, QFontMetricsF(italic).horizontalAdvance(line.trimmed()));
+    const QImage& trident = frmImages::instance().imgLSplash(1);
+    const int clear = kTridentPicture.x() + trident.width() + 10;
+    const int englishX = x < clear ? std::max(x, std::min(clear, roundEven(W - englishW - 10))) : x;
+    printCaption(english, italic, QPointF(englishX, 275), Qt::white, QColor(192, 0, 0), true, false, true);
 
     // The two lines at the bottom: the message stays whole on the screen.
     const QFont small = s_.defaultFont;

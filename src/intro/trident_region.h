@@ -51,6 +51,7 @@ int tridentSpeed(int screenHeightTwips);
 
 inline constexpr int kFlightLowestTop = 2625;         // the flight goes on while the top is at least this
 inline constexpr QPoint kTridentRest{2280, 2650};    // twips: where the trident comes to rest
+inline constexpr QPoint kTridentPicture{150, 175};  // pixels: where the landed trident is painted
 inline constexpr int kFlightMoveMs = 1;               // one move every millisecond of the flight
 
 // The number of moves from the bottom of a screen `screenHeightTwips` high to the resting place,

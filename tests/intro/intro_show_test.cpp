@@ -319,6 +319,17 @@ TEST(IntroShow, CaptionsAndSutrasPrintWhereTheyBelong)
     QStringList english;
     for (std::string_view line : kMaheshvaraVerseEnglish)
         english << QString::fromLatin1(line.data(), static_cast<int>(line.size()));
+    // On this narrow screen the verse's place would put the English lines over the trident picture:
+    // they start right of it, and stay whole on the screen.
+    const QImage trident = frmImages::instance().imgLSplash(1);
+    const QRect tridentBox(kTridentPicture, trident.size());
+    const double englishX = tridentBox.right() + 11.0;
+    QRectF englishBox(englishX, 275, 0, QFontMetricsF(italic).height() * english.size());
+    for (const QString& line : english)
+        englishBox.setWidth(std::max(englishBox.width(), QFontMetricsF(italic).horizontalAdvance(line)));
+    EXPECT_LT(verseX, tridentBox.right());
+    EXPECT_FALSE(englishBox.intersects(QRectF(tridentBox)));
+    EXPECT_LE(englishBox.right(), W);
     const QString version = s.versionCaption;
     const QString message = QStringLiteral("Click to Pause / Double Click to Bypass");
     const double messageW = QFontMetricsF(s.defaultFont).horizontalAdvance(message);
@@ -331,7 +342,7 @@ TEST(IntroShow, CaptionsAndSutrasPrintWhereTheyBelong)
           QStringLiteral("uddhartu-kāmaḥ sanakādi-siddhān etad vimarśe śiva-sūtra-jālam.")},
          verseRoman,
          {verseX, 200}},
-        {"English", english, italic, {verseX, 275}},
+        {"English", english, italic, {englishX, 275}},
         {"message", {message}, s.defaultFont, {std::min(W - 200.0, W - messageW - 10), H - 25.0}},
         {"maker", {QStringLiteral("Morvena"), QStringLiteral("A workbench for the grammar of Pāṇini")}, s.defaultFont,
          {25, H - 40.0}},
@@ -341,7 +352,7 @@ TEST(IntroShow, CaptionsAndSutrasPrintWhereTheyBelong)
         expectCaptionsPrinted(under, show.cleanCopy(), captions);
     }
     // The back buffer, from which the stage is restored, holds them too, over the trident.
-    doTransition(under, frmImages::instance().imgLSplash(1), 150, 175, true);
+    doTransition(under, trident, kTridentPicture.x(), kTridentPicture.y(), true);
     {
         SCOPED_TRACE("back buffer");
         expectCaptionsPrinted(under, show.backBuffer(), captions);
