@@ -157,6 +157,21 @@ private:
     void addRLAfterGunaVrddhi();
     void addRAfterVowelBeforeR();
 
+    // The operators (derivation_operator.cpp).
+    bool beginOperator();
+    bool substituteIsNull() const;
+    bool writeByOperator();
+    bool replaceLeftMatch(bool anchored);
+    bool replaceRightMatch();
+    bool replaceBothMatches();
+    bool insertBetween();
+    bool optionalBeforeRight();
+    bool optionalAfterLeft();
+    bool addAugment();
+    bool mergeOrKeepApart();
+    void finishOperator();
+    void noteTripadiChange();
+
     // The right condition's stages (derivation_right_cond.cpp).
     enum class ItemSearch { Found, Restart, Failed };
     bool failRightCond();
