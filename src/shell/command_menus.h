@@ -8,6 +8,7 @@
 #include "shell/commands.h"
 
 class QAction;
+class QMenu;
 class QMenuBar;
 class QObject;
 
@@ -20,5 +21,10 @@ namespace morvena {
 // New actions belong to `owner`. Returns every row's action by command; the window connects them.
 std::map<Command, QAction*> buildWindowMenus(QMenuBar* bar, CommandWindow window, QObject* owner,
                                              const std::map<Command, QAction*>& made = {});
+
+// Fills the pop-up `menu` with the rows of `window` whose menu is `menuName` (one of the window's
+// pop-up menus), as buildWindowMenus fills a menu of the bar. The menu gets the name as object name.
+std::map<Command, QAction*> buildPopupMenu(QMenu* menu, CommandWindow window, const char* menuName, QObject* owner,
+                                           const std::map<Command, QAction*>& made = {});
 
 } // namespace morvena

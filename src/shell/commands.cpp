@@ -79,7 +79,53 @@ constexpr std::array<CommandInfo, 4> kDhatuCommands = {{
     {Command::DhatuDevanagari,  "mView",       "mEngDev",        "D&evanagari",            nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
     {Command::DhatuDhatupatha,  "",            "mDhatu",         "&Dhatupatha",            nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
 }};
+
+// Pop-up menus: their rows name the pop-up menu the item is on.
+constexpr std::array<CommandInfo, 6> kPratyaCommands = {{
+    {Command::PratyaRurire,     "mpopPratya",  "mpPratya",       "Rurire Pratyaharas",     nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+    {Command::PratyaAll,        "mpopPratya",  "mAllPratya",     "All Pratyaharas",        nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+    {Command::PratyaDevanagari, "mpopPratya",  "mDevPratya",     "Devanagari",             nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+    {Command::PratyaClear,      "mpopPratya1", "mClear",         "Clear",                  nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+    {Command::PratyaRoman,      "mpopPratya1", "mEng",           "Roman Script",           nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+    {Command::PratyaLettersDevanagari, "mpopPratya1", "mDev0",   "Devanagari",             nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+}};
+
+constexpr std::array<CommandInfo, 2> kGanaCommands = {{
+    {Command::GanaDevanagari,   "mPopLang",    "mLang0",         "Devanagari",             nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+    {Command::GanaEnglish,      "mPopLang",    "mLang1",         "English",                nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+}};
+
+constexpr std::array<CommandInfo, 9> kRootsCommands = {{
+    {Command::RootsEnglish,     "mpopLang",    "mLang0",         "English",                nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+    {Command::RootsHindi,       "mpopLang",    "mLang1",         "Hindi",                  nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+    {Command::RootsKannada,     "mpopLang",    "mLang2",         "Kannada",                nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+    {Command::RootsFrench,      "mpopLang",    "mLang3",         "French",                 nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+    {Command::RootsGerman,      "mpopLang",    "mLang4",         "German",                 nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+    {Command::RootsWithIt,      "mpopLangA",   "mRootsIT",       "Roots with IT Sign",     nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+    {Command::RootsWithoutIt,   "mpopLangA",   "mRoots",         "Roots without IT Sign",  nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+    {Command::RootsDevanagari,  "mpopLangA",   "mDev",           "Devanagari",             nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+    {Command::RootsRoman,       "mpopLangA",   "mEng",           "Roman",                  nullptr,        nullptr, nullptr, nullptr, B::None,  true,  E::Always, nullptr},
+}};
+
+constexpr std::array<CommandInfo, 2> kAmaraCommands = {{
+    {Command::AmaraDevanagari,  "mPop",        "mPopDev",        "Devanagari",             nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+    {Command::AmaraSynonyms,    "mPop",        "mPopSynony",     "Synonyms",               nullptr,        nullptr, nullptr, nullptr, B::None,  false, E::Always, nullptr},
+}};
 // clang-format on
+
+constexpr std::array<MenuInfo, 2> kPratyaMenus = {{{"mpopPratya", ""}, {"mpopPratya1", ""}}};
+constexpr std::array<MenuInfo, 1> kGanaMenus = {{{"mPopLang", ""}}};
+constexpr std::array<MenuInfo, 2> kRootsMenus = {{{"mpopLang", "popLang"}, {"mpopLangA", "popLangA"}}};
+constexpr std::array<MenuInfo, 1> kAmaraMenus = {{{"mPop", ""}}};
+
+constexpr std::array<MenuSeparator, 2> kPratyaSeparators = {{{Command::PratyaDevanagari, "x0"}, {Command::PratyaRoman, "x1"}}};
+constexpr std::array<MenuSeparator, 1> kRootsSeparators = {{{Command::RootsDevanagari, "x0"}}};
+constexpr std::array<MenuSeparator, 1> kAmaraSeparators = {{{Command::AmaraSynonyms, "x0"}}};
+
+constexpr std::array<CommandWindow, 8> kWindows = {CommandWindow::Browser,     CommandWindow::Sandhi,
+                                                   CommandWindow::Shabdarupa,  CommandWindow::Dhaturupa,
+                                                   CommandWindow::Pratyaharas, CommandWindow::Ganapatha,
+                                                   CommandWindow::RootMeanings, CommandWindow::AmaraIndex};
 
 constexpr std::array<MenuInfo, 3> kSandhiMenus = {{{"mSandhiMenu", "Sa&ndhi"}, {"mExamples", "&Examples"}, {"mView", "&View"}}};
 constexpr std::array<MenuInfo, 1> kViewMenu = {{{"mView", "&View"}}};
@@ -129,6 +175,14 @@ std::span<const CommandInfo> windowCommands(CommandWindow window)
         return kShabdaCommands;
     case CommandWindow::Dhaturupa:
         return kDhatuCommands;
+    case CommandWindow::Pratyaharas:
+        return kPratyaCommands;
+    case CommandWindow::Ganapatha:
+        return kGanaCommands;
+    case CommandWindow::RootMeanings:
+        return kRootsCommands;
+    case CommandWindow::AmaraIndex:
+        return kAmaraCommands;
     case CommandWindow::Browser:
         break;
     }
@@ -143,6 +197,14 @@ std::span<const MenuInfo> windowMenus(CommandWindow window)
     case CommandWindow::Shabdarupa:
     case CommandWindow::Dhaturupa:
         return kViewMenu;
+    case CommandWindow::Pratyaharas:
+        return kPratyaMenus;
+    case CommandWindow::Ganapatha:
+        return kGanaMenus;
+    case CommandWindow::RootMeanings:
+        return kRootsMenus;
+    case CommandWindow::AmaraIndex:
+        return kAmaraMenus;
     case CommandWindow::Browser:
         break;
     }
@@ -158,6 +220,14 @@ std::span<const MenuSeparator> windowMenuSeparators(CommandWindow window)
         return kShabdaSeparators;
     case CommandWindow::Dhaturupa:
         return kDhatuSeparators;
+    case CommandWindow::Pratyaharas:
+        return kPratyaSeparators;
+    case CommandWindow::RootMeanings:
+        return kRootsSeparators;
+    case CommandWindow::AmaraIndex:
+        return kAmaraSeparators;
+    case CommandWindow::Ganapatha:
+        return {};
     case CommandWindow::Browser:
         break;
     }
@@ -166,8 +236,7 @@ std::span<const MenuSeparator> windowMenuSeparators(CommandWindow window)
 
 const CommandInfo& commandInfo(Command command)
 {
-    for (CommandWindow window :
-         {CommandWindow::Browser, CommandWindow::Sandhi, CommandWindow::Shabdarupa, CommandWindow::Dhaturupa})
+    for (CommandWindow window : kWindows)
         for (const CommandInfo& c : windowCommands(window))
             if (c.command == command)
                 return c;

@@ -84,6 +84,29 @@ enum class Command {
     DhatuDetail,
     DhatuDevanagari,
     DhatuDhatupatha,
+    // The Pratyaharas window's two pop-up menus
+    PratyaRurire,
+    PratyaAll,
+    PratyaDevanagari,
+    PratyaClear,
+    PratyaRoman,
+    PratyaLettersDevanagari,
+    // The Ganapatha window's script menu
+    GanaDevanagari,
+    GanaEnglish,
+    // The roots window's language and roots menus
+    RootsEnglish,
+    RootsHindi,
+    RootsKannada,
+    RootsFrench,
+    RootsGerman,
+    RootsWithIt,
+    RootsWithoutIt,
+    RootsDevanagari,
+    RootsRoman,
+    // The Amarakosha index's pop-up menu
+    AmaraDevanagari,
+    AmaraSynonyms,
 };
 
 // The windows whose menus the command table describes.
@@ -92,6 +115,10 @@ enum class CommandWindow {
     Sandhi,
     Shabdarupa,
     Dhaturupa,
+    Pratyaharas,
+    Ganapatha,
+    RootMeanings,
+    AmaraIndex,
 };
 
 // How a command shows on the toolbar.
@@ -150,8 +177,8 @@ struct MenuSeparator {
 };
 std::span<const MenuSeparator> menuSeparators();
 
-// One window's commands in menu order, its menus in menu-bar order and the separator lines within
-// them (for the browser: commandTable(), menuTable() and menuSeparators()).
+// One window's commands in menu order, its menus in menu-bar order (or its pop-up menus) and the
+// separator lines within them (for the browser: commandTable(), menuTable() and menuSeparators()).
 std::span<const CommandInfo> windowCommands(CommandWindow window);
 std::span<const MenuInfo> windowMenus(CommandWindow window);
 std::span<const MenuSeparator> windowMenuSeparators(CommandWindow window);

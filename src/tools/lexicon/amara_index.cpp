@@ -7,6 +7,7 @@
 #include "platform/key_filter.h"
 #include "platform/twips.h"
 #include "script/display_codec.h"
+#include "shell/command_menus.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -99,10 +100,9 @@ AmaraIndexPopups::AmaraIndexPopups(QComboBox* wordBox, AmaraIndexSetup setup, QO
     pbLAIdx->hide();
 
     mPop = new QMenu(host);
-    mPop->setObjectName(QStringLiteral("mPop"));
-    mPopDev = mPop->addAction(QStringLiteral("Devanagari"));
-    mPop->addSeparator();
-    mPopSynony = mPop->addAction(QStringLiteral("Synonyms"));
+    const std::map<Command, QAction*> items = buildPopupMenu(mPop, CommandWindow::AmaraIndex, "mPop", mPop);
+    mPopDev = items.at(Command::AmaraDevanagari);
+    mPopSynony = items.at(Command::AmaraSynonyms);
     connect(mPopDev, &QAction::triggered, this, [this] { mPopDev_Click(); });
     connect(mPopSynony, &QAction::triggered, this, [this] { mPopSynony_Click(); });
 

@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "script/display_codec.h"
 #include "script/shaper.h"
+#include "shell/command_menus.h"
 #include "shell/jump_protocol.h"
 
 #include <QAction>
@@ -122,11 +123,10 @@ frmGana::frmGana(GanaWindowSetup setup, QWidget* parent) : QWidget(parent), setu
     mPopColView = new QMenu(this);
     mPopColView->setObjectName(QStringLiteral("mPopColView"));
     mPopLang = new QMenu(this);
-    mPopLang->setObjectName(QStringLiteral("mPopLang"));
-    const char* langs[2] = {"Devanagari", "English"};
+    const std::map<Command, QAction*> langItems = buildPopupMenu(mPopLang, CommandWindow::Ganapatha, "mPopLang", mPopLang);
+    const Command langs[2] = {Command::GanaDevanagari, Command::GanaEnglish};
     for (int i = 0; i < 2; ++i) {
-        mLang[i] = mPopLang->addAction(QString::fromLatin1(langs[i]));
-        mLang[i]->setCheckable(true);
+        mLang[i] = langItems.at(langs[i]);
         connect(mLang[i], &QAction::triggered, this, [this, i] { chooseScript(i); });
     }
     mLang[1]->setChecked(true);

@@ -8,6 +8,7 @@
 #include "platform/twips.h"
 #include "script/display_codec.h"
 #include "script/shaper.h"
+#include "shell/command_menus.h"
 #include "tools/lexicon/dhatu_tools.h"
 
 #include <QAction>
@@ -174,21 +175,22 @@ frmUSarga::frmUSarga(DhatuToolContext& ctx, QWidget* parent)
     connect(tmrTick_, &QTimer::timeout, this, &frmUSarga::tmrTick_Timer);
 
     mpopLang_ = new QMenu("popLang", this);
-    static const char* langs[] = {"English", "Hindi", "Kannada", "French", "German"};
+    const std::map<Command, QAction*> langItems =
+        buildPopupMenu(mpopLang_, CommandWindow::RootMeanings, "mpopLang", mpopLang_);
+    const Command langs[] = {Command::RootsEnglish, Command::RootsHindi, Command::RootsKannada, Command::RootsFrench,
+                             Command::RootsGerman};
     for (int i = 0; i < 5; ++i) {
-        mLang_[i] = mpopLang_->addAction(langs[i]);
-        mLang_[i]->setCheckable(true);
+        mLang_[i] = langItems.at(langs[i]);
         mLang_[i]->setChecked(i < 2);
         connect(mLang_[i], &QAction::triggered, this, [this, i] { mLang_Click(i); });
     }
     mpopLangA_ = new QMenu("popLangA", this);
-    mRootsIT_ = mpopLangA_->addAction("Roots with IT Sign");
-    mRoots_ = mpopLangA_->addAction("Roots without IT Sign");
-    mpopLangA_->addSeparator();
-    mDev_ = mpopLangA_->addAction("Devanagari");
-    mEng_ = mpopLangA_->addAction("Roman");
-    for (QAction* a : {mRootsIT_, mRoots_, mDev_, mEng_})
-        a->setCheckable(true);
+    const std::map<Command, QAction*> rootItems =
+        buildPopupMenu(mpopLangA_, CommandWindow::RootMeanings, "mpopLangA", mpopLangA_);
+    mRootsIT_ = rootItems.at(Command::RootsWithIt);
+    mRoots_ = rootItems.at(Command::RootsWithoutIt);
+    mDev_ = rootItems.at(Command::RootsDevanagari);
+    mEng_ = rootItems.at(Command::RootsRoman);
     mRoots_->setChecked(true);
     mEng_->setChecked(true);
     connect(mRootsIT_, &QAction::triggered, this, [this] { mRoots_Click(true); });

@@ -11,6 +11,7 @@
 #include "platform/win_keys.h"
 #include "script/display_codec.h"
 #include "script/shaper.h"
+#include "shell/command_menus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -286,17 +287,24 @@ void frmMSutra::buildControls()
     pbPre->hide();
 
     mpopPratya = new QMenu(this);
-    mpPratya = mpopPratya->addAction(QStringLiteral("Rurire Pratyaharas"), this, [this] { mpPratya_Click(); });
-    mAllPratya = mpopPratya->addAction(QStringLiteral("All Pratyaharas"), this, [this] { mAllPratya_Click(); });
-    mpopPratya->addSeparator();
-    mDevPratya = mpopPratya->addAction(QStringLiteral("Devanagari"), this, [this] { mDevPratya_Click(); });
-    mDevPratya->setCheckable(true);
+    const std::map<Command, QAction*> listItems =
+        buildPopupMenu(mpopPratya, CommandWindow::Pratyaharas, "mpopPratya", mpopPratya);
+    mpPratya = listItems.at(Command::PratyaRurire);
+    mAllPratya = listItems.at(Command::PratyaAll);
+    mDevPratya = listItems.at(Command::PratyaDevanagari);
+    connect(mpPratya, &QAction::triggered, this, [this] { mpPratya_Click(); });
+    connect(mAllPratya, &QAction::triggered, this, [this] { mAllPratya_Click(); });
+    connect(mDevPratya, &QAction::triggered, this, [this] { mDevPratya_Click(); });
 
     mpopPratya1 = new QMenu(this);
-    mClear = mpopPratya1->addAction(QStringLiteral("Clear"), this, [this] { mClear_Click(); });
-    mpopPratya1->addSeparator();
-    mEng = mpopPratya1->addAction(QStringLiteral("Roman Script"), this, [this] { mEng_Click(); });
-    mDev0 = mpopPratya1->addAction(QStringLiteral("Devanagari"), this, [this] { mDev_Click(); });
+    const std::map<Command, QAction*> letterItems =
+        buildPopupMenu(mpopPratya1, CommandWindow::Pratyaharas, "mpopPratya1", mpopPratya1);
+    mClear = letterItems.at(Command::PratyaClear);
+    mEng = letterItems.at(Command::PratyaRoman);
+    mDev0 = letterItems.at(Command::PratyaLettersDevanagari);
+    connect(mClear, &QAction::triggered, this, [this] { mClear_Click(); });
+    connect(mEng, &QAction::triggered, this, [this] { mEng_Click(); });
+    connect(mDev0, &QAction::triggered, this, [this] { mDev_Click(); });
 
     // The strip lies in front of the title picture, the popups in front of the lists.
     Scroller1->raise();
