@@ -103,16 +103,6 @@ std::string fileErrorMessage(int err)
 }
 
 // What the loader keeps of one sūtra while it builds the lists.
-struct ListedSutra {
-    bool roman = false;
-    bool dvn = false;
-    std::string reference;
-    std::string captionE;
-    std::string captionD;
-    std::string sortKey;
-    KaumudiNumbers numbers;
-};
-
 } // namespace
 
 std::string cutAtWord(std::string_view text)
@@ -170,6 +160,8 @@ void SutraCorpus::close()
         s = SutraSlot{};
     for (auto& l : lists_)
         l.clear();
+    listed_.clear();
+    otherListsBuilt_ = true;
 }
 
 LoadOutcome SutraCorpus::fail(LoadStatus status, std::string title, std::string message)
@@ -397,8 +389,41 @@ bool SutraCorpus::readDirectory(std::string& why)
 void SutraCorpus::buildLists()
 {
     const std::string_view file(*bytes_);
-    std::vector<ListedSutra> listed(static_cast<std::size_t>(sutraCount_) + 1);
+    listed_.assign(static_cast<std::size_t>(sutraCount_) + 1, Listed{});
     auto& E0 = lists_[static_cast<int>(IndexListId::E0)];
+    auto& D0 = lists_[static_cast<int>(IndexListId::D0)];
+    E0.reserve(sutraCount_);
+    D0.reserve(sutraCount_);
+
+    for (int n = 1; n <= sutraCount_; ++n) {
+        const SutraSlot& s = sutras_[n];
+        Listed& l = listed_[n];
+        if (s.offsetE != 0) {
+            const std::string_view rec = file.substr(s.offsetE - 1, s.lenE);
+            l.roman = true;
+            l.reference = std::string(romanRecordField(rec, 0));
+            l.numbers = decodeKaumudiNumbers(std::string_view(s.refNumbers).substr(0, kKaumudiBlockSize));
+            l.captionE = makeIndexCaption(romanRecordField(rec, slots_.idxSutra), false);
+            E0.push_back({join({" ", l.reference, separatorFor(l.reference), l.captionE}), n});
+        }
+        // A Devanagari record is listed with its own sūtra's reference and numbers; a sūtra that has
+        // no Roman record has no reference to show and is not listed.
+        if (s.offsetD != 0 && l.roman) {
+            l.dvn = true;
+            l.captionD = makeIndexCaption(dvnRecordField(file.substr(s.offsetD - 1, s.lenD), slots_.idxSutra), true);
+            D0.push_back({join({" ", l.reference, separatorFor(l.reference), l.captionD}), n});
+        }
+    }
+    otherListsBuilt_ = false;
+}
+
+void SutraCorpus::buildOtherLists() const
+{
+    otherListsBuilt_ = true;
+    const int count = static_cast<int>(listed_.size()) - 1;
+    if (count <= 0)
+        return;
+    std::vector<std::string> sortKeys(listed_.size());
     auto& E3 = lists_[static_cast<int>(IndexListId::E3)];
     auto& Ey0 = lists_[static_cast<int>(IndexListId::Ey0)];
     auto& Ey1 = lists_[static_cast<int>(IndexListId::Ey1)];
@@ -408,45 +433,30 @@ void SutraCorpus::buildLists()
     auto& D3 = lists_[static_cast<int>(IndexListId::D3)];
     auto& Dy1 = lists_[static_cast<int>(IndexListId::Dy1)];
     auto& Dy2 = lists_[static_cast<int>(IndexListId::Dy2)];
-    E0.reserve(sutraCount_);
-    Ey0.reserve(sutraCount_);
-    D0.reserve(sutraCount_);
+    Ey0.reserve(count);
 
     const std::string nb(1, kNoBreakSpace);
-    for (int n = 1; n <= sutraCount_; ++n) {
-        const SutraSlot& s = sutras_[n];
-        ListedSutra& l = listed[n];
-        if (s.offsetE != 0) {
-            const std::string_view rec = file.substr(s.offsetE - 1, s.lenE);
-            l.roman = true;
-            l.reference = std::string(romanRecordField(rec, 0));
-            l.numbers = decodeKaumudiNumbers(std::string_view(s.refNumbers).substr(0, kKaumudiBlockSize));
-            l.captionE = makeIndexCaption(romanRecordField(rec, slots_.idxSutra), false);
+    for (int n = 1; n <= count; ++n) {
+        const Listed& l = listed_[n];
+        if (l.roman) {
             std::string keyText = l.captionE;
-            l.sortKey = makeSortKey(keyText, false);
-            const std::string numbered = join({" ", l.reference, separatorFor(l.reference), l.captionE});
-            E0.push_back({numbered, n});
-            Ey0.push_back({join({l.sortKey, "  ", l.captionE, nb, l.reference}), n});
+            sortKeys[n] = makeSortKey(keyText, false);
+            const std::string& sortKey = sortKeys[n];
+            Ey0.push_back({join({sortKey, "  ", l.captionE, nb, l.reference}), n});
             if (l.numbers.siddhanta > 0)
                 Ey1.push_back({join({right5(l.numbers.siddhanta), " - ", l.captionE, nb, l.reference}), n});
             if (l.numbers.laghu > 0) {
                 Ey2.push_back({join({right5(l.numbers.laghu), " - ", l.captionE, nb, l.reference}), n});
-                E3.push_back({numbered, n});
-                Ey3.push_back({join({l.sortKey, "  ", l.captionE, nb, l.reference}), n});
+                E3.push_back({join({" ", l.reference, separatorFor(l.reference), l.captionE}), n});
+                Ey3.push_back({join({sortKey, "  ", l.captionE, nb, l.reference}), n});
             }
         }
-        // A Devanagari record is listed with its own sūtra's reference and numbers; a sūtra that has
-        // no Roman record has no reference to show and is not listed.
-        if (s.offsetD != 0 && l.roman) {
-            l.dvn = true;
-            l.captionD = makeIndexCaption(dvnRecordField(file.substr(s.offsetD - 1, s.lenD), slots_.idxSutra), true);
-            const std::string numbered = join({" ", l.reference, separatorFor(l.reference), l.captionD});
-            D0.push_back({numbered, n});
+        if (l.dvn) {
             if (l.numbers.siddhanta > 0)
                 Dy1.push_back({join({right5(l.numbers.siddhanta), " - ", l.captionD, nb, l.reference}), n});
             if (l.numbers.laghu > 0) {
                 Dy2.push_back({join({right5(l.numbers.laghu), " - ", l.captionD, nb, l.reference}), n});
-                D3.push_back({numbered, n});
+                D3.push_back({join({" ", l.reference, separatorFor(l.reference), l.captionD}), n});
             }
         }
     }
@@ -457,7 +467,7 @@ void SutraCorpus::buildLists()
         auto& dst = lists_[static_cast<int>(to)];
         dst.reserve(src.size());
         for (const IndexEntry& e : src) {
-            const ListedSutra& l = listed[e.sutra];
+            const Listed& l = listed_[e.sutra];
             dst.push_back({join({" ", l.reference, " - ", dvn ? l.captionD : l.captionE}), e.sutra});
         }
     };
@@ -474,9 +484,9 @@ void SutraCorpus::buildLists()
         auto& dst = lists_[static_cast<int>(to)];
         dst.reserve(src.size());
         for (const IndexEntry& e : src) {
-            const ListedSutra& l = listed[e.sutra];
+            const Listed& l = listed_[e.sutra];
             if (l.dvn)
-                dst.push_back({join({l.sortKey, " ", l.captionD, nb, l.reference}), e.sutra});
+                dst.push_back({join({sortKeys[e.sutra], " ", l.captionD, nb, l.reference}), e.sutra});
         }
         sortList(dst);
     };
@@ -499,6 +509,8 @@ void SutraCorpus::buildLists()
         pairDvn(IndexListId::Ey3, IndexListId::Dy3);
         alphabetical(IndexListId::Dy3, IndexListId::Dx3, true);
     }
+    // Every list is made: what they were made from is no longer needed.
+    listed_ = {};
 }
 
 const SutraCorpus::SutraSlot* SutraCorpus::slot(int n) const
@@ -648,7 +660,11 @@ const std::vector<IndexEntry>& SutraCorpus::indexList(IndexListId id) const
 {
     static const std::vector<IndexEntry> none;
     const int i = static_cast<int>(id);
-    return i >= 0 && i < kIndexListCount ? lists_[i] : none;
+    if (i < 0 || i >= kIndexListCount)
+        return none;
+    if (!otherListsBuilt_ && id != IndexListId::E0 && id != IndexListId::D0)
+        buildOtherLists();
+    return lists_[i];
 }
 
 LoadOutcome loadSutraFile(SutraCorpus& corpus, const std::filesystem::path& sutraFilePath, const LoadOptions& options)

@@ -142,6 +142,7 @@ private:
     LoadOutcome fail(LoadStatus status, std::string title, std::string message);
     bool readDirectory(std::string& error);
     void buildLists();
+    void buildOtherLists() const;
 
     bool isOpen_ = false;
     std::filesystem::path path_;
@@ -152,7 +153,20 @@ private:
     DvnViewCaptions captions_;
     int sutraCount_ = 0;
     std::vector<SutraSlot> sutras_; // index 0 unused
-    std::vector<std::vector<IndexEntry>> lists_;
+    // What every list says of a sūtra: its reference, numbers and captions.
+    struct Listed {
+        bool roman = false;
+        bool dvn = false;
+        std::string reference;
+        std::string captionE;
+        std::string captionD;
+        KaumudiNumbers numbers;
+    };
+    // The lists the browser shows first (E0 and D0) are made when the file is read; the others,
+    // which need sorting, when one of them is first asked for, from `listed_`.
+    mutable std::vector<std::vector<IndexEntry>> lists_;
+    mutable std::vector<Listed> listed_;
+    mutable bool otherListsBuilt_ = true;
     WordIndex wordIndex_;
 };
 

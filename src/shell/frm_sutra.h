@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -48,14 +49,25 @@ public:
     // Replaces every row (the list is emptied first). The entries stay the corpus's: a row's caption
     // is made from its bytes the first time the row is shown, until the next call.
     void setEntries(const std::vector<IndexEntry>& entries);
+    // As setEntries, with the entries asked of `source` when the list is first read (a list that
+    // is never shown never asks).
+    void setSource(std::function<const std::vector<IndexEntry>&()> source);
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
+    void takeEntries(const std::vector<IndexEntry>& entries) const;
+    void readSource() const
+    {
+        if (source_)
+            takeEntries(std::exchange(source_, nullptr)());
+    }
+
     bool devanagari_;
-    const std::vector<IndexEntry>* entries_ = nullptr;
+    mutable std::function<const std::vector<IndexEntry>&()> source_;
+    mutable const std::vector<IndexEntry>* entries_ = nullptr;
     mutable std::vector<QString> shown_; // a null string: not made yet
-    std::vector<int> sutras_;
+    mutable std::vector<int> sutras_;
 };
 
 // The title strip of a book for the side panel (the anthology shows the Aṣṭādhyāyī's): the

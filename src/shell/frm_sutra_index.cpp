@@ -43,22 +43,42 @@ IndexListModel::IndexListModel(bool devanagari, QObject* parent) : QAbstractList
 void IndexListModel::setEntries(const std::vector<IndexEntry>& entries)
 {
     beginResetModel();
+    source_ = nullptr;
+    takeEntries(entries);
+    endResetModel();
+}
+
+void IndexListModel::setSource(std::function<const std::vector<IndexEntry>&()> source)
+{
+    beginResetModel();
+    entries_ = nullptr;
+    shown_.clear();
+    sutras_.clear();
+    source_ = std::move(source);
+    endResetModel();
+}
+
+void IndexListModel::takeEntries(const std::vector<IndexEntry>& entries) const
+{
     entries_ = &entries;
     shown_.assign(entries.size(), QString());
     sutras_.clear();
     sutras_.reserve(entries.size());
     for (const IndexEntry& e : entries)
         sutras_.push_back(e.sutra);
-    endResetModel();
 }
 
 int IndexListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+    if (parent.isValid())
+        return 0;
+    readSource();
+    return static_cast<int>(shown_.size());
 }
 
 QVariant IndexListModel::data(const QModelIndex& index, int role) const
 {
+    readSource();
     if (!index.isValid() || index.row() < 0 || index.row() >= static_cast<int>(shown_.size()))
         return {};
     if (role == Qt::DisplayRole) {
@@ -127,8 +147,10 @@ std::optional<IndexListId> frmSutra::listOf(const QObject* widget) const
 
 void frmSutra::fillIndexLists()
 {
+    // Each list is read from the corpus when it is first shown or searched: most never are in a
+    // session, and the corpus makes the sorted ones on first use.
     for (IndexListId id : kShownIndexLists)
-        models_[id]->setEntries(s_.corpus.indexList(id));
+        models_[id]->setSource([this, id]() -> const std::vector<IndexEntry>& { return s_.corpus.indexList(id); });
     applyListFonts();
 }
 
