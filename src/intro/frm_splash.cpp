@@ -54,14 +54,9 @@ frmSplash::frmSplash(const IntroSettings& settings, SoundPlayer* sound, DesktopC
     connect(timer_, &QTimer::timeout, this, [this] { pump(); });
 
     // The trident: a child cut to the shape of its picture (masks of top-level windows are not
-    // honoured everywhere).
-    const QImage picture = frmImages::instance().imgLSplash(1);
+    // honoured everywhere). Its picture is drawn while the desktop waits, before the show.
     trident_->setObjectName(QStringLiteral("pbTrisula"));
-    trident_->setPixmap(QPixmap::fromImage(picture));
-    trident_->resize(picture.size());
     trident_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    region_.RegionFromPicture(picture);
-    region_.Clone().Apply(trident_);
     trident_->hide();
 
     show_->onStageChanged = [this] { update(); };
@@ -120,8 +115,23 @@ void frmSplash::setAutoTick(bool on)
         schedule();
 }
 
+void frmSplash::prepareTrident()
+{
+    if (tridentReady_)
+        return;
+    tridentReady_ = true;
+    const QImage picture = frmImages::instance().imgLSplash(1);
+    trident_->setPixmap(QPixmap::fromImage(picture));
+    trident_->resize(picture.size());
+    region_.RegionFromPicture(picture);
+    region_.Clone().Apply(trident_);
+}
+
 void frmSplash::pump()
 {
+    // The first tick comes while the desktop still waits: the trident is made then, not while the
+    // program starts.
+    prepareTrident();
     show_->step(now());
     schedule();
 }
@@ -140,6 +150,7 @@ void frmSplash::schedule()
 
 void frmSplash::placeTrident()
 {
+    prepareTrident();
     const QPoint twips = show_->tridentPlaceTwips();
     trident_->move(static_cast<int>(std::lround(twips.x() / twipsPerPixel_)),
                    static_cast<int>(std::lround(twips.y() / twipsPerPixel_)));

@@ -53,6 +53,7 @@ protected:
 private:
     void schedule();
     void placeTrident();
+    void prepareTrident();
     // Raised over every window and given the keyboard.
     void comeToFront();
     std::int64_t now() const;
@@ -63,6 +64,7 @@ private:
     QTimer* timer_;
     QLabel* trident_;
     cRegion region_;
+    bool tridentReady_ = false;
     const ScrollClock* clock_ = nullptr;
     bool autoTick_ = true;
     double twipsPerPixel_ = 15;

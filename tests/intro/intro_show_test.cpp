@@ -402,13 +402,15 @@ TEST(IntroWindow, RunsOverTheScreenAndUncoversTheBrowser)
     splash->loadIntro();
     EXPECT_TRUE(splash->isVisible());
     EXPECT_EQ(splash->size(), QSize(320, 240));
-    EXPECT_FALSE(splash->tridentRegion().empty());
-    EXPECT_EQ(splash->trident()->mask(), splash->tridentRegion().region());
-    // Through the transition into the flight: the trident shows.
+    // Through the transition into the flight: the trident shows, cut to the shape of its picture.
     bool sawTrident = false;
     for (; clock.now < 200000 && splash->intro().phase() != IntroShow::Phase::Closed; ++clock.now) {
         splash->pump();
-        sawTrident = sawTrident || splash->trident()->isVisible();
+        if (!sawTrident && splash->trident()->isVisible()) {
+            sawTrident = true;
+            EXPECT_FALSE(splash->tridentRegion().empty());
+            EXPECT_EQ(splash->trident()->mask(), splash->tridentRegion().region());
+        }
     }
     EXPECT_TRUE(sawTrident);
     EXPECT_FALSE(splash->isVisible());
