@@ -38,7 +38,7 @@ wait "$pid_old" || { cat "$tmp/old.err" >&2; exit 1; }
 wait "$pid_new" || { cat "$tmp/new.err" >&2; exit 1; }
 
 # Instructions per form: callgrind counts what Engine::decline executes over one short run of the
-# first stem's declension; the calls of Engine::declineEnding give the number of forms.
+# first stem's declension; the calls of the engine's function for one ending give the number of forms.
 instr() {
   local bin=$1 out=$2
   valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='morvena::Engine::decline(*' \
@@ -72,7 +72,7 @@ def instructions(name):
     path = os.path.join(tmp, name + ".cg")
     if not os.path.exists(path):
         return None
-    # Summed cost of the collected stretch, and the calls of Engine::declineEnding in it.
+    # Summed cost of the collected stretch, and the calls of the function for one ending in it.
     total, calls, fn = 0, 0, ""
     names = {}
     for line in open(path, encoding="utf-8", errors="replace"):
@@ -84,7 +84,7 @@ def instructions(name):
                 fn = names.get(m.group(2), "")
             continue
         m = re.match(r"calls=(\d+)", line)
-        if m and fn.startswith("morvena::Engine::declineEnding("):
+        if m and fn.startswith(("morvena::Engine::declineEnding(", "morvena::Engine::deriveEnding(")):
             calls += int(m.group(1))
         m = re.match(r"summary: (\d+)", line) or re.match(r"totals: (\d+)", line)
         if m:

@@ -27,6 +27,7 @@
 #include "engine/rule_table.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,11 @@ public:
     void applySutra();
     void applySutraFull();
     void applySutraExit();
+    // The quick look at the rule, when it still fits the rule's patterns: true when the rule
+    // cannot apply to the pair (its records are left as the full search would leave them).
     bool quickReject(const SutraRule& rule);
+    // The quick look of a rule with these patterns (the table makes one per rule).
+    static std::shared_ptr<const RuleQuickLook> makeQuickLook(const std::string& left, const std::string& right);
     bool matchLeft(bool continueSearch);
     bool matchRight(bool continueSearch);
     bool evalLeftCond();
@@ -132,6 +137,12 @@ public:
 
 private:
     const RuleTable& rules_;
+    // The rule's quick look if it was made from the patterns the rule has now, else null.
+    static const RuleQuickLook* fittingQuickLook(const SutraRule& rule);
+    bool quickReject(const SutraRule& rule, const RuleQuickLook& look);
+    // The fitting quick look of each rule of the table (null: search it in full), found on the
+    // first pass.
+    std::vector<const RuleQuickLook*> quickLooks_;
     PadaAsker* asker_ = nullptr;
     std::map<std::string, bool> padaAnswers_;
     bool askIsPada(const std::string& word);

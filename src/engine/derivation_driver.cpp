@@ -15,11 +15,19 @@ using namespace derivation_detail;
 // The derivation driver.
 
 void Derivation::applySutraTable() {
-    for (const SutraRule& rule : rules_.rules) {
+    const std::vector<SutraRule>& rules = rules_.rules;
+    if (quickLooks_.size() != rules.size()) {
+        quickLooks_.clear();
+        quickLooks_.reserve(rules.size());
+        for (const SutraRule& rule : rules)
+            quickLooks_.push_back(fittingQuickLook(rule));
+    }
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const SutraRule& rule = rules[i];
         if (asNoun && rule.left.find("@sarvanama") != std::string::npos)
             continue;
         // A rule whose patterns cannot fit the pair is not loaded at all.
-        if (!fullSearch && quickReject(rule))
+        if (!fullSearch && quickLooks_[i] && quickReject(rule, *quickLooks_[i]))
             continue;
         loadRule(rule);
         applySutraFull();

@@ -1,26 +1,23 @@
 // The quick look at a rule before its patterns are searched: the bytes a first word may end
 // in and a second word may begin with, and the case endings a right pattern of ending
-// selectors counts for, worked out once per rule. A rule the look rules out leaves the same
-// records behind as the full search would have on its way to failing.
+// selectors counts for, worked out once per rule when the table is built. A rule the look rules
+// out leaves the same records behind as the full search would have on its way to failing.
 
 #include "engine/derivation.h"
 #include "engine/derivation_internal.h"
 
 #include <array>
-#include <unordered_map>
+#include <memory>
 
 namespace morvena {
 
 using namespace derivation_detail;
 
-namespace {
-
 // What a quick look at the pair can tell about a rule before its patterns are searched: the
 // bytes a first word may end in (the last bytes of the left list's elements) and the bytes a
 // second word may begin with (every byte of the right list), and what expanding the two lists
-// does to the right context.
-struct RowFilter {
-    bool ready = false;
+// does to the right context. Made once per rule when the table is built.
+struct RuleQuickLook {
     std::string left, right; // the patterns it was worked out from
     bool leftAny = false, rightAny = false;
     std::array<bool, 256> leftLast{}, rightBytes{};
@@ -29,7 +26,11 @@ struct RowFilter {
     // Right patterns made of ending selectors only: the endings they can count for.
     bool selectorsOnly = false;
     std::array<bool, 25> endings{};
+    // The right pattern is the it-marker deletion's "#it"; it names "null" (in any case).
+    bool rightIsIt = false, rightNamesNull = false;
 };
+
+namespace {
 
 // Reads the endings named by the selector items of a right pattern ("#sup13(ṅe)", "#sup1-9()",
 // "#sup3,6(jas)", "#sup(os)"); false when an item is no selector.
@@ -66,113 +67,132 @@ bool selectorEndings(const std::string& pattern, std::array<bool, 25>& endings) 
 
 } // namespace
 
-bool Derivation::quickReject(const SutraRule& rule) {
-    // Each rule's quick look is worked out once per thread and kept under the rule it was worked
-    // out from, with the patterns it was made of: a rule of another table, or a rule changed since,
-    // never finds another rule's look.
-    thread_local std::unordered_map<const SutraRule*, RowFilter> filters;
-    const std::string& ruleLeft = rule.left;
-    const std::string& ruleRight = rule.right;
-    RowFilter* filter = nullptr;
-    {
-        auto it = filters.find(&rule);
-        if (it == filters.end() || it->second.left != ruleLeft || it->second.right != ruleRight) {
-            if (it == filters.end() && filters.size() >= 4096)
-                filters.clear();
-            RowFilter& fresh = filters[&rule];
-            fresh = RowFilter{};
-            fresh.left = ruleLeft;
-            fresh.right = ruleRight;
-            it = filters.find(&rule);
-        }
-        filter = &it->second;
-        if (!filter->ready) {
-            Derivation scratch(rules_);
-            const std::string unset = "\x01";
-            auto listOf = [&](const std::string& pattern, bool& any, bool& setsContext, std::string& context) {
-                scratch.rightContext = unset;
-                const bool expand = has(pattern, '*') || has(pattern, '(') || has(pattern, '#') || has(pattern, '@');
-                std::string list = expand ? scratch.expandPratyahara(pattern) : pattern;
-                setsContext = scratch.rightContext != unset;
-                context = setsContext ? scratch.rightContext : std::string();
-                any = pattern == "?" || pattern == "#it" || lowerAscii(pattern) == "null" || scratch.readSecondWord_;
-                return list;
-            };
-            const std::string leftList = listOf(ruleLeft, filter->leftAny, filter->leftSetsContext, filter->leftContext);
-            for (const std::string& e : splitAt(leftList, ','))
-                if (!e.empty())
-                    filter->leftLast[static_cast<unsigned char>(e.back())] = true;
-            scratch.secondWord = "\x02"; // an argument standing for the whole word
-            const std::string rightList =
-                listOf(ruleRight, filter->rightAny, filter->rightSetsContext, filter->rightContextValue);
-            for (char c : rightList)
-                filter->rightBytes[static_cast<unsigned char>(c)] = true;
-            if (rightList.empty() || has(rightList, '\x02'))
-                filter->rightAny = true;
-            filter->selectorsOnly = selectorEndings(ruleRight, filter->endings);
-            filter->ready = true;
-        }
+namespace {
+
+// "null" in any case: the notation's word for nothing.
+bool isNullWord(const std::string& s) {
+    return s.size() == 4 && lowerAscii(s[0]) == 'n' && lowerAscii(s[1]) == 'u' && lowerAscii(s[2]) == 'l' &&
+           lowerAscii(s[3]) == 'l';
+}
+
+// needle occurs in text, small and capital letters counted alike.
+bool containsIgnoringCase(std::string_view text, std::string_view needle) {
+    if (needle.size() > text.size())
+        return false;
+    for (std::size_t at = 0; at + needle.size() <= text.size(); ++at) {
+        std::size_t i = 0;
+        while (i < needle.size() && lowerAscii(text[at + i]) == lowerAscii(needle[i]))
+            ++i;
+        if (i == needle.size())
+            return true;
     }
-    if (filter) {
-        const bool leftFails = !filter->leftAny && !firstWord.empty() &&
-                               !filter->leftLast[static_cast<unsigned char>(firstWord.back())];
-        const bool rightFails = !leftFails && !filter->rightAny && !secondWord.empty() && lowerAscii(secondWord) != "null" &&
-                                !filter->rightBytes[static_cast<unsigned char>(secondWord.front())];
-        const bool endingFails = !leftFails && !rightFails && filter->selectorsOnly && !secondWord.empty() &&
-                                 (endingNum < 1 || endingNum > 24 || !filter->endings[static_cast<std::size_t>(endingNum)]);
-        // The it-marker rule without braces in either word fails in its right evaluation.
-        if (!leftFails && !rightFails && rule.right == "#it" && !has(firstWord, '{') && !has(secondWord, '{')) {
-            rightContext.clear();
-            leftItemIndex = 0;
-            rightElementNum = 0;
-            savarnaFlag = false;
-            rutvaFlag = false;
-            applySutraExit();
-            return true;
-        }
-        // Without a second word only "null", "?" and "#it" rules can apply; a gender restriction
-        // the word does not satisfy stops the rule before its contexts are evaluated.
-        const bool noSecondFails = !leftFails && !rightFails && secondWord.empty() && !filter->rightAny &&
-                                   !has(lowerAscii(rule.right), "null");
-        const bool genderFails = !leftFails && !rightFails && !rule.gender.empty() &&
-                                 !has(lowerAscii(rule.gender), lowerAscii(curGender));
-        if (noSecondFails || genderFails) {
-            if (!firstWord.empty() && filter->leftSetsContext)
-                rightContext = filter->leftContext;
-            if (genderFails && !secondWord.empty() && filter->rightSetsContext)
-                rightContext = filter->rightContextValue;
-            leftItemIndex = 0;
-            rightElementNum = 0;
-            savarnaFlag = false;
-            rutvaFlag = false;
-            applySutraExit();
-            return true;
-        }
-        if (endingFails) {
-            // The searches would have expanded both lists and the right evaluation failed.
-            if (!firstWord.empty() && filter->leftSetsContext)
-                rightContext = filter->leftContext;
-            rightContext.clear();
-            leftItemIndex = 0;
-            rightElementNum = 0;
-            savarnaFlag = false;
-            rutvaFlag = false;
-            applySutraExit();
-            return true;
-        }
-        if (leftFails || rightFails) {
-            // The searches would have expanded the lists on their way to failing.
-            if (!firstWord.empty() && filter->leftSetsContext)
-                rightContext = filter->leftContext;
-            if (rightFails && filter->rightSetsContext)
-                rightContext = filter->rightContextValue;
-            leftItemIndex = 0;
-            rightElementNum = 0;
-            savarnaFlag = false;
-            rutvaFlag = false;
-            applySutraExit();
-            return true;
-        }
+    return false;
+}
+
+} // namespace
+
+std::shared_ptr<const RuleQuickLook> Derivation::makeQuickLook(const std::string& ruleLeft, const std::string& ruleRight) {
+    static const RuleTable noRules;
+    auto look = std::make_shared<RuleQuickLook>();
+    look->left = ruleLeft;
+    look->right = ruleRight;
+    Derivation scratch(noRules);
+    const std::string unset = "\x01";
+    auto listOf = [&](const std::string& pattern, bool& any, bool& setsContext, std::string& context) {
+        scratch.rightContext = unset;
+        const bool expand = has(pattern, '*') || has(pattern, '(') || has(pattern, '#') || has(pattern, '@');
+        std::string list = expand ? scratch.expandPratyahara(pattern) : pattern;
+        setsContext = scratch.rightContext != unset;
+        context = setsContext ? scratch.rightContext : std::string();
+        any = pattern == "?" || pattern == "#it" || lowerAscii(pattern) == "null" || scratch.readSecondWord_;
+        return list;
+    };
+    const std::string leftList = listOf(ruleLeft, look->leftAny, look->leftSetsContext, look->leftContext);
+    for (const std::string& e : splitAt(leftList, ','))
+        if (!e.empty())
+            look->leftLast[static_cast<unsigned char>(e.back())] = true;
+    scratch.secondWord = "\x02"; // an argument standing for the whole word
+    const std::string rightList = listOf(ruleRight, look->rightAny, look->rightSetsContext, look->rightContextValue);
+    for (char c : rightList)
+        look->rightBytes[static_cast<unsigned char>(c)] = true;
+    if (rightList.empty() || has(rightList, '\x02'))
+        look->rightAny = true;
+    look->selectorsOnly = selectorEndings(ruleRight, look->endings);
+    look->rightIsIt = ruleRight == "#it";
+    look->rightNamesNull = has(lowerAscii(ruleRight), "null");
+    return look;
+}
+
+const RuleQuickLook* Derivation::fittingQuickLook(const SutraRule& rule) {
+    const RuleQuickLook* look = rule.quickLook.get();
+    return look && look->left == rule.left && look->right == rule.right ? look : nullptr;
+}
+
+bool Derivation::quickReject(const SutraRule& rule) {
+    const RuleQuickLook* look = fittingQuickLook(rule);
+    return look && quickReject(rule, *look);
+}
+
+bool Derivation::quickReject(const SutraRule& rule, const RuleQuickLook& look) {
+    const RuleQuickLook* filter = &look;
+    const bool leftFails = !filter->leftAny && !firstWord.empty() &&
+                           !filter->leftLast[static_cast<unsigned char>(firstWord.back())];
+    const bool rightFails = !leftFails && !filter->rightAny && !secondWord.empty() && !isNullWord(secondWord) &&
+                            !filter->rightBytes[static_cast<unsigned char>(secondWord.front())];
+    const bool endingFails = !leftFails && !rightFails && filter->selectorsOnly && !secondWord.empty() &&
+                             (endingNum < 1 || endingNum > 24 || !filter->endings[static_cast<std::size_t>(endingNum)]);
+    // The it-marker rule without braces in either word fails in its right evaluation.
+    if (!leftFails && !rightFails && filter->rightIsIt && !has(firstWord, '{') && !has(secondWord, '{')) {
+        rightContext.clear();
+        leftItemIndex = 0;
+        rightElementNum = 0;
+        savarnaFlag = false;
+        rutvaFlag = false;
+        applySutraExit();
+        return true;
+    }
+    // Without a second word only "null", "?" and "#it" rules can apply; a gender restriction
+    // the word does not satisfy stops the rule before its contexts are evaluated.
+    const bool noSecondFails = !leftFails && !rightFails && secondWord.empty() && !filter->rightAny &&
+                               !filter->rightNamesNull;
+    const bool genderFails = !leftFails && !rightFails && !rule.gender.empty() &&
+                             !containsIgnoringCase(rule.gender, curGender);
+    if (noSecondFails || genderFails) {
+        if (!firstWord.empty() && filter->leftSetsContext)
+            rightContext = filter->leftContext;
+        if (genderFails && !secondWord.empty() && filter->rightSetsContext)
+            rightContext = filter->rightContextValue;
+        leftItemIndex = 0;
+        rightElementNum = 0;
+        savarnaFlag = false;
+        rutvaFlag = false;
+        applySutraExit();
+        return true;
+    }
+    if (endingFails) {
+        // The searches would have expanded both lists and the right evaluation failed.
+        if (!firstWord.empty() && filter->leftSetsContext)
+            rightContext = filter->leftContext;
+        rightContext.clear();
+        leftItemIndex = 0;
+        rightElementNum = 0;
+        savarnaFlag = false;
+        rutvaFlag = false;
+        applySutraExit();
+        return true;
+    }
+    if (leftFails || rightFails) {
+        // The searches would have expanded the lists on their way to failing.
+        if (!firstWord.empty() && filter->leftSetsContext)
+            rightContext = filter->leftContext;
+        if (rightFails && filter->rightSetsContext)
+            rightContext = filter->rightContextValue;
+        leftItemIndex = 0;
+        rightElementNum = 0;
+        savarnaFlag = false;
+        rutvaFlag = false;
+        applySutraExit();
+        return true;
     }
     return false;
 }

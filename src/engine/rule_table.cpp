@@ -1,5 +1,6 @@
 #include "engine/rule_table.h"
 
+#include "engine/derivation.h"
 #include "engine/kaumudi_numbers.h"
 #include "engine/sutra_texts.h"
 
@@ -155,6 +156,7 @@ const RuleTable& ruleTable() {
             if (!r.preCond.empty())
                 r.preItems = splitPatternItems(r.preCond);
             r.resultItems = splitPatternItems(r.result);
+            r.quickLook = Derivation::makeQuickLook(r.left, r.right);
             t.rules.push_back(std::move(r));
         }
         return t;

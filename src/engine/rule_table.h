@@ -3,11 +3,16 @@
 
 #include "engine/sutra_number.h"
 
+#include <memory>
 #include <string_view>
 #include <string>
 #include <vector>
 
 namespace morvena {
+
+// What a quick look at a pair can tell about a rule before its patterns are searched (made from
+// the rule's left and right patterns, see derivation_prefilter.cpp).
+struct RuleQuickLook;
 
 // One rule of the table. The patterns are the notation as written (RomanEncoding bytes); the
 // sūtra's texts and Kaumudī numbers come from the shipped tables; the split lists below are made
@@ -33,6 +38,9 @@ struct SutraRule {
 
     // The pattern items as the matchers split them.
     std::vector<std::string> leftItems, rightItems, preItems, resultItems;
+    // The quick look, made once with the table from left and right. A derivation uses it only
+    // while the patterns are still those it was made from; a rule without one is searched in full.
+    std::shared_ptr<const RuleQuickLook> quickLook;
 };
 
 struct RuleTable {

@@ -1,5 +1,5 @@
 // The quick look that passes over rules whose patterns cannot fit the pair changes no result, and
-// what it keeps per thread belongs to the rule it was worked out from.
+// a look belongs to the patterns it was worked out from.
 #include "engine/derivation.h"
 #include "engine/engine.h"
 
@@ -94,4 +94,19 @@ TEST(QuickLook, WhatAThreadKeepsBelongsToItsTable) {
     changed.rules[0].right = "#sup12(bhyas)";
     const FormResult none = declined(changed, R("rāma"), 'm', 12, false);
     EXPECT_EQ(none.form.find(R("ais")), std::string::npos) << I(none.form);
+}
+
+// A rule whose right pattern is changed after the table was made is not judged by the look made
+// from its old pattern: that look counts the rule for the instrumental plural only and would pass
+// over it before the ending it names now.
+TEST(QuickLook, ARuleChangedAfterTheTableIsSearchedByItsNewPatterns) {
+    RuleTable changed;
+    changed.rules.push_back(*ruleTable().find("7.1.009")); // ato bhisa ais
+    changed.rules.back().row = 1;
+    changed.rules[0].right = "#sup11(bhy\xE1m)";
+    const FormResult quick = declined(changed, R("rāma"), 'm', 11, false);
+    const FormResult full = declined(changed, R("rāma"), 'm', 11, true);
+    EXPECT_NE(full.form.find(R("ais")), std::string::npos) << I(full.form);
+    EXPECT_EQ(quick.form, full.form);
+    EXPECT_EQ(quick.detailRows, full.detailRows);
 }
