@@ -208,7 +208,14 @@ private:
                           const std::string& sutraE, const std::string& sutraD);
     void dropLastStep();
     bool checkSutraFound() const { return !(!equation.empty() && !newForm.empty()); }
+    // Recording an applied rule (derivation_record.cpp).
     void recordStep();
+    bool stepCountsForForm();
+    void labelCountedStep();
+    void dropAllEndingsMark();
+    bool sameRuleJustRecorded() const;
+    void advanceStepLabel();
+    void writeStepRecord();
 
     // The driver (derivation_driver.cpp): its stages, each returning the next, and where it stands.
     enum class Stage;

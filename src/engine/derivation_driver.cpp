@@ -463,8 +463,7 @@ Derivation::Stage Derivation::closeOnRepeat() {
         equation = joined;
     }
     resultForm = joined.empty() ? equation : joined;
-    if (endingNum > 0 && (has(supClassList, "," + std::to_string(endingNum) + ",") || has(supClassList, ",00")))
-        supClassList = replaceAll(supClassList, ",00", "");
+    dropAllEndingsMark();
     repeatSeen = false;
     lastAppliedSutra.clear();
     return Stage::Ending;
@@ -624,8 +623,7 @@ Derivation::Stage Derivation::endWithoutProgress(DriverPosition& pos) {
         return Stage::Pass;
     }
     if (shabdaMode) {
-        if (endingNum > 0 && (has(supClassList, "," + std::to_string(endingNum) + ",") || has(supClassList, ",00")))
-            supClassList = replaceAll(supClassList, ",00", "");
+        dropAllEndingsMark();
         equation = firstWord;
         resultForm = firstWord;
     } else if (shownResult_.empty()) {

@@ -13,6 +13,19 @@ using namespace derivation_detail;
 // Recording an applied rule.
 
 void Derivation::recordStep() {
+    if (stepCountsForForm())
+        labelCountedStep();
+    resultForm = newForm;
+    dropAllEndingsMark();
+    if (sameRuleJustRecorded())
+        return;
+    advanceStepLabel();
+    writeStepRecord();
+}
+
+// Whether the step counts towards the final form. A rule of the tripādī counts only as the first
+// step of its group; the equation it made is held until the group is closed.
+bool Derivation::stepCountsForForm() {
     if (stepNum <= 1 && lastStepLetter != stepLetter) {
         savedItKey.clear();
         savedItForm.clear();
@@ -20,89 +33,104 @@ void Derivation::recordStep() {
     }
     if (shabdaMode && lastStepLetter > 64 && lastStepLetter + 1 < stepLetter)
         stepLetter = lastStepLetter + 1;
-    bool bestStep = true;
-    if (inTripadi(lastRuleNumber)) {
-        // In a sandhi 8.2.39 on a final stop is a step like any other of 8.2 (its change is shown and
-        // ticked); on a word in s, and in the declension, it keeps its hold.
-        if (lastRuleNumber == kSutra8_2_39 && (shabdaMode || endsWith(firstWord, "s"))) {
-            if (firstWord.empty()) {
-            } else if (endsWith(firstWord, "s")) {
-                holdAfterS = true;
-                bestStep = false;
-            } else if (lastStepLetter >= stepLetter || stepNum != 1) {
-                bestStep = false;
-            } else {
-                heldEquation = equation;
-            }
-        } else if (lastStepLetter < stepLetter) {
-            heldEquation = equation;
-        } else if (holdAfterS) {
-            heldEquation = equation;
-            holdAfterS = false;
+    if (!inTripadi(lastRuleNumber))
+        return true;
+    // In a sandhi 8.2.39 on a final stop is a step like any other of 8.2 (its change is shown and
+    // ticked); on a word in s, and in the declension, it keeps its hold.
+    if (lastRuleNumber == kSutra8_2_39 && (shabdaMode || endsWith(firstWord, "s"))) {
+        if (firstWord.empty())
+            return true;
+        if (endsWith(firstWord, "s")) {
+            holdAfterS = true;
+            return false;
+        }
+        if (lastStepLetter >= stepLetter || stepNum != 1)
+            return false;
+        heldEquation = equation;
+        return true;
+    }
+    if (lastStepLetter < stepLetter) {
+        heldEquation = equation;
+        return true;
+    }
+    if (holdAfterS) {
+        heldEquation = equation;
+        holdAfterS = false;
+        return true;
+    }
+    return false;
+}
+
+// Gives a counted step its label in the list of the final derivation's steps; of two steps on the
+// same sounds the one on the longer text is kept (the it-marker form of an ending).
+void Derivation::labelCountedStep() {
+    const bool itVariant = !keptItForm.empty() && endingHasItFlag;
+    if (itVariant) {
+        lastStepLetter = 0;
+        if (shownRight.empty())
+            shownRight = secondWord;
+    }
+    if (shownLeft.empty())
+        shownLeft = "*";
+    const std::string a = leftCondHit.empty() ? shownLeft : firstWord;
+    const std::string b = rightCondHit.empty() ? shownRight : secondWord;
+    const std::string stepKey = removeChars(a + b, "{}+() ");
+    if (savedItKey.size() > stepKey.size()) {
+        stepLabelList += "," + letter(stepLetter) + std::to_string(stepNum + 1);
+    } else {
+        savedItKey = stepKey;
+        savedItForm = itVariant ? keptItForm : secondWord;
+        savedItEquation = equation;
+        if (equation.empty()) {
+            savedItForm.clear();
+            secondWord.clear();
         } else {
-            bestStep = false;
+            if (!itVariant && lastStepLetter == stepLetter) {
+                stepLabelList = replaceAll(stepLabelList, "," + letter(stepLetter), ",");
+                if (!stepLabels.empty() && startsWith(stepLabels.back(), letter(stepLetter)))
+                    stepLabels.pop_back();
+            }
+            std::string label;
+            if (!itVariant && lowerAscii(ruleOperator) == "x" && stepNum > 1) {
+                if (detailCount() > 1) {
+                    const SiddhiStep& prev = detail[detail.size() - 2];
+                    savedItEquation = prev.rupaSiddhi;
+                    label = prev.sl;
+                }
+            } else {
+                label = letter(stepLetter) + std::to_string(lastStepLetter == stepLetter ? stepNum + 1 : 1);
+            }
+            if (!label.empty()) {
+                stepLabelList += "," + label;
+                stepLabels.push_back(label);
+            }
         }
     }
-    if (bestStep) {
-        const bool itVariant = !keptItForm.empty() && endingHasItFlag;
-        if (itVariant) {
-            lastStepLetter = 0;
-            if (shownRight.empty())
-                shownRight = secondWord;
-        }
-        if (shownLeft.empty())
-            shownLeft = "*";
-        const std::string a = leftCondHit.empty() ? shownLeft : firstWord;
-        const std::string b = rightCondHit.empty() ? shownRight : secondWord;
-        const std::string stepKey = removeChars(a + b, "{}+() ");
-        if (savedItKey.size() > stepKey.size()) {
-            stepLabelList += "," + letter(stepLetter) + std::to_string(stepNum + 1);
-        } else {
-            savedItKey = stepKey;
-            savedItForm = itVariant ? keptItForm : secondWord;
-            savedItEquation = equation;
-            if (equation.empty()) {
-                savedItForm.clear();
-                secondWord.clear();
-            } else {
-                if (!itVariant && lastStepLetter == stepLetter) {
-                    stepLabelList = replaceAll(stepLabelList, "," + letter(stepLetter), ",");
-                    if (!stepLabels.empty() && startsWith(stepLabels.back(), letter(stepLetter)))
-                        stepLabels.pop_back();
-                }
-                std::string label;
-                if (!itVariant && lowerAscii(ruleOperator) == "x" && stepNum > 1) {
-                    if (detailCount() > 1) {
-                        const SiddhiStep& prev = detail[detail.size() - 2];
-                        savedItEquation = prev.rupaSiddhi;
-                        label = prev.sl;
-                    }
-                } else {
-                    label = letter(stepLetter) + std::to_string(lastStepLetter == stepLetter ? stepNum + 1 : 1);
-                }
-                if (!label.empty()) {
-                    stepLabelList += "," + label;
-                    stepLabels.push_back(label);
-                }
-            }
-        }
-        if (itVariant)
-            keptItForm.clear();
-    }
-    resultForm = newForm;
+    if (itVariant)
+        keptItForm.clear();
+}
+
+// The mark of the class of every ending ("00") is dropped once the ending being derived has been
+// named by a class.
+void Derivation::dropAllEndingsMark() {
     if (endingNum > 0 && (has(supClassList, "," + std::to_string(endingNum) + ",") || has(supClassList, ",00")))
         supClassList = replaceAll(supClassList, ",00", "");
+}
 
-    // The detail record.
+// The same sūtra is the last step written in this group: it is not written again.
+bool Derivation::sameRuleJustRecorded() const {
     for (int i = detailCount(); i >= 1 && detailCount() > 1; --i) {
         const SiddhiStep& r = detail[static_cast<std::size_t>(i)];
         if (!r.ref.empty() || !r.rupaSiddhi.empty()) {
-            const std::string value = r.ref.empty() ? r.rupaSiddhi : r.ref;
-            if (value == stepSutraNum && stepNum > 1)
-                return;
-            break;
+            const std::string& value = r.ref.empty() ? r.rupaSiddhi : r.ref;
+            return value == stepSutraNum && stepNum > 1;
         }
     }
+    return false;
+}
+
+// The label of the step: the next number in the group of the current letter.
+void Derivation::advanceStepLabel() {
     if (lastStepLetter == stepLetter)
         ++stepNum;
     else
@@ -116,6 +144,11 @@ void Derivation::recordStep() {
             stepNum = 1;
     }
     curStepLabel = letter(stepLetter) + std::to_string(stepNum);
+}
+
+// Writes the detail row of the applied rule: the pair, the rule as written, the rule with the
+// sounds it matched, the form it made and the sūtra.
+void Derivation::writeStepRecord() {
     SiddhiStep rec;
     rec.sl = curStepLabel;
     if (!optionalForm.empty()) {
