@@ -183,8 +183,13 @@ private:
     void finishOperator();
     void noteTripadiChange();
 
-    // The right condition's stages (derivation_right_cond.cpp).
+    // The search over a pattern's items: an item fits, the search starts again from a shorter
+    // match, or it fails (derivation_match.cpp, derivation_right_cond.cpp).
     enum class ItemSearch { Found, Restart, Failed };
+    void clearRuleConditions();
+    ItemSearch searchLeftItems(std::string& collected);
+    ItemSearch matchLeftClassItem(const std::string& list, bool& found);
+    void noteLeftItemIndex(std::string collected);
     bool failRightCond();
     ItemSearch searchRightItems();
     bool selectEndingItem(std::string& item, const std::string& lowItem, int k, bool& found);

@@ -118,127 +118,136 @@ bool Derivation::evalLeftCond() {
     for (int restarts = 0; restarts <= kMaxRestarts; ++restarts) {
         classMembers.clear();
         leftCondHit.clear();
-        bool found = false;
-        bool restart = false;
-        bool failed = false;
         std::string collected;
-        if (ruleLeft.empty() || leftMatch.empty())
-            failed = true;
-        if (!failed) {
-            for (const std::string& item : patternItems(ruleLeft)) {
-                std::string list;
-                if (has(item, '#') || has(item, '@')) {
-                    list = expandClass(item);
-                    const bool wordClass = wordClassFlag;
-                    if (has(list, ',')) {
-                        for (std::string e : splitAt(list, ',')) {
-                            e = trim(e);
-                            if (firstWord.size() >= e.size()) {
-                                leftMatch = right(firstWord, static_cast<int>(e.size()));
-                                if (leftMatch == e) {
-                                    found = true;
-                                    break;
-                                }
-                            }
-                        }
-                        if (!found) {
-                            if (leftMatch.size() > 1 && matchLeft(true))
-                                restart = true;
-                            else
-                                failed = true;
-                            break;
-                        }
-                    } else {
-                        if (leftMatch == list)
-                            found = true;
-                        else {
-                            failed = true;
-                            break;
-                        }
-                    }
-                    if (rutvaFlag) {
-                        if (shabdaMode && secondWord.empty() && endingNum > 0)
-                            found = true;
-                        else if (!secondWord.empty() && endingNum < 1) {
-                            // 6.1.113 and 6.1.114 act on the r that 8.2.66 made of a final s, never
-                            // on a word's own r (punar, antar).
-                            if (rutvaMade_ && (pendingTails.empty() || trim(pendingTails.back()).empty()))
-                                found = true;
-                            else {
-                                failed = true;
-                                break;
-                            }
-                        } else {
-                            failed = true;
-                            break;
-                        }
-                    }
-                    leftCondHit = classMembers;
-                    if (classMembers == "padanta") {
-                        leftPadaCond = "padanta";
-                        padaCondWord = firstWord;
-                    } else if (!classMembers.empty()) {
-                        found = false;
-                        for (std::string m : splitAt(classMembers, ',')) {
-                            m = trim(m);
-                            if (leftMatch.size() <= m.size() && endsWith(m, leftMatch) && m.size() <= firstWord.size()) {
-                                found = wordClass ? firstWord == m : endsWith(firstWord, m);
-                                if (found)
-                                    break;
-                            }
-                        }
-                    }
-                } else if (has(item, '*')) {
-                    const int pos = soundPos(leftMatch);
-                    if (inPratyahara(item, pos)) {
-                        found = true;
-                        leftSoundPos = pos;
-                    }
-                    list = expandPratyahara(item);
-                } else {
-                    if (endsWith(firstWord, item) || item == "?") {
-                        leftMatch = item == "?" ? std::string() : right(firstWord, static_cast<int>(item.size()));
-                        found = true;
-                        leftSoundPos = soundPos(leftMatch);
-                    }
-                    list = item;
-                }
-                if (ruleNearest == "$" && found)
-                    break;
-                collected += "," + list;
-            }
-        }
-        if (restart)
+        const ItemSearch search =
+            ruleLeft.empty() || leftMatch.empty() ? ItemSearch::Failed : searchLeftItems(collected);
+        if (search == ItemSearch::Restart)
             continue;
-        if (failed || !found) {
+        if (search == ItemSearch::Failed) {
             leftCondHit.clear();
             leftPadaCond.clear();
-            ruleOperator.clear();
-            ruleNearest.clear();
-            rulePreCond.clear();
-            rulePostCond.clear();
+            clearRuleConditions();
             return false;
         }
-        if (ruleOperator == "<") {
-            if (!collected.empty() && collected.front() == ',')
-                collected.erase(0, 1);
-            if (ruleNearest != "$") {
-                const std::vector<std::string> elems = splitAt(collected, ',');
-                for (std::size_t i = 0; i < elems.size(); ++i)
-                    if (elems[i] == leftMatch) {
-                        leftItemIndex = static_cast<int>(i);
-                        break;
-                    }
-            }
-        }
+        if (ruleOperator == "<")
+            noteLeftItemIndex(collected);
         leftRest = left(firstWord, static_cast<int>(firstWord.size() - leftMatch.size()));
         return true;
     }
+    clearRuleConditions();
+    return false;
+}
+
+// The operator and the conditions of the rule are dropped when one of its conditions fails.
+void Derivation::clearRuleConditions() {
     ruleOperator.clear();
     ruleNearest.clear();
     rulePreCond.clear();
     rulePostCond.clear();
-    return false;
+}
+
+// Tries the items of the left pattern in turn on the end of the first word; collected gets the
+// lists of the items tried, for noteLeftItemIndex.
+Derivation::ItemSearch Derivation::searchLeftItems(std::string& collected) {
+    bool found = false;
+    for (const std::string& item : patternItems(ruleLeft)) {
+        std::string list;
+        if (has(item, '#') || has(item, '@')) {
+            list = expandClass(item);
+            const ItemSearch search = matchLeftClassItem(list, found);
+            if (search != ItemSearch::Found)
+                return search;
+        } else if (has(item, '*')) {
+            const int pos = soundPos(leftMatch);
+            if (inPratyahara(item, pos)) {
+                found = true;
+                leftSoundPos = pos;
+            }
+            list = expandPratyahara(item);
+        } else {
+            if (endsWith(firstWord, item) || item == "?") {
+                leftMatch = item == "?" ? std::string() : right(firstWord, static_cast<int>(item.size()));
+                found = true;
+                leftSoundPos = soundPos(leftMatch);
+            }
+            list = item;
+        }
+        if (ruleNearest == "$" && found)
+            break;
+        collected += "," + list;
+    }
+    return found ? ItemSearch::Found : ItemSearch::Failed;
+}
+
+// A class item, expanded to list: the end of the first word must be one of its members, the r of
+// a rutva class must be the one 8.2.66 made, and the end must be one of the members of the class
+// the item names, when it names one.
+Derivation::ItemSearch Derivation::matchLeftClassItem(const std::string& list, bool& found) {
+    const bool wordClass = wordClassFlag;
+    if (has(list, ',')) {
+        for (std::string e : splitAt(list, ',')) {
+            e = trim(e);
+            if (firstWord.size() >= e.size()) {
+                leftMatch = right(firstWord, static_cast<int>(e.size()));
+                if (leftMatch == e) {
+                    found = true;
+                    break;
+                }
+            }
+        }
+        if (!found)
+            return leftMatch.size() > 1 && matchLeft(true) ? ItemSearch::Restart : ItemSearch::Failed;
+    } else {
+        if (leftMatch == list)
+            found = true;
+        else
+            return ItemSearch::Failed;
+    }
+    if (rutvaFlag) {
+        if (shabdaMode && secondWord.empty() && endingNum > 0)
+            found = true;
+        else if (!secondWord.empty() && endingNum < 1) {
+            // 6.1.113 and 6.1.114 act on the r that 8.2.66 made of a final s, never
+            // on a word's own r (punar, antar).
+            if (rutvaMade_ && (pendingTails.empty() || trim(pendingTails.back()).empty()))
+                found = true;
+            else
+                return ItemSearch::Failed;
+        } else {
+            return ItemSearch::Failed;
+        }
+    }
+    leftCondHit = classMembers;
+    if (classMembers == "padanta") {
+        leftPadaCond = "padanta";
+        padaCondWord = firstWord;
+    } else if (!classMembers.empty()) {
+        found = false;
+        for (std::string m : splitAt(classMembers, ',')) {
+            m = trim(m);
+            if (leftMatch.size() <= m.size() && endsWith(m, leftMatch) && m.size() <= firstWord.size()) {
+                found = wordClass ? firstWord == m : endsWith(firstWord, m);
+                if (found)
+                    break;
+            }
+        }
+    }
+    return ItemSearch::Found;
+}
+
+// For "<": the place of the matched end among the listed items, which picks the substitute at
+// the same place of the result list.
+void Derivation::noteLeftItemIndex(std::string collected) {
+    if (!collected.empty() && collected.front() == ',')
+        collected.erase(0, 1);
+    if (ruleNearest == "$")
+        return;
+    const std::vector<std::string> elems = splitAt(collected, ',');
+    for (std::size_t i = 0; i < elems.size(); ++i)
+        if (elems[i] == leftMatch) {
+            leftItemIndex = static_cast<int>(i);
+            break;
+        }
 }
 
 bool Derivation::matchPreCond() {

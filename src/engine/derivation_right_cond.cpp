@@ -55,10 +55,7 @@ bool Derivation::evalRightCond() {
 bool Derivation::failRightCond() {
     rightCondHit.clear();
     rightPadaCond.clear();
-    ruleOperator.clear();
-    ruleNearest.clear();
-    rulePreCond.clear();
-    rulePostCond.clear();
+    clearRuleConditions();
     rightContext.clear();
     return false;
 }
