@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Checks that no source file includes a header of a higher layer, and that the core library
 # (script, corpus, engine, lexicon, browse) includes no Qt header. The layers, lowest first:
-#   script < corpus < engine, lexicon, browse < platform < controls < views < shell < intro < tools < app
-# Folders of one rank may include each other. "version.h" is written by the build and may be
+#   script < corpus < lexicon < engine, browse < platform < controls < views < shell < intro < tools < app
+# (each layer is a library of its own in src/CMakeLists.txt, linking only these below it; engine and
+# browse share a rank and include neither each other). "version.h" is written by the build and may be
 # included anywhere. Prints each fault as file:line and exits 1 when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A rank=(
-  [script]=0 [corpus]=1 [engine]=2 [lexicon]=2 [browse]=2 [platform]=3 [controls]=4 [views]=5
-  [shell]=6 [intro]=7 [tools]=8 [app]=9
+  [script]=0 [corpus]=1 [lexicon]=2 [engine]=3 [browse]=3 [platform]=4 [controls]=5 [views]=6
+  [shell]=7 [intro]=8 [tools]=9 [app]=10
 )
-core_top=2 # the highest rank of the core library
+core_top=3 # the highest rank of the core library
 
 faults=0
 while IFS= read -r -d '' file; do
@@ -37,6 +38,9 @@ while IFS= read -r -d '' file; do
     [ -n "${rank[$target]:-}" ] || continue
     if [ "${rank[$target]}" -gt "$own" ]; then
       echo "$file:$lineno: $layer (a lower layer) includes \"$header\" of $target"
+      faults=$((faults + 1))
+    elif [ "${rank[$target]}" -eq "$own" ] && [ "$target" != "$layer" ]; then
+      echo "$file:$lineno: $layer includes \"$header\" of $target, a layer of the same rank"
       faults=$((faults + 1))
     fi
   done < "$file"
