@@ -189,6 +189,8 @@ void frmGana::loadGanaToView()
     order_.resize(grid_.rows.size());
     std::iota(order_.begin(), order_.end(), 0);
     colTags_ = grid_.widths;
+    const int sutraCol = grid_.roles.sutra;
+    sutraTableWidth_ = sutraCol > 0 && sutraCol < grid_.columnCount() ? grid_.widths[static_cast<std::size_t>(sutraCol)] : 0;
 
     QStringList titles;
     for (const std::string& h : grid_.headers)
@@ -706,8 +708,36 @@ void frmGana::layoutWindow()
     lbl3DCap->setGeometry(px(120), px(200), frGana->width() - px(240), px(kCaptionTwips));
     const int gridTop = lbl3DCap->y() + lbl3DCap->height() + px(30);
     fgGana->setGeometry(px(120), gridTop, frGana->width() - px(240), frGana->height() - (lbl3DCap->height() + px(350)));
+    fillRoomWithSutra();
     if (popupShown())
         showGDetail();
+}
+
+// The Roman sūtra column takes the room the grid has left at its right, so a long sūtra is cut
+// only where the grid is full. Its grown width is its built width (the one the column menu gives
+// back); a column hidden or fitted to its text by a header double click is left as it is.
+void frmGana::fillRoomWithSutra()
+{
+    const int c = grid_.roles.sutra;
+    if (!loaded_ || sutraTableWidth_ <= 0 || c <= 0 || c >= fgGana->columnCount())
+        return;
+    const auto at = static_cast<std::size_t>(c);
+    if (fgGana->columnWidthTwips(c) != colTags_[at])
+        return;
+    int others = 0;
+    for (int k = 0; k < fgGana->columnCount(); ++k)
+        if (k != c)
+            others += fgGana->columnWidthTwips(k);
+    const double dpi = logicalDpi(this);
+    // A pixel spare, so that rounding never brings up the horizontal scroll bar.
+    // The grid's inner width, measured from its frame (its viewport is laid out only later).
+    const QScrollBar* bar = fgGana->verticalScrollBar();
+    const int inner = fgGana->width() - 2 * fgGana->frameWidth() - (bar->isVisibleTo(fgGana) ? bar->sizeHint().width() : 0);
+    const int room = pixelsToTwips(inner - 1, dpi) - others;
+    const int width = std::max(sutraTableWidth_, room);
+    colTags_[at] = width;
+    grid_.widths[at] = width;
+    fgGana->setColumnWidthTwips(c, width);
 }
 
 void frmGana::resizeEvent(QResizeEvent* event)

@@ -95,6 +95,7 @@ protected:
 
 private:
     void layoutWindow();
+    void fillRoomWithSutra();
     void fillGrid();
     void fgGanaClick();
     void fgGanaDblClick(int row, int col);
@@ -115,6 +116,7 @@ private:
     GanaGrid grid_;
     std::vector<int> order_;    // gaṇa of each shown data row
     std::vector<int> colTags_;  // each column's width after the build
+    int sutraTableWidth_ = 0;   // the Roman sūtra column's width as the table gives it
     GanaPopupLayout popupLayout_;
     int sortCounter_ = 0;
     int findRow_ = 0;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -268,6 +269,33 @@ TEST_F(GanaWindow, HiddenColumnsComeBackAtTheirBuiltWidth)
     emit w->fgGana->cellDoubleClicked(0, 6);
     emit w->fgGana->cellDoubleClicked(0, 6);
     EXPECT_EQ(w->fgGana->columnWidthTwips(6), sutraBuilt);
+}
+
+TEST_F(GanaWindow, TheRomanSutraColumnTakesTheRoomLeftAtTheGridsRight)
+{
+    constexpr int sutra = 6;
+    w->resize(1024, 720);
+    QApplication::processEvents();
+    const int narrow = w->fgGana->columnWidthTwips(sutra);
+    w->resize(1600, 950);
+    QApplication::processEvents();
+    // On the wide window the columns reach the grid's right edge, without a horizontal scroll bar.
+    int shown = 0;
+    for (int c = 0; c < w->fgGana->columnCount(); ++c)
+        shown += w->fgGana->columnWidth(c);
+    const int inner = w->fgGana->viewport()->width();
+    EXPECT_LE(shown, inner);
+    EXPECT_GE(shown, inner - 3);
+    EXPECT_FALSE(w->fgGana->horizontalScrollBar()->isVisible());
+    EXPECT_GT(w->fgGana->columnWidthTwips(sutra), narrow);
+    // The grown width is the one the column menu gives back; narrower again, the column shrinks.
+    const int wide = w->fgGana->columnWidthTwips(sutra);
+    w->toggleColumn(sutra);
+    w->toggleColumn(sutra);
+    EXPECT_EQ(w->fgGana->columnWidthTwips(sutra), wide);
+    w->resize(1024, 720);
+    QApplication::processEvents();
+    EXPECT_EQ(w->fgGana->columnWidthTwips(sutra), narrow);
 }
 
 TEST(GanaWindowFaults, AMissingTableIsReportedAndGivesAnEmptyGrid)
