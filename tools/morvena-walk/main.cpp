@@ -359,6 +359,8 @@ private:
                 grab(QStringLiteral("after"));
                 continue;
             }
+            if (!a->isVisible()) // a hidden item (a column menu's entry for a column never shown)
+                continue;
             if (!a->isEnabled()) {
                 std::printf("item %s | %s: greyed\n", qPrintable(name), qPrintable(item.path));
                 continue;
