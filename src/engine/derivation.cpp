@@ -25,10 +25,23 @@ void Derivation::fillResult(FormResult& out) {
         out.found = false;
         out.shownResult = (shabdaMode ? " " : "") + std::string(kStoppedByCap);
     }
-    out.detailSteps.assign(detail.begin() + 1, detail.end());
-    out.briefSteps.assign(brief.begin() + 1, brief.end());
-    out.detailRows = packedDetailRows_;
-    out.briefRows = packedShortRows_;
+    // The step records move into the result (record 0 is never written); the derivation is done.
+    detail.erase(detail.begin());
+    brief.erase(brief.begin());
+    out.detailSteps = std::move(detail);
+    out.briefSteps = std::move(brief);
+    detail.assign(1, SiddhiStep{});
+    brief.assign(1, SiddhiStep{});
+    out.detailRows.clear();
+    out.briefRows.clear();
+    if (packRows) {
+        out.detailRows.reserve(out.detailSteps.size());
+        for (const SiddhiStep& s : out.detailSteps)
+            out.detailRows.push_back(packDetailRow(s));
+        out.briefRows.reserve(out.briefSteps.size());
+        for (const SiddhiStep& s : out.briefSteps)
+            out.briefRows.push_back(packBriefRow(s));
+    }
 }
 
 void Derivation::runShabda(const std::string& stem, char gender, int n, FormResult& out) {

@@ -132,6 +132,9 @@ public:
     // Tries every rule in full, without the quick look that passes over the rules whose patterns
     // cannot fit the pair. The results are the same; the tests compare the two.
     bool fullSearch = false;
+    // Packs the step records into the result's detail and brief rows; without it the result
+    // holds the records only (the rows are always the records packed, see siddhi_step.h).
+    bool packRows = true;
     // Set by the num augment of the ending (7.1.72), which 6.4.8 lengthens before.
     bool numAugment = false;
 
@@ -253,7 +256,6 @@ private:
     std::string shownResult_;
     std::string secondInput;
     bool sandhiNotFound_ = false;
-    std::vector<SiddhiRow> packedDetailRows_, packedShortRows_;
 };
 
 } // namespace morvena

@@ -152,8 +152,6 @@ void Derivation::cleanStepLabels() {
 }
 
 void Derivation::closeDerivation() {
-    packedDetailRows_.clear();
-    packedShortRows_.clear();
     const bool anyStep = detailCount() >= 1;
     // n becomes ṇ only inside one word: a sandhi of two words never changes the second word's n
     // for an r or ṣ of the first (sura + indra is surendra). The pair is one word when its first
@@ -239,13 +237,10 @@ void Derivation::closeDerivation() {
                 }
             }
         }
-        for (int i = 1; i <= detailCount(); ++i)
-            packedDetailRows_.push_back(packDetailRow(detail[static_cast<std::size_t>(i)]));
         const bool anyBrief = brief.size() > 1;
         if (shabdaMode || anyBrief) {
             for (std::size_t i = 1; i < brief.size(); ++i) {
                 brief[i].sl = letter(shortRowLetter);
-                packedShortRows_.push_back(packBriefRow(brief[i]));
                 ++shortRowLetter;
             }
             const std::string curShortLabel = letter(shortRowLetter);
@@ -258,7 +253,6 @@ void Derivation::closeDerivation() {
                 SiddhiStep last;
                 last.sl = curShortLabel;
                 last.samyoga = shabdaMode ? resultForm : keepWordSpace(resultForm, secondInput);
-                packedShortRows_.push_back(packFinalBriefRow(curShortLabel, last.samyoga));
                 brief.push_back(std::move(last));
             }
         }

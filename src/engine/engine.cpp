@@ -336,23 +336,30 @@ void addOptionalForm(FormResult& r, const FormResult& noun, const PronounChoice&
     brief.ok = false;
     brief.sl = nextLabel(r.briefSteps, "");
     r.briefSteps.push_back(brief);
-    r.detailRows.clear();
-    for (const SiddhiStep& s : r.detailSteps)
-        r.detailRows.push_back(packDetailRow(s));
-    r.briefRows.clear();
-    for (const SiddhiStep& s : r.briefSteps)
-        r.briefRows.push_back(packBriefRow(s));
     r.form = joined;
     r.shownResult = " " + joined;
 }
 
-} // namespace
-
-FormResult Engine::declineEnding(std::string_view stem, Gender gender, int endingNum) const {
-    return deriveEnding(stem, gender, endingNum, canDecline(stem, gender));
+// The rows of a result: its step records packed.
+void packStepRows(FormResult& r) {
+    r.detailRows.clear();
+    r.detailRows.reserve(r.detailSteps.size());
+    for (const SiddhiStep& s : r.detailSteps)
+        r.detailRows.push_back(packDetailRow(s));
+    r.briefRows.clear();
+    r.briefRows.reserve(r.briefSteps.size());
+    for (const SiddhiStep& s : r.briefSteps)
+        r.briefRows.push_back(packBriefRow(s));
 }
 
-FormResult Engine::deriveEnding(std::string_view stem, Gender gender, int endingNum, bool declinable) const {
+} // namespace
+
+FormResult Engine::declineEnding(std::string_view stem, Gender gender, int endingNum, StepRows rows) const {
+    return deriveEnding(stem, gender, endingNum, canDecline(stem, gender), rows);
+}
+
+FormResult Engine::deriveEnding(std::string_view stem, Gender gender, int endingNum, bool declinable,
+                                StepRows rows) const {
     FormResult r;
     r.endingNum = endingNum;
     r.firstInput = std::string(stem);
@@ -363,7 +370,9 @@ FormResult Engine::deriveEnding(std::string_view stem, Gender gender, int ending
         return r;
     }
     const PronounChoice choice = pronounChoice(stem, gender, endingNum);
+    // The rows are packed once the result's steps are final (an optional form adds a step).
     Derivation d(*rules_);
+    d.packRows = false;
     d.asNoun = choice.use == PronounUse::Noun;
     d.runShabda(std::string(stem), genderLetter(gender), endingNum, r);
     if (choice.use == PronounUse::Both) {
@@ -373,20 +382,23 @@ FormResult Engine::deriveEnding(std::string_view stem, Gender gender, int ending
         noun.firstInput = r.firstInput;
         noun.secondInput = r.secondInput;
         Derivation n(*rules_);
+        n.packRows = false;
         n.asNoun = true;
         n.runShabda(std::string(stem), genderLetter(gender), endingNum, noun);
         addOptionalForm(r, noun, choice);
     }
+    if (rows == StepRows::Packed)
+        packStepRows(r);
     return r;
 }
 
-Declension Engine::decline(std::string_view stem, Gender gender, ResultSink* sink) const {
+Declension Engine::decline(std::string_view stem, Gender gender, ResultSink* sink, StepRows rows) const {
     Declension out;
     out.stem = std::string(stem);
     out.gender = gender;
     const bool declinable = canDecline(stem, gender);
     for (int n = 1; n <= 24; ++n) {
-        out.forms[n - 1] = deriveEnding(stem, gender, n, declinable);
+        out.forms[n - 1] = deriveEnding(stem, gender, n, declinable, rows);
         if (sink)
             sink->shabdaResult(out.forms[n - 1]);
     }
@@ -394,7 +406,7 @@ Declension Engine::decline(std::string_view stem, Gender gender, ResultSink* sin
 }
 
 FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWord, PadaAsker& asker,
-                          ResultSink* sink) const {
+                          ResultSink* sink, StepRows rows) const {
     FormResult r;
     r.firstInput = std::string(firstWord);
     r.secondInput = std::string(secondWord);
@@ -414,13 +426,15 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         SiddhiStep pair;
         pair.sl = "A1";
         pair.samyoga = r.firstInput + " + " + r.secondInput;
-        r.detailRows.push_back(packDetailRow(pair));
+        if (rows == StepRows::Packed)
+            r.detailRows.push_back(packDetailRow(pair));
         r.detailSteps.push_back(std::move(pair));
         if (sink)
             sink->sandhiResult(r);
         return r;
     }
     Derivation d(*rules_);
+    d.packRows = rows == StepRows::Packed;
     d.runSandhi(r.firstInput, r.secondInput, asker, r);
     // A form with stops of unlike voice side by side is not Sanskrit: refuse it with the reason.
     if (r.found) {

@@ -112,6 +112,10 @@ public:
 
 struct RuleTable;
 
+// Whether a result's step records are also packed into its detail and brief rows (what the windows
+// and the results files show). Callers that read the records or only the form leave the rows out.
+enum class StepRows { Packed, Omitted };
+
 class Engine {
 public:
     // Passes one derivation may run before it is stopped and reported as stopped by the cap.
@@ -129,19 +133,21 @@ public:
 
     // The 24 forms of stem. A stem outside the domain (canDecline false) gives 24 empty results;
     // callers check declineRefusal first.
-    Declension decline(std::string_view stem, Gender gender, ResultSink* sink = nullptr) const;
+    Declension decline(std::string_view stem, Gender gender, ResultSink* sink = nullptr,
+                       StepRows rows = StepRows::Packed) const;
     // One ending (1..24) of stem.
-    FormResult declineEnding(std::string_view stem, Gender gender, int endingNum) const;
+    FormResult declineEnding(std::string_view stem, Gender gender, int endingNum,
+                             StepRows rows = StepRows::Packed) const;
     // The sandhi of two words. asker answers the "Is Pada" question, asked at most once per
     // distinct word of the derivation.
     FormResult sandhi(std::string_view firstWord, std::string_view secondWord, PadaAsker& asker,
-                      ResultSink* sink = nullptr) const;
+                      ResultSink* sink = nullptr, StepRows rows = StepRows::Packed) const;
 
     const RuleTable& rules() const { return *rules_; }
 
 private:
     // One ending of a stem whose domain check (canDecline) the caller has made.
-    FormResult deriveEnding(std::string_view stem, Gender gender, int endingNum, bool declinable) const;
+    FormResult deriveEnding(std::string_view stem, Gender gender, int endingNum, bool declinable, StepRows rows) const;
 
     std::unique_ptr<const RuleTable> rules_;
 };

@@ -6,6 +6,10 @@ namespace {
 
 SiddhiRow join(std::initializer_list<std::string_view> fields) {
     SiddhiRow row;
+    std::size_t size = fields.size();
+    for (std::string_view f : fields)
+        size += f.size();
+    row.reserve(size);
     bool first = true;
     for (std::string_view f : fields) {
         if (!first)

@@ -226,3 +226,40 @@ TEST(Declension, SinkReceivesEveryEndingInOrder) {
     for (int n = 1; n <= 24; ++n)
         EXPECT_EQ(sink.endings[n - 1], n);
 }
+
+// The rows of a result are its step records packed, and a caller that reads only the records gets
+// the same result without them: for the declensions (an optional pronominal form among them,
+// whose added step is packed too) and for sandhi pairs, a refused one among them.
+TEST(StepRows, AreTheRecordsPackedAndCanBeLeftOut) {
+    const Engine& engine = Engine::instance();
+    auto samePacked = [](const FormResult& packed, const FormResult& omitted, const std::string& what) {
+        EXPECT_EQ(packed.form, omitted.form) << what;
+        EXPECT_EQ(packed.shownResult, omitted.shownResult) << what;
+        EXPECT_EQ(packed.detailSteps, omitted.detailSteps) << what;
+        EXPECT_EQ(packed.briefSteps, omitted.briefSteps) << what;
+        EXPECT_TRUE(omitted.detailRows.empty() && omitted.briefRows.empty()) << what;
+        ASSERT_EQ(packed.detailRows.size(), packed.detailSteps.size()) << what;
+        ASSERT_EQ(packed.briefRows.size(), packed.briefSteps.size()) << what;
+        EXPECT_FALSE(packed.detailRows.empty()) << what;
+        for (std::size_t i = 0; i < packed.detailRows.size(); ++i)
+            EXPECT_EQ(packed.detailRows[i], packDetailRow(packed.detailSteps[i])) << what << " detail " << i;
+        for (std::size_t i = 0; i < packed.briefRows.size(); ++i)
+            EXPECT_EQ(packed.briefRows[i], packBriefRow(packed.briefSteps[i])) << what << " brief " << i;
+    };
+    const struct { const char* stem; Gender gender; } stems[] = {
+        {"rāma", Gender::Masculine}, {"hari", Gender::Masculine}, {"phala", Gender::Neuter}, {"pūrva", Gender::Masculine}};
+    for (const auto& s : stems) {
+        const Declension packed = engine.decline(R(s.stem), s.gender);
+        const Declension omitted = engine.decline(R(s.stem), s.gender, nullptr, StepRows::Omitted);
+        for (std::size_t n = 0; n < 24; ++n)
+            samePacked(packed.forms[n], omitted.forms[n], std::string(s.stem) + " " + std::to_string(n + 1));
+    }
+    const struct { const char* a; const char* b; } pairs[] = {
+        {"deva", "indra"}, {"rāmas", "gacchati"}, {"hare", "iti"}, {"vāk", "mama"}};
+    for (const auto& p : pairs) {
+        test::FixedAsker asker(true);
+        const FormResult packed = engine.sandhi(R(p.a), R(p.b), asker);
+        const FormResult omitted = engine.sandhi(R(p.a), R(p.b), asker, nullptr, StepRows::Omitted);
+        samePacked(packed, omitted, std::string(p.a) + " + " + p.b);
+    }
+}

@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
             std::cerr << "morvena-derive: " << line << '\n';
             return 2;
         }
-        const Declension d = engine.decline(stem, *gender);
+        // The steps are printed from their records: the packed rows are left out.
+        const Declension d = engine.decline(stem, *gender, nullptr, StepRows::Omitted);
         int status = 0;
         for (int n = 1; n <= 24; ++n) {
             const FormResult& r = d.forms[static_cast<std::size_t>(n - 1)];
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
         if (!readWord(args[1], first) || !readWord(args[2], second))
             return usage("cannot read the words");
         FixedAsker asker(pada);
-        const FormResult r = engine.sandhi(first, second, asker);
+        const FormResult r = engine.sandhi(first, second, asker, nullptr, StepRows::Omitted);
         if (r.stoppedByCap) {
             std::cerr << "morvena-derive: " << kStoppedByCap << '\n';
             if (steps)
