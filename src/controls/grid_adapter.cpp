@@ -713,22 +713,52 @@ int GridAdapter::columnTextTwips(int col) const
     const int headerMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
     int need = QFontMetrics(hf.isValid() ? hf.value<QFont>() : font(), self).horizontalAdvance(model_->title(col))
                + headerMargin;
-    const QFontMetrics gridMetrics(font(), self);
-    QSet<QString> measured; // texts in the grid's own font, each measured once
+    // Each font's metrics are made once, and each text is measured once in each font: a column
+    // mostly repeats a few fonts and many of its texts.
+    struct Measured {
+        QFont font;
+        QFontMetrics metrics;
+        QSet<QString> texts;
+        int sameDigits = -1; // 1: every digit sets as wide as any other, in any company
+    };
+    std::vector<Measured> fonts;
+    fonts.push_back({font(), QFontMetrics(font(), self), {}});
     for (int r = 0; r < model_->dataRows(); ++r) {
         const GridCell* c = model_->cellAt(r, col);
         if (!c || c->text.isEmpty())
             continue;
-        int w = 0;
+        std::size_t f = 0;
         if (c->font) {
-            w = QFontMetrics(*c->font, self).horizontalAdvance(c->text);
-        } else {
-            if (measured.contains(c->text))
-                continue;
-            measured.insert(c->text);
-            w = gridMetrics.horizontalAdvance(c->text);
+            f = 1;
+            while (f < fonts.size() && !(fonts[f].font == *c->font))
+                ++f;
+            if (f == fonts.size())
+                fonts.push_back({*c->font, QFontMetrics(*c->font, self), {}});
         }
-        need = std::max(need, w + kCellTextMarginPx);
+        Measured& m = fonts[f];
+        // A number is as wide as any other of its shape (the same digits count, points and blanks
+        // in the same places) where the font's digits are all of one width and not kerned: the
+        // numbers of a numbered column are then measured once per shape, not once each.
+        QString text = c->text;
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return (ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u' '; })) {
+            if (m.sameDigits < 0) {
+                const int zeros = m.metrics.horizontalAdvance(QStringLiteral("00.0 0"));
+                bool same = m.metrics.horizontalAdvance(QStringLiteral("0123456789")) == m.metrics.horizontalAdvance(QStringLiteral("0000000000"));
+                for (char d = '1'; same && d <= '9'; ++d) {
+                    const QString digit(QChar::fromLatin1(d));
+                    same = m.metrics.horizontalAdvance(digit + digit + u'.' + digit + u' ' + digit) == zeros;
+                }
+                m.sameDigits = same ? 1 : 0;
+            }
+            if (m.sameDigits == 1)
+                for (QChar& ch : text)
+                    if (ch >= u'1' && ch <= u'9')
+                        ch = u'0';
+        }
+        if (m.texts.contains(text))
+            continue;
+        m.texts.insert(text);
+        need = std::max(need, m.metrics.horizontalAdvance(text) + kCellTextMarginPx);
     }
     return static_cast<int>(std::ceil((need + 1) * twipsPerPixel(dpi())));
 }

@@ -303,3 +303,45 @@ TEST(GridAdapter, WordWrapBreaksCellTextsOverTallerRows)
     ASSERT_FALSE(ink.empty());
     EXPECT_GT(ink.back(), lineH) << "ink on the second line";
 }
+
+TEST(GridAdapter, ColumnTextWidthIsThatOfItsWidestText)
+{
+    // The width a column needs is that of its widest text, however the texts repeat, whatever
+    // their digits, and in the font each cell has: a grid holding only that text needs the same.
+    auto need = [](const std::vector<GridCell>& cells) {
+        GridAdapter grid;
+        grid.setColumns({"N"}, 300);
+        std::vector<GridRowData> rows;
+        for (const GridCell& c : cells)
+            rows.push_back({c});
+        grid.setRows(std::move(rows));
+        return grid.columnTextTwips(0);
+    };
+    const QFontMetrics metrics(GridAdapter().font());
+    auto widest = [&](const QStringList& texts) {
+        QString best;
+        for (const QString& t : texts)
+            if (best.isEmpty() || metrics.horizontalAdvance(t) > metrics.horizontalAdvance(best))
+                best = t;
+        return best;
+    };
+    const QStringList tables[] = {
+        {"7", "1.11", "10.25", "999", "4.59", "1 2", "888"},
+        {"1", "11", "111", "1111", "4", "44", "444"},
+        {"12", "3.4", "a", "mmmm", "12"},
+        {"ā", "ṃ", "śyan", "iiiii", "WW"},
+    };
+    for (const QStringList& texts : tables) {
+        std::vector<GridCell> cells(texts.cbegin(), texts.cend());
+        EXPECT_EQ(need(cells), need({GridCell(widest(texts))})) << texts.join(u',').toStdString();
+    }
+    // A cell in a larger font of its own widens the column by its text in that font.
+    GridCell big(QStringLiteral("1111"));
+    QFont font = GridAdapter().font();
+    font.setPointSize(font.pointSize() * 3);
+    big.font = font;
+    const std::vector<GridCell> plain{GridCell(QStringLiteral("1111")), GridCell(QStringLiteral("22"))};
+    std::vector<GridCell> withBig = plain;
+    withBig.push_back(big);
+    EXPECT_GT(need(withBig), need(plain));
+}
