@@ -308,6 +308,7 @@ TEST(GridAdapter, ColumnTextWidthIsThatOfItsWidestText)
 {
     // The width a column needs is that of its widest text, however the texts repeat, whatever
     // their digits, and in the font each cell has: a grid holding only that text needs the same.
+    // (The lone text ends in a zero-width space, so that it is measured as it is, not as a number.)
     auto need = [](const std::vector<GridCell>& cells) {
         GridAdapter grid;
         grid.setColumns({"N"}, 300);
@@ -333,7 +334,7 @@ TEST(GridAdapter, ColumnTextWidthIsThatOfItsWidestText)
     };
     for (const QStringList& texts : tables) {
         std::vector<GridCell> cells(texts.cbegin(), texts.cend());
-        EXPECT_EQ(need(cells), need({GridCell(widest(texts))})) << texts.join(u',').toStdString();
+        EXPECT_EQ(need(cells), need({GridCell(widest(texts) + QChar(0x200B))})) << texts.join(u',').toStdString();
     }
     // A cell in a larger font of its own widens the column by its text in that font.
     GridCell big(QStringLiteral("1111"));
