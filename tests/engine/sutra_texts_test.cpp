@@ -56,6 +56,8 @@ TEST(SutraTexts, RuleTextsAreTheReadingOrTheSutrapathasTextWithAStop) {
         {{6, 1, 123}, "avaṅ sphoṭāyanasya.", "अवङ् स्फोटायनस्य।"},    // words apart without a reading
         {{8, 3, 17}, "bho-bhago-agho-apūrvasya yo'śi.", "भो-भगो-अघो-अपूर्वस्य योऽशि।"}, // hyphens kept
         {{1, 1, 35}, "svam ajñāti-dhanākhyāyām.", "स्वमज्ञाति-धनाख्यायाम्।"},       // a pronoun's optional form
+        {{6, 1, 113}, "ato ror aplutād aplute.", "अतो रोरप्लुतादप्लुते।"},      // the words the sūtrapāṭha joins
+        {{6, 1, 103}, "tasmāc-chaso naḥ puṃsi.", "तस्माच्छसो नः पुंसि।"},      // the anusvāra kept
     };
     for (const Case& c : cases) {
         const RuleText t = ruleText(c.n);
@@ -65,16 +67,12 @@ TEST(SutraTexts, RuleTextsAreTheReadingOrTheSutrapathasTextWithAStop) {
     EXPECT_TRUE(ruleText({9, 1, 1}).roman.empty());
 }
 
-// A reading changes only where the words part; a letter of its own is a slip in one of the two
-// tables, or the sandhi at a word's end undone. The three slips below were in the rule table
-// before its texts were taken from the shipped tables and are what the steps show; the
-// sūtrapāṭha's spelling is the right one (puṃsi with the anusvāra; ror aplutād, where no a is
-// elided; the one d of adḍ).
+// A reading changes only where the words part; a letter of its own (an m for the anusvāra, an
+// avagraha where no a is elided, a doubled consonant) is a slip in one of the two tables, and the
+// steps would show a text the sūtrapāṭha does not have. The one reading that undoes a sandhi at a
+// word's end is listed.
 TEST(SutraTexts, ReadingsSpellTheSutrapathasLetters) {
     const std::map<std::string, std::string> knownDifferences = {
-        {"6.1.103", "tasmāc-chaso naḥ pumsi"},
-        {"6.1.113", "ato ro'raplutād aplute"},
-        {"7.1.25", "addḍ ḍatarādibhyaḥ pañcabhyaḥ"},
         // The ending ām before ṅyos, where the sūtrapāṭha has the sandhi āṅṅyos.
         {"4.1.2", "svaujasamauṭ-chaṣṭā-bhyām-bhis-ṅe-bhyām-bhyas-ṅasi-bhyām-bhyas-ṅas-os-ām-ṅyos-sup"},
     };
