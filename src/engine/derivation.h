@@ -154,6 +154,9 @@ private:
     // True when the current rule must not apply in a sandhi because it would see a change that a
     // later rule of 8.2 to 8.4 made (see the cases in the definition).
     bool tripadiBlocks() const;
+    // The rule being tried is the sūtra n (the sūtras treated apart are named in
+    // derivation_internal.h).
+    bool ruleIs(SutraNumber n) const;
 
     // The stages of one try of a rule (derivation_rule.cpp), in the order tryRule goes through them.
     void tryRule();

@@ -182,8 +182,9 @@ void Derivation::closeDerivation() {
                 rec.rule = kNatvaRule;
                 rec.equation = t == 'r' ? kNatvaEqR : t == '\xFA' ? kNatvaEqS : kNatvaEqRi;
                 // Nothing between the trigger and the n: 8.4.1 itself; letters between: 8.4.2.
-                rec.ref = natva.hit.adjacent ? "8.4.001" : "8.4.002";
-                rec.skLk = kaumudiNumbers(rec.ref);
+                const SutraNumber natvaSutra = natva.hit.adjacent ? kSutra8_4_1 : kSutra8_4_2;
+                rec.ref = natvaSutra.padded();
+                rec.skLk = kaumudiNumbers(natvaSutra);
                 rec.sutraE = natva.hit.adjacent ? kNatvaAdjacentTextE : kNatvaTextE;
                 rec.sutraD = natva.hit.adjacent ? convertToDvn(kNatvaAdjacentTextE) : kNatvaTextD;
                 rec.rupaSiddhi = natva.final ? changed : natva.changed;
@@ -196,8 +197,8 @@ void Derivation::closeDerivation() {
                     pad.samyoga = equation;
                     pad.rule = kPadantaRule;
                     pad.equation = t == 'r' ? kPadantaEqR : t == '\xFA' ? kPadantaEqS : kPadantaEqRi;
-                    pad.ref = "8.4.037";
-                    pad.skLk = kaumudiNumbers(pad.ref);
+                    pad.ref = kSutra8_4_37.padded();
+                    pad.skLk = kaumudiNumbers(kSutra8_4_37);
                     pad.sutraE = kPadantaTextE;
                     pad.sutraD = kPadantaTextD;
                     pad.rupaSiddhi = equation;

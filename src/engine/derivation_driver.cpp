@@ -404,7 +404,7 @@ Derivation::Stage Derivation::compareWithPrevious(DriverPosition& pos) {
     const std::string pair = firstWord + " + " + secondWord;
     // The s that 8.3.34 or 8.3.36 makes of the visarga can bring back the typed pair (rāmas + ca);
     // 8.2.66 no longer sees that s, so the pair goes on to 8.4.40 instead of being a repeat.
-    const bool newS = sFromVisarga_ && (lastRuleSutra == "8.3.034" || lastRuleSutra == "8.3.036");
+    const bool newS = sFromVisarga_ && (sutraIs(lastRuleSutra, kSutra8_3_34) || sutraIs(lastRuleSutra, kSutra8_3_36));
     for (int i = newS ? 0 : detailCount(); i >= 1; --i) {
         const SiddhiStep& r = detail[static_cast<std::size_t>(i)];
         if (r.samyoga == pair && !r.rupaSiddhi.empty()) {

@@ -84,16 +84,45 @@ inline int countOf(const std::string& s, char c) { return static_cast<int>(std::
 inline std::string letter(int code) { return std::string(1, static_cast<char>(code)); }
 inline std::string lastOf(const std::vector<std::string>& v) { return v.empty() ? std::string() : v.back(); }
 
-// A sūtra's number as SutraRule::number and lastRuleNumber hold it: adhyāya, pāda and sūtra
-// written together, so 8.2.39 is 82039 and the numbers sort as the sūtras do.
+// A sūtra's number as SutraRule::number holds it: adhyāya, pāda and sūtra written together, so
+// 8.2.39 is 82039 and the numbers sort as the sūtras do.
 constexpr int numberOf(SutraNumber n) { return n.adhyaya() * 10000 + n.pada() * 1000 + n.sutra(); }
-// The sūtras the derivation treats apart by number.
-inline constexpr int kSutra8_2_39 = numberOf({8, 2, 39}); // jhalāṃ jaśo 'nte: a final stop voiced
-inline constexpr int kSutra8_2_66 = numberOf({8, 2, 66}); // sasajuṣo ruḥ: a final s becomes r
-inline constexpr int kSutra8_4_40 = numberOf({8, 4, 40}); // stoḥ ścunā ścuḥ
-inline constexpr int kSutra8_4_41 = numberOf({8, 4, 41}); // ṣṭunā ṣṭuḥ
+
+// The sūtras the derivation treats apart from what their rows say, each named once here. The rows
+// of some fit more pairs than the sūtra acts on, and the changes of others are remembered for the
+// rules after them; the place that tests a number says why.
+inline constexpr SutraNumber kSutra6_1_69{6, 1, 69};   // eṅhrasvāt sambuddheḥ: the vocative's final dropped
+inline constexpr SutraNumber kSutra6_1_87{6, 1, 87};   // ād guṇaḥ
+inline constexpr SutraNumber kSutra6_1_88{6, 1, 88};   // vṛddhir eci
+inline constexpr SutraNumber kSutra6_1_89{6, 1, 89};   // etyedhatyūṭhsu
+inline constexpr SutraNumber kSutra6_1_128{6, 1, 128}; // ṛty akaḥ: a short vowel stays before ṛ
+inline constexpr SutraNumber kSutra6_4_8{6, 4, 8};     // sarvanāmasthāne cāsambuddhau: the vowel before n lengthened
+inline constexpr SutraNumber kSutra7_1_24{7, 1, 24};   // ato 'm: am for su and am of the neuter in a
+inline constexpr SutraNumber kSutra7_1_72{7, 1, 72};   // napuṃsakasya jhalacaḥ: the augment num
+inline constexpr SutraNumber kSutra8_2_39{8, 2, 39};   // jhalāṃ jaśo 'nte: a final stop voiced
+inline constexpr SutraNumber kSutra8_2_66{8, 2, 66};   // sasajuṣo ruḥ: a final s becomes r
+inline constexpr SutraNumber kSutra8_3_17{8, 3, 17};   // bhobhagoaghoapūrvasya yo 'śi: r becomes y
+inline constexpr SutraNumber kSutra8_3_19{8, 3, 19};   // lopaḥ śākalyasya: y or v dropped
+inline constexpr SutraNumber kSutra8_3_22{8, 3, 22};   // hali sarveṣām: y dropped before a consonant
+inline constexpr SutraNumber kSutra8_3_34{8, 3, 34};   // visarjanīyasya saḥ: the visarga becomes s
+inline constexpr SutraNumber kSutra8_3_36{8, 3, 36};   // vā śari: the same, optionally
+inline constexpr SutraNumber kSutra8_4_1{8, 4, 1};     // raṣābhyāṃ no ṇaḥ samānapade
+inline constexpr SutraNumber kSutra8_4_2{8, 4, 2};     // aṭkupvāṅnumvyavāye 'pi
+inline constexpr SutraNumber kSutra8_4_37{8, 4, 37};   // padāntasya: natva not on a final n
+inline constexpr SutraNumber kSutra8_4_40{8, 4, 40};   // stoḥ ścunā ścuḥ
+inline constexpr SutraNumber kSutra8_4_41{8, 4, 41};   // ṣṭunā ṣṭuḥ
+inline constexpr SutraNumber kSutra8_4_56{8, 4, 56};   // vāvasāne: a final consonant at the phrase end
 // A rule of the tripādī (from 8.2.1 on), by its number.
 constexpr bool inTripadi(int number) { return number >= numberOf(kTripadiStart); }
+
+// The number as the steps and the rule table write it ("6.4.008") names n. Compares the text in
+// place, as it is asked for every rule tried.
+constexpr bool sutraIs(std::string_view text, SutraNumber n) {
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return text.size() == 7 && digit(text[0]) && text[1] == '.' && digit(text[2]) && text[3] == '.' &&
+           digit(text[4]) && digit(text[5]) && digit(text[6]) && text[0] - '0' == n.adhyaya() &&
+           text[2] - '0' == n.pada() && (text[4] - '0') * 100 + (text[5] - '0') * 10 + (text[6] - '0') == n.sutra();
+}
 
 // Limits that keep every derivation finite.
 inline constexpr int kMaxRestarts = 64;              // continued searches of one evaluator

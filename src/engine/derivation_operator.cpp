@@ -220,7 +220,7 @@ bool Derivation::addAugment() {
     equation = ruleOperator == "&>" ? L + leftMatch + " + " + X + rightMatch : L + leftMatch + X + " + " + rightMatch;
     // 7.1.72 (napuṃsakasya jhalacaḥ) brings in the augment num; 6.4.8 lengthens before its n
     // (see exceptionBlocksRule).
-    if (ruleSutraNum == "7.1.072")
+    if (ruleIs(kSutra7_1_72))
         numAugment = true;
     return true;
 }
@@ -270,15 +270,15 @@ void Derivation::finishOperator() {
 // that 8.2.66 made, the voiced stop of 8.2.39, the s that 8.3.34 or 8.3.36 made of the visarga,
 // the gap 8.3.19 or 8.3.22 left, the y that 8.3.17 made of an r.
 void Derivation::noteTripadiChange() {
-    if (stepSutraNum == "8.2.066")
+    if (sutraIs(stepSutraNum, kSutra8_2_66))
         rutvaMade_ = true;
-    else if (stepSutraNum == "8.2.039")
+    else if (sutraIs(stepSutraNum, kSutra8_2_39))
         jashtvaDone_ = true;
-    else if (stepSutraNum == "8.3.034" || stepSutraNum == "8.3.036")
+    else if (sutraIs(stepSutraNum, kSutra8_3_34) || sutraIs(stepSutraNum, kSutra8_3_36))
         sFromVisarga_ = true;
-    else if (stepSutraNum == "8.3.019" || stepSutraNum == "8.3.022")
+    else if (sutraIs(stepSutraNum, kSutra8_3_19) || sutraIs(stepSutraNum, kSutra8_3_22))
         gapLeft_ = true;
-    if (stepSutraNum == "8.3.017")
+    if (sutraIs(stepSutraNum, kSutra8_3_17))
         yFromRu_ = true;
 }
 

@@ -37,7 +37,7 @@ bool Derivation::stepCountsForForm() {
         return true;
     // In a sandhi 8.2.39 on a final stop is a step like any other of 8.2 (its change is shown and
     // ticked); on a word in s, and in the declension, it keeps its hold.
-    if (lastRuleNumber == kSutra8_2_39 && (shabdaMode || endsWith(firstWord, "s"))) {
+    if (lastRuleNumber == numberOf(kSutra8_2_39) && (shabdaMode || endsWith(firstWord, "s"))) {
         if (firstWord.empty())
             return true;
         if (endsWith(firstWord, "s")) {

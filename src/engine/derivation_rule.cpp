@@ -73,22 +73,24 @@ bool Derivation::tripadiBlocks() const {
         return true;
     // 8.2.39 makes a final stop voiced, and before a voiceless sound 8.4.55 (khari ca) makes it
     // voiceless again: nothing changes, and the two never undo each other (tat + ca keeps its t).
-    if (num == kSutra8_2_39 && !next.empty() && inPratyahara("khar*", soundPos(next)))
+    if (num == numberOf(kSutra8_2_39) && !next.empty() && inPratyahara("khar*", soundPos(next)))
         return true;
     // 8.2.66 turns the word's final s into r once; the s that 8.3.34 later makes of the visarga
     // (rāmaḥ + ca, rāmas + ca) is not seen by it.
-    if (num == kSutra8_2_66 && (rutvaMade_ || sFromVisarga_))
+    if (num == numberOf(kSutra8_2_66) && (rutvaMade_ || sFromVisarga_))
         return true;
     // 8.4.40 and 8.4.41 act on a word's final s only once 8.3.34 has made it of the visarga: the
     // final s of a pada becomes r first (8.2.66). Inside one word they act on the s itself.
-    if ((num == kSutra8_4_40 || num == kSutra8_4_41) && leftMatch == "s" && !sFromVisarga_ && !firstWordNoPada_)
+    if ((num == numberOf(kSutra8_4_40) || num == numberOf(kSutra8_4_41)) && leftMatch == "s" && !sFromVisarga_ && !firstWordNoPada_)
         return true;
     // They see a final stop only once 8.2.39 has made it voiced (sat + jana: t, d, then j).
-    if ((num == kSutra8_4_40 || num == kSutra8_4_41) && !jashtvaDone_ && !firstWordNoPada_ && voicedAtWordEnd(leftMatch) &&
+    if ((num == numberOf(kSutra8_4_40) || num == numberOf(kSutra8_4_41)) && !jashtvaDone_ && !firstWordNoPada_ && voicedAtWordEnd(leftMatch) &&
         !(!next.empty() && inPratyahara("khar*", soundPos(next))))
         return true;
     return false;
 }
+
+bool Derivation::ruleIs(SutraNumber n) const { return sutraIs(ruleSutraNum, n); }
 
 bool Derivation::wholeFirstWord(const std::string& word) const {
     // The word asked about must hold the whole first typed word: a piece the rules cut from it
@@ -239,18 +241,18 @@ bool Derivation::leftSideFits() {
 // Rules whose row fits the pair but whose sūtra does not apply to it, each with its reason.
 bool Derivation::exceptionBlocksRule() const {
     // 8.3.22 deletes the y that 8.3.17 made of a word's final r, not a y of the stem (vāyvoḥ).
-    if (ruleSutraNum == "8.3.022" && !yFromRu_)
+    if (ruleIs(kSutra8_3_22) && !yFromRu_)
         return true;
     // 7.1.25 gives adḍ for su and am of the neuter of its five, not am (7.1.24).
-    if (ruleSutraNum == "7.1.024" && matchedGender == "N" && isDatradi(entryFirstWord))
+    if (ruleIs(kSutra7_1_24) && matchedGender == "N" && isDatradi(entryFirstWord))
         return true;
     // After 6.4.143 their stem ends in a consonant (any-ad), so 6.1.69 has no short vowel to
     // follow: the vocative keeps its final (he anyat).
-    if (ruleSutraNum == "6.1.069" && lowerAscii(curGender) == "n" && isDatradi(entryFirstWord))
+    if (ruleIs(kSutra6_1_69) && lowerAscii(curGender) == "n" && isDatradi(entryFirstWord))
         return true;
     // 6.4.8 lengthens only before an n that ends the stem itself or that the ending brought in
     // (the num of 7.1.72, see numAugment).
-    return ruleSutraNum == "6.4.008" && !(endsWith(entryFirstWord, "n") && firstWord == entryFirstWord) &&
+    return ruleIs(kSutra6_4_8) && !(endsWith(entryFirstWord, "n") && firstWord == entryFirstWord) &&
            !(numAugment && firstWord == entryFirstWord + "n");
 }
 
@@ -334,7 +336,7 @@ bool Derivation::padaConditionHolds() {
 
 // 8.4.56 (vāvasāne) replaces a final consonant only at the end of the phrase, when nothing follows.
 bool Derivation::finalConsonantRuleBlocked() const {
-    return ruleSutraNum == "8.4.056" &&
+    return ruleIs(kSutra8_4_56) &&
            (!secondWord.empty() || (!pendingTails.empty() && !trim(pendingTails.back()).empty()));
 }
 
@@ -408,18 +410,18 @@ bool Derivation::chooseResult() {
 // 6.1.87 to 6.1.89, guṇa and vṛddhi of a or ā with the next vowel: before ṛ or ḷ they take r or l
 // after them (ar, ār, al, āl), as 1.1.51 makes an aṇ that replaces ṛ or ḷ be followed by r or l.
 void Derivation::addRLAfterGunaVrddhi() {
-    if ((ruleSutraNum == "6.1.087" || ruleSutraNum == "6.1.088" || ruleSutraNum == "6.1.089") && substitute.empty()) {
+    if ((ruleIs(kSutra6_1_87) || ruleIs(kSutra6_1_88) || ruleIs(kSutra6_1_89)) && substitute.empty()) {
         const bool rVowel = rightMatch == "\xF8" || rightMatch == "\xBD";
         const bool lVowel = rightMatch == "\xF3" || rightMatch == "\xBB";
         if (rVowel || lVowel)
-            substitute = std::string(ruleSutraNum == "6.1.087" ? "a" : "\xE1") + (rVowel ? "r" : "l");
+            substitute = std::string(ruleIs(kSutra6_1_87) ? "a" : "\xE1") + (rVowel ? "r" : "l");
     }
 }
 
 // ṛ after a vowel: the vowel takes r after it. Not for 6.1.128, which keeps its short vowel and
 // the ṛ apart.
 void Derivation::addRAfterVowelBeforeR() {
-    if ((ruleOperator == "<" || ruleOperator == ">") && ruleSutraNum != "6.1.128" &&
+    if ((ruleOperator == "<" || ruleOperator == ">") && !ruleIs(kSutra6_1_128) &&
         (leftMatch == "\xF8" || rightMatch == "\xF8") &&
         (substitute.empty() || has("a,\xE1,i,\xE5,u,\xED", substitute))) {
         if (leftMatch != "\xF8") {

@@ -1,10 +1,13 @@
 // The one spelling of a sūtra number: reading it in both forms the program meets, refusing
 // anything else, writing it back in both forms and ordering it as the Aṣṭādhyāyī does.
+#include "engine/derivation_internal.h"
 #include "engine/sutra_number.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <tuple>
 #include <vector>
 
 using namespace morvena;
@@ -72,4 +75,20 @@ TEST(SutraNumber, TheTripadiStartsAt821) {
              {{8, 2, 1}, true}, {{8, 4, 56}, true}, {{8, 3, 15}, true}, {{8, 1, 74}, false}, {{7, 3, 120}, false},
              {{6, 1, 77}, false}})
         EXPECT_EQ(inTripadi(n), in) << n.plain();
+}
+
+// The derivation tells the sūtras it treats apart by the number the step writes: only the padded
+// spelling of exactly that sūtra counts (6.4.8 is no 6.4.80, 6.4.081 or the unpadded "6.4.8").
+TEST(SutraNumber, TheDerivationKnowsASutraByItsPaddedNumber) {
+    using derivation_detail::sutraIs;
+    static_assert(sutraIs("6.4.008", {6, 4, 8}));
+    for (const auto& [text, n, is] : std::vector<std::tuple<std::string, SutraNumber, bool>>{
+             {"6.4.008", {6, 4, 8}, true},    {"6.1.128", {6, 1, 128}, true}, {"8.4.056", {8, 4, 56}, true},
+             {"6.4.8", {6, 4, 8}, false},     {"6.4.08", {6, 4, 8}, false},   {"6.4.080", {6, 4, 8}, false},
+             {"6.4.081", {6, 4, 81}, true},   {"6.4.008", {6, 4, 81}, false}, {"6.1.087", {6, 1, 88}, false},
+             {"7.4.008", {6, 4, 8}, false},   {"6.3.008", {6, 4, 8}, false},  {"", {6, 4, 8}, false},
+             {"6.4.00/", {6, 4, 7}, false},   {"6-4-008", {6, 4, 8}, false},  {" 6.4.008", {6, 4, 8}, false}})
+        EXPECT_EQ(sutraIs(text, n), is) << text << " " << n.plain();
+    for (const SutraNumber n : {SutraNumber{1, 1, 1}, SutraNumber{6, 1, 77}, SutraNumber{8, 4, 68}})
+        EXPECT_TRUE(sutraIs(n.padded(), n)) << n.plain();
 }
