@@ -11,6 +11,7 @@
 #include "tools/siddhi/siddhi_views.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -58,10 +59,18 @@ frmDhatuRupa::frmDhatuRupa(DhatuToolContext& ctx, QWidget* parent)
 
     const std::map<Command, QAction*> menuItems = buildWindowMenus(menuBar(), CommandWindow::Dhaturupa, this);
     mView_ = menuBar()->findChild<QMenu*>("mView", Qt::FindDirectChildrenOnly);
-    menuItems.at(Command::DhatuBrief)->setChecked(true);
+    // The brief and the detailed Rupa-Siddhi grid are one place: the View menu's pair shows one
+    // of them, and one item of the pair is always ticked.
+    mRuleApplied_ = {menuItems.at(Command::DhatuBrief), menuItems.at(Command::DhatuDetail)};
+    auto* viewGroup = new QActionGroup(this);
+    viewGroup->setExclusive(true);
+    for (int i = 0; i < 2; ++i) {
+        viewGroup->addAction(mRuleApplied_[i]);
+        connect(mRuleApplied_[i], &QAction::triggered, this, [this, i] { mRuleApplied_Click(i); });
+    }
+    mRuleApplied_[0]->setChecked(true);
     mEngDev_ = menuItems.at(Command::DhatuDevanagari);
     connect(mEngDev_, &QAction::triggered, this, &frmDhatuRupa::mEngDev_Click);
-    mView_->setEnabled(false);
     mDhatu_ = menuItems.at(Command::DhatuDhatupatha);
     connect(mDhatu_, &QAction::triggered, this, &frmDhatuRupa::mDhatu_Click);
 
@@ -228,7 +237,7 @@ frmDhatuRupa::frmDhatuRupa(DhatuToolContext& ctx, QWidget* parent)
     setSiddhiGrid(*fgSandhiDetails_, true, devanagari);
     setSiddhiGrid(*fgSandhiShort_, true, devanagari);
     fgSandhiDetails_->hide();
-    mEngDev_->setText(devanagari ? "Roman Script" : "Devanagari");
+    showScriptCaption();
 
     setWindowState(Qt::WindowMaximized);
     Form_Resize();
@@ -243,11 +252,23 @@ void frmDhatuRupa::mDhatu_Click()
         ctx_.openDhatupatha();
 }
 
+void frmDhatuRupa::mRuleApplied_Click(int index)
+{
+    mRuleApplied_[index]->setChecked(true);
+    fgSandhiShort_->setVisible(index == 0);
+    fgSandhiDetails_->setVisible(index == 1);
+}
+
 void frmDhatuRupa::mEngDev_Click()
 {
     bool& devanagari = *ctx_.devanagariMode;
     devanagari = !devanagari;
-    mEngDev_->setText(devanagari ? "Roman Script" : "Devanagari");
+    showScriptCaption();
+}
+
+void frmDhatuRupa::showScriptCaption()
+{
+    mEngDev_->setText(*ctx_.devanagariMode ? "Roman Script" : "Devanagari");
 }
 
 void frmDhatuRupa::fitTenseTables()
@@ -352,6 +373,15 @@ void frmDhatuRupa::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
     Form_Resize();
+}
+
+void frmDhatuRupa::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    // The script switch is shared with the declension window: coming back here, the item names
+    // the script it would now switch to.
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && mEngDev_)
+        showScriptCaption();
 }
 
 } // namespace morvena

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,7 +26,7 @@ TEST_F(DhatuRupaWindow, SetUpFollowsTheScript)
         w->resize(1200, 760);
         w->show();
         EXPECT_EQ(w->windowTitle(), "Dhaturupa");
-        EXPECT_FALSE(w->viewMenu()->isEnabled());
+        EXPECT_TRUE(w->viewMenu()->isEnabled());
         EXPECT_EQ(w->scriptAction()->text(), devanagari ? "Roman Script" : "Devanagari");
         GridAdapter* brief = w->siddhiShort();
         ASSERT_EQ(brief->columnCount(), 9);
@@ -57,6 +58,48 @@ TEST_F(DhatuRupaWindow, ScriptItemFlipsTheSharedModeAndTheMenuOpensTheDhatupatha
     w->dhatupathaAction()->trigger();
     EXPECT_EQ(opened, 2);
     EXPECT_FALSE(ctx_->dhatuGridBuilt) << "the next fill rebuilds the header";
+    delete w;
+}
+
+// The View menu's pair shows the grid it names, one at a time, and one item is always ticked;
+// the script item turns the switch the declension window shares and names the script it would now
+// switch to, also after the other window turned it.
+TEST_F(DhatuRupaWindow, ViewMenuSwitchesTheRupaSiddhiGridAndTheScript)
+{
+    auto* w = new frmDhatuRupa(*ctx_);
+    w->show();
+    ASSERT_TRUE(w->viewMenu()->isEnabled());
+    for (QAction* a : w->viewMenu()->actions())
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+    QAction* brief = w->ruleAppliedAction(0);
+    QAction* detail = w->ruleAppliedAction(1);
+    EXPECT_EQ(brief->text(), "R&upa Siddhi - Brief");
+    EXPECT_EQ(detail->text(), "R&upa Siddhi - Detail");
+    struct Step {
+        QAction* item;
+        bool briefShown;
+    };
+    const Step steps[] = {{nullptr, true}, {detail, false}, {detail, false}, {brief, true}, {brief, true}, {detail, false}};
+    for (const Step& st : steps) {
+        if (st.item)
+            st.item->trigger();
+        EXPECT_EQ(brief->isChecked(), st.briefShown);
+        EXPECT_EQ(detail->isChecked(), !st.briefShown);
+        EXPECT_EQ(w->siddhiShort()->isVisible(), st.briefShown);
+        EXPECT_EQ(w->siddhiDetails()->isVisible(), !st.briefShown);
+    }
+    // Both grids stand in the same place: the one shown takes the frame.
+    EXPECT_EQ(w->siddhiShort()->geometry(), w->siddhiDetails()->geometry());
+
+    w->scriptAction()->trigger();
+    EXPECT_TRUE(*ctx_->devanagariMode);
+    EXPECT_EQ(w->scriptAction()->text(), "Roman Script");
+    *ctx_->devanagariMode = false; // turned back in the declension window
+    QApplication::setActiveWindow(w);
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::sendEvent(w, &activation);
+    ASSERT_TRUE(w->isActiveWindow());
+    EXPECT_EQ(w->scriptAction()->text(), "Devanagari");
     delete w;
 }
 
