@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "allocation_count.h"
+// A pass of the table alone is reached through the engine tests' probe of single stages.
+#include "../tests/engine/derivation_probe.h"
 
 #include "engine/derivation.h"
 #include "engine/engine.h"
@@ -25,14 +27,15 @@ void BM_TablePass(benchmark::State& state)
     const RuleTable& table = ruleTable();
     for (auto _ : state) {
         Derivation d(table);
-        d.shabdaMode = true;
-        d.endingNum = 11;
-        d.curGender = "m";
-        d.firstWord = "r\xE1ma";
-        d.secondWord = "bhy\xE1m";
-        d.entryFirstWord = d.firstWord;
-        d.applySutraTable();
-        benchmark::DoNotOptimize(d.equation);
+        test::DerivationProbe p(d);
+        p.pair.shabdaMode = true;
+        p.pair.endingNum = 11;
+        p.pair.curGender = "m";
+        p.pair.firstWord = "r\xE1ma";
+        p.pair.secondWord = "bhy\xE1m";
+        p.pair.entryFirstWord = p.pair.firstWord;
+        p.applySutraTable();
+        benchmark::DoNotOptimize(p.form.equation);
     }
     state.counters["rules/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 55, benchmark::Counter::kIsRate);
 }

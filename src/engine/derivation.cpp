@@ -15,26 +15,26 @@ using namespace derivation_detail;
 // The two entry points.
 
 void Derivation::fillResult(FormResult& out) {
-    out.form = resultForm;
-    out.shownResult = shownResult_;
-    out.found = !sandhiNotFound_;
-    out.stoppedByCap = stoppedByCap;
-    if (stoppedByCap) {
+    out.form = form_.resultForm;
+    out.shownResult = form_.shownResult;
+    out.found = !form_.sandhiNotFound;
+    out.stoppedByCap = form_.stoppedByCap;
+    if (form_.stoppedByCap) {
         // What the derivation held when it was stopped is no form.
         out.form.clear();
         out.found = false;
-        out.shownResult = (shabdaMode ? " " : "") + std::string(kStoppedByCap);
+        out.shownResult = (pair_.shabdaMode ? " " : "") + std::string(kStoppedByCap);
     }
     // The step records move into the result (record 0 is never written); the derivation is done.
-    detail.erase(detail.begin());
-    brief.erase(brief.begin());
-    out.detailSteps = std::move(detail);
-    out.briefSteps = std::move(brief);
-    detail.assign(1, SiddhiStep{});
-    brief.assign(1, SiddhiStep{});
+    steps_.detail.erase(steps_.detail.begin());
+    steps_.brief.erase(steps_.brief.begin());
+    out.detailSteps = std::move(steps_.detail);
+    out.briefSteps = std::move(steps_.brief);
+    steps_.detail.assign(1, SiddhiStep{});
+    steps_.brief.assign(1, SiddhiStep{});
     out.detailRows.clear();
     out.briefRows.clear();
-    if (packRows) {
+    if (options_.packRows) {
         out.detailRows.reserve(out.detailSteps.size());
         for (const SiddhiStep& s : out.detailSteps)
             out.detailRows.push_back(packDetailRow(s));
@@ -49,23 +49,23 @@ void Derivation::runShabda(const std::string& stem, char gender, int n, FormResu
     static const SutraNumber kSup{4, 1, 2};
     static const RuleText supText = ruleText(kSup);
     static const std::string supRef = kSup.padded(), supSkLk = kaumudiNumbers(kSup);
-    shabdaMode = true;
-    curGender = std::string(1, gender);
-    endingNum = n;
+    pair_.shabdaMode = true;
+    pair_.curGender = std::string(1, gender);
+    pair_.endingNum = n;
     const std::string& ending = kSupEndings[static_cast<std::size_t>(n - 1)];
-    stepNum = 0;
-    equation.clear();
-    itFormUsed = false;
-    stepLetter = 65;
-    shortRowLetter = 65;
-    firstWord = stem;
-    secondWord = ending;
-    stepLabelList.clear();
-    lastStepLetter = 0;
-    stepLabels.push_back("A1");
+    steps_.stepNum = 0;
+    form_.equation.clear();
+    it_.itFormUsed = false;
+    steps_.stepLetter = 65;
+    steps_.shortRowLetter = 65;
+    pair_.firstWord = stem;
+    pair_.secondWord = ending;
+    steps_.stepLabelList.clear();
+    steps_.lastStepLetter = 0;
+    steps_.stepLabels.push_back("A1");
     addSiddhiHeadRow(stem, "* + * > sup", "* + * > " + ending, stem + " + " + ending, supRef, supSkLk, supText.roman, supText.glyphs);
-    itFormPending = false;
-    endingHasItFlag = endingHasIt(n);
+    it_.itFormPending = false;
+    pair_.endingHasItFlag = endingHasIt(n);
     runDerivation();
     fillResult(out);
 }
@@ -103,20 +103,20 @@ std::string derivation_detail::keepWordSpace(const std::string& form, const std:
 
 void Derivation::runSandhi(const std::string& first, const std::string& second, PadaAsker& asker, FormResult& out) {
     asker_ = &asker;
-    shabdaMode = false;
-    firstWord = trim(first);
-    secondWord = trim(second);
-    secondInput = secondWord;
-    stepNum = 0;
-    equation.clear();
-    endingNum = 0;
-    curGender = "M";
+    pair_.shabdaMode = false;
+    pair_.firstWord = trim(first);
+    pair_.secondWord = trim(second);
+    pair_.secondInput = pair_.secondWord;
+    steps_.stepNum = 0;
+    form_.equation.clear();
+    pair_.endingNum = 0;
+    pair_.curGender = "M";
     runDerivation();
-    if (sandhiNotFound_) {
-        resultForm.clear();
+    if (form_.sandhiNotFound) {
+        form_.resultForm.clear();
     } else {
-        resultForm = keepWordSpace(resultForm, secondInput);
-        shownResult_ = keepWordSpace(shownResult_, secondInput);
+        form_.resultForm = keepWordSpace(form_.resultForm, pair_.secondInput);
+        form_.shownResult = keepWordSpace(form_.shownResult, pair_.secondInput);
     }
     fillResult(out);
 }

@@ -1,9 +1,17 @@
 #pragma once
 // One derivation of the rule engine with all of its working state (internal to the engine).
 //
-// The names of the members are those of the engine's documentation: firstWord and secondWord are
-// the pair being worked on, equation the parts of the form joined by " + ", and so on. A
-// Derivation is made for one form and thrown away, so nothing carries from one form to the next.
+// Its state is private and kept in small groups named for what they hold: pair_ (the two words
+// being worked on), form_ (the equation and the forms it gives), match_ and search_ (what the rule
+// being tried matched, and where), walk_ (choosing the substitute), it_ (an ending's it-marker
+// form), classes_ (what an expansion noted), pada_ (padānta conditions), op_ (the values one
+// operator call shows), steps_ (the step records and their labels), passes_ (what the driver keeps
+// between passes), made_ (changes later rules must see), and the fields of the current rule. The
+// names inside the groups are those of the engine's documentation: firstWord and secondWord are
+// the pair, equation the parts of the form joined by " + ", and so on. A Derivation is made for
+// one form and thrown away, so nothing carries from one form to the next. The caller reaches it
+// through runShabda and runSandhi; the engine tests reach single stages through
+// tests/engine/derivation_probe.h.
 //
 // Where each stage lives (all in src/engine):
 //   derivation.cpp             the entry points: runShabda (one case form), runSandhi (two words)
@@ -33,14 +41,36 @@
 
 namespace morvena {
 
+// What the caller chooses for one derivation.
+struct DerivationOptions {
+    // Declines the stem as a noun: the rules of pronouns (left pattern "@sarvanama...") are not
+    // tried. The declension sets it for the forms a sūtra makes optionally pronominal.
+    bool asNoun = false;
+    // Tries every rule in full, without the quick look that passes over the rules whose patterns
+    // cannot fit the pair. The results are the same; the tests compare the two.
+    bool fullSearch = false;
+    // Packs the step records into the result's detail and brief rows; without it the result
+    // holds the records only (the rows are always the records packed, see siddhi_step.h).
+    bool packRows = true;
+};
+
+namespace test {
+struct DerivationProbe;
+}
+
 class Derivation {
 public:
-    explicit Derivation(const RuleTable& rules) : rules_(rules) {}
+    explicit Derivation(const RuleTable& rules, DerivationOptions options = {}) : rules_(rules), options_(options) {}
 
     void runShabda(const std::string& stem, char gender, int endingNum, FormResult& out);
     void runSandhi(const std::string& first, const std::string& second, PadaAsker& asker, FormResult& out);
 
-    // The pieces below are public so that the tests can drive one stage at a time.
+    // The quick look of a rule with these patterns (the table makes one per rule).
+    static std::shared_ptr<const RuleQuickLook> makeQuickLook(const std::string& left, const std::string& right);
+
+private:
+    // The engine tests reach single stages through this probe (tests/engine/derivation_probe.h).
+    friend struct test::DerivationProbe;
 
     // Expansions of the notation (they set the class records as a side effect).
     std::string expandPratyahara(std::string text);
@@ -57,8 +87,6 @@ public:
     // The quick look at the rule, when it still fits the rule's patterns: true when the rule
     // cannot apply to the pair (its records are left as the full search would leave them).
     bool quickReject(const SutraRule& rule);
-    // The quick look of a rule with these patterns (the table makes one per rule).
-    static std::shared_ptr<const RuleQuickLook> makeQuickLook(const std::string& left, const std::string& right);
     bool matchLeft(bool continueSearch);
     bool matchRight(bool continueSearch);
     bool evalLeftCond();
@@ -67,79 +95,136 @@ public:
     void chooseSubstitute(const std::string& item);
     void applyOperator();
 
-    // Engine state (see the class comment).
-    std::string firstWord, secondWord, curGender = "m";
-    int endingNum = 0;
-    bool shabdaMode = false;
-    bool endingHasItFlag = false;
+    // The pair being worked on, as the caller gave it and as the driver cuts it from the equation.
+    struct Pair {
+        std::string firstWord, secondWord;
+        std::string curGender = "m"; // "m", "f" or "n" in a declension; "M" in a sandhi
+        int endingNum = 0;           // 1 to 24 in a declension, 0 in a sandhi
+        bool shabdaMode = false;     // a declension (else a sandhi)
+        bool endingHasItFlag = false;
+        std::string entryFirstWord; // the first word as the derivation began with it
+        std::string secondInput;    // the second word as typed (a sandhi)
+    };
+    Pair pair_;
 
-    std::string leftMatch, leftRest, rightMatch, rightRest, substitute, equation, newForm, resultForm;
-    std::string optionalForm, heldEquation, resultAmpTail, savedItForm, savedItEquation, savedItKey;
-    std::string supClassList, entryFirstWord, leftPadaCond, rightPadaCond, padaCondWord;
-    bool optionalMark = false, repeatSeen = false, itFormPending = false, itFormUsed = false;
+    // The equation (the parts of the form joined by " + ") and the forms it gives.
+    struct Form {
+        std::string equation, newForm, resultForm;
+        // The form a rule of the tripādī left as the other form, and whether its step was not the
+        // group's first.
+        std::string optionalForm;
+        bool optionalMark = false;
+        // The equation a rule of the tripādī made, held until its group is closed; holdAfterS is
+        // set when 8.2.39 acted on a word in s and the next counted step takes the hold.
+        std::string heldEquation;
+        bool holdAfterS = false;
+        std::string resultAmpTail; // what a result "x&y" puts between the words when they are joined
+        std::string shownResult;   // the result as the caption shows it
+        bool sandhiNotFound = false;
+        bool stoppedByCap = false; // the pass cap stopped the derivation
+    };
+    Form form_;
 
-    std::string lastAppliedSutra, lastRuleSutra;
-    int lastRuleNumber = 0;
-    std::vector<std::string> ruleHistory;
-    int idlePasses = 0;
+    // What the rule being tried matched: the first word is leftRest + leftMatch, the second
+    // rightMatch + rightRest, and substitute is what the rule puts in.
+    struct Match {
+        std::string leftRest, leftMatch, rightMatch, rightRest, substitute;
+        std::string leftAnchor; // the letters after the left match that "<-" keeps (the pre-condition)
+    };
+    Match match_;
 
-    int stepLetter = 65, stepNum = 0, lastStepLetter = 0, shortRowLetter = 65;
-    std::string curStepLabel, stepLabelList;
-    std::vector<std::string> stepLabels;
-    std::vector<std::string> pendingHeads, pendingTails;
+    // Where the pattern search found the match and what it noted on the way.
+    struct PatternSearch {
+        int lastLeftPos = 0, lastRightPos = 0;   // where a continued search goes on from
+        int leftSoundPos = 0, rightSoundPos = 0; // places of the matched sounds in the sound list
+        int leftItemIndex = 0;                   // the left item that matched, for "<"
+        int rightItemNum = 0, rightElementNum = 0; // the ending selector and class member that matched
+        std::string leftCondHit, rightCondHit;   // the class members a condition matched against
+        std::string matchedGender;               // the rule's gender, when it fitted
+    };
+    PatternSearch search_;
+
+    // Working values of one walk over the rule's result list.
+    struct ResultWalk {
+        int literalCount = 0;
+        std::string refPlace, refEffort; // place and effort the substitute is chosen nearest to
+    };
+    ResultWalk walk_;
+
+    // The it-marker form of an ending ("s{u}") a rule keeps, and the best step of its group.
+    struct ItMarkerForm {
+        std::string keptItForm;
+        bool itFormPending = false, itFormUsed = false;
+        std::string savedItForm, savedItEquation, savedItKey;
+    };
+    ItMarkerForm it_;
+
+    // What expanding a class or pratyāhāra noted (set as a side effect of the expansion).
+    struct ClassRecords {
+        std::string classMembers, rightContext;
+        bool wordClassFlag = false, savarnaFlag = false, rutvaFlag = false;
+        std::string supClassList; // the endings named by a class ("1,24," and "00," for all of them)
+    };
+    ClassRecords classes_;
+
+    // A padānta condition the match met, the word it asks about, and what the user answered.
+    struct PadaCondition {
+        std::string leftPadaCond, rightPadaCond, padaCondWord;
+        // The first typed word was answered no pada: the two words are joined inside one word.
+        bool firstWordNoPada = false;
+    };
+    PadaCondition pada_;
+
+    // The values of one operator call that the recording stage writes into the step.
+    struct OperatorValues {
+        std::string stepSutraNum, shownLeft, shownRight, shownOperator, shownSubstitute;
+    };
+    OperatorValues op_;
+
+    // The step records of this derivation (record 0 is never written) and their labels: a letter
+    // per group of steps and a number per step ("A1", "A2", "B1"), and the labels of the steps
+    // that make the final form.
+    struct StepRecords {
+        std::vector<SiddhiStep> detail{1}, brief{1};
+        std::string lastDetailText, lastShortText;
+        int stepLetter = 65, stepNum = 0, lastStepLetter = 0, shortRowLetter = 65;
+        std::string curStepLabel, stepLabelList;
+        std::vector<std::string> stepLabels;
+    };
+    StepRecords steps_;
+
+    // What the driver keeps between passes of the table: the parts waiting behind the pair, the
+    // rules applied, and whether the derivation repeats itself.
+    struct PassRecords {
+        std::vector<std::string> pendingHeads, pendingTails;
+        std::string lastAppliedSutra, lastRuleSutra;
+        int lastRuleNumber = 0;
+        std::vector<std::string> ruleHistory; // equation and sūtra of each applied rule
+        int idlePasses = 0;
+        bool repeatSeen = false;
+    };
+    PassRecords passes_;
+
+    // Changes applied rules made that later rules must see or must not see.
+    struct ChangesMade {
+        bool rutvaMade = false;    // 8.2.66 made an r of the final s (the r 6.1.113 and 6.1.114 act on)
+        bool sFromVisarga = false; // 8.3.34 made an s of the visarga
+        bool gapLeft = false;      // 8.3.19 or 8.3.22 dropped a y or v between two words
+        // 8.3.17 made a y of a final r: the only y 8.3.22 deletes (a stem's own y, as in vāyvoḥ or
+        // vāyv atra, stays).
+        bool yFromRu = false;
+        bool jashtvaDone = false; // 8.2.39 has made a final stop voiced
+        bool numAugment = false;  // the num augment of the ending (7.1.72), which 6.4.8 lengthens before
+    };
+    ChangesMade made_;
 
     // Current rule.
     const SutraRule* currentRule_ = nullptr; // texts and numbers of the rule being tried
     std::string ruleSutraNum, ruleLeft, ruleRight, ruleOperator, ruleNearest,
         ruleResult, ruleTag, ruleGender, rulePreCond, rulePostCond;
 
-    // Class records.
-    std::string classMembers, rightContext;
-    bool wordClassFlag = false, savarnaFlag = false, rutvaFlag = false;
-
-    // Match records.
-    int lastLeftPos = 0, lastRightPos = 0, leftSoundPos = 0, rightSoundPos = 0, leftItemIndex = 0, rightItemNum = 0,
-        rightElementNum = 0;
-    std::string leftCondHit, rightCondHit, keptItForm, leftAnchor, matchedGender;
-
-    // Values of one operator call, read by the recording stage.
-    std::string stepSutraNum, shownLeft, shownRight, shownOperator, shownSubstitute;
-    bool holdAfterS = false;
-    // Working values of one result walk.
-    int literalCount = 0;
-    std::string refPlace, refEffort;
-
-    // Step records of this derivation; record 0 is never written.
-    std::vector<SiddhiStep> detail{1}, brief{1};
-    std::string lastDetailText, lastShortText;
-
-    // The first typed word was answered no pada: the two words are joined inside one word.
-    bool firstWordNoPada_ = false;
-    // 8.2.66 made an r of the final s (the r that 6.1.113 and 6.1.114 act on).
-    bool rutvaMade_ = false;
-    // 8.3.34 made an s of the visarga; 8.3.19 or 8.3.22 dropped a y or v between two words.
-    bool sFromVisarga_ = false, gapLeft_ = false;
-    // Set when 8.3.17 made a y of a final r: the only y 8.3.22 deletes (a stem's own y, as in
-    // vāyvoḥ or vāyv atra, stays).
-    bool yFromRu_ = false;
-    // 8.2.39 has made a final stop voiced.
-    bool jashtvaDone_ = false;
-    // Set when the pass cap stopped the derivation.
-    bool stoppedByCap = false;
-    // Declines the stem as a noun: the rules of pronouns (left pattern "@sarvanama...") are not
-    // tried. The declension sets it for the forms a sūtra makes optionally pronominal.
-    bool asNoun = false;
-    // Tries every rule in full, without the quick look that passes over the rules whose patterns
-    // cannot fit the pair. The results are the same; the tests compare the two.
-    bool fullSearch = false;
-    // Packs the step records into the result's detail and brief rows; without it the result
-    // holds the records only (the rows are always the records packed, see siddhi_step.h).
-    bool packRows = true;
-    // Set by the num augment of the ending (7.1.72), which 6.4.8 lengthens before.
-    bool numAugment = false;
-
-private:
     const RuleTable& rules_;
+    const DerivationOptions options_;
     // The rule's quick look if it was made from the patterns the rule has now, else null.
     static const RuleQuickLook* fittingQuickLook(const SutraRule& rule);
     bool quickReject(const SutraRule& rule, const RuleQuickLook& look);
@@ -211,14 +296,14 @@ private:
     bool readSecondWord_ = false;
     void placeSelection(const std::vector<std::string>& candidates, const std::vector<int>& positions, bool pratyahara);
 
-    int detailCount() const { return static_cast<int>(detail.size()) - 1; }
+    int detailCount() const { return static_cast<int>(steps_.detail.size()) - 1; }
     void setDetailCell(int column, const std::string& text);
     void setShortCell(int column, const std::string& text);
     void addSiddhiHeadRow(const std::string& samyoga, const std::string& rule, const std::string& eq,
                           const std::string& rupa, const std::string& ref, const std::string& skLk,
                           const std::string& sutraE, const std::string& sutraD);
     void dropLastStep();
-    bool checkSutraFound() const { return !(!equation.empty() && !newForm.empty()); }
+    bool checkSutraFound() const { return !(!form_.equation.empty() && !form_.newForm.empty()); }
     // Recording an applied rule (derivation_record.cpp).
     void recordStep();
     bool stepCountsForForm();
@@ -256,9 +341,6 @@ private:
     void cleanStepLabels();
 
     void fillResult(FormResult& out);
-    std::string shownResult_;
-    std::string secondInput;
-    bool sandhiNotFound_ = false;
 };
 
 } // namespace morvena

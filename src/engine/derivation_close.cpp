@@ -134,19 +134,19 @@ void Derivation::cleanStepLabels() {
     while (again) {
         again = false;
         const std::string* remembered = nullptr;
-        for (std::size_t i = 0; i < stepLabels.size(); ++i) {
-            const std::string& cur = stepLabels[i];
+        for (std::size_t i = 0; i < steps_.stepLabels.size(); ++i) {
+            const std::string& cur = steps_.stepLabels[i];
             if (remembered && !cur.empty() && !remembered->empty() && cur[0] == (*remembered)[0]) {
-                stepLabels.erase(stepLabels.begin() + static_cast<long>(i) - 1);
+                steps_.stepLabels.erase(steps_.stepLabels.begin() + static_cast<long>(i) - 1);
                 again = true;
                 break;
             }
             if (trim(cur).empty()) {
-                stepLabels.erase(stepLabels.begin() + static_cast<long>(i));
+                steps_.stepLabels.erase(steps_.stepLabels.begin() + static_cast<long>(i));
                 again = true;
                 break;
             }
-            remembered = &stepLabels[i];
+            remembered = &steps_.stepLabels[i];
         }
     }
 }
@@ -156,13 +156,13 @@ void Derivation::closeDerivation() {
     // n becomes ṇ only inside one word: a sandhi of two words never changes the second word's n
     // for an r or ṣ of the first (sura + indra is surendra). The pair is one word when its first
     // part was answered no pada.
-    const bool natvaInWord = shabdaMode || firstWordNoPada_;
-    if (shabdaMode || anyStep) {
+    const bool natvaInWord = pair_.shabdaMode || pada_.firstWordNoPada;
+    if (pair_.shabdaMode || anyStep) {
         // N: natva on the detail records.
         bool labelled = false;
         int L = 0;
         for (int i = detailCount(); i >= 1; --i) {
-            const std::string sl = trim(detail[static_cast<std::size_t>(i)].sl);
+            const std::string sl = trim(steps_.detail[static_cast<std::size_t>(i)].sl);
             if (!sl.empty()) {
                 L = static_cast<unsigned char>(sl[0]);
                 labelled = true;
@@ -172,13 +172,13 @@ void Derivation::closeDerivation() {
         if (labelled) {
             const int M = L + 1;
             setDetailCell(0, letter(M) + "1");
-            const NatvaResult natva = natvaInWord ? natvaOnForm(equation, entryFirstWord) : NatvaResult{};
+            const NatvaResult natva = natvaInWord ? natvaOnForm(form_.equation, pair_.entryFirstWord) : NatvaResult{};
             if (natva.hit.found) {
                 const char t = natva.hit.trigger;
-                std::string changed = equation;
+                std::string changed = form_.equation;
                 changed[static_cast<std::size_t>(natva.hit.k - 1)] = '\xF5';
-                SiddhiStep& rec = detail.back();
-                rec.samyoga = equation;
+                SiddhiStep& rec = steps_.detail.back();
+                rec.samyoga = form_.equation;
                 rec.rule = kNatvaRule;
                 rec.equation = t == 'r' ? kNatvaEqR : t == '\xFA' ? kNatvaEqS : kNatvaEqRi;
                 // Nothing between the trigger and the n: 8.4.1 itself; letters between: 8.4.2.
@@ -189,39 +189,39 @@ void Derivation::closeDerivation() {
                 rec.sutraD = natva.hit.adjacent ? convertToDvn(kNatvaAdjacentTextE) : kNatvaTextD;
                 rec.rupaSiddhi = natva.final ? changed : natva.changed;
                 if (!natva.final) {
-                    equation = natva.changed;
-                    stepLabels.push_back(letter(M) + "1");
+                    form_.equation = natva.changed;
+                    steps_.stepLabels.push_back(letter(M) + "1");
                 } else {
                     setDetailCell(0, letter(M) + "2");
-                    SiddhiStep& pad = detail.back();
-                    pad.samyoga = equation;
+                    SiddhiStep& pad = steps_.detail.back();
+                    pad.samyoga = form_.equation;
                     pad.rule = kPadantaRule;
                     pad.equation = t == 'r' ? kPadantaEqR : t == '\xFA' ? kPadantaEqS : kPadantaEqRi;
                     pad.ref = kSutra8_4_37.padded();
                     pad.skLk = kaumudiNumbers(kSutra8_4_37);
                     pad.sutraE = kPadantaTextE;
                     pad.sutraD = kPadantaTextD;
-                    pad.rupaSiddhi = equation;
-                    stepLabels.push_back(letter(M) + "2");
+                    pad.rupaSiddhi = form_.equation;
+                    steps_.stepLabels.push_back(letter(M) + "2");
                 }
                 setDetailCell(0, letter(M + 1) + "1");
             }
             // The form as written: words a sandhi leaves apart keep their space (hara iti, not
             // "haraiti", which would read as the diphthong ai).
-            detail.back().samyoga = shabdaMode ? equation : keepWordSpace(equation, secondInput);
-            if (!sandhiNotFound_)
-                shownResult_ = shabdaMode ? " " + equation : equation;
+            steps_.detail.back().samyoga = pair_.shabdaMode ? form_.equation : keepWordSpace(form_.equation, pair_.secondInput);
+            if (!form_.sandhiNotFound)
+                form_.shownResult = pair_.shabdaMode ? " " + form_.equation : form_.equation;
         }
         cleanStepLabels();
         // B: tick the steps of the final derivation and copy them as brief steps.
         std::size_t matched = 0;
         for (int i = 1; i <= detailCount(); ++i) {
-            if (matched >= stepLabels.size())
+            if (matched >= steps_.stepLabels.size())
                 break;
-            SiddhiStep& rec = detail[static_cast<std::size_t>(i)];
+            SiddhiStep& rec = steps_.detail[static_cast<std::size_t>(i)];
             if (rec.sl == " ")
                 continue;
-            for (const std::string& label : stepLabels) {
+            for (const std::string& label : steps_.stepLabels) {
                 if (rec.sl == label) {
                     rec.ok = true;
                     ++matched;
@@ -238,27 +238,27 @@ void Derivation::closeDerivation() {
                 }
             }
         }
-        const bool anyBrief = brief.size() > 1;
-        if (shabdaMode || anyBrief) {
-            for (std::size_t i = 1; i < brief.size(); ++i) {
-                brief[i].sl = letter(shortRowLetter);
-                ++shortRowLetter;
+        const bool anyBrief = steps_.brief.size() > 1;
+        if (pair_.shabdaMode || anyBrief) {
+            for (std::size_t i = 1; i < steps_.brief.size(); ++i) {
+                steps_.brief[i].sl = letter(steps_.shortRowLetter);
+                ++steps_.shortRowLetter;
             }
-            const std::string curShortLabel = letter(shortRowLetter);
-            const bool alternatives = has(resultForm, ',');
-            const bool finalRow = !shabdaMode || !alternatives;
+            const std::string curShortLabel = letter(steps_.shortRowLetter);
+            const bool alternatives = has(form_.resultForm, ',');
+            const bool finalRow = !pair_.shabdaMode || !alternatives;
             // N': natva on the result.
             if (natvaInWord)
-                resultForm = natvaOnForm(resultForm, entryFirstWord).changed;
+                form_.resultForm = natvaOnForm(form_.resultForm, pair_.entryFirstWord).changed;
             if (finalRow) {
                 SiddhiStep last;
                 last.sl = curShortLabel;
-                last.samyoga = shabdaMode ? resultForm : keepWordSpace(resultForm, secondInput);
-                brief.push_back(std::move(last));
+                last.samyoga = pair_.shabdaMode ? form_.resultForm : keepWordSpace(form_.resultForm, pair_.secondInput);
+                steps_.brief.push_back(std::move(last));
             }
         }
     }
-    stepLabels.clear();
+    steps_.stepLabels.clear();
 }
 
 } // namespace morvena

@@ -24,10 +24,10 @@ void Derivation::applySutraTable() {
     }
     for (std::size_t i = 0; i < rules.size(); ++i) {
         const SutraRule& rule = rules[i];
-        if (asNoun && rule.left.find("@sarvanama") != std::string::npos)
+        if (options_.asNoun && rule.left.find("@sarvanama") != std::string::npos)
             continue;
         // A rule whose patterns cannot fit the pair is not loaded at all.
-        if (!fullSearch && quickLooks_[i] && quickReject(rule, *quickLooks_[i]))
+        if (!options_.fullSearch && quickLooks_[i] && quickReject(rule, *quickLooks_[i]))
             continue;
         loadRule(rule);
         applySutraFull();
@@ -105,7 +105,7 @@ void Derivation::runDerivation() {
     Stage stage = Stage::CycleStart;
     long transitions = 0;
     while (stage != Stage::Ending) {
-        if (++transitions > kMaxStages || equation.size() > kMaxEquation) {
+        if (++transitions > kMaxStages || form_.equation.size() > kMaxEquation) {
             stopAtCap();
             break;
         }
@@ -137,55 +137,55 @@ Derivation::Stage Derivation::nextStage(Stage stage, DriverPosition& pos) {
 
 // The records of the driver start empty for each derivation.
 void Derivation::startRun() {
-    if (endingNum < 1) {
-        stepLetter = 65;
-        shortRowLetter = 65;
+    if (pair_.endingNum < 1) {
+        steps_.stepLetter = 65;
+        steps_.shortRowLetter = 65;
     }
     padaAnswers_.clear();
-    pendingHeads.clear();
-    pendingTails.clear();
-    idlePasses = 0;
-    padaCondWord.clear();
-    leftPadaCond.clear();
-    rightPadaCond.clear();
-    repeatSeen = false;
-    lastAppliedSutra.clear();
-    optionalMark = false;
-    supClassList.clear();
-    newForm.clear();
-    savedItForm.clear();
-    itFormUsed = false;
-    entryFirstWord = firstWord;
-    ruleHistory.clear();
+    passes_.pendingHeads.clear();
+    passes_.pendingTails.clear();
+    passes_.idlePasses = 0;
+    pada_.padaCondWord.clear();
+    pada_.leftPadaCond.clear();
+    pada_.rightPadaCond.clear();
+    passes_.repeatSeen = false;
+    passes_.lastAppliedSutra.clear();
+    form_.optionalMark = false;
+    classes_.supClassList.clear();
+    form_.newForm.clear();
+    it_.savedItForm.clear();
+    it_.itFormUsed = false;
+    pair_.entryFirstWord = pair_.firstWord;
+    passes_.ruleHistory.clear();
 }
 
 // The pass cap or the length cap stopped the derivation: what it held, written together.
 void Derivation::stopAtCap() {
-    stoppedByCap = true;
-    std::string form = noPlusBlank(equation);
+    form_.stoppedByCap = true;
+    std::string form = noPlusBlank(form_.equation);
     if (form.empty())
-        form = firstWord + secondWord;
-    equation = form;
-    resultForm = form;
+        form = pair_.firstWord + pair_.secondWord;
+    form_.equation = form;
+    form_.resultForm = form;
 }
 
 void Derivation::clearMatches() {
-    leftRest.clear();
-    leftMatch.clear();
-    substitute.clear();
-    rightMatch.clear();
-    rightRest.clear();
+    match_.leftRest.clear();
+    match_.leftMatch.clear();
+    match_.substitute.clear();
+    match_.rightMatch.clear();
+    match_.rightRest.clear();
 }
 
-std::string Derivation::lastHead() const { return lastOf(pendingHeads); }
-std::string Derivation::lastTail() const { return lastOf(pendingTails); }
+std::string Derivation::lastHead() const { return lastOf(passes_.pendingHeads); }
+std::string Derivation::lastTail() const { return lastOf(passes_.pendingTails); }
 
 // Starts a cycle of passes: no rule has applied yet in it.
 Derivation::Stage Derivation::beginCycle() {
     ruleSutraNum.clear();
-    lastAppliedSutra.clear();
-    if (stepLetter >= 90)
-        stepLetter = 65;
+    passes_.lastAppliedSutra.clear();
+    if (steps_.stepLetter >= 90)
+        steps_.stepLetter = 65;
     return Stage::Pass;
 }
 
@@ -202,7 +202,7 @@ Derivation::Stage Derivation::passOverTable(DriverPosition& pos) {
 // Where the derivation goes after a pass: a repeat closes it, a pass in which no rule
 // applied leads to the idle stage, and an applied rule to a new group of steps.
 Derivation::Stage Derivation::afterPass() {
-    if (repeatSeen)
+    if (passes_.repeatSeen)
         return Stage::GroupClose;
     if (checkSutraFound())
         return Stage::IdlePass;
@@ -212,63 +212,63 @@ Derivation::Stage Derivation::afterPass() {
 // A pass in which no rule applied: the first time the pair is compared again or its
 // parts joined; after that the equation is tidied and its parts are joined.
 Derivation::Stage Derivation::afterIdlePass(DriverPosition& pos) {
-    if (idlePasses < 1) {
-        if (!newForm.empty() || !hasPlus(equation)) {
-            ++idlePasses;
+    if (passes_.idlePasses < 1) {
+        if (!form_.newForm.empty() || !hasPlus(form_.equation)) {
+            ++passes_.idlePasses;
             return Stage::Compare;
-        } else if (plusCount(equation) >= 2) {
-            const int q = nthPlus(equation, 2);
-            equation = trim(replaceAll(removeChars(left(equation, q - 1), "+ ") + after(equation, q - 1), "  ", " "));
+        } else if (plusCount(form_.equation) >= 2) {
+            const int q = nthPlus(form_.equation, 2);
+            form_.equation = trim(replaceAll(removeChars(left(form_.equation, q - 1), "+ ") + after(form_.equation, q - 1), "  ", " "));
             return Stage::Normalise;
-        } else if (!pendingTails.empty() && !trim(pendingTails.back()).empty()) {
-            ++idlePasses;
+        } else if (!passes_.pendingTails.empty() && !trim(passes_.pendingTails.back()).empty()) {
+            ++passes_.idlePasses;
             return Stage::Compare;
         } else {
             pos.joinPlus = 0;
             return Stage::Join;
         }
     }
-    if (!lastRuleSutra.empty() && lastRuleSutra == pos.prevRule) {
+    if (!passes_.lastRuleSutra.empty() && passes_.lastRuleSutra == pos.prevRule) {
         pos.joinPlus = 0;
         return Stage::Join;
     }
-    if (lastRuleSutra.empty() && !pendingTails.empty() && trim(pendingTails.back()).empty() && lastHead() == equation) {
+    if (passes_.lastRuleSutra.empty() && !passes_.pendingTails.empty() && trim(passes_.pendingTails.back()).empty() && lastHead() == form_.equation) {
         pos.joinPlus = 0;
         return Stage::Join;
     }
-    pos.prevRule = lastRuleSutra;
-    lastRuleSutra.clear();
-    if (equation.empty()) {
+    pos.prevRule = passes_.lastRuleSutra;
+    passes_.lastRuleSutra.clear();
+    if (form_.equation.empty()) {
         return Stage::EndNoProgress;
     }
-    if (!pendingHeads.empty() && !pendingTails.empty() && lastTail() != " ") {
+    if (!passes_.pendingHeads.empty() && !passes_.pendingTails.empty() && lastTail() != " ") {
         const std::string joined = lastHead() + " + " + lastTail();
-        if (joined != equation)
-            equation = joined;
-        else if (idlePasses > 1)
-            equation = noPlusBlank(lastHead()) + " + " + lastTail();
+        if (joined != form_.equation)
+            form_.equation = joined;
+        else if (passes_.idlePasses > 1)
+            form_.equation = noPlusBlank(lastHead()) + " + " + lastTail();
     }
-    if (pendingHeads.empty() || pendingTails.empty() || lastTail() != " ") {
-        equation = trim(equation);
-        if (!equation.empty() && equation.back() == '+') {
-            if (!substitute.empty() || pendingTails.empty()) {
-                equation = left(equation, static_cast<int>(equation.size()) - 2);
+    if (passes_.pendingHeads.empty() || passes_.pendingTails.empty() || lastTail() != " ") {
+        form_.equation = trim(form_.equation);
+        if (!form_.equation.empty() && form_.equation.back() == '+') {
+            if (!match_.substitute.empty() || passes_.pendingTails.empty()) {
+                form_.equation = left(form_.equation, static_cast<int>(form_.equation.size()) - 2);
             } else {
-                stepNum = 1;
-                curStepLabel = letter(stepLetter) + "1";
-                setDetailCell(0, curStepLabel);
-                setDetailCell(1, equation);
+                steps_.stepNum = 1;
+                steps_.curStepLabel = letter(steps_.stepLetter) + "1";
+                setDetailCell(0, steps_.curStepLabel);
+                setDetailCell(1, form_.equation);
             }
-        } else if (hasPlus(equation)) {
-            stepNum = 1;
-            curStepLabel = letter(stepLetter) + "1";
-            setDetailCell(0, curStepLabel);
-            setDetailCell(1, equation);
+        } else if (hasPlus(form_.equation)) {
+            steps_.stepNum = 1;
+            steps_.curStepLabel = letter(steps_.stepLetter) + "1";
+            setDetailCell(0, steps_.curStepLabel);
+            setDetailCell(1, form_.equation);
         }
     }
-    equation = stripPlusEnds(equation);
-    if (plusCount(equation) >= 2) {
-        pos.joinPlus = nthPlus(equation, 2);
+    form_.equation = stripPlusEnds(form_.equation);
+    if (plusCount(form_.equation) >= 2) {
+        pos.joinPlus = nthPlus(form_.equation, 2);
         return Stage::JoinStep4;
     }
     pos.joinPlus = 0;
@@ -278,10 +278,10 @@ Derivation::Stage Derivation::afterIdlePass(DriverPosition& pos) {
 // Closes the group of steps of the last cycle with a blank row; the next group takes the
 // next letter.
 Derivation::Stage Derivation::separateSteps() {
-    idlePasses = 0;
-    if (detailCount() > 0 && detail.back().sl != " ") {
+    passes_.idlePasses = 0;
+    if (detailCount() > 0 && steps_.detail.back().sl != " ") {
         setDetailCell(0, " ");
-        ++stepLetter;
+        ++steps_.stepLetter;
     }
     return Stage::Normalise;
 }
@@ -289,20 +289,20 @@ Derivation::Stage Derivation::separateSteps() {
 // Tidies the ends of the equation (taking back the equation a rule of 8.2 to 8.4 held),
 // then splits it into the next pair, or joins or ends it.
 Derivation::Stage Derivation::normaliseEquation(DriverPosition& pos) {
-    if (!heldEquation.empty() && inTripadi(lastRuleNumber)) {
-        equation = heldEquation;
-        heldEquation.clear();
+    if (!form_.heldEquation.empty() && inTripadi(passes_.lastRuleNumber)) {
+        form_.equation = form_.heldEquation;
+        form_.heldEquation.clear();
     }
-    equation = trim(equation);
-    if (!equation.empty() && equation.front() == '+')
-        equation.erase(0, 1);
-    if (!equation.empty() && equation.back() == '+')
-        equation.pop_back();
-    if (!equation.empty() && equation.back() == ' ')
-        equation.pop_back();
-    if (hasPlus(equation))
+    form_.equation = trim(form_.equation);
+    if (!form_.equation.empty() && form_.equation.front() == '+')
+        form_.equation.erase(0, 1);
+    if (!form_.equation.empty() && form_.equation.back() == '+')
+        form_.equation.pop_back();
+    if (!form_.equation.empty() && form_.equation.back() == ' ')
+        form_.equation.pop_back();
+    if (hasPlus(form_.equation))
         return Stage::Split;
-    if (equation.size() <= 1)
+    if (form_.equation.size() <= 1)
         return Stage::Ending;
     pos.joinPlus = 0;
     return Stage::Join;
@@ -311,40 +311,40 @@ Derivation::Stage Derivation::normaliseEquation(DriverPosition& pos) {
 // Cuts the equation into the next pair of words; the parts after the pair wait behind
 // it in the pending heads and tails.
 Derivation::Stage Derivation::splitEquation() {
-    int p = instr(equation, "+");
+    int p = instr(form_.equation, "+");
     bool wordsSet = false;
-    if (!savedItForm.empty() && !savedItEquation.empty()) {
-        equation = trim(savedItEquation);
-        stepLabelList.clear();
-        savedItForm.clear();
-        savedItEquation.clear();
-        savedItKey.clear();
-        if (!equation.empty() && equation.back() == '+')
-            equation.pop_back();
-        p = instr(equation, "+");
+    if (!it_.savedItForm.empty() && !it_.savedItEquation.empty()) {
+        form_.equation = trim(it_.savedItEquation);
+        steps_.stepLabelList.clear();
+        it_.savedItForm.clear();
+        it_.savedItEquation.clear();
+        it_.savedItKey.clear();
+        if (!form_.equation.empty() && form_.equation.back() == '+')
+            form_.equation.pop_back();
+        p = instr(form_.equation, "+");
         if (p == 0) {
-            firstWord = equation;
-            secondWord.clear();
+            pair_.firstWord = form_.equation;
+            pair_.secondWord.clear();
             wordsSet = true;
         }
     }
     if (!wordsSet) {
-        firstWord = left(equation, p - 1);
-        const int next = instr(equation, "+", p + 1);
-        secondWord = next ? equation.substr(p, next - p - 1) : after(equation, p);
+        pair_.firstWord = left(form_.equation, p - 1);
+        const int next = instr(form_.equation, "+", p + 1);
+        pair_.secondWord = next ? form_.equation.substr(p, next - p - 1) : after(form_.equation, p);
     }
-    firstWord = noPlusBlank(firstWord);
-    secondWord = noPlusBlank(secondWord);
-    if (hasPlus(equation)) {
+    pair_.firstWord = noPlusBlank(pair_.firstWord);
+    pair_.secondWord = noPlusBlank(pair_.secondWord);
+    if (hasPlus(form_.equation)) {
         std::string head, tail;
-        headAndTail(equation, head, tail);
+        headAndTail(form_.equation, head, tail);
         if (!tail.empty())
-            pendingTails.push_back(tail);
-        else if (ruleOperator != "=" || !substitute.empty())
-            pendingTails.push_back(" ");
+            passes_.pendingTails.push_back(tail);
+        else if (ruleOperator != "=" || !match_.substitute.empty())
+            passes_.pendingTails.push_back(" ");
         else
-            pendingTails.push_back(pendingTails.empty() ? std::string(" ") : pendingTails.back());
-        pendingHeads.push_back(head);
+            passes_.pendingTails.push_back(passes_.pendingTails.empty() ? std::string(" ") : passes_.pendingTails.back());
+        passes_.pendingHeads.push_back(head);
     }
     return Stage::Compare;
 }
@@ -352,135 +352,135 @@ Derivation::Stage Derivation::splitEquation() {
 // Compares the new pair with the pairs before it: a pair seen three times, a substitute
 // swapped back and forth, or a pair already recorded ends the cycles.
 Derivation::Stage Derivation::compareWithPrevious(DriverPosition& pos) {
-    if (firstWord == pos.prevFirst && secondWord == pos.prevSecond) {
+    if (pair_.firstWord == pos.prevFirst && pair_.secondWord == pos.prevSecond) {
         if (pos.prevFirst == pos.prev2First && pos.prevSecond == pos.prev2Second) {
-            if (!hasPlus(equation)) {
+            if (!hasPlus(form_.equation)) {
                 return Stage::Normalise;
             }
-            if (plusCount(equation) == 1) {
-                repeatSeen = true;
+            if (plusCount(form_.equation) == 1) {
+                passes_.repeatSeen = true;
                 return Stage::GroupClose;
             }
-            const SiddhiStep* last = detailCount() > 0 ? &detail.back() : nullptr;
-            const SiddhiStep* beforeLast = detailCount() > 1 ? &detail[detail.size() - 2] : nullptr;
-            if (last && !last->samyoga.empty() && last->samyoga == equation) {
-            } else if (last && last->samyoga.empty() && beforeLast && beforeLast->samyoga == equation) {
+            const SiddhiStep* last = detailCount() > 0 ? &steps_.detail.back() : nullptr;
+            const SiddhiStep* beforeLast = detailCount() > 1 ? &steps_.detail[steps_.detail.size() - 2] : nullptr;
+            if (last && !last->samyoga.empty() && last->samyoga == form_.equation) {
+            } else if (last && last->samyoga.empty() && beforeLast && beforeLast->samyoga == form_.equation) {
                 if (!trim(lastTail()).empty())
-                    equation = firstWord + secondWord + " + " + lastTail();
+                    form_.equation = pair_.firstWord + pair_.secondWord + " + " + lastTail();
                 else
-                    equation = noPlusBlank(equation);
+                    form_.equation = noPlusBlank(form_.equation);
             } else {
-                stepNum = 1;
-                setDetailCell(0, letter(stepLetter) + "1");
-                setDetailCell(1, equation);
-                ++stepLetter;
-                equation = joinFirstPair(equation);
-                setDetailCell(4, equation);
+                steps_.stepNum = 1;
+                setDetailCell(0, letter(steps_.stepLetter) + "1");
+                setDetailCell(1, form_.equation);
+                ++steps_.stepLetter;
+                form_.equation = joinFirstPair(form_.equation);
+                setDetailCell(4, form_.equation);
             }
-            repeatSeen = true;
+            passes_.repeatSeen = true;
             return Stage::GroupClose;
         }
         pos.prev2First = pos.prevFirst;
         pos.prev2Second = pos.prevSecond;
     }
-    pos.prevFirst = firstWord;
-    pos.prevSecond = secondWord;
-    stepNum = 0;
-    if ((pos.prevLeftMatch.size() >= 2 && pos.prevLeftMatch == substitute && !pos.prevSubstitute.empty() &&
-         pos.prevSubstitute == leftMatch) ||
-        (pos.prevRightMatch.size() >= 2 && pos.prevRightMatch == substitute && !pos.prevSubstitute.empty() &&
-         pos.prevSubstitute == rightMatch)) {
+    pos.prevFirst = pair_.firstWord;
+    pos.prevSecond = pair_.secondWord;
+    steps_.stepNum = 0;
+    if ((pos.prevLeftMatch.size() >= 2 && pos.prevLeftMatch == match_.substitute && !pos.prevSubstitute.empty() &&
+         pos.prevSubstitute == match_.leftMatch) ||
+        (pos.prevRightMatch.size() >= 2 && pos.prevRightMatch == match_.substitute && !pos.prevSubstitute.empty() &&
+         pos.prevSubstitute == match_.rightMatch)) {
         pos.prevLeftMatch.clear();
         pos.prevRightMatch.clear();
         pos.prevSubstitute.clear();
         return Stage::Ending;
     }
-    pos.prevLeftMatch = leftMatch;
-    pos.prevRightMatch = rightMatch;
-    pos.prevSubstitute = substitute;
+    pos.prevLeftMatch = match_.leftMatch;
+    pos.prevRightMatch = match_.rightMatch;
+    pos.prevSubstitute = match_.substitute;
     clearMatches();
-    newForm.clear();
+    form_.newForm.clear();
     ruleTag.clear();
-    const std::string pair = firstWord + " + " + secondWord;
+    const std::string pair = pair_.firstWord + " + " + pair_.secondWord;
     // The s that 8.3.34 or 8.3.36 makes of the visarga can bring back the typed pair (rāmas + ca);
     // 8.2.66 no longer sees that s, so the pair goes on to 8.4.40 instead of being a repeat.
-    const bool newS = sFromVisarga_ && (sutraIs(lastRuleSutra, kSutra8_3_34) || sutraIs(lastRuleSutra, kSutra8_3_36));
+    const bool newS = made_.sFromVisarga && (sutraIs(passes_.lastRuleSutra, kSutra8_3_34) || sutraIs(passes_.lastRuleSutra, kSutra8_3_36));
     for (int i = newS ? 0 : detailCount(); i >= 1; --i) {
-        const SiddhiStep& r = detail[static_cast<std::size_t>(i)];
+        const SiddhiStep& r = steps_.detail[static_cast<std::size_t>(i)];
         if (r.samyoga == pair && !r.rupaSiddhi.empty()) {
-            repeatSeen = true;
+            passes_.repeatSeen = true;
             break;
         }
-        if (shabdaMode && r.sl == "A1")
+        if (pair_.shabdaMode && r.sl == "A1")
             break;
     }
-    return repeatSeen ? Stage::AfterPass : Stage::CycleStart;
+    return passes_.repeatSeen ? Stage::AfterPass : Stage::CycleStart;
 }
 
 // The derivation repeats itself: the parts are joined into the form, with the optional
 // form after it.
 Derivation::Stage Derivation::closeOnRepeat() {
-    lastAppliedSutra.clear();
-    stepNum = 1;
-    curStepLabel = letter(stepLetter) + "1";
-    setDetailCell(0, curStepLabel);
+    passes_.lastAppliedSutra.clear();
+    steps_.stepNum = 1;
+    steps_.curStepLabel = letter(steps_.stepLetter) + "1";
+    setDetailCell(0, steps_.curStepLabel);
     std::string joined;
-    if (pendingTails.empty()) {
-        setDetailCell(1, equation);
-        joined = noPlusBlank(equation);
+    if (passes_.pendingTails.empty()) {
+        setDetailCell(1, form_.equation);
+        joined = noPlusBlank(form_.equation);
         setDetailCell(4, joined);
     } else {
-        if (trim(pendingTails.back()).empty() && pendingTails.size() > 1)
-            pendingTails.push_back(pendingTails[pendingTails.size() - 2]);
-        const int n = plusCount(equation);
+        if (trim(passes_.pendingTails.back()).empty() && passes_.pendingTails.size() > 1)
+            passes_.pendingTails.push_back(passes_.pendingTails[passes_.pendingTails.size() - 2]);
+        const int n = plusCount(form_.equation);
         if (n == 1) {
-            setDetailCell(1, equation);
-            joined = noPlusBlank(equation);
+            setDetailCell(1, form_.equation);
+            joined = noPlusBlank(form_.equation);
             if (joined.empty())
                 dropLastStep();
             else
                 setDetailCell(4, joined);
         } else if (n >= 2) {
-            const int q = nthPlus(equation, 2);
-            std::string l = trim(left(equation, q - 1));
-            const std::string r = trim(after(equation, q));
-            setDetailCell(1, r == lastTail() ? l + " + " + r : equation);
+            const int q = nthPlus(form_.equation, 2);
+            std::string l = trim(left(form_.equation, q - 1));
+            const std::string r = trim(after(form_.equation, q));
+            setDetailCell(1, r == lastTail() ? l + " + " + r : form_.equation);
             l = noPlusBlank(l);
             setDetailCell(4, l + " + " + r);
             setDetailCell(0, " ");
-            ++stepLetter;
-            stepNum = 1;
-            curStepLabel = letter(stepLetter) + "1";
-            setDetailCell(0, curStepLabel);
+            ++steps_.stepLetter;
+            steps_.stepNum = 1;
+            steps_.curStepLabel = letter(steps_.stepLetter) + "1";
+            setDetailCell(0, steps_.curStepLabel);
             setDetailCell(1, l + " + " + r);
             joined = noPlusBlank(l + r);
             setDetailCell(4, joined);
         }
     }
-    if (!optionalForm.empty()) {
-        joined = joined + ", " + noPlusBlank(optionalForm);
-        optionalForm.clear();
-        equation = joined;
+    if (!form_.optionalForm.empty()) {
+        joined = joined + ", " + noPlusBlank(form_.optionalForm);
+        form_.optionalForm.clear();
+        form_.equation = joined;
     }
-    resultForm = joined.empty() ? equation : joined;
+    form_.resultForm = joined.empty() ? form_.equation : joined;
     dropAllEndingsMark();
-    repeatSeen = false;
-    lastAppliedSutra.clear();
+    passes_.repeatSeen = false;
+    passes_.lastAppliedSutra.clear();
     return Stage::Ending;
 }
 
 // Joins the first two parts of the equation; a join that leaves more parts goes on to
 // joinFrom.
 Derivation::Stage Derivation::joinParts(DriverPosition& pos) {
-    idlePasses = 0;
-    if (detailCount() > 0 && detail.back().sl != " ")
+    passes_.idlePasses = 0;
+    if (detailCount() > 0 && steps_.detail.back().sl != " ")
         setDetailCell(0, " ");
-    if (!hasPlus(equation))
+    if (!hasPlus(form_.equation))
         return Stage::Finish;
-    stepNum = 1;
-    curStepLabel = letter(stepLetter) + "1";
-    equation = joinFirstPair(equation);
-    if (!hasPlus(equation))
+    steps_.stepNum = 1;
+    steps_.curStepLabel = letter(steps_.stepLetter) + "1";
+    form_.equation = joinFirstPair(form_.equation);
+    if (!hasPlus(form_.equation))
         return Stage::RewriteJoin;
     pos.joinPlus = 0;
     return joinFrom(pos);
@@ -489,47 +489,47 @@ Derivation::Stage Derivation::joinParts(DriverPosition& pos) {
 // Takes the next pair from the equation at the plus the join starts from (or from the
 // form an it-marker step kept) and records the join.
 Derivation::Stage Derivation::joinFrom(DriverPosition& pos) {
-    const int p = pos.joinPlus > 0 ? pos.joinPlus : instr(equation, "+");
-    if (!savedItForm.empty() && !savedItEquation.empty()) {
-        equation = trim(savedItEquation);
-        stepLabelList.clear();
-        savedItForm.clear();
-        savedItEquation.clear();
-        savedItKey.clear();
-        if (!equation.empty() && equation.back() == '+')
-            equation.pop_back();
-        const int q = nthPlus(equation, 2);
-        const int p1 = instr(equation, "+");
+    const int p = pos.joinPlus > 0 ? pos.joinPlus : instr(form_.equation, "+");
+    if (!it_.savedItForm.empty() && !it_.savedItEquation.empty()) {
+        form_.equation = trim(it_.savedItEquation);
+        steps_.stepLabelList.clear();
+        it_.savedItForm.clear();
+        it_.savedItEquation.clear();
+        it_.savedItKey.clear();
+        if (!form_.equation.empty() && form_.equation.back() == '+')
+            form_.equation.pop_back();
+        const int q = nthPlus(form_.equation, 2);
+        const int p1 = instr(form_.equation, "+");
         if (q > 0) {
-            firstWord = left(equation, q - 1);
-            const int next = instr(equation, "+", q + 1);
-            secondWord = next ? equation.substr(q, next - q - 1) : after(equation, q);
-            equation = joinFirstPair(equation);
+            pair_.firstWord = left(form_.equation, q - 1);
+            const int next = instr(form_.equation, "+", q + 1);
+            pair_.secondWord = next ? form_.equation.substr(q, next - q - 1) : after(form_.equation, q);
+            form_.equation = joinFirstPair(form_.equation);
         } else if (p1 > 0) {
-            firstWord = left(equation, p1 - 1);
-            secondWord = after(equation, p1);
+            pair_.firstWord = left(form_.equation, p1 - 1);
+            pair_.secondWord = after(form_.equation, p1);
         } else {
-            firstWord = equation;
-            secondWord.clear();
+            pair_.firstWord = form_.equation;
+            pair_.secondWord.clear();
         }
     } else if (p > 0) {
-        firstWord = left(equation, p - 1);
-        const int next = instr(equation, "+", p + 1);
-        secondWord = next ? equation.substr(p, next - p - 1) : after(equation, p);
-        equation = joinFirstPair(equation);
+        pair_.firstWord = left(form_.equation, p - 1);
+        const int next = instr(form_.equation, "+", p + 1);
+        pair_.secondWord = next ? form_.equation.substr(p, next - p - 1) : after(form_.equation, p);
+        form_.equation = joinFirstPair(form_.equation);
     }
-    firstWord = noPlusBlank(firstWord);
-    secondWord = noPlusBlank(secondWord);
-    if (hasPlus(equation)) {
+    pair_.firstWord = noPlusBlank(pair_.firstWord);
+    pair_.secondWord = noPlusBlank(pair_.secondWord);
+    if (hasPlus(form_.equation)) {
         std::string head, tail;
-        headAndTail(equation, head, tail);
-        pendingTails.push_back(tail.empty() ? std::string(" ") : tail);
-        pendingHeads.push_back(head);
-        setDetailCell(4, equation);
-        stepNum = 1;
-        curStepLabel = letter(stepLetter) + "1";
+        headAndTail(form_.equation, head, tail);
+        passes_.pendingTails.push_back(tail.empty() ? std::string(" ") : tail);
+        passes_.pendingHeads.push_back(head);
+        setDetailCell(4, form_.equation);
+        steps_.stepNum = 1;
+        steps_.curStepLabel = letter(steps_.stepLetter) + "1";
         setDetailCell(0, " ");
-        ++stepLetter;
+        ++steps_.stepLetter;
     }
     pos.joinPlus = 0;
     return Stage::Compare;
@@ -537,25 +537,25 @@ Derivation::Stage Derivation::joinFrom(DriverPosition& pos) {
 
 // Records the step that joined the last two parts of a sandhi.
 Derivation::Stage Derivation::writeJoinStep() {
-    equation = removeChars(equation, "()");
-    if (!shabdaMode) {
-        const SiddhiStep* beforeLast = detailCount() >= 2 ? &detail[detail.size() - 2] : nullptr;
-        const std::string pairText = pendingHeads.empty()
-                                         ? firstWord + " + " + secondWord
+    form_.equation = removeChars(form_.equation, "()");
+    if (!pair_.shabdaMode) {
+        const SiddhiStep* beforeLast = detailCount() >= 2 ? &steps_.detail[steps_.detail.size() - 2] : nullptr;
+        const std::string pairText = passes_.pendingHeads.empty()
+                                         ? pair_.firstWord + " + " + pair_.secondWord
                                          : (trim(lastTail()).empty() ? lastHead() : lastHead() + " + " + lastTail());
         if (beforeLast && !beforeLast->samyoga.empty() && beforeLast->rupaSiddhi.empty()) {
             dropLastStep();
             dropLastStep();
-            setDetailCell(0, letter(stepLetter - 1) + std::to_string(stepNum));
-            setDetailCell(1, pendingHeads.empty() ? pairText : lastHead() + " + " + lastTail());
+            setDetailCell(0, letter(steps_.stepLetter - 1) + std::to_string(steps_.stepNum));
+            setDetailCell(1, passes_.pendingHeads.empty() ? pairText : lastHead() + " + " + lastTail());
         } else {
-            setDetailCell(0, curStepLabel);
+            setDetailCell(0, steps_.curStepLabel);
             setDetailCell(1, pairText);
         }
-        setDetailCell(4, equation);
-        stepNum = 1;
+        setDetailCell(4, form_.equation);
+        steps_.stepNum = 1;
         setDetailCell(0, " ");
-        ++stepLetter;
+        ++steps_.stepLetter;
     }
     return Stage::Finish;
 }
@@ -564,28 +564,28 @@ Derivation::Stage Derivation::writeJoinStep() {
 // the table again.
 Derivation::Stage Derivation::finishForm() {
     if (detailCount() < 1)
-        equation.clear();
-    if (equation == firstWord + secondWord && !resultAmpTail.empty() && !secondWord.empty())
-        equation = firstWord + resultAmpTail + secondWord;
-    if (!optionalForm.empty()) {
-        std::string alt = optionalForm;
+        form_.equation.clear();
+    if (form_.equation == pair_.firstWord + pair_.secondWord && !form_.resultAmpTail.empty() && !pair_.secondWord.empty())
+        form_.equation = pair_.firstWord + form_.resultAmpTail + pair_.secondWord;
+    if (!form_.optionalForm.empty()) {
+        std::string alt = form_.optionalForm;
         const std::size_t lastPlus = alt.rfind('+');
         if (lastPlus != std::string::npos) {
-            if (optionalMark)
+            if (form_.optionalMark)
                 alt[lastPlus] = '\'';
             else
                 alt.erase(lastPlus, 1);
         }
-        equation += ", " + noPlusBlank(alt);
-        optionalForm.clear();
+        form_.equation += ", " + noPlusBlank(alt);
+        form_.optionalForm.clear();
     }
-    resultForm = equation;
-    if (equation != firstWord && !has(equation, ',')) {
-        firstWord = equation;
-        secondWord.clear();
-        lastAppliedSutra.clear();
-        pendingHeads.push_back(equation);
-        pendingTails.push_back(" ");
+    form_.resultForm = form_.equation;
+    if (form_.equation != pair_.firstWord && !has(form_.equation, ',')) {
+        pair_.firstWord = form_.equation;
+        pair_.secondWord.clear();
+        passes_.lastAppliedSutra.clear();
+        passes_.pendingHeads.push_back(form_.equation);
+        passes_.pendingTails.push_back(" ");
         clearMatches();
         return Stage::CycleStart;
     }
@@ -595,41 +595,41 @@ Derivation::Stage Derivation::finishForm() {
 // No rule applies to the pair: it is written together and tried again, or, in a sandhi
 // with nothing to join, the sandhi is not found.
 Derivation::Stage Derivation::endWithoutProgress(DriverPosition& pos) {
-    if (!shabdaMode && !firstWord.empty() && !secondWord.empty()) {
-        stepNum = 1;
-        setDetailCell(0, letter(stepLetter) + "1");
-        setDetailCell(1, firstWord + " + " + secondWord);
-        firstWord += secondWord;
-        secondWord.clear();
-        setDetailCell(4, firstWord);
+    if (!pair_.shabdaMode && !pair_.firstWord.empty() && !pair_.secondWord.empty()) {
+        steps_.stepNum = 1;
+        setDetailCell(0, letter(steps_.stepLetter) + "1");
+        setDetailCell(1, pair_.firstWord + " + " + pair_.secondWord);
+        pair_.firstWord += pair_.secondWord;
+        pair_.secondWord.clear();
+        setDetailCell(4, pair_.firstWord);
         setDetailCell(0, " ");
-        ++stepLetter;
-        pendingHeads.push_back(firstWord);
-        pendingTails.push_back(" ");
-        lastAppliedSutra.clear();
+        ++steps_.stepLetter;
+        passes_.pendingHeads.push_back(pair_.firstWord);
+        passes_.pendingTails.push_back(" ");
+        passes_.lastAppliedSutra.clear();
         clearMatches();
         return Stage::CycleStart;
     }
-    if (shabdaMode && !firstWord.empty() && !secondWord.empty()) {
-        if (firstWord == pos.prevFirst && secondWord == pos.prevSecond) {
-            firstWord += secondWord;
-            secondWord.clear();
+    if (pair_.shabdaMode && !pair_.firstWord.empty() && !pair_.secondWord.empty()) {
+        if (pair_.firstWord == pos.prevFirst && pair_.secondWord == pos.prevSecond) {
+            pair_.firstWord += pair_.secondWord;
+            pair_.secondWord.clear();
         }
-        pos.prevFirst = firstWord;
-        pos.prevSecond = secondWord;
-        pendingHeads.push_back(firstWord);
-        pendingTails.push_back(" ");
+        pos.prevFirst = pair_.firstWord;
+        pos.prevSecond = pair_.secondWord;
+        passes_.pendingHeads.push_back(pair_.firstWord);
+        passes_.pendingTails.push_back(" ");
         clearMatches();
         return Stage::Pass;
     }
-    if (shabdaMode) {
+    if (pair_.shabdaMode) {
         dropAllEndingsMark();
-        equation = firstWord;
-        resultForm = firstWord;
-    } else if (shownResult_.empty()) {
-        resultForm.clear();
-        shownResult_ = std::string(kSandhiNotFound);
-        sandhiNotFound_ = true;
+        form_.equation = pair_.firstWord;
+        form_.resultForm = pair_.firstWord;
+    } else if (form_.shownResult.empty()) {
+        form_.resultForm.clear();
+        form_.shownResult = std::string(kSandhiNotFound);
+        form_.sandhiNotFound = true;
     }
     return Stage::Ending;
 }

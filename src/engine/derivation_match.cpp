@@ -39,47 +39,47 @@ int findInList(std::string_view list, std::string_view candidate, int start) {
 
 bool Derivation::matchLeft(bool continueSearch) {
     if (ruleLeft == "?") {
-        leftMatch = firstWord;
+        match_.leftMatch = pair_.firstWord;
         return !continueSearch; // "?" has one candidate only: the whole word
     }
     const bool expand = has(ruleLeft, '*') || has(ruleLeft, '(') || has(ruleLeft, '#') || has(ruleLeft, '@');
     const std::string expanded = expand ? expandPratyahara(ruleLeft) : std::string();
     const std::string_view list = expand ? std::string_view(expanded) : std::string_view(ruleLeft);
-    const int start = continueSearch ? lastLeftPos + 1 : 1;
-    const std::string_view word(firstWord);
+    const int start = continueSearch ? search_.lastLeftPos + 1 : 1;
+    const std::string_view word(pair_.firstWord);
     for (std::size_t n = word.size(); n >= 1; --n) {
         const int p = findInList(list, word.substr(word.size() - n), start);
         if (p > 0) {
-            lastLeftPos = p;
-            leftMatch.assign(word.substr(word.size() - n));
+            search_.lastLeftPos = p;
+            match_.leftMatch.assign(word.substr(word.size() - n));
             return true;
         }
     }
-    leftMatch.clear();
+    match_.leftMatch.clear();
     return false;
 }
 
 bool Derivation::matchRight(bool continueSearch) {
-    rightMatch = secondWord;
+    match_.rightMatch = pair_.secondWord;
     // These have one candidate only, so a continued search finds nothing new.
-    if (lowerAscii(secondWord) == "null" || ruleRight == "#it" || ruleRight == "null" || ruleRight == "?" || secondWord.empty())
+    if (lowerAscii(pair_.secondWord) == "null" || ruleRight == "#it" || ruleRight == "null" || ruleRight == "?" || pair_.secondWord.empty())
         return !continueSearch;
     const bool expand = has(ruleRight, '*') || has(ruleRight, '(') || has(ruleRight, '#') || has(ruleRight, '@');
     const std::string expanded = expand ? expandPratyahara(ruleRight) : std::string();
     const std::string_view list = expand ? std::string_view(expanded) : std::string_view(ruleRight);
     if (list.empty())
         return !continueSearch;
-    const int start = continueSearch ? lastRightPos + 1 : 1;
-    const std::string_view word(secondWord);
+    const int start = continueSearch ? search_.lastRightPos + 1 : 1;
+    const std::string_view word(pair_.secondWord);
     for (std::size_t n = word.size(); n >= 1; --n) {
         const int p = findInList(list, word.substr(0, n), start);
         if (p > 0) {
-            lastRightPos = p;
-            rightMatch.assign(word.substr(0, n));
+            search_.lastRightPos = p;
+            match_.rightMatch.assign(word.substr(0, n));
             return true;
         }
     }
-    rightMatch.clear();
+    match_.rightMatch.clear();
     return false;
 }
 
@@ -116,22 +116,22 @@ std::vector<std::string> patternItems(const std::string& pattern) {
 
 bool Derivation::evalLeftCond() {
     for (int restarts = 0; restarts <= kMaxRestarts; ++restarts) {
-        classMembers.clear();
-        leftCondHit.clear();
+        classes_.classMembers.clear();
+        search_.leftCondHit.clear();
         std::string collected;
         const ItemSearch search =
-            ruleLeft.empty() || leftMatch.empty() ? ItemSearch::Failed : searchLeftItems(collected);
+            ruleLeft.empty() || match_.leftMatch.empty() ? ItemSearch::Failed : searchLeftItems(collected);
         if (search == ItemSearch::Restart)
             continue;
         if (search == ItemSearch::Failed) {
-            leftCondHit.clear();
-            leftPadaCond.clear();
+            search_.leftCondHit.clear();
+            pada_.leftPadaCond.clear();
             clearRuleConditions();
             return false;
         }
         if (ruleOperator == "<")
             noteLeftItemIndex(collected);
-        leftRest = left(firstWord, static_cast<int>(firstWord.size() - leftMatch.size()));
+        match_.leftRest = left(pair_.firstWord, static_cast<int>(pair_.firstWord.size() - match_.leftMatch.size()));
         return true;
     }
     clearRuleConditions();
@@ -158,17 +158,17 @@ Derivation::ItemSearch Derivation::searchLeftItems(std::string& collected) {
             if (search != ItemSearch::Found)
                 return search;
         } else if (has(item, '*')) {
-            const int pos = soundPos(leftMatch);
+            const int pos = soundPos(match_.leftMatch);
             if (inPratyahara(item, pos)) {
                 found = true;
-                leftSoundPos = pos;
+                search_.leftSoundPos = pos;
             }
             list = expandPratyahara(item);
         } else {
-            if (endsWith(firstWord, item) || item == "?") {
-                leftMatch = item == "?" ? std::string() : right(firstWord, static_cast<int>(item.size()));
+            if (endsWith(pair_.firstWord, item) || item == "?") {
+                match_.leftMatch = item == "?" ? std::string() : right(pair_.firstWord, static_cast<int>(item.size()));
                 found = true;
-                leftSoundPos = soundPos(leftMatch);
+                search_.leftSoundPos = soundPos(match_.leftMatch);
             }
             list = item;
         }
@@ -183,33 +183,33 @@ Derivation::ItemSearch Derivation::searchLeftItems(std::string& collected) {
 // a rutva class must be the one 8.2.66 made, and the end must be one of the members of the class
 // the item names, when it names one.
 Derivation::ItemSearch Derivation::matchLeftClassItem(const std::string& list, bool& found) {
-    const bool wordClass = wordClassFlag;
+    const bool wordClass = classes_.wordClassFlag;
     if (has(list, ',')) {
         for (std::string e : splitAt(list, ',')) {
             e = trim(e);
-            if (firstWord.size() >= e.size()) {
-                leftMatch = right(firstWord, static_cast<int>(e.size()));
-                if (leftMatch == e) {
+            if (pair_.firstWord.size() >= e.size()) {
+                match_.leftMatch = right(pair_.firstWord, static_cast<int>(e.size()));
+                if (match_.leftMatch == e) {
                     found = true;
                     break;
                 }
             }
         }
         if (!found)
-            return leftMatch.size() > 1 && matchLeft(true) ? ItemSearch::Restart : ItemSearch::Failed;
+            return match_.leftMatch.size() > 1 && matchLeft(true) ? ItemSearch::Restart : ItemSearch::Failed;
     } else {
-        if (leftMatch == list)
+        if (match_.leftMatch == list)
             found = true;
         else
             return ItemSearch::Failed;
     }
-    if (rutvaFlag) {
-        if (shabdaMode && secondWord.empty() && endingNum > 0)
+    if (classes_.rutvaFlag) {
+        if (pair_.shabdaMode && pair_.secondWord.empty() && pair_.endingNum > 0)
             found = true;
-        else if (!secondWord.empty() && endingNum < 1) {
+        else if (!pair_.secondWord.empty() && pair_.endingNum < 1) {
             // 6.1.113 and 6.1.114 act on the r that 8.2.66 made of a final s, never
             // on a word's own r (punar, antar).
-            if (rutvaMade_ && (pendingTails.empty() || trim(pendingTails.back()).empty()))
+            if (made_.rutvaMade && (passes_.pendingTails.empty() || trim(passes_.pendingTails.back()).empty()))
                 found = true;
             else
                 return ItemSearch::Failed;
@@ -217,16 +217,16 @@ Derivation::ItemSearch Derivation::matchLeftClassItem(const std::string& list, b
             return ItemSearch::Failed;
         }
     }
-    leftCondHit = classMembers;
-    if (classMembers == "padanta") {
-        leftPadaCond = "padanta";
-        padaCondWord = firstWord;
-    } else if (!classMembers.empty()) {
+    search_.leftCondHit = classes_.classMembers;
+    if (classes_.classMembers == "padanta") {
+        pada_.leftPadaCond = "padanta";
+        pada_.padaCondWord = pair_.firstWord;
+    } else if (!classes_.classMembers.empty()) {
         found = false;
-        for (std::string m : splitAt(classMembers, ',')) {
+        for (std::string m : splitAt(classes_.classMembers, ',')) {
             m = trim(m);
-            if (leftMatch.size() <= m.size() && endsWith(m, leftMatch) && m.size() <= firstWord.size()) {
-                found = wordClass ? firstWord == m : endsWith(firstWord, m);
+            if (match_.leftMatch.size() <= m.size() && endsWith(m, match_.leftMatch) && m.size() <= pair_.firstWord.size()) {
+                found = wordClass ? pair_.firstWord == m : endsWith(pair_.firstWord, m);
                 if (found)
                     break;
             }
@@ -244,8 +244,8 @@ void Derivation::noteLeftItemIndex(std::string collected) {
         return;
     const std::vector<std::string> elems = splitAt(collected, ',');
     for (std::size_t i = 0; i < elems.size(); ++i)
-        if (elems[i] == leftMatch) {
-            leftItemIndex = static_cast<int>(i);
+        if (elems[i] == match_.leftMatch) {
+            search_.leftItemIndex = static_cast<int>(i);
             break;
         }
 }
@@ -271,17 +271,17 @@ bool Derivation::matchPreCond() {
         bool decided = false;
         for (std::string p : splitAt(list, ',')) {
             p = trim(p);
-            candidate = p + leftMatch;
-            if (!endsWith(firstWord, candidate))
+            candidate = p + match_.leftMatch;
+            if (!endsWith(pair_.firstWord, candidate))
                 continue;
-            leftCondHit = classMembers;
-            if (classMembers.empty()) {
+            search_.leftCondHit = classes_.classMembers;
+            if (classes_.classMembers.empty()) {
                 result = true;
                 decided = true;
-            } else if (has(classMembers, ',')) {
-                leftCondHit.clear();
+            } else if (has(classes_.classMembers, ',')) {
+                search_.leftCondHit.clear();
                 result = false;
-                for (std::string m : splitAt(classMembers, ',')) {
+                for (std::string m : splitAt(classes_.classMembers, ',')) {
                     m = trim(m);
                     if (m.size() >= candidate.size() ? endsWith(m, candidate) : startsWith(candidate, m)) {
                         result = true;
@@ -297,14 +297,14 @@ bool Derivation::matchPreCond() {
                 break;
         }
     } else {
-        candidate = list + leftMatch;
-        result = endsWith(firstWord, candidate);
+        candidate = list + match_.leftMatch;
+        result = endsWith(pair_.firstWord, candidate);
     }
     if (ruleOperator == "<-") {
-        leftRest = firstWord.size() >= candidate.size() ? left(firstWord, static_cast<int>(firstWord.size() - candidate.size()))
+        match_.leftRest = pair_.firstWord.size() >= candidate.size() ? left(pair_.firstWord, static_cast<int>(pair_.firstWord.size() - candidate.size()))
                                                          : std::string();
-        leftAnchor = leftMatch;
-        leftMatch = left(candidate, static_cast<int>(candidate.size() - leftMatch.size()));
+        match_.leftAnchor = match_.leftMatch;
+        match_.leftMatch = left(candidate, static_cast<int>(candidate.size() - match_.leftMatch.size()));
     }
     return result;
 }

@@ -23,41 +23,41 @@ void Derivation::applyOperator() {
 // The values the step of this rule shows; false when the rule applied last applies again (a
 // repeat, which ends the cycle).
 bool Derivation::beginOperator() {
-    if (ruleSutraNum == lastAppliedSutra) {
-        repeatSeen = true;
+    if (ruleSutraNum == passes_.lastAppliedSutra) {
+        passes_.repeatSeen = true;
         return false;
     }
-    repeatSeen = false;
-    stepSutraNum.clear();
+    passes_.repeatSeen = false;
+    op_.stepSutraNum.clear();
     if (!ruleSutraNum.empty()) {
-        lastRuleSutra = ruleSutraNum;
-        lastAppliedSutra = ruleSutraNum;
-        stepSutraNum = ruleSutraNum;
+        passes_.lastRuleSutra = ruleSutraNum;
+        passes_.lastAppliedSutra = ruleSutraNum;
+        op_.stepSutraNum = ruleSutraNum;
     }
     {
-        const std::string digits = removeChars(lastRuleSutra, ".");
-        lastRuleNumber = 0;
+        const std::string digits = removeChars(passes_.lastRuleSutra, ".");
+        passes_.lastRuleNumber = 0;
         for (char c : digits)
-            if (c >= '0' && c <= '9' && lastRuleNumber < 10000000)
-                lastRuleNumber = lastRuleNumber * 10 + (c - '0');
+            if (c >= '0' && c <= '9' && passes_.lastRuleNumber < 10000000)
+                passes_.lastRuleNumber = passes_.lastRuleNumber * 10 + (c - '0');
     }
-    shownLeft = leftMatch;
-    shownRight = rightMatch;
-    shownOperator = ruleOperator;
-    if (!keptItForm.empty() && itFormPending) {
-        substitute = keptItForm;
-        itFormPending = false;
-        shownSubstitute = keptItForm;
+    op_.shownLeft = match_.leftMatch;
+    op_.shownRight = match_.rightMatch;
+    op_.shownOperator = ruleOperator;
+    if (!it_.keptItForm.empty() && it_.itFormPending) {
+        match_.substitute = it_.keptItForm;
+        it_.itFormPending = false;
+        op_.shownSubstitute = it_.keptItForm;
     } else {
-        shownSubstitute = substituteIsNull() ? std::string() : substitute;
+        op_.shownSubstitute = substituteIsNull() ? std::string() : match_.substitute;
     }
-    if (!secondWord.empty() && rightRest.empty() && !endingHasItFlag && rightMatch != secondWord)
-        rightRest = secondWord;
+    if (!pair_.secondWord.empty() && match_.rightRest.empty() && !pair_.endingHasItFlag && match_.rightMatch != pair_.secondWord)
+        match_.rightRest = pair_.secondWord;
     return true;
 }
 
 // The substitute "Null": the matched sounds are deleted.
-bool Derivation::substituteIsNull() const { return lowerAscii(substitute) == "null"; }
+bool Derivation::substituteIsNull() const { return lowerAscii(match_.substitute) == "null"; }
 
 // Writes the new form and the equation as the rule's operator says. False when the operator
 // changes nothing (and no step is recorded).
@@ -88,180 +88,180 @@ bool Derivation::writeByOperator() {
 // "<": the substitute takes the place of the left match. "<-" (anchored): of the letters before
 // the left match that the pre-condition found, which stay after it (leftAnchor).
 bool Derivation::replaceLeftMatch(bool anchored) {
-    const std::string& L = leftRest;
-    const std::string& T = rightRest;
-    const std::string M0 = leftMatch, R0 = rightMatch;
-    const std::string A = anchored ? leftAnchor : std::string();
-    if (substitute.empty())
+    const std::string& L = match_.leftRest;
+    const std::string& T = match_.rightRest;
+    const std::string M0 = match_.leftMatch, R0 = match_.rightMatch;
+    const std::string A = anchored ? match_.leftAnchor : std::string();
+    if (match_.substitute.empty())
         return false;
     if (substituteIsNull()) {
-        substitute.clear();
+        match_.substitute.clear();
         if (M0.empty())
             return false;
-        newForm = L + A + R0 + T;
-        equation = anchored ? L + " + " + A + " + " + R0 + T : L + " + " + R0 + T;
-        shownSubstitute = "Null";
-    } else if (secondWord.empty()) {
-        if (leftMatch == substitute)
+        form_.newForm = L + A + R0 + T;
+        form_.equation = anchored ? L + " + " + A + " + " + R0 + T : L + " + " + R0 + T;
+        op_.shownSubstitute = "Null";
+    } else if (pair_.secondWord.empty()) {
+        if (match_.leftMatch == match_.substitute)
             return false;
-        newForm = L + substitute + A;
-        equation = L + substitute + A;
+        form_.newForm = L + match_.substitute + A;
+        form_.equation = L + match_.substitute + A;
     } else {
-        if (leftMatch == substitute)
+        if (match_.leftMatch == match_.substitute)
             return false;
-        newForm = L + substitute + A + R0 + T;
-        equation = L + " + " + substitute + A + " + " + R0 + T;
+        form_.newForm = L + match_.substitute + A + R0 + T;
+        form_.equation = L + " + " + match_.substitute + A + " + " + R0 + T;
     }
     return true;
 }
 
 // ">": the substitute takes the place of the right match.
 bool Derivation::replaceRightMatch() {
-    const std::string& L = leftRest;
-    const std::string& T = rightRest;
-    const std::string M0 = leftMatch;
-    if (substitute.empty())
+    const std::string& L = match_.leftRest;
+    const std::string& T = match_.rightRest;
+    const std::string M0 = match_.leftMatch;
+    if (match_.substitute.empty())
         return false;
     if (substituteIsNull()) {
-        substitute.clear();
-        newForm = L + M0 + T;
-        equation = L + leftMatch + " + " + T;
-        shownSubstitute = "Null";
+        match_.substitute.clear();
+        form_.newForm = L + M0 + T;
+        form_.equation = L + match_.leftMatch + " + " + T;
+        op_.shownSubstitute = "Null";
         return true;
     }
-    const std::string X0 = substitute;
+    const std::string X0 = match_.substitute;
     bool dropLeft = false;
-    if (rightMatch == substitute) {
-        if (secondWord == rightMatch) {
-            leftMatch.clear();
+    if (match_.rightMatch == match_.substitute) {
+        if (pair_.secondWord == match_.rightMatch) {
+            match_.leftMatch.clear();
             dropLeft = true;
         } else {
-            substitute.clear();
+            match_.substitute.clear();
         }
     }
-    newForm = L + (dropLeft ? std::string() : M0) + X0 + T;
-    equation = L + leftMatch + " + " + substitute + " + " + T;
+    form_.newForm = L + (dropLeft ? std::string() : M0) + X0 + T;
+    form_.equation = L + match_.leftMatch + " + " + match_.substitute + " + " + T;
     return true;
 }
 
 // "=": one substitute for both matches (ekādeśa).
 bool Derivation::replaceBothMatches() {
-    const std::string& L = leftRest;
-    const std::string& T = rightRest;
+    const std::string& L = match_.leftRest;
+    const std::string& T = match_.rightRest;
     if (substituteIsNull()) {
-        substitute.clear();
-        equation = L + " + " + T;
+        match_.substitute.clear();
+        form_.equation = L + " + " + T;
         return false;
     }
-    newForm = L + substitute + T;
-    equation = L + " + " + substitute + " + " + T;
+    form_.newForm = L + match_.substitute + T;
+    form_.equation = L + " + " + match_.substitute + " + " + T;
     return true;
 }
 
 // "<=" and "=>": the substitute goes between the two matches.
 bool Derivation::insertBetween() {
-    const std::string& L = leftRest;
-    const std::string& T = rightRest;
-    const std::string X = substituteIsNull() ? std::string() : substitute;
-    equation = rightContext.empty() ? L + " + " + X + " + " + T : L + " + " + X + T;
-    newForm = ruleOperator == "<=" ? L + leftMatch + X + rightMatch + T : L + leftMatch + X + T;
+    const std::string& L = match_.leftRest;
+    const std::string& T = match_.rightRest;
+    const std::string X = substituteIsNull() ? std::string() : match_.substitute;
+    form_.equation = classes_.rightContext.empty() ? L + " + " + X + " + " + T : L + " + " + X + T;
+    form_.newForm = ruleOperator == "<=" ? L + match_.leftMatch + X + match_.rightMatch + T : L + match_.leftMatch + X + T;
     return true;
 }
 
 // "<<": optionally, the substitute before the right match; the form before it is kept as the
 // other form when the rule is one of the tripādī.
 bool Derivation::optionalBeforeRight() {
-    const std::string& L = leftRest;
-    const std::string& T = rightRest;
-    const std::string before = equation;
+    const std::string& L = match_.leftRest;
+    const std::string& T = match_.rightRest;
+    const std::string before = form_.equation;
     if (substituteIsNull())
-        substitute.clear();
-    if (rightMatch == substitute)
-        rightMatch.clear();
-    if (heldEquation.empty() && inTripadi(lastRuleNumber))
-        optionalForm = before;
-    if (substitute.empty()) {
-        newForm = L + leftMatch + rightMatch + T;
-        equation = L + " + " + rightMatch + T;
+        match_.substitute.clear();
+    if (match_.rightMatch == match_.substitute)
+        match_.rightMatch.clear();
+    if (form_.heldEquation.empty() && inTripadi(passes_.lastRuleNumber))
+        form_.optionalForm = before;
+    if (match_.substitute.empty()) {
+        form_.newForm = L + match_.leftMatch + match_.rightMatch + T;
+        form_.equation = L + " + " + match_.rightMatch + T;
     } else {
-        equation = L + " + " + substitute + " + " + rightMatch + T;
-        newForm = L + substitute + rightMatch + T;
+        form_.equation = L + " + " + match_.substitute + " + " + match_.rightMatch + T;
+        form_.newForm = L + match_.substitute + match_.rightMatch + T;
     }
     return true;
 }
 
 // ">>": optionally, the substitute after the left match, as "<<".
 bool Derivation::optionalAfterLeft() {
-    const std::string& L = leftRest;
-    const std::string& T = rightRest;
-    const std::string before = equation;
+    const std::string& L = match_.leftRest;
+    const std::string& T = match_.rightRest;
+    const std::string before = form_.equation;
     if (substituteIsNull())
-        substitute.clear();
-    if (leftMatch == substitute)
-        leftMatch.clear();
-    shownSubstitute = substitute;
-    if (heldEquation.empty() && inTripadi(lastRuleNumber))
-        optionalForm = before;
-    if (substitute.empty()) {
-        newForm = L + leftMatch + T;
-        equation = L + leftMatch + " + " + T;
+        match_.substitute.clear();
+    if (match_.leftMatch == match_.substitute)
+        match_.leftMatch.clear();
+    op_.shownSubstitute = match_.substitute;
+    if (form_.heldEquation.empty() && inTripadi(passes_.lastRuleNumber))
+        form_.optionalForm = before;
+    if (match_.substitute.empty()) {
+        form_.newForm = L + match_.leftMatch + T;
+        form_.equation = L + match_.leftMatch + " + " + T;
     } else {
-        newForm = L + leftMatch + substitute + T;
-        equation = L + leftMatch + " + " + substitute + " + " + T;
+        form_.newForm = L + match_.leftMatch + match_.substitute + T;
+        form_.equation = L + match_.leftMatch + " + " + match_.substitute + " + " + T;
     }
     return true;
 }
 
 // "&>" and "<&": an augment between the matches, written with the right or the left one.
 bool Derivation::addAugment() {
-    const std::string& L = leftRest;
-    const std::string X = substituteIsNull() ? std::string() : substitute;
-    newForm = L + leftMatch + X + rightMatch;
-    equation = ruleOperator == "&>" ? L + leftMatch + " + " + X + rightMatch : L + leftMatch + X + " + " + rightMatch;
+    const std::string& L = match_.leftRest;
+    const std::string X = substituteIsNull() ? std::string() : match_.substitute;
+    form_.newForm = L + match_.leftMatch + X + match_.rightMatch;
+    form_.equation = ruleOperator == "&>" ? L + match_.leftMatch + " + " + X + match_.rightMatch : L + match_.leftMatch + X + " + " + match_.rightMatch;
     // 7.1.72 (napuṃsakasya jhalacaḥ) brings in the augment num; 6.4.8 lengthens before its n
     // (see exceptionBlocksRule).
     if (ruleIs(kSutra7_1_72))
-        numAugment = true;
+        made_.numAugment = true;
     return true;
 }
 
 // "<>": the substitute takes the place of both matches, written as one part. "><": both stay, only
 // written as one part (the step shows "<>" and "-").
 bool Derivation::mergeOrKeepApart() {
-    const std::string& L = leftRest;
-    const std::string& T = rightRest;
-    const std::string M0 = leftMatch, R0 = rightMatch;
+    const std::string& L = match_.leftRest;
+    const std::string& T = match_.rightRest;
+    const std::string M0 = match_.leftMatch, R0 = match_.rightMatch;
     if (substituteIsNull()) {
-        substitute.clear();
-        leftMatch.clear();
-        rightMatch.clear();
+        match_.substitute.clear();
+        match_.leftMatch.clear();
+        match_.rightMatch.clear();
     }
     if (ruleOperator == "<>") {
-        newForm = L + substitute + T;
-        equation = L + substitute + T;
+        form_.newForm = L + match_.substitute + T;
+        form_.equation = L + match_.substitute + T;
         return true;
     }
-    newForm = L + M0 + R0 + T;
-    equation = L + leftMatch + rightMatch + T;
-    shownOperator = "<>";
-    shownSubstitute = "-";
+    form_.newForm = L + M0 + R0 + T;
+    form_.equation = L + match_.leftMatch + match_.rightMatch + T;
+    op_.shownOperator = "<>";
+    op_.shownSubstitute = "-";
     return true;
 }
 
 // After an applied operator: what later rules must know of it, the rule history that shows a
 // repeat, the parts still waiting behind the pair, and the step record.
 void Derivation::finishOperator() {
-    rightContext.clear();
+    classes_.rightContext.clear();
     noteTripadiChange();
-    equation = removeChars(equation, "2");
-    ruleHistory.push_back(equation + lastRuleSutra);
-    if (ruleHistory.size() > 3 && ruleHistory[ruleHistory.size() - 3] == ruleHistory.back())
-        repeatSeen = true;
-    if (!pendingTails.empty() && !trim(pendingTails.back()).empty()) {
-        equation = equation + " + " + trim(pendingTails.back());
-        equation = replaceAll(equation, "+  +", "+");
-        equation = replaceAll(equation, "+ +", "+");
-        equation = replaceAll(equation, "  ", " ");
+    form_.equation = removeChars(form_.equation, "2");
+    passes_.ruleHistory.push_back(form_.equation + passes_.lastRuleSutra);
+    if (passes_.ruleHistory.size() > 3 && passes_.ruleHistory[passes_.ruleHistory.size() - 3] == passes_.ruleHistory.back())
+        passes_.repeatSeen = true;
+    if (!passes_.pendingTails.empty() && !trim(passes_.pendingTails.back()).empty()) {
+        form_.equation = form_.equation + " + " + trim(passes_.pendingTails.back());
+        form_.equation = replaceAll(form_.equation, "+  +", "+");
+        form_.equation = replaceAll(form_.equation, "+ +", "+");
+        form_.equation = replaceAll(form_.equation, "  ", " ");
     }
     recordStep();
 }
@@ -270,16 +270,16 @@ void Derivation::finishOperator() {
 // that 8.2.66 made, the voiced stop of 8.2.39, the s that 8.3.34 or 8.3.36 made of the visarga,
 // the gap 8.3.19 or 8.3.22 left, the y that 8.3.17 made of an r.
 void Derivation::noteTripadiChange() {
-    if (sutraIs(stepSutraNum, kSutra8_2_66))
-        rutvaMade_ = true;
-    else if (sutraIs(stepSutraNum, kSutra8_2_39))
-        jashtvaDone_ = true;
-    else if (sutraIs(stepSutraNum, kSutra8_3_34) || sutraIs(stepSutraNum, kSutra8_3_36))
-        sFromVisarga_ = true;
-    else if (sutraIs(stepSutraNum, kSutra8_3_19) || sutraIs(stepSutraNum, kSutra8_3_22))
-        gapLeft_ = true;
-    if (sutraIs(stepSutraNum, kSutra8_3_17))
-        yFromRu_ = true;
+    if (sutraIs(op_.stepSutraNum, kSutra8_2_66))
+        made_.rutvaMade = true;
+    else if (sutraIs(op_.stepSutraNum, kSutra8_2_39))
+        made_.jashtvaDone = true;
+    else if (sutraIs(op_.stepSutraNum, kSutra8_3_34) || sutraIs(op_.stepSutraNum, kSutra8_3_36))
+        made_.sFromVisarga = true;
+    else if (sutraIs(op_.stepSutraNum, kSutra8_3_19) || sutraIs(op_.stepSutraNum, kSutra8_3_22))
+        made_.gapLeft = true;
+    if (sutraIs(op_.stepSutraNum, kSutra8_3_17))
+        made_.yFromRu = true;
 }
 
 } // namespace morvena

@@ -99,11 +99,11 @@ std::shared_ptr<const RuleQuickLook> Derivation::makeQuickLook(const std::string
     Derivation scratch(noRules);
     const std::string unset = "\x01";
     auto listOf = [&](const std::string& pattern, bool& any, bool& setsContext, std::string& context) {
-        scratch.rightContext = unset;
+        scratch.classes_.rightContext = unset;
         const bool expand = has(pattern, '*') || has(pattern, '(') || has(pattern, '#') || has(pattern, '@');
         std::string list = expand ? scratch.expandPratyahara(pattern) : pattern;
-        setsContext = scratch.rightContext != unset;
-        context = setsContext ? scratch.rightContext : std::string();
+        setsContext = scratch.classes_.rightContext != unset;
+        context = setsContext ? scratch.classes_.rightContext : std::string();
         any = pattern == "?" || pattern == "#it" || lowerAscii(pattern) == "null" || scratch.readSecondWord_;
         return list;
     };
@@ -111,7 +111,7 @@ std::shared_ptr<const RuleQuickLook> Derivation::makeQuickLook(const std::string
     for (const std::string& e : splitAt(leftList, ','))
         if (!e.empty())
             look->leftLast[static_cast<unsigned char>(e.back())] = true;
-    scratch.secondWord = "\x02"; // an argument standing for the whole word
+    scratch.pair_.secondWord = "\x02"; // an argument standing for the whole word
     const std::string rightList = listOf(ruleRight, look->rightAny, look->rightSetsContext, look->rightContextValue);
     for (char c : rightList)
         look->rightBytes[static_cast<unsigned char>(c)] = true;
@@ -135,62 +135,62 @@ bool Derivation::quickReject(const SutraRule& rule) {
 
 bool Derivation::quickReject(const SutraRule& rule, const RuleQuickLook& look) {
     const RuleQuickLook* filter = &look;
-    const bool leftFails = !filter->leftAny && !firstWord.empty() &&
-                           !filter->leftLast[static_cast<unsigned char>(firstWord.back())];
-    const bool rightFails = !leftFails && !filter->rightAny && !secondWord.empty() && !isNullWord(secondWord) &&
-                            !filter->rightBytes[static_cast<unsigned char>(secondWord.front())];
-    const bool endingFails = !leftFails && !rightFails && filter->selectorsOnly && !secondWord.empty() &&
-                             (endingNum < 1 || endingNum > 24 || !filter->endings[static_cast<std::size_t>(endingNum)]);
+    const bool leftFails = !filter->leftAny && !pair_.firstWord.empty() &&
+                           !filter->leftLast[static_cast<unsigned char>(pair_.firstWord.back())];
+    const bool rightFails = !leftFails && !filter->rightAny && !pair_.secondWord.empty() && !isNullWord(pair_.secondWord) &&
+                            !filter->rightBytes[static_cast<unsigned char>(pair_.secondWord.front())];
+    const bool endingFails = !leftFails && !rightFails && filter->selectorsOnly && !pair_.secondWord.empty() &&
+                             (pair_.endingNum < 1 || pair_.endingNum > 24 || !filter->endings[static_cast<std::size_t>(pair_.endingNum)]);
     // The it-marker rule without braces in either word fails in its right evaluation.
-    if (!leftFails && !rightFails && filter->rightIsIt && !has(firstWord, '{') && !has(secondWord, '{')) {
-        rightContext.clear();
-        leftItemIndex = 0;
-        rightElementNum = 0;
-        savarnaFlag = false;
-        rutvaFlag = false;
+    if (!leftFails && !rightFails && filter->rightIsIt && !has(pair_.firstWord, '{') && !has(pair_.secondWord, '{')) {
+        classes_.rightContext.clear();
+        search_.leftItemIndex = 0;
+        search_.rightElementNum = 0;
+        classes_.savarnaFlag = false;
+        classes_.rutvaFlag = false;
         applySutraExit();
         return true;
     }
     // Without a second word only "null", "?" and "#it" rules can apply; a gender restriction
     // the word does not satisfy stops the rule before its contexts are evaluated.
-    const bool noSecondFails = !leftFails && !rightFails && secondWord.empty() && !filter->rightAny &&
+    const bool noSecondFails = !leftFails && !rightFails && pair_.secondWord.empty() && !filter->rightAny &&
                                !filter->rightNamesNull;
     const bool genderFails = !leftFails && !rightFails && !rule.gender.empty() &&
-                             !containsIgnoringCase(rule.gender, curGender);
+                             !containsIgnoringCase(rule.gender, pair_.curGender);
     if (noSecondFails || genderFails) {
-        if (!firstWord.empty() && filter->leftSetsContext)
-            rightContext = filter->leftContext;
-        if (genderFails && !secondWord.empty() && filter->rightSetsContext)
-            rightContext = filter->rightContextValue;
-        leftItemIndex = 0;
-        rightElementNum = 0;
-        savarnaFlag = false;
-        rutvaFlag = false;
+        if (!pair_.firstWord.empty() && filter->leftSetsContext)
+            classes_.rightContext = filter->leftContext;
+        if (genderFails && !pair_.secondWord.empty() && filter->rightSetsContext)
+            classes_.rightContext = filter->rightContextValue;
+        search_.leftItemIndex = 0;
+        search_.rightElementNum = 0;
+        classes_.savarnaFlag = false;
+        classes_.rutvaFlag = false;
         applySutraExit();
         return true;
     }
     if (endingFails) {
         // The searches would have expanded both lists and the right evaluation failed.
-        if (!firstWord.empty() && filter->leftSetsContext)
-            rightContext = filter->leftContext;
-        rightContext.clear();
-        leftItemIndex = 0;
-        rightElementNum = 0;
-        savarnaFlag = false;
-        rutvaFlag = false;
+        if (!pair_.firstWord.empty() && filter->leftSetsContext)
+            classes_.rightContext = filter->leftContext;
+        classes_.rightContext.clear();
+        search_.leftItemIndex = 0;
+        search_.rightElementNum = 0;
+        classes_.savarnaFlag = false;
+        classes_.rutvaFlag = false;
         applySutraExit();
         return true;
     }
     if (leftFails || rightFails) {
         // The searches would have expanded the lists on their way to failing.
-        if (!firstWord.empty() && filter->leftSetsContext)
-            rightContext = filter->leftContext;
+        if (!pair_.firstWord.empty() && filter->leftSetsContext)
+            classes_.rightContext = filter->leftContext;
         if (rightFails && filter->rightSetsContext)
-            rightContext = filter->rightContextValue;
-        leftItemIndex = 0;
-        rightElementNum = 0;
-        savarnaFlag = false;
-        rutvaFlag = false;
+            classes_.rightContext = filter->rightContextValue;
+        search_.leftItemIndex = 0;
+        search_.rightElementNum = 0;
+        classes_.savarnaFlag = false;
+        classes_.rutvaFlag = false;
         applySutraExit();
         return true;
     }

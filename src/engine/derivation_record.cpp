@@ -15,7 +15,7 @@ using namespace derivation_detail;
 void Derivation::recordStep() {
     if (stepCountsForForm())
         labelCountedStep();
-    resultForm = newForm;
+    form_.resultForm = form_.newForm;
     dropAllEndingsMark();
     if (sameRuleJustRecorded())
         return;
@@ -26,36 +26,36 @@ void Derivation::recordStep() {
 // Whether the step counts towards the final form. A rule of the tripādī counts only as the first
 // step of its group; the equation it made is held until the group is closed.
 bool Derivation::stepCountsForForm() {
-    if (stepNum <= 1 && lastStepLetter != stepLetter) {
-        savedItKey.clear();
-        savedItForm.clear();
-        savedItEquation.clear();
+    if (steps_.stepNum <= 1 && steps_.lastStepLetter != steps_.stepLetter) {
+        it_.savedItKey.clear();
+        it_.savedItForm.clear();
+        it_.savedItEquation.clear();
     }
-    if (shabdaMode && lastStepLetter > 64 && lastStepLetter + 1 < stepLetter)
-        stepLetter = lastStepLetter + 1;
-    if (!inTripadi(lastRuleNumber))
+    if (pair_.shabdaMode && steps_.lastStepLetter > 64 && steps_.lastStepLetter + 1 < steps_.stepLetter)
+        steps_.stepLetter = steps_.lastStepLetter + 1;
+    if (!inTripadi(passes_.lastRuleNumber))
         return true;
     // In a sandhi 8.2.39 on a final stop is a step like any other of 8.2 (its change is shown and
     // ticked); on a word in s, and in the declension, it keeps its hold.
-    if (lastRuleNumber == numberOf(kSutra8_2_39) && (shabdaMode || endsWith(firstWord, "s"))) {
-        if (firstWord.empty())
+    if (passes_.lastRuleNumber == numberOf(kSutra8_2_39) && (pair_.shabdaMode || endsWith(pair_.firstWord, "s"))) {
+        if (pair_.firstWord.empty())
             return true;
-        if (endsWith(firstWord, "s")) {
-            holdAfterS = true;
+        if (endsWith(pair_.firstWord, "s")) {
+            form_.holdAfterS = true;
             return false;
         }
-        if (lastStepLetter >= stepLetter || stepNum != 1)
+        if (steps_.lastStepLetter >= steps_.stepLetter || steps_.stepNum != 1)
             return false;
-        heldEquation = equation;
+        form_.heldEquation = form_.equation;
         return true;
     }
-    if (lastStepLetter < stepLetter) {
-        heldEquation = equation;
+    if (steps_.lastStepLetter < steps_.stepLetter) {
+        form_.heldEquation = form_.equation;
         return true;
     }
-    if (holdAfterS) {
-        heldEquation = equation;
-        holdAfterS = false;
+    if (form_.holdAfterS) {
+        form_.heldEquation = form_.equation;
+        form_.holdAfterS = false;
         return true;
     }
     return false;
@@ -64,66 +64,66 @@ bool Derivation::stepCountsForForm() {
 // Gives a counted step its label in the list of the final derivation's steps; of two steps on the
 // same sounds the one on the longer text is kept (the it-marker form of an ending).
 void Derivation::labelCountedStep() {
-    const bool itVariant = !keptItForm.empty() && endingHasItFlag;
+    const bool itVariant = !it_.keptItForm.empty() && pair_.endingHasItFlag;
     if (itVariant) {
-        lastStepLetter = 0;
-        if (shownRight.empty())
-            shownRight = secondWord;
+        steps_.lastStepLetter = 0;
+        if (op_.shownRight.empty())
+            op_.shownRight = pair_.secondWord;
     }
-    if (shownLeft.empty())
-        shownLeft = "*";
-    const std::string a = leftCondHit.empty() ? shownLeft : firstWord;
-    const std::string b = rightCondHit.empty() ? shownRight : secondWord;
+    if (op_.shownLeft.empty())
+        op_.shownLeft = "*";
+    const std::string a = search_.leftCondHit.empty() ? op_.shownLeft : pair_.firstWord;
+    const std::string b = search_.rightCondHit.empty() ? op_.shownRight : pair_.secondWord;
     const std::string stepKey = removeChars(a + b, "{}+() ");
-    if (savedItKey.size() > stepKey.size()) {
-        stepLabelList += "," + letter(stepLetter) + std::to_string(stepNum + 1);
+    if (it_.savedItKey.size() > stepKey.size()) {
+        steps_.stepLabelList += "," + letter(steps_.stepLetter) + std::to_string(steps_.stepNum + 1);
     } else {
-        savedItKey = stepKey;
-        savedItForm = itVariant ? keptItForm : secondWord;
-        savedItEquation = equation;
-        if (equation.empty()) {
-            savedItForm.clear();
-            secondWord.clear();
+        it_.savedItKey = stepKey;
+        it_.savedItForm = itVariant ? it_.keptItForm : pair_.secondWord;
+        it_.savedItEquation = form_.equation;
+        if (form_.equation.empty()) {
+            it_.savedItForm.clear();
+            pair_.secondWord.clear();
         } else {
-            if (!itVariant && lastStepLetter == stepLetter) {
-                stepLabelList = replaceAll(stepLabelList, "," + letter(stepLetter), ",");
-                if (!stepLabels.empty() && startsWith(stepLabels.back(), letter(stepLetter)))
-                    stepLabels.pop_back();
+            if (!itVariant && steps_.lastStepLetter == steps_.stepLetter) {
+                steps_.stepLabelList = replaceAll(steps_.stepLabelList, "," + letter(steps_.stepLetter), ",");
+                if (!steps_.stepLabels.empty() && startsWith(steps_.stepLabels.back(), letter(steps_.stepLetter)))
+                    steps_.stepLabels.pop_back();
             }
             std::string label;
-            if (!itVariant && lowerAscii(ruleOperator) == "x" && stepNum > 1) {
+            if (!itVariant && lowerAscii(ruleOperator) == "x" && steps_.stepNum > 1) {
                 if (detailCount() > 1) {
-                    const SiddhiStep& prev = detail[detail.size() - 2];
-                    savedItEquation = prev.rupaSiddhi;
+                    const SiddhiStep& prev = steps_.detail[steps_.detail.size() - 2];
+                    it_.savedItEquation = prev.rupaSiddhi;
                     label = prev.sl;
                 }
             } else {
-                label = letter(stepLetter) + std::to_string(lastStepLetter == stepLetter ? stepNum + 1 : 1);
+                label = letter(steps_.stepLetter) + std::to_string(steps_.lastStepLetter == steps_.stepLetter ? steps_.stepNum + 1 : 1);
             }
             if (!label.empty()) {
-                stepLabelList += "," + label;
-                stepLabels.push_back(label);
+                steps_.stepLabelList += "," + label;
+                steps_.stepLabels.push_back(label);
             }
         }
     }
     if (itVariant)
-        keptItForm.clear();
+        it_.keptItForm.clear();
 }
 
 // The mark of the class of every ending ("00") is dropped once the ending being derived has been
 // named by a class.
 void Derivation::dropAllEndingsMark() {
-    if (endingNum > 0 && (has(supClassList, "," + std::to_string(endingNum) + ",") || has(supClassList, ",00")))
-        supClassList = replaceAll(supClassList, ",00", "");
+    if (pair_.endingNum > 0 && (has(classes_.supClassList, "," + std::to_string(pair_.endingNum) + ",") || has(classes_.supClassList, ",00")))
+        classes_.supClassList = replaceAll(classes_.supClassList, ",00", "");
 }
 
 // The same sūtra is the last step written in this group: it is not written again.
 bool Derivation::sameRuleJustRecorded() const {
     for (int i = detailCount(); i >= 1 && detailCount() > 1; --i) {
-        const SiddhiStep& r = detail[static_cast<std::size_t>(i)];
+        const SiddhiStep& r = steps_.detail[static_cast<std::size_t>(i)];
         if (!r.ref.empty() || !r.rupaSiddhi.empty()) {
             const std::string& value = r.ref.empty() ? r.rupaSiddhi : r.ref;
-            return value == stepSutraNum && stepNum > 1;
+            return value == op_.stepSutraNum && steps_.stepNum > 1;
         }
     }
     return false;
@@ -131,78 +131,78 @@ bool Derivation::sameRuleJustRecorded() const {
 
 // The label of the step: the next number in the group of the current letter.
 void Derivation::advanceStepLabel() {
-    if (lastStepLetter == stepLetter)
-        ++stepNum;
+    if (steps_.lastStepLetter == steps_.stepLetter)
+        ++steps_.stepNum;
     else
-        stepNum = 1;
-    lastStepLetter = stepLetter;
+        steps_.stepNum = 1;
+    steps_.lastStepLetter = steps_.stepLetter;
     if (detailCount() > 0) {
-        const std::string& sl = detail.back().sl;
-        if (sl == letter(stepLetter) + std::to_string(stepNum))
-            ++stepNum;
-        if (shabdaMode && sl == " ")
-            stepNum = 1;
+        const std::string& sl = steps_.detail.back().sl;
+        if (sl == letter(steps_.stepLetter) + std::to_string(steps_.stepNum))
+            ++steps_.stepNum;
+        if (pair_.shabdaMode && sl == " ")
+            steps_.stepNum = 1;
     }
-    curStepLabel = letter(stepLetter) + std::to_string(stepNum);
+    steps_.curStepLabel = letter(steps_.stepLetter) + std::to_string(steps_.stepNum);
 }
 
 // Writes the detail row of the applied rule: the pair, the rule as written, the rule with the
 // sounds it matched, the form it made and the sūtra.
 void Derivation::writeStepRecord() {
     SiddhiStep rec;
-    rec.sl = curStepLabel;
-    if (!optionalForm.empty()) {
+    rec.sl = steps_.curStepLabel;
+    if (!form_.optionalForm.empty()) {
         rec.optional = true;
-        if (stepNum > 1)
-            optionalMark = true;
+        if (steps_.stepNum > 1)
+            form_.optionalMark = true;
     }
-    if (pendingHeads.empty()) {
-        if (secondWord.empty() && !rightRest.empty())
-            secondWord = rightMatch.empty() ? rightRest : rightMatch + " + " + rightRest;
-        rec.samyoga = firstWord + " + " + secondWord;
-        rec.rupaSiddhi = equation;
+    if (passes_.pendingHeads.empty()) {
+        if (pair_.secondWord.empty() && !match_.rightRest.empty())
+            pair_.secondWord = match_.rightMatch.empty() ? match_.rightRest : match_.rightMatch + " + " + match_.rightRest;
+        rec.samyoga = pair_.firstWord + " + " + pair_.secondWord;
+        rec.rupaSiddhi = form_.equation;
     } else {
-        rec.samyoga = pendingHeads.back() + " + " + pendingTails.back();
-        equation = trim(equation);
-        std::string rs = trim(equation);
+        rec.samyoga = passes_.pendingHeads.back() + " + " + passes_.pendingTails.back();
+        form_.equation = trim(form_.equation);
+        std::string rs = trim(form_.equation);
         if (!rs.empty() && rs.back() == '+') {
             rs.pop_back();
             rs = trim(rs);
         }
         rec.rupaSiddhi = rs;
     }
-    if (shownRight.empty())
-        shownRight = "-";
-    if (shownLeft.empty() && startsWith(trim(ruleLeft), "?"))
-        shownLeft = "*";
+    if (op_.shownRight.empty())
+        op_.shownRight = "-";
+    if (op_.shownLeft.empty() && startsWith(trim(ruleLeft), "?"))
+        op_.shownLeft = "*";
     std::string P = ruleRight;
-    if (ruleRight == "#it" && !pendingHeads.empty() && has(pendingHeads.back(), '+')) {
-        P = trim(pendingHeads.back().substr(pendingHeads.back().find('+') + 1));
-        shownRight = P;
+    if (ruleRight == "#it" && !passes_.pendingHeads.empty() && has(passes_.pendingHeads.back(), '+')) {
+        P = trim(passes_.pendingHeads.back().substr(passes_.pendingHeads.back().find('+') + 1));
+        op_.shownRight = P;
     }
-    if (!matchedGender.empty()) {
+    if (!search_.matchedGender.empty()) {
         if (!has(ruleLeft, '#'))
-            rec.rule = "#" + matchedGender + "(" + rulePreCond + ruleLeft + ") + ";
+            rec.rule = "#" + search_.matchedGender + "(" + rulePreCond + ruleLeft + ") + ";
         else
-            rec.rule = "#" + matchedGender + "," + rulePreCond + ruleLeft + " + ";
+            rec.rule = "#" + search_.matchedGender + "," + rulePreCond + ruleLeft + " + ";
         rec.rule += P + " " + ruleOperator + ruleNearest + " " + ruleResult;
-        matchedGender.clear();
+        search_.matchedGender.clear();
     } else if (!rulePreCond.empty()) {
         rec.rule = rulePreCond + "/" + ruleLeft + " + " + P + "  " + ruleOperator + ruleNearest + "  " + ruleResult;
     } else {
         rec.rule = ruleLeft + " + " + P + "  " + ruleOperator + ruleNearest + "  " + ruleResult;
     }
     if (!rulePreCond.empty())
-        rec.equation = shownLeft + "/" + ruleLeft + " + " + shownRight + "  " + shownOperator + ruleNearest + "  " + shownSubstitute;
+        rec.equation = op_.shownLeft + "/" + ruleLeft + " + " + op_.shownRight + "  " + op_.shownOperator + ruleNearest + "  " + op_.shownSubstitute;
     else
-        rec.equation = shownLeft + " + " + shownRight + "  " + shownOperator + ruleNearest + "  " + shownSubstitute;
-    rec.ref = stepSutraNum;
+        rec.equation = op_.shownLeft + " + " + op_.shownRight + "  " + op_.shownOperator + ruleNearest + "  " + op_.shownSubstitute;
+    rec.ref = op_.stepSutraNum;
     if (currentRule_) {
         rec.skLk = currentRule_->skLk;
         rec.sutraE = currentRule_->textE;
         rec.sutraD = currentRule_->textD;
     }
-    detail.push_back(std::move(rec));
+    steps_.detail.push_back(std::move(rec));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -239,19 +239,19 @@ void setStepCell(std::vector<SiddhiStep>& steps, std::string& lastText, int colu
 } // namespace
 
 void Derivation::setDetailCell(int column, const std::string& text) {
-    setStepCell(detail, lastDetailText, column, text);
+    setStepCell(steps_.detail, steps_.lastDetailText, column, text);
 }
 
 void Derivation::setShortCell(int column, const std::string& text) {
-    setStepCell(brief, lastShortText, column, text);
+    setStepCell(steps_.brief, steps_.lastShortText, column, text);
 }
 
 void Derivation::addSiddhiHeadRow(const std::string& samyoga, const std::string& rule, const std::string& eq,
                                   const std::string& rupa, const std::string& ref, const std::string& skLk,
                                   const std::string& sutraE, const std::string& sutraD) {
-    stepNum = 1;
-    curStepLabel = letter(stepLetter) + "1";
-    setDetailCell(0, curStepLabel);
+    steps_.stepNum = 1;
+    steps_.curStepLabel = letter(steps_.stepLetter) + "1";
+    setDetailCell(0, steps_.curStepLabel);
     setDetailCell(1, samyoga);
     setDetailCell(2, rule);
     setDetailCell(3, eq);
@@ -261,12 +261,12 @@ void Derivation::addSiddhiHeadRow(const std::string& samyoga, const std::string&
     setDetailCell(7, sutraE);
     setDetailCell(8, sutraD);
     setDetailCell(0, " ");
-    ++stepLetter;
+    ++steps_.stepLetter;
 }
 
 void Derivation::dropLastStep() {
     if (detailCount() > 0)
-        detail.pop_back();
+        steps_.detail.pop_back();
 }
 
 } // namespace morvena

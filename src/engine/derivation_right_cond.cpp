@@ -30,11 +30,11 @@ constexpr const char* kKeepTwo[] = {"ai", "au", "jh", "bh", "gh", "\xF0h", "dh",
 
 bool Derivation::evalRightCond() {
     for (int restarts = 0; restarts <= kMaxRestarts; ++restarts) {
-        classMembers.clear();
-        rightCondHit.clear();
-        if (ruleRight.empty() || rightMatch.empty()) {
-            if (has(lowerAscii(ruleRight), "null") && rightMatch.empty()) {
-                rightRest = after(secondWord, static_cast<int>(rightMatch.size()));
+        classes_.classMembers.clear();
+        search_.rightCondHit.clear();
+        if (ruleRight.empty() || match_.rightMatch.empty()) {
+            if (has(lowerAscii(ruleRight), "null") && match_.rightMatch.empty()) {
+                match_.rightRest = after(pair_.secondWord, static_cast<int>(match_.rightMatch.size()));
                 return true;
             }
             return failRightCond();
@@ -44,7 +44,7 @@ bool Derivation::evalRightCond() {
             continue;
         if (search == ItemSearch::Failed)
             return failRightCond();
-        rightRest = after(secondWord, static_cast<int>(rightMatch.size()));
+        match_.rightRest = after(pair_.secondWord, static_cast<int>(match_.rightMatch.size()));
         keepItMarkerForm();
         return true;
     }
@@ -53,10 +53,10 @@ bool Derivation::evalRightCond() {
 
 // The records a failed right condition leaves.
 bool Derivation::failRightCond() {
-    rightCondHit.clear();
-    rightPadaCond.clear();
+    search_.rightCondHit.clear();
+    pada_.rightPadaCond.clear();
     clearRuleConditions();
-    rightContext.clear();
+    classes_.rightContext.clear();
     return false;
 }
 
@@ -66,7 +66,7 @@ Derivation::ItemSearch Derivation::searchRightItems() {
     const bool several = has(ruleRight, ',');
     const std::vector<std::string> items = patternItems(ruleRight);
     if (several)
-        rightItemNum = 0;
+        search_.rightItemNum = 0;
     int k = 0;
     for (std::string item : items) {
         ++k;
@@ -81,16 +81,16 @@ Derivation::ItemSearch Derivation::searchRightItems() {
             if (search != ItemSearch::Found)
                 return search;
         } else if (has(item, '*')) {
-            const int pos = soundPos(rightMatch);
+            const int pos = soundPos(match_.rightMatch);
             if (inPratyahara(item, pos)) {
                 found = true;
-                rightSoundPos = pos;
+                search_.rightSoundPos = pos;
             }
-        } else if (!item.empty() && startsWith(secondWord, item) &&
-                   !(endingNum < 1 && splitsSound(secondWord, item.size()))) {
+        } else if (!item.empty() && startsWith(pair_.secondWord, item) &&
+                   !(pair_.endingNum < 1 && splitsSound(pair_.secondWord, item.size()))) {
             found = true;
-            rightMatch = left(secondWord, static_cast<int>(item.size()));
-            rightSoundPos = soundPos(rightMatch);
+            match_.rightMatch = left(pair_.secondWord, static_cast<int>(item.size()));
+            search_.rightSoundPos = soundPos(match_.rightMatch);
         }
         if (ruleNearest == "$" && found)
             break;
@@ -102,10 +102,10 @@ Derivation::ItemSearch Derivation::searchRightItems() {
 // false when the ending being derived is not one of them (and the item is passed over);
 // otherwise the item becomes what it names for that ending. Item k of the pattern.
 bool Derivation::selectEndingItem(std::string& item, const std::string& lowItem, int k, bool& found) {
-    if (endingNum < 1)
+    if (pair_.endingNum < 1)
         return false;
     const std::string chars = item.substr(std::min<std::size_t>(4, item.size()), 7);
-    const std::string num = std::to_string(endingNum);
+    const std::string num = std::to_string(pair_.endingNum);
     if (has(chars, '-')) {
         const std::size_t dash = item.find('-', 4);
         const std::size_t lp = item.find('(', dash);
@@ -119,7 +119,7 @@ bool Derivation::selectEndingItem(std::string& item, const std::string& lowItem,
             an = 1;
             bn = 0;
         }
-        return an <= endingNum && endingNum <= bn;
+        return an <= pair_.endingNum && pair_.endingNum <= bn;
     }
     if (has(chars, ',')) {
         const std::size_t lp = item.find('(');
@@ -127,7 +127,7 @@ bool Derivation::selectEndingItem(std::string& item, const std::string& lowItem,
         return has("," + nums + ",", "," + num + ",");
     }
     if (has(lowItem, "p" + num + "(")) {
-        rightItemNum = k;
+        search_.rightItemNum = k;
         const std::size_t at = lowItem.find("p" + num + "(");
         const std::size_t lp = at + 1 + num.size();
         const std::size_t rp = item.find(')', lp);
@@ -136,7 +136,7 @@ bool Derivation::selectEndingItem(std::string& item, const std::string& lowItem,
         else {
             item = item.substr(lp + 1, rp - lp - 1);
             if (item.empty())
-                item = secondWord;
+                item = pair_.secondWord;
         }
         return true;
     }
@@ -157,7 +157,7 @@ bool Derivation::selectEndingItem(std::string& item, const std::string& lowItem,
         return true;
     }
     if (!has(lowItem, "#sup" + num)) {
-        if (rightItemNum <= 0)
+        if (search_.rightItemNum <= 0)
             found = false;
         return false;
     }
@@ -173,50 +173,50 @@ Derivation::ItemSearch Derivation::matchRightClassItem(const std::string& item, 
         for (std::string e : splitAt(list, ',')) {
             ++j;
             e = trim(e);
-            if (!rightContext.empty() && !startsWith(secondWord, rightContext)) {
+            if (!classes_.rightContext.empty() && !startsWith(pair_.secondWord, classes_.rightContext)) {
                 found = false;
                 break;
             }
-            if (secondWord.size() >= e.size()) {
+            if (pair_.secondWord.size() >= e.size()) {
                 if (ruleTag.empty()) {
                     const bool keep = std::any_of(std::begin(kKeepTwo), std::end(kKeepTwo),
-                                                  [&](const char* t) { return rightMatch == t; });
+                                                  [&](const char* t) { return match_.rightMatch == t; });
                     if (!keep)
-                        rightMatch = left(secondWord, static_cast<int>(e.size()));
+                        match_.rightMatch = left(pair_.secondWord, static_cast<int>(e.size()));
                 } else {
-                    rightMatch = (endingNum == 1 || endingNum == 4 || endingNum == 24)
-                                     ? secondWord
-                                     : left(secondWord, static_cast<int>(e.size()));
+                    match_.rightMatch = (pair_.endingNum == 1 || pair_.endingNum == 4 || pair_.endingNum == 24)
+                                     ? pair_.secondWord
+                                     : left(pair_.secondWord, static_cast<int>(e.size()));
                 }
             }
-            if (rightMatch == e) {
+            if (match_.rightMatch == e) {
                 found = true;
                 if (!ruleTag.empty())
-                    rightElementNum = j;
+                    search_.rightElementNum = j;
                 break;
             }
         }
         if (!found)
-            return rightMatch.size() > 1 && matchRight(true) ? ItemSearch::Restart : ItemSearch::Failed;
+            return match_.rightMatch.size() > 1 && matchRight(true) ? ItemSearch::Restart : ItemSearch::Failed;
     } else {
-        if (secondWord.size() >= list.size())
-            rightMatch = left(secondWord, static_cast<int>(list.size()));
-        if (rightMatch == list && !list.empty() && !(endingNum < 1 && splitsSound(secondWord, list.size())))
+        if (pair_.secondWord.size() >= list.size())
+            match_.rightMatch = left(pair_.secondWord, static_cast<int>(list.size()));
+        if (match_.rightMatch == list && !list.empty() && !(pair_.endingNum < 1 && splitsSound(pair_.secondWord, list.size())))
             found = true;
         else
             return ItemSearch::Failed;
     }
-    if (rightItemNum <= 0) {
-        rightCondHit = classMembers;
-        if (classMembers == "padanta") {
-            rightPadaCond = "padanta";
-            padaCondWord = secondWord;
-        } else if (!classMembers.empty()) {
+    if (search_.rightItemNum <= 0) {
+        search_.rightCondHit = classes_.classMembers;
+        if (classes_.classMembers == "padanta") {
+            pada_.rightPadaCond = "padanta";
+            pada_.padaCondWord = pair_.secondWord;
+        } else if (!classes_.classMembers.empty()) {
             found = false;
-            for (std::string m : splitAt(classMembers, ',')) {
+            for (std::string m : splitAt(classes_.classMembers, ',')) {
                 m = trim(m);
-                if (rightMatch.size() <= m.size() && startsWith(m, rightMatch) && m.size() <= secondWord.size() &&
-                    startsWith(secondWord, m)) {
+                if (match_.rightMatch.size() <= m.size() && startsWith(m, match_.rightMatch) && m.size() <= pair_.secondWord.size() &&
+                    startsWith(pair_.secondWord, m)) {
                     found = true;
                     break;
                 }
@@ -229,19 +229,19 @@ Derivation::ItemSearch Derivation::matchRightClassItem(const std::string& item, 
 // An ending with an it-marker keeps the form the rule's result names in braces ("s{u}"), to be
 // put in by the operator in place of the matched ending.
 void Derivation::keepItMarkerForm() {
-    if (!(endingHasItFlag && has(ruleResult, '{') && has(ruleResult, '}')))
+    if (!(pair_.endingHasItFlag && has(ruleResult, '{') && has(ruleResult, '}')))
         return;
     for (std::string r : splitAt(ruleResult, ',')) {
         r = trim(r);
-        if (removeChars(r, "{}") == rightMatch) {
-            if (rightMatch.size() < secondWord.size()) {
-                keptItForm = r + rightRest;
-                rightRest.clear();
-                rightMatch.clear();
+        if (removeChars(r, "{}") == match_.rightMatch) {
+            if (match_.rightMatch.size() < pair_.secondWord.size()) {
+                it_.keptItForm = r + match_.rightRest;
+                match_.rightRest.clear();
+                match_.rightMatch.clear();
             } else {
-                keptItForm = r;
+                it_.keptItForm = r;
             }
-            itFormPending = true;
+            it_.itFormPending = true;
             break;
         }
     }

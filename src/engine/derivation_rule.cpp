@@ -44,10 +44,10 @@ void Derivation::loadRule(const SutraRule& r) {
 bool Derivation::atWordBoundary() const {
     // A word the rules cut out of the middle of the phrase ("mah" of "mah + ar + ṣi") is no pada:
     // the word asked about must end where the second typed word begins, or at the end of the phrase.
-    std::string rest = noPlusBlank(secondWord);
-    if (!pendingTails.empty() && !trim(pendingTails.back()).empty())
-        rest += noPlusBlank(pendingTails.back());
-    return rest.empty() || rest == noPlusBlank(secondInput);
+    std::string rest = noPlusBlank(pair_.secondWord);
+    if (!passes_.pendingTails.empty() && !trim(passes_.pendingTails.back()).empty())
+        rest += noPlusBlank(passes_.pendingTails.back());
+    return rest.empty() || rest == noPlusBlank(pair_.secondInput);
 }
 
 namespace {
@@ -65,11 +65,11 @@ bool Derivation::tripadiBlocks() const {
     // The rules of the last three quarters (8.2 to 8.4) see only what the rules before them made
     // (8.2.1 pūrvatrāsiddham). In a sandhi the passes apply every row again, so a later change that
     // an earlier rule would see and undo is kept from it here, each case with its sūtra.
-    const std::string next = firstSoundOf(secondWord);
+    const std::string next = firstSoundOf(pair_.secondWord);
     const int num = currentRule_ ? currentRule_->number : 0;
     // After 8.3.19 or 8.3.22 dropped the y or v, the vowels on either side stay apart: the vowel
     // rules of 6.1 do not see the gap (hara iti, not "hareti").
-    if (gapLeft_ && !inTripadi(num))
+    if (made_.gapLeft && !inTripadi(num))
         return true;
     // 8.2.39 makes a final stop voiced, and before a voiceless sound 8.4.55 (khari ca) makes it
     // voiceless again: nothing changes, and the two never undo each other (tat + ca keeps its t).
@@ -77,14 +77,14 @@ bool Derivation::tripadiBlocks() const {
         return true;
     // 8.2.66 turns the word's final s into r once; the s that 8.3.34 later makes of the visarga
     // (rāmaḥ + ca, rāmas + ca) is not seen by it.
-    if (num == numberOf(kSutra8_2_66) && (rutvaMade_ || sFromVisarga_))
+    if (num == numberOf(kSutra8_2_66) && (made_.rutvaMade || made_.sFromVisarga))
         return true;
     // 8.4.40 and 8.4.41 act on a word's final s only once 8.3.34 has made it of the visarga: the
     // final s of a pada becomes r first (8.2.66). Inside one word they act on the s itself.
-    if ((num == numberOf(kSutra8_4_40) || num == numberOf(kSutra8_4_41)) && leftMatch == "s" && !sFromVisarga_ && !firstWordNoPada_)
+    if ((num == numberOf(kSutra8_4_40) || num == numberOf(kSutra8_4_41)) && match_.leftMatch == "s" && !made_.sFromVisarga && !pada_.firstWordNoPada)
         return true;
     // They see a final stop only once 8.2.39 has made it voiced (sat + jana: t, d, then j).
-    if ((num == numberOf(kSutra8_4_40) || num == numberOf(kSutra8_4_41)) && !jashtvaDone_ && !firstWordNoPada_ && voicedAtWordEnd(leftMatch) &&
+    if ((num == numberOf(kSutra8_4_40) || num == numberOf(kSutra8_4_41)) && !made_.jashtvaDone && !pada_.firstWordNoPada && voicedAtWordEnd(match_.leftMatch) &&
         !(!next.empty() && inPratyahara("khar*", soundPos(next))))
         return true;
     return false;
@@ -96,14 +96,14 @@ bool Derivation::wholeFirstWord(const std::string& word) const {
     // The word asked about must hold the whole first typed word: a piece the rules cut from it
     // ("mah" of "mah + ā + tman", whose ā stands for the last vowel of mahā and the first of ātman)
     // is no word, and an answer about it would change letters inside mahā.
-    return !(word.size() < entryFirstWord.size() && startsWith(entryFirstWord, word));
+    return !(word.size() < pair_.entryFirstWord.size() && startsWith(pair_.entryFirstWord, word));
 }
 
 bool Derivation::askIsPada(const std::string& word) {
     // One answer per word of the pair: the first typed word keeps its answer while rules change its
     // end (rāmas, rāmar, rāmo are one word), and the whole phrase at the end is asked about
     // on its own.
-    const bool firstWordAsked = !secondWord.empty();
+    const bool firstWordAsked = !pair_.secondWord.empty();
     const std::string key = firstWordAsked ? std::string("\x01") : word;
     const auto known = padaAnswers_.find(key);
     if (known != padaAnswers_.end())
@@ -114,7 +114,7 @@ bool Derivation::askIsPada(const std::string& word) {
         q.caption = ": Is Pada";
         // The first word is named as the user typed it: its end may already be changed by the
         // rules ("haray" of hare + iti), and the question is about the word, not that state.
-        const std::string& named = firstWordAsked && !entryFirstWord.empty() ? entryFirstWord : word;
+        const std::string& named = firstWordAsked && !pair_.entryFirstWord.empty() ? pair_.entryFirstWord : word;
         q.word = named;
         q.wordAndQuestion = "\"" + named + "\" Is this Word a `Pada' as defined in the Sutra `Sup-ti\xFE-antam Padam'?";
         q.ruleLines = {"Ref: " + ruleSutraNum, "SK/LK: " + currentRule_->skLk, "Sutra: " + currentRule_->textE,
@@ -123,23 +123,23 @@ bool Derivation::askIsPada(const std::string& word) {
     }
     padaAnswers_[key] = answer;
     if (firstWordAsked && !answer)
-        firstWordNoPada_ = true;
+        pada_.firstWordNoPada = true;
     return answer;
 }
 
 void Derivation::applySutra() {
-    if (fullSearch || !currentRule_ || currentRule_->left != ruleLeft || currentRule_->right != ruleRight || !quickReject(*currentRule_))
+    if (options_.fullSearch || !currentRule_ || currentRule_->left != ruleLeft || currentRule_->right != ruleRight || !quickReject(*currentRule_))
         applySutraFull();
 }
 
 void Derivation::applySutraExit() {
     ruleSutraNum.clear();
-    leftPadaCond.clear();
-    rightPadaCond.clear();
-    substitute.clear();
-    leftCondHit.clear();
-    rightCondHit.clear();
-    classMembers.clear();
+    pada_.leftPadaCond.clear();
+    pada_.rightPadaCond.clear();
+    match_.substitute.clear();
+    search_.leftCondHit.clear();
+    search_.rightCondHit.clear();
+    classes_.classMembers.clear();
     ruleOperator.clear();
     ruleNearest.clear();
     rulePreCond.clear();
@@ -155,10 +155,10 @@ void Derivation::applySutraFull() {
 
 // The records one try of a rule starts from.
 void Derivation::resetRuleRecords() {
-    savarnaFlag = false;
-    rutvaFlag = false;
-    leftItemIndex = 0;
-    rightElementNum = 0;
+    classes_.savarnaFlag = false;
+    classes_.rutvaFlag = false;
+    search_.leftItemIndex = 0;
+    search_.rightElementNum = 0;
 }
 
 // Tries the loaded rule on the pair, stage by stage: a stage that does not fit ends the try, and
@@ -177,7 +177,7 @@ void Derivation::tryRule() {
         return;
     if (!rightSideFits())
         return;
-    if (endingNum < 1 && tripadiBlocks())
+    if (pair_.endingNum < 1 && tripadiBlocks())
         return;
     if (!padaConditionHolds())
         return;
@@ -187,10 +187,10 @@ void Derivation::tryRule() {
         return;
     if (!chooseResult())
         return;
-    rightItemNum = 0;
-    literalCount = 0;
+    search_.rightItemNum = 0;
+    walk_.literalCount = 0;
     addRLAfterGunaVrddhi();
-    if (ruleOperator == "=" && (substitute.empty() || lowerAscii(substitute) == "null"))
+    if (ruleOperator == "=" && (match_.substitute.empty() || lowerAscii(match_.substitute) == "null"))
         return;
     addRAfterVowelBeforeR();
     applyOperator();
@@ -200,39 +200,39 @@ void Derivation::tryRule() {
 bool Derivation::ruleSuitsPairKind() {
     // 1.3.9 deletes the letters the it-marker rules marked; a pair with no marked letter has
     // nothing for it to delete (deva + iti stays deveti, its "ti" is no marker).
-    if (ruleRight == "#it" && !has(firstWord, '{') && !has(secondWord, '{')) {
-        rightContext.clear();
+    if (ruleRight == "#it" && !has(pair_.firstWord, '{') && !has(pair_.secondWord, '{')) {
+        classes_.rightContext.clear();
         return false;
     }
     // Rules of suffixes (the it-markers of 1.3.2 to 1.3.9, 6.1.79, 8.3.59) act only on a case
     // ending; in a sandhi the second part is a word, whose first letters are no it-markers
     // (tat + śiva is not "tativa").
-    return !(endingNum < 1 && currentRule_ &&
+    return !(pair_.endingNum < 1 && currentRule_ &&
              (currentRule_->tag == "#it" || currentRule_->right == "#it" || has(currentRule_->right, "#pratyaya")));
 }
 
 // The search of both patterns, the gender of the rule, the left condition and the pre-condition.
 bool Derivation::leftSideFits() {
-    if (!firstWord.empty() && !matchLeft(false))
+    if (!pair_.firstWord.empty() && !matchLeft(false))
         return false;
-    if (!secondWord.empty() && !matchRight(false))
+    if (!pair_.secondWord.empty() && !matchRight(false))
         return false;
-    matchedGender.clear();
+    search_.matchedGender.clear();
     if (!ruleGender.empty()) {
-        if (!has(lowerAscii(ruleGender), lowerAscii(curGender))) {
+        if (!has(lowerAscii(ruleGender), lowerAscii(pair_.curGender))) {
             ruleGender.clear();
             return false;
         }
-        matchedGender = upper(ruleGender);
+        search_.matchedGender = upper(ruleGender);
         ruleGender.clear();
     }
-    leftPadaCond.clear();
+    pada_.leftPadaCond.clear();
     if (trim(ruleLeft) == "?") {
-        leftRest = firstWord;
-        leftMatch.clear();
+        match_.leftRest = pair_.firstWord;
+        match_.leftMatch.clear();
         return true;
     }
-    leftSoundPos = 0;
+    search_.leftSoundPos = 0;
     if (!evalLeftCond())
         return false;
     return rulePreCond.empty() || matchPreCond();
@@ -241,58 +241,58 @@ bool Derivation::leftSideFits() {
 // Rules whose row fits the pair but whose sūtra does not apply to it, each with its reason.
 bool Derivation::exceptionBlocksRule() const {
     // 8.3.22 deletes the y that 8.3.17 made of a word's final r, not a y of the stem (vāyvoḥ).
-    if (ruleIs(kSutra8_3_22) && !yFromRu_)
+    if (ruleIs(kSutra8_3_22) && !made_.yFromRu)
         return true;
     // 7.1.25 gives adḍ for su and am of the neuter of its five, not am (7.1.24).
-    if (ruleIs(kSutra7_1_24) && matchedGender == "N" && isDatradi(entryFirstWord))
+    if (ruleIs(kSutra7_1_24) && search_.matchedGender == "N" && isDatradi(pair_.entryFirstWord))
         return true;
     // After 6.4.143 their stem ends in a consonant (any-ad), so 6.1.69 has no short vowel to
     // follow: the vocative keeps its final (he anyat).
-    if (ruleIs(kSutra6_1_69) && lowerAscii(curGender) == "n" && isDatradi(entryFirstWord))
+    if (ruleIs(kSutra6_1_69) && lowerAscii(pair_.curGender) == "n" && isDatradi(pair_.entryFirstWord))
         return true;
     // 6.4.8 lengthens only before an n that ends the stem itself or that the ending brought in
     // (the num of 7.1.72, see numAugment).
-    return ruleIs(kSutra6_4_8) && !(endsWith(entryFirstWord, "n") && firstWord == entryFirstWord) &&
-           !(numAugment && firstWord == entryFirstWord + "n");
+    return ruleIs(kSutra6_4_8) && !(endsWith(pair_.entryFirstWord, "n") && pair_.firstWord == pair_.entryFirstWord) &&
+           !(made_.numAugment && pair_.firstWord == pair_.entryFirstWord + "n");
 }
 
 // A rule for a second word needs one, and a rule for the end of a word ("null") needs none.
 bool Derivation::secondWordSuitsRule() const {
     const std::string lowRight = lowerAscii(ruleRight);
-    if (!secondWord.empty() && lowRight == "null")
+    if (!pair_.secondWord.empty() && lowRight == "null")
         return false;
-    if (secondWord.empty() && !has(lowRight, "null") && trim(ruleRight) != "?" && trim(ruleRight) != "#it")
+    if (pair_.secondWord.empty() && !has(lowRight, "null") && trim(ruleRight) != "?" && trim(ruleRight) != "#it")
         return false;
-    return !(secondWord.size() < 2 && (has(lowRight, "#apadanta") || has(lowRight, "#aadi")));
+    return !(pair_.secondWord.size() < 2 && (has(lowRight, "#apadanta") || has(lowRight, "#aadi")));
 }
 
 // The it-marker rule (1.3.9) deletes the letters in braces of either word and is applied here;
 // a second word with marked letters takes no other rule. True when the try ends here.
 bool Derivation::itMarkerRuleDone() {
-    if (ruleRight == "#it" && has(secondWord, '{')) {
-        const std::size_t p1 = secondWord.find('{');
-        const std::size_t p2 = secondWord.find('}');
-        substitute = p1 > 0 ? secondWord.substr(0, p1) : (p2 == std::string::npos ? std::string() : secondWord.substr(p2 + 1));
-        secondWord.clear();
-        rightRest.clear();
-        rightMatch.clear();
+    if (ruleRight == "#it" && has(pair_.secondWord, '{')) {
+        const std::size_t p1 = pair_.secondWord.find('{');
+        const std::size_t p2 = pair_.secondWord.find('}');
+        match_.substitute = p1 > 0 ? pair_.secondWord.substr(0, p1) : (p2 == std::string::npos ? std::string() : pair_.secondWord.substr(p2 + 1));
+        pair_.secondWord.clear();
+        match_.rightRest.clear();
+        match_.rightMatch.clear();
         applyOperator();
         return true;
     }
-    if (ruleRight == "#it" && has(firstWord, '{')) {
-        const std::size_t p1 = firstWord.find('{');
-        const std::size_t p2 = firstWord.find('}');
+    if (ruleRight == "#it" && has(pair_.firstWord, '{')) {
+        const std::size_t p1 = pair_.firstWord.find('{');
+        const std::size_t p2 = pair_.firstWord.find('}');
         if (p1 > 0) {
-            leftRest = firstWord.substr(0, p1);
-            substitute = (p2 != std::string::npos && p2 + 1 < firstWord.size()) ? firstWord.substr(p2 + 1) : std::string();
+            match_.leftRest = pair_.firstWord.substr(0, p1);
+            match_.substitute = (p2 != std::string::npos && p2 + 1 < pair_.firstWord.size()) ? pair_.firstWord.substr(p2 + 1) : std::string();
         } else {
-            substitute = p2 == std::string::npos ? std::string() : firstWord.substr(p2 + 1);
+            match_.substitute = p2 == std::string::npos ? std::string() : pair_.firstWord.substr(p2 + 1);
         }
-        leftMatch.clear();
+        match_.leftMatch.clear();
         applyOperator();
         return true;
     }
-    return ruleRight != "#it" && has(secondWord, '{');
+    return ruleRight != "#it" && has(pair_.secondWord, '{');
 }
 
 // The right condition, unless the rule has none ("null") or takes the whole second word ("?").
@@ -300,11 +300,11 @@ bool Derivation::rightSideFits() {
     if (ruleRight.empty() || lowerAscii(ruleRight) == "null")
         return true;
     if (trim(ruleRight) == "?") {
-        rightRest = secondWord;
-        rightMatch.clear();
+        match_.rightRest = pair_.secondWord;
+        match_.rightMatch.clear();
         return true;
     }
-    rightSoundPos = 0;
+    search_.rightSoundPos = 0;
     if (!evalRightCond()) {
         ruleTag.clear();
         return false;
@@ -315,71 +315,71 @@ bool Derivation::rightSideFits() {
 // A padānta rule acts only at the end of a pada: in a declension where nothing follows, in a
 // sandhi on a whole word the user answers is a pada.
 bool Derivation::padaConditionHolds() {
-    if (leftPadaCond != "padanta" && rightPadaCond != "padanta")
+    if (pada_.leftPadaCond != "padanta" && pada_.rightPadaCond != "padanta")
         return true;
-    leftPadaCond.clear();
-    rightPadaCond.clear();
+    pada_.leftPadaCond.clear();
+    pada_.rightPadaCond.clear();
     int p2 = 0;
     {
-        const int first = instr(equation, "+");
+        const int first = instr(form_.equation, "+");
         if (first > 0)
-            p2 = instr(equation, "+", first + 1);
+            p2 = instr(form_.equation, "+", first + 1);
     }
-    if (p2 > 0 && detailCount() > 0 && !detail.back().sl.empty())
+    if (p2 > 0 && detailCount() > 0 && !steps_.detail.back().sl.empty())
         p2 = 0;
     if (p2 > 0)
         return false;
-    if (shabdaMode)
-        return secondWord.empty();
-    return atWordBoundary() && wholeFirstWord(padaCondWord) && askIsPada(padaCondWord);
+    if (pair_.shabdaMode)
+        return pair_.secondWord.empty();
+    return atWordBoundary() && wholeFirstWord(pada_.padaCondWord) && askIsPada(pada_.padaCondWord);
 }
 
 // 8.4.56 (vāvasāne) replaces a final consonant only at the end of the phrase, when nothing follows.
 bool Derivation::finalConsonantRuleBlocked() const {
     return ruleIs(kSutra8_4_56) &&
-           (!secondWord.empty() || (!pendingTails.empty() && !trim(pendingTails.back()).empty()));
+           (!pair_.secondWord.empty() || (!passes_.pendingTails.empty() && !trim(passes_.pendingTails.back()).empty()));
 }
 
 // A savarṇa rule chosen by nearness ("$") needs the two matched sounds to share their place.
 bool Derivation::savarnaNearestFits() {
-    if (!savarnaFlag)
+    if (!classes_.savarnaFlag)
         return true;
-    savarnaFlag = false;
+    classes_.savarnaFlag = false;
     if (ruleNearest != "$")
         return true;
-    if (leftSoundPos == 0)
-        leftSoundPos = soundPos(leftMatch);
-    if (rightSoundPos == 0)
-        rightSoundPos = soundPos(rightMatch);
-    return !(leftSoundPos == 0 || rightSoundPos == 0 || sthanaParts(leftSoundPos)[0] != sthanaParts(rightSoundPos)[0]);
+    if (search_.leftSoundPos == 0)
+        search_.leftSoundPos = soundPos(match_.leftMatch);
+    if (search_.rightSoundPos == 0)
+        search_.rightSoundPos = soundPos(match_.rightMatch);
+    return !(search_.leftSoundPos == 0 || search_.rightSoundPos == 0 || sthanaParts(search_.leftSoundPos)[0] != sthanaParts(search_.rightSoundPos)[0]);
 }
 
 // Chooses the substitute from the rule's result. An ending's kept it-marker form is applied (or
 // refused) here instead; false then, as the try ends.
 bool Derivation::chooseResult() {
-    resultAmpTail.clear();
+    form_.resultAmpTail.clear();
     if (ruleResult.empty())
         return true;
     if (has(ruleResult, '+')) {
         ruleResult = replaceAll(ruleResult, "+", " + ");
         ruleResult = replaceAll(ruleResult, "  ", " ");
     }
-    if (!keptItForm.empty() && itFormPending) {
-        if (has(ruleResult, '{') && !has(kEndingText, removeChars(keptItForm, "{}")))
-            itFormUsed = false;
-        if (lastStepLetter > 65 && lastStepLetter < stepLetter && endingNum != 24)
-            itFormUsed = false;
-        if (itFormUsed) {
-            keptItForm.clear();
+    if (!it_.keptItForm.empty() && it_.itFormPending) {
+        if (has(ruleResult, '{') && !has(kEndingText, removeChars(it_.keptItForm, "{}")))
+            it_.itFormUsed = false;
+        if (steps_.lastStepLetter > 65 && steps_.lastStepLetter < steps_.stepLetter && pair_.endingNum != 24)
+            it_.itFormUsed = false;
+        if (it_.itFormUsed) {
+            it_.keptItForm.clear();
             return false;
         }
-        substitute = keptItForm;
-        itFormUsed = true;
+        match_.substitute = it_.keptItForm;
+        it_.itFormUsed = true;
         applyOperator();
         return false;
     }
-    refPlace.clear();
-    refEffort.clear();
+    walk_.refPlace.clear();
+    walk_.refEffort.clear();
     if (has(ruleResult, ',')) {
         const std::vector<std::string> items = splitPatternItems(ruleResult);
         // A list of plain sounds under "$" gives the one nearest to the matched sound by place
@@ -389,17 +389,17 @@ bool Derivation::chooseResult() {
         });
         if (ruleNearest == "$" && plainSounds)
             placeSelection(items, {}, false);
-        for (std::size_t i = 0; i < items.size() && !(plainSounds && !substitute.empty() && ruleNearest == "$"); ++i) {
+        for (std::size_t i = 0; i < items.size() && !(plainSounds && !match_.substitute.empty() && ruleNearest == "$"); ++i) {
             chooseSubstitute(trim(items[i]));
-            if (!ruleNearest.empty() && !substitute.empty())
+            if (!ruleNearest.empty() && !match_.substitute.empty())
                 break;
-            if (ruleNearest != "$" && static_cast<int>(i) < leftItemIndex)
-                substitute.clear();
+            if (ruleNearest != "$" && static_cast<int>(i) < search_.leftItemIndex)
+                match_.substitute.clear();
         }
     } else {
         const std::size_t amp = ruleResult.find('&');
         if (amp != std::string::npos) {
-            resultAmpTail = amp + 1 < ruleResult.size() ? ruleResult.substr(amp + 1) : std::string(" ");
+            form_.resultAmpTail = amp + 1 < ruleResult.size() ? ruleResult.substr(amp + 1) : std::string(" ");
             ruleResult = ruleResult.substr(0, amp);
         }
         chooseSubstitute(ruleResult);
@@ -410,11 +410,11 @@ bool Derivation::chooseResult() {
 // 6.1.87 to 6.1.89, guṇa and vṛddhi of a or ā with the next vowel: before ṛ or ḷ they take r or l
 // after them (ar, ār, al, āl), as 1.1.51 makes an aṇ that replaces ṛ or ḷ be followed by r or l.
 void Derivation::addRLAfterGunaVrddhi() {
-    if ((ruleIs(kSutra6_1_87) || ruleIs(kSutra6_1_88) || ruleIs(kSutra6_1_89)) && substitute.empty()) {
-        const bool rVowel = rightMatch == "\xF8" || rightMatch == "\xBD";
-        const bool lVowel = rightMatch == "\xF3" || rightMatch == "\xBB";
+    if ((ruleIs(kSutra6_1_87) || ruleIs(kSutra6_1_88) || ruleIs(kSutra6_1_89)) && match_.substitute.empty()) {
+        const bool rVowel = match_.rightMatch == "\xF8" || match_.rightMatch == "\xBD";
+        const bool lVowel = match_.rightMatch == "\xF3" || match_.rightMatch == "\xBB";
         if (rVowel || lVowel)
-            substitute = std::string(ruleIs(kSutra6_1_87) ? "a" : "\xE1") + (rVowel ? "r" : "l");
+            match_.substitute = std::string(ruleIs(kSutra6_1_87) ? "a" : "\xE1") + (rVowel ? "r" : "l");
     }
 }
 
@@ -422,14 +422,14 @@ void Derivation::addRLAfterGunaVrddhi() {
 // the ṛ apart.
 void Derivation::addRAfterVowelBeforeR() {
     if ((ruleOperator == "<" || ruleOperator == ">") && !ruleIs(kSutra6_1_128) &&
-        (leftMatch == "\xF8" || rightMatch == "\xF8") &&
-        (substitute.empty() || has("a,\xE1,i,\xE5,u,\xED", substitute))) {
-        if (leftMatch != "\xF8") {
-            substitute = leftMatch + "r";
-            rightMatch.clear();
-        } else if (rightMatch != "\xF8") {
-            substitute = rightMatch + "r";
-            leftMatch.clear();
+        (match_.leftMatch == "\xF8" || match_.rightMatch == "\xF8") &&
+        (match_.substitute.empty() || has("a,\xE1,i,\xE5,u,\xED", match_.substitute))) {
+        if (match_.leftMatch != "\xF8") {
+            match_.substitute = match_.leftMatch + "r";
+            match_.rightMatch.clear();
+        } else if (match_.rightMatch != "\xF8") {
+            match_.substitute = match_.rightMatch + "r";
+            match_.leftMatch.clear();
         }
     }
 }

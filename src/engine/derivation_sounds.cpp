@@ -145,18 +145,18 @@ std::string Derivation::classLookup(const std::string& key) {
         }
     }
     if (key == "savarna")
-        savarnaFlag = true;
+        classes_.savarnaFlag = true;
     else if (key == "rutva")
-        rutvaFlag = true;
+        classes_.rutvaFlag = true;
     else if (key == "cSup")
-        supClassList += "00,";
+        classes_.supClassList += "00,";
     else if (startsWith(key, "cSup") && key.size() > 4) {
         const std::string digits = key.substr(4);
         if (std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) && digits.size() <= 2) {
             const int n = std::stoi(digits);
             if (n >= 1 && n <= 24) {
                 value = kSupEndings[n - 1];
-                supClassList += digits + ",";
+                classes_.supClassList += digits + ",";
             }
         }
     }
@@ -186,46 +186,46 @@ std::string Derivation::memoExpand(bool pratyahara, std::string text) {
     if (hit != table.end()) {
         const ExpansionMemo& m = hit->second;
         if (m.setsRightContext)
-            rightContext = m.rightContext;
+            classes_.rightContext = m.rightContext;
         if (m.setsWordClass)
-            wordClassFlag = m.wordClassFlag;
+            classes_.wordClassFlag = m.wordClassFlag;
         if (m.setsMembers)
-            classMembers = m.classMembers;
-        savarnaFlag = savarnaFlag || m.savarna;
-        rutvaFlag = rutvaFlag || m.rutva;
-        supClassList += m.supAppend;
+            classes_.classMembers = m.classMembers;
+        classes_.savarnaFlag = classes_.savarnaFlag || m.savarna;
+        classes_.rutvaFlag = classes_.rutvaFlag || m.rutva;
+        classes_.supClassList += m.supAppend;
         return m.result;
     }
     const std::string key = text;
-    const std::string oldSup = supClassList;
-    const bool oldSavarna = savarnaFlag, oldRutva = rutvaFlag;
-    const std::string oldRightContext = rightContext, oldMembers = classMembers;
-    rightContext = kUnset;
-    classMembers = kUnset;
-    supClassList.clear();
-    savarnaFlag = rutvaFlag = false;
+    const std::string oldSup = classes_.supClassList;
+    const bool oldSavarna = classes_.savarnaFlag, oldRutva = classes_.rutvaFlag;
+    const std::string oldRightContext = classes_.rightContext, oldMembers = classes_.classMembers;
+    classes_.rightContext = kUnset;
+    classes_.classMembers = kUnset;
+    classes_.supClassList.clear();
+    classes_.savarnaFlag = classes_.rutvaFlag = false;
     const int classCallsBefore = classCalls_;
     readSecondWord_ = false;
     ++expandDepth_;
     ExpansionMemo m;
     m.result = pratyahara ? computeExpandPratyahara(std::move(text)) : computeExpandClass(std::move(text));
     --expandDepth_;
-    m.setsRightContext = rightContext != kUnset;
-    m.rightContext = m.setsRightContext ? rightContext : std::string();
-    m.setsMembers = classMembers != kUnset;
-    m.classMembers = m.setsMembers ? classMembers : std::string();
+    m.setsRightContext = classes_.rightContext != kUnset;
+    m.rightContext = m.setsRightContext ? classes_.rightContext : std::string();
+    m.setsMembers = classes_.classMembers != kUnset;
+    m.classMembers = m.setsMembers ? classes_.classMembers : std::string();
     m.setsWordClass = classCalls_ != classCallsBefore;
-    m.wordClassFlag = wordClassFlag;
-    m.savarna = savarnaFlag;
-    m.rutva = rutvaFlag;
-    m.supAppend = supClassList;
+    m.wordClassFlag = classes_.wordClassFlag;
+    m.savarna = classes_.savarnaFlag;
+    m.rutva = classes_.rutvaFlag;
+    m.supAppend = classes_.supClassList;
     if (!m.setsRightContext)
-        rightContext = oldRightContext;
+        classes_.rightContext = oldRightContext;
     if (!m.setsMembers)
-        classMembers = oldMembers;
-    savarnaFlag = oldSavarna || m.savarna;
-    rutvaFlag = oldRutva || m.rutva;
-    supClassList = oldSup + m.supAppend;
+        classes_.classMembers = oldMembers;
+    classes_.savarnaFlag = oldSavarna || m.savarna;
+    classes_.rutvaFlag = oldRutva || m.rutva;
+    classes_.supClassList = oldSup + m.supAppend;
     if (!readSecondWord_ && table.size() < 4096)
         table.emplace(key, m);
     return m.result;
@@ -265,7 +265,7 @@ std::string Derivation::computeExpandPratyahara(std::string text) {
                 out += "," + pratyaharaSounds(item) + "," + attached;
             else
                 out += "," + attached;
-            rightContext = attached;
+            classes_.rightContext = attached;
         } else {
             out += "," + expandClass(item);
         }
@@ -289,13 +289,13 @@ std::string Derivation::computeExpandPratyahara(std::string text) {
 
 std::string Derivation::computeExpandClass(std::string item) {
     ++classCalls_;
-    wordClassFlag = false;
+    classes_.wordClassFlag = false;
     if (item.empty())
         return {};
     std::size_t mark = item.find('#');
     if (mark == std::string::npos) {
         mark = item.find('@');
-        wordClassFlag = true;
+        classes_.wordClassFlag = true;
     }
     const bool hasMark = mark != std::string::npos;
     const bool hasParen = has(item, '(');
@@ -312,7 +312,7 @@ std::string Derivation::computeExpandClass(std::string item) {
         std::string result;
         if (!item.empty() && (item.front() == '#' || item.front() == '@')) {
             if (!has(item, '#'))
-                wordClassFlag = true;
+                classes_.wordClassFlag = true;
             item.erase(0, 1);
             const std::size_t lp2 = item.find('(');
             if (lp2 != std::string::npos) {
@@ -336,14 +336,14 @@ std::string Derivation::computeExpandClass(std::string item) {
             result = joined;
         } else if (item.empty()) {
             readSecondWord_ = true;
-            result = secondWord;
+            result = pair_.secondWord;
         } else {
             result = item;
         }
         if (!startsWith(lowerAscii(name), "sup"))
-            classMembers = classLookup(name);
+            classes_.classMembers = classLookup(name);
         else
-            classMembers.clear();
+            classes_.classMembers.clear();
         return result;
     }
     if (hasMark)

@@ -18,34 +18,34 @@ using namespace derivation_detail;
 
 void Derivation::placeSelection(const std::vector<std::string>& candidates, const std::vector<int>& positions,
                                 bool pratyahara) {
-    if (leftSoundPos == 0)
-        leftSoundPos = soundPos(leftMatch);
-    if (rightSoundPos == 0)
-        rightSoundPos = soundPos(rightMatch);
-    const std::vector<std::string>& lp = sthanaParts(leftSoundPos);
-    const std::vector<std::string>& rp = sthanaParts(rightSoundPos);
+    if (search_.leftSoundPos == 0)
+        search_.leftSoundPos = soundPos(match_.leftMatch);
+    if (search_.rightSoundPos == 0)
+        search_.rightSoundPos = soundPos(match_.rightMatch);
+    const std::vector<std::string>& lp = sthanaParts(search_.leftSoundPos);
+    const std::vector<std::string>& rp = sthanaParts(search_.rightSoundPos);
     if (ruleOperator == "=" || ruleOperator == "<>") {
         if (lp.empty() || rp.empty()) {
-            refPlace.clear();
-            refEffort.clear();
+            walk_.refPlace.clear();
+            walk_.refEffort.clear();
         } else if ((lp[0] == rp[0] && lp[2] == rp[2]) || has(lp[0], rp[0])) {
-            refPlace = trim(lp[0]);
-            refEffort = trim(lp[2]);
+            walk_.refPlace = trim(lp[0]);
+            walk_.refEffort = trim(lp[2]);
         } else if (has(rp[0], lp[0])) {
-            refPlace = trim(rp[0]);
-            refEffort = trim(rp[2]);
+            walk_.refPlace = trim(rp[0]);
+            walk_.refEffort = trim(rp[2]);
         } else {
-            refPlace = trim(lp[0]) + " " + trim(rp[0]);
-            refEffort = trim(lp[2]) + " " + trim(rp[2]);
+            walk_.refPlace = trim(lp[0]) + " " + trim(rp[0]);
+            walk_.refEffort = trim(lp[2]) + " " + trim(rp[2]);
         }
     } else if (has(ruleOperator, '<')) {
-        refPlace = lp.empty() ? std::string() : trim(lp[0]);
-        refEffort = lp.empty() ? std::string() : trim(lp[2]);
+        walk_.refPlace = lp.empty() ? std::string() : trim(lp[0]);
+        walk_.refEffort = lp.empty() ? std::string() : trim(lp[2]);
     } else if (has(ruleOperator, '>')) {
-        refPlace = rp.empty() ? std::string() : trim(rp[0]);
-        refEffort = rp.empty() ? std::string() : trim(rp[2]);
+        walk_.refPlace = rp.empty() ? std::string() : trim(rp[0]);
+        walk_.refEffort = rp.empty() ? std::string() : trim(rp[2]);
     }
-    if (refPlace.empty())
+    if (walk_.refPlace.empty())
         return;
     // The text of a candidate and its entry.
     auto entryOf = [&](std::size_t i) -> const std::vector<std::string>& {
@@ -66,24 +66,24 @@ void Derivation::placeSelection(const std::vector<std::string>& candidates, cons
             const std::vector<std::string>& e = entryOf(i);
             if (e.empty())
                 continue;
-            const bool fits = pass == 1 ? e[0] == refPlace : has(e[0], refPlace);
+            const bool fits = pass == 1 ? e[0] == walk_.refPlace : has(e[0], walk_.refPlace);
             if (!fits)
                 continue;
             ties.emplace_back(e[2], numberOf(i));
-            if (!pratyahara || substitute.empty())
-                substitute = textOf(numberOf(i));
+            if (!pratyahara || match_.substitute.empty())
+                match_.substitute = textOf(numberOf(i));
         }
         if (pass == 2 && ties.size() < 2)
             return;
         if (ties.size() > 1) {
-            substitute.clear();
+            match_.substitute.clear();
             for (const auto& [effort, number] : ties)
-                if (startsWith(effort, refEffort)) {
-                    substitute = textOf(number);
+                if (startsWith(effort, walk_.refEffort)) {
+                    match_.substitute = textOf(number);
                     break;
                 }
         }
-        if (!substitute.empty())
+        if (!match_.substitute.empty())
             return;
     }
 }
@@ -94,11 +94,11 @@ void Derivation::chooseSubstitute(const std::string& item) {
         if (ruleNearest == "$") {
             placeSelection(candidates, {}, false);
         } else if (ruleOperator == "<-") {
-            leftSoundPos = soundPos(leftMatch);
+            search_.leftSoundPos = soundPos(match_.leftMatch);
             placeSelection(candidates, {}, false);
-        } else if (leftSoundPos > 0 && !candidates.empty()) {
-            const std::size_t idx = static_cast<std::size_t>(leftSoundPos - 1);
-            substitute = trim(idx < candidates.size() ? candidates[idx] : candidates.back());
+        } else if (search_.leftSoundPos > 0 && !candidates.empty()) {
+            const std::size_t idx = static_cast<std::size_t>(search_.leftSoundPos - 1);
+            match_.substitute = trim(idx < candidates.size() ? candidates[idx] : candidates.back());
         }
         return;
     }
@@ -113,21 +113,21 @@ void Derivation::chooseSubstitute(const std::string& item) {
             placeSelection(std::vector<std::string>(positions.size()), positions, true);
         } else {
             if (ruleOperator == "<-")
-                leftSoundPos = soundPos(leftMatch);
-            const std::size_t idx = static_cast<std::size_t>(leftSoundPos - 1);
-            if (leftSoundPos > 0 && idx < cut.sounds.size())
-                substitute = cut.sounds[idx];
+                search_.leftSoundPos = soundPos(match_.leftMatch);
+            const std::size_t idx = static_cast<std::size_t>(search_.leftSoundPos - 1);
+            if (search_.leftSoundPos > 0 && idx < cut.sounds.size())
+                match_.substitute = cut.sounds[idx];
         }
         return;
     }
-    if (substitute.empty())
-        substitute = item;
-    ++literalCount;
-    if (rightItemNum != 0 && literalCount < rightItemNum) {
+    if (match_.substitute.empty())
+        match_.substitute = item;
+    ++walk_.literalCount;
+    if (search_.rightItemNum != 0 && walk_.literalCount < search_.rightItemNum) {
         if (has(ruleResult, ',') || has(ruleResult, '*'))
-            substitute.clear();
-    } else if (rightElementNum != 0 && literalCount < rightElementNum && !ruleTag.empty()) {
-        substitute.clear();
+            match_.substitute.clear();
+    } else if (search_.rightElementNum != 0 && walk_.literalCount < search_.rightElementNum && !ruleTag.empty()) {
+        match_.substitute.clear();
     }
 }
 

@@ -371,9 +371,7 @@ FormResult Engine::deriveEnding(std::string_view stem, Gender gender, int ending
     }
     const PronounChoice choice = pronounChoice(stem, gender, endingNum);
     // The rows are packed once the result's steps are final (an optional form adds a step).
-    Derivation d(*rules_);
-    d.packRows = false;
-    d.asNoun = choice.use == PronounUse::Noun;
+    Derivation d(*rules_, {.asNoun = choice.use == PronounUse::Noun, .packRows = false});
     d.runShabda(std::string(stem), genderLetter(gender), endingNum, r);
     if (choice.use == PronounUse::Both) {
         // The derivation fills every field but the inputs, so those are all the noun takes over.
@@ -381,9 +379,7 @@ FormResult Engine::deriveEnding(std::string_view stem, Gender gender, int ending
         noun.endingNum = r.endingNum;
         noun.firstInput = r.firstInput;
         noun.secondInput = r.secondInput;
-        Derivation n(*rules_);
-        n.packRows = false;
-        n.asNoun = true;
+        Derivation n(*rules_, {.asNoun = true, .packRows = false});
         n.runShabda(std::string(stem), genderLetter(gender), endingNum, noun);
         addOptionalForm(r, noun, choice);
     }
@@ -433,8 +429,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
             sink->sandhiResult(r);
         return r;
     }
-    Derivation d(*rules_);
-    d.packRows = rows == StepRows::Packed;
+    Derivation d(*rules_, {.packRows = rows == StepRows::Packed});
     d.runSandhi(r.firstInput, r.secondInput, asker, r);
     // A form with stops of unlike voice side by side is not Sanskrit: refuse it with the reason.
     if (r.found) {

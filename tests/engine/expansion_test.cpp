@@ -1,6 +1,8 @@
 // Expansions of the rule notation: pratyāhāras, classes and the records they leave.
 #include "engine/derivation.h"
 
+#include "derivation_probe.h"
+
 #include "roman.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +15,9 @@ namespace {
 
 struct Expansion : ::testing::Test {
     Derivation d{ruleTable()};
-    std::string pr(const std::string& iast) { return I(d.expandPratyahara(R(iast))); }
-    std::string cl(const std::string& iast) { return I(d.expandClass(R(iast))); }
+    test::DerivationProbe p{d};
+    std::string pr(const std::string& iast) { return I(p.expandPratyahara(R(iast))); }
+    std::string cl(const std::string& iast) { return I(p.expandClass(R(iast))); }
 };
 
 } // namespace
@@ -45,9 +48,9 @@ TEST_F(Expansion, AHeadOrMarkerOutsideTheSoundListExpandsToNothing) {
 
 TEST_F(Expansion, AttachedWordIsTheRightContext) {
     EXPECT_EQ(pr("ac*(am)"), pr("ac*") + ",am");
-    EXPECT_EQ(I(d.rightContext), "am");
+    EXPECT_EQ(I(p.classes.rightContext), "am");
     pr("ik*");
-    EXPECT_EQ(d.rightContext, "");
+    EXPECT_EQ(p.classes.rightContext, "");
 }
 
 TEST_F(Expansion, ClassesAndTheirSubstitutes) {
@@ -61,38 +64,38 @@ TEST_F(Expansion, ClassesAndTheirSubstitutes) {
 
 TEST_F(Expansion, ClassWithArgumentsReturnsTheArgumentsAndKeepsTheMembers) {
     EXPECT_EQ(cl("#dhatu(ṛ)"), "ṛ");
-    EXPECT_EQ(I(d.classMembers), "ṛcch,ej,iṇ,oṣ,pā");
-    EXPECT_FALSE(d.wordClassFlag);
+    EXPECT_EQ(I(p.classes.classMembers), "ṛcch,ej,iṇ,oṣ,pā");
+    EXPECT_FALSE(p.classes.wordClassFlag);
 
     EXPECT_EQ(cl("@sarvanama(a)"), "a");
-    EXPECT_TRUE(d.wordClassFlag);
-    EXPECT_EQ(I(d.classMembers).rfind("sarva, viśva, ubha,", 0), 0u);
+    EXPECT_TRUE(p.classes.wordClassFlag);
+    EXPECT_EQ(I(p.classes.classMembers).rfind("sarva, viśva, ubha,", 0), 0u);
 
     EXPECT_EQ(cl("#pratyaya(#apadanta(s))"), "s");
-    EXPECT_EQ(I(d.classMembers).substr(0, 8), "yam, su,");
+    EXPECT_EQ(I(p.classes.classMembers).substr(0, 8), "yam, su,");
 
     EXPECT_EQ(cl("#padanta(eṅ*)"), "e,o");
-    EXPECT_EQ(d.classMembers, "padanta");
+    EXPECT_EQ(p.classes.classMembers, "padanta");
 }
 
 TEST_F(Expansion, EndingSelectorsKeepNoMembers) {
-    d.secondWord = "bhis";
+    p.pair.secondWord = "bhis";
     EXPECT_EQ(cl("#sup13(ṅe)"), "ṅe");
-    EXPECT_EQ(d.classMembers, "");
+    EXPECT_EQ(p.classes.classMembers, "");
     EXPECT_EQ(cl("#sup1-9()"), "bhis");
 }
 
 TEST_F(Expansion, SupClassesNoteTheirEndings) {
     EXPECT_EQ(cl("cSup1"), "su");
     EXPECT_EQ(cl("cSup24"), "sup");
-    EXPECT_EQ(d.supClassList, "1,24,");
+    EXPECT_EQ(p.classes.supClassList, "1,24,");
     cl("cSup");
-    EXPECT_EQ(d.supClassList, "1,24,00,");
+    EXPECT_EQ(p.classes.supClassList, "1,24,00,");
 }
 
 TEST_F(Expansion, SavarnaAndRutvaRaiseTheirFlags) {
     EXPECT_EQ(cl("#savarna(ac*)"), pr("ac*"));
-    EXPECT_TRUE(d.savarnaFlag);
+    EXPECT_TRUE(p.classes.savarnaFlag);
     EXPECT_EQ(cl("#rutva(r)"), "r");
-    EXPECT_TRUE(d.rutvaFlag);
+    EXPECT_TRUE(p.classes.rutvaFlag);
 }

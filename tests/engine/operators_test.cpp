@@ -1,6 +1,8 @@
 // The rule operators, the choice of the substitute and the recording of applied rules.
 #include "engine/derivation.h"
 
+#include "derivation_probe.h"
+
 #include "roman.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +15,24 @@ namespace {
 
 struct Operators : ::testing::Test {
     Derivation d{ruleTable()};
+    test::DerivationProbe p{d};
     // One operator call on L|M + R|T with substitute X (all IAST); returns the equation.
     std::string apply(const std::string& op, const std::string& L, const std::string& M, const std::string& Rm,
                       const std::string& T, const std::string& X) {
-        d.loadRule(*ruleTable().find("6.1.077"));
-        d.ruleOperator = op;
-        d.ruleSutraNum = "9.9.9" + std::to_string(++calls_);
-        d.leftRest = R(L);
-        d.leftMatch = R(M);
-        d.rightMatch = R(Rm);
-        d.rightRest = R(T);
-        d.substitute = X == "Null" ? X : R(X);
-        d.firstWord = d.leftRest + d.leftMatch;
-        d.secondWord = d.rightMatch + d.rightRest;
-        d.equation.clear();
-        d.newForm.clear();
-        d.applyOperator();
-        return I(d.equation);
+        p.loadRule(*ruleTable().find("6.1.077"));
+        p.setRuleOperator(op);
+        p.setRuleSutraNum("9.9.9" + std::to_string(++calls_));
+        p.match.leftRest = R(L);
+        p.match.leftMatch = R(M);
+        p.match.rightMatch = R(Rm);
+        p.match.rightRest = R(T);
+        p.match.substitute = X == "Null" ? X : R(X);
+        p.pair.firstWord = p.match.leftRest + p.match.leftMatch;
+        p.pair.secondWord = p.match.rightMatch + p.match.rightRest;
+        p.form.equation.clear();
+        p.form.newForm.clear();
+        p.applyOperator();
+        return I(p.form.equation);
     }
     int calls_ = 0;
 };
@@ -55,53 +58,53 @@ TEST_F(Operators, EachOperatorRewritesTheEquation) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(apply(c.op, c.L, c.M, c.R, c.T, c.X), c.equation) << c.op << " " << c.X;
-        EXPECT_EQ(I(d.newForm), c.form) << c.op << " " << c.X;
+        EXPECT_EQ(I(p.form.newForm), c.form) << c.op << " " << c.X;
     }
 }
 
 TEST_F(Operators, ReplacingTheSoundBeforeTheMatch) {
-    d.loadRule(*ruleTable().find("6.4.008"));
-    d.firstWord = R("rājan");
-    d.secondWord = "au";
-    d.leftRest = R("rāj");
-    d.leftMatch = "a";
-    d.leftAnchor = "n";
-    d.rightMatch = "au";
-    d.substitute = R("ā");
-    d.applyOperator();
-    EXPECT_EQ(I(d.equation), "rāj + ān + au");
-    EXPECT_EQ(I(d.newForm), "rājānau");
+    p.loadRule(*ruleTable().find("6.4.008"));
+    p.pair.firstWord = R("rājan");
+    p.pair.secondWord = "au";
+    p.match.leftRest = R("rāj");
+    p.match.leftMatch = "a";
+    p.match.leftAnchor = "n";
+    p.match.rightMatch = "au";
+    p.match.substitute = R("ā");
+    p.applyOperator();
+    EXPECT_EQ(I(p.form.equation), "rāj + ān + au");
+    EXPECT_EQ(I(p.form.newForm), "rājānau");
 }
 
 TEST_F(Operators, NullIsNeverWrittenIntoTheEquation) {
     for (const char* op : {"<=", "=>", "&>", "<&", "=", "<<", ">>"}) {
         const std::string eq = apply(op, "rām", "a", "a", "s", "Null");
         EXPECT_EQ(eq.find("Null"), std::string::npos) << op;
-        EXPECT_EQ(I(d.newForm).find("Null"), std::string::npos) << op;
+        EXPECT_EQ(I(p.form.newForm).find("Null"), std::string::npos) << op;
     }
 }
 
 TEST_F(Operators, EmptySubstituteOrUnchangedMatchRecordsNothing) {
     apply("<", "rām", "a", "a", "", "");
-    EXPECT_TRUE(d.equation.empty());
-    EXPECT_TRUE(d.detail.size() == 1);
+    EXPECT_TRUE(p.form.equation.empty());
+    EXPECT_TRUE(p.steps.detail.size() == 1);
     apply("<", "rām", "a", "a", "", "a"); // the left match would stay as it is
-    EXPECT_TRUE(d.detail.size() == 1);
+    EXPECT_TRUE(p.steps.detail.size() == 1);
 }
 
 TEST_F(Operators, RepeatGuardAndHistory) {
-    d.loadRule(*ruleTable().find("6.1.087"));
-    d.lastAppliedSutra = "6.1.087";
-    d.applyOperator();
-    EXPECT_TRUE(d.repeatSeen);
+    p.loadRule(*ruleTable().find("6.1.087"));
+    p.passes.lastAppliedSutra = "6.1.087";
+    p.applyOperator();
+    EXPECT_TRUE(p.passes.repeatSeen);
 
     // The same sūtra leading to the same equation two entries back stops the derivation.
-    d.ruleHistory = {"x1", "dev + e + ndra6.1.087", "y2"};
+    p.passes.ruleHistory = {"x1", "dev + e + ndra6.1.087", "y2"};
     apply("=", "dev", "a", "i", "ndra", "e");
-    EXPECT_FALSE(d.repeatSeen); // the rule number differs from the history entry
-    d.ruleHistory = {"x1", "dev + e + ndra9.9.92", "y2"};
+    EXPECT_FALSE(p.passes.repeatSeen); // the rule number differs from the history entry
+    p.passes.ruleHistory = {"x1", "dev + e + ndra9.9.92", "y2"};
     apply("=", "dev", "a", "i", "ndra", "e");
-    EXPECT_TRUE(d.repeatSeen);
+    EXPECT_TRUE(p.passes.repeatSeen);
 }
 
 TEST_F(Operators, TheDigitTwoOfTheSoundListNeverReachesAnEquation) {
@@ -112,16 +115,17 @@ namespace {
 
 struct Substitute : ::testing::Test {
     Derivation d{ruleTable()};
+    test::DerivationProbe p{d};
     std::string choose(const std::string& sutra, const std::string& left, const std::string& right,
                        const std::string& item = "") {
-        d.loadRule(*ruleTable().find(sutra));
-        d.leftMatch = R(left);
-        d.rightMatch = R(right);
-        d.leftSoundPos = 0;
-        d.rightSoundPos = 0;
-        d.substitute.clear();
-        d.chooseSubstitute(item.empty() ? d.ruleResult : R(item));
-        return I(d.substitute);
+        p.loadRule(*ruleTable().find(sutra));
+        p.match.leftMatch = R(left);
+        p.match.rightMatch = R(right);
+        p.search.leftSoundPos = 0;
+        p.search.rightSoundPos = 0;
+        p.match.substitute.clear();
+        p.chooseSubstitute(item.empty() ? p.ruleResult() : R(item));
+        return I(p.match.substitute);
     }
 };
 
@@ -144,58 +148,59 @@ TEST_F(Substitute, NearestByPlaceOfArticulation) {
 
 TEST_F(Substitute, ByPositionWithoutNearest) {
     // A class without "$" takes the sound at the position of the left sound; beyond the class, its last.
-    d.leftSoundPos = 1;
-    d.loadRule(*ruleTable().find("7.3.102"));
-    d.leftMatch = "a";
-    d.substitute.clear();
-    d.chooseSubstitute("#deergha");
-    EXPECT_EQ(I(d.substitute), "ā");
-    d.leftSoundPos = 9;
-    d.substitute.clear();
-    d.chooseSubstitute("#deergha");
-    EXPECT_EQ(I(d.substitute), "ṝ");
+    p.search.leftSoundPos = 1;
+    p.loadRule(*ruleTable().find("7.3.102"));
+    p.match.leftMatch = "a";
+    p.match.substitute.clear();
+    p.chooseSubstitute("#deergha");
+    EXPECT_EQ(I(p.match.substitute), "ā");
+    p.search.leftSoundPos = 9;
+    p.match.substitute.clear();
+    p.chooseSubstitute("#deergha");
+    EXPECT_EQ(I(p.match.substitute), "ṝ");
 }
 
 TEST_F(Substitute, LiteralListsByEndingSelector) {
-    d.loadRule(*ruleTable().find("7.1.012"));
+    p.loadRule(*ruleTable().find("7.1.012"));
     for (auto [num, expected] : {std::pair{2, "āt"}, std::pair{0, "ina"}, std::pair{3, "sya"}}) {
-        d.rightItemNum = num;
-        d.literalCount = 0;
-        d.substitute.clear();
+        p.search.rightItemNum = num;
+        p.walk.literalCount = 0;
+        p.match.substitute.clear();
         for (const char* item : {"ina", "\xE1t", "sya"}) {
-            d.chooseSubstitute(item);
+            p.chooseSubstitute(item);
         }
-        EXPECT_EQ(I(d.substitute), expected) << num;
+        EXPECT_EQ(I(p.match.substitute), expected) << num;
     }
 }
 
 TEST_F(Substitute, PratyaharaWithAHeadOutsideTheListLeavesTheSubstitute) {
-    d.loadRule(*ruleTable().find("8.2.039"));
-    d.leftMatch = "t";
-    d.substitute = "keep";
-    d.chooseSubstitute("qa*");
-    EXPECT_EQ(d.substitute, "keep");
+    p.loadRule(*ruleTable().find("8.2.039"));
+    p.match.leftMatch = "t";
+    p.match.substitute = "keep";
+    p.chooseSubstitute("qa*");
+    EXPECT_EQ(p.match.substitute, "keep");
 }
 
 namespace {
 
 struct Recording : ::testing::Test {
     Derivation d{ruleTable()};
+    test::DerivationProbe p{d};
     void SetUp() override {
-        d.shabdaMode = false;
-        d.stepLetter = 65;
-        d.firstWord = "deva";
-        d.secondWord = "indra";
+        p.pair.shabdaMode = false;
+        p.steps.stepLetter = 65;
+        p.pair.firstWord = "deva";
+        p.pair.secondWord = "indra";
     }
     // One rule of the table applied with the given matches; the words stay the same pair.
     void step(const std::string& sutra, const std::string& M, const std::string& Rm, const std::string& X) {
-        d.loadRule(*ruleTable().find(sutra));
-        d.leftRest = "dev";
-        d.leftMatch = M;
-        d.rightMatch = Rm;
-        d.rightRest = "ndra";
-        d.substitute = X;
-        d.applyOperator();
+        p.loadRule(*ruleTable().find(sutra));
+        p.match.leftRest = "dev";
+        p.match.leftMatch = M;
+        p.match.rightMatch = Rm;
+        p.match.rightRest = "ndra";
+        p.match.substitute = X;
+        p.applyOperator();
     }
 };
 
@@ -204,41 +209,41 @@ struct Recording : ::testing::Test {
 TEST_F(Recording, EqualKeysLetTheLaterStepTakeTheGroupsLabel) {
     step("6.1.087", "a", "i", "e");
     step("6.1.088", "a", "i", "ai");
-    ASSERT_EQ(d.detail.size(), 3u);
-    EXPECT_EQ(d.detail[1].sl, "A1");
-    EXPECT_EQ(d.detail[2].sl, "A2");
-    EXPECT_EQ(d.stepLabels, (std::vector<std::string>{"A2"}));
-    EXPECT_EQ(d.detail[1].ref, "6.1.087");
-    EXPECT_EQ(d.detail[1].equation, "a + i  =$  e");
-    EXPECT_EQ(d.detail[1].samyoga, "deva + indra");
-    EXPECT_EQ(d.detail[1].rupaSiddhi, "dev + e + ndra");
-    EXPECT_EQ(d.detail[1].rule, "a,\xE1 + ac*  =$  #guna");
+    ASSERT_EQ(p.steps.detail.size(), 3u);
+    EXPECT_EQ(p.steps.detail[1].sl, "A1");
+    EXPECT_EQ(p.steps.detail[2].sl, "A2");
+    EXPECT_EQ(p.steps.stepLabels, (std::vector<std::string>{"A2"}));
+    EXPECT_EQ(p.steps.detail[1].ref, "6.1.087");
+    EXPECT_EQ(p.steps.detail[1].equation, "a + i  =$  e");
+    EXPECT_EQ(p.steps.detail[1].samyoga, "deva + indra");
+    EXPECT_EQ(p.steps.detail[1].rupaSiddhi, "dev + e + ndra");
+    EXPECT_EQ(p.steps.detail[1].rule, "a,\xE1 + ac*  =$  #guna");
 }
 
 TEST_F(Recording, AShorterKeyIsRecordedButNotTheBest) {
     step("6.1.087", "a", "in", "e");
     step("6.1.088", "a", "i", "ai");
-    EXPECT_EQ(d.detail.size(), 3u);
-    EXPECT_EQ(d.stepLabels, (std::vector<std::string>{"A1"}));
-    EXPECT_NE(d.stepLabelList.find(",A2"), std::string::npos);
+    EXPECT_EQ(p.steps.detail.size(), 3u);
+    EXPECT_EQ(p.steps.stepLabels, (std::vector<std::string>{"A1"}));
+    EXPECT_NE(p.steps.stepLabelList.find(",A2"), std::string::npos);
 }
 
 TEST_F(Recording, TheBlockOperatorMakesTheStepBeforeTheBlockedOneTheBest) {
     step("6.1.087", "a", "i", "e");
     step("6.1.102", "a", "i", "\xE1");
     step("6.1.104", "a", "i", "\xE1");
-    ASSERT_EQ(d.detail.size(), 4u);
-    EXPECT_EQ(d.stepLabels, (std::vector<std::string>{"A1"}));
-    EXPECT_EQ(d.savedItEquation, d.detail[1].rupaSiddhi);
-    EXPECT_EQ(d.detail[3].rupaSiddhi, d.detail[2].rupaSiddhi); // the block leaves the equation as it was
+    ASSERT_EQ(p.steps.detail.size(), 4u);
+    EXPECT_EQ(p.steps.stepLabels, (std::vector<std::string>{"A1"}));
+    EXPECT_EQ(p.it.savedItEquation, p.steps.detail[1].rupaSiddhi);
+    EXPECT_EQ(p.steps.detail[3].rupaSiddhi, p.steps.detail[2].rupaSiddhi); // the block leaves the equation as it was
 }
 
 TEST_F(Recording, TheSameSutraIsNotRecordedTwiceInARowWithinAGroup) {
     step("6.1.087", "a", "i", "e");
     step("6.1.088", "a", "i", "ai");
-    d.lastAppliedSutra.clear(); // a new cycle would allow the rule again
+    p.passes.lastAppliedSutra.clear(); // a new cycle would allow the rule again
     step("6.1.088", "a", "i", "ai");
-    EXPECT_EQ(d.detail.size(), 3u);
+    EXPECT_EQ(p.steps.detail.size(), 3u);
 }
 
 TEST(SiddhiRow, PackedRowsAndBack) {

@@ -18,16 +18,14 @@ using morvena::test::FixedAsker;
 namespace {
 
 FormResult declined(const RuleTable& table, const std::string& stem, char gender, int ending, bool full) {
-    Derivation d(table);
-    d.fullSearch = full;
+    Derivation d(table, {.fullSearch = full});
     FormResult r;
     d.runShabda(stem, gender, ending, r);
     return r;
 }
 
 FormResult joined(const std::string& a, const std::string& b, bool pada, bool full) {
-    Derivation d(ruleTable());
-    d.fullSearch = full;
+    Derivation d(ruleTable(), {.fullSearch = full});
     FixedAsker asker(pada);
     FormResult r;
     d.runSandhi(a, b, asker, r);
