@@ -24,12 +24,6 @@ QString romanText(const std::string& bytes)
     return QString::fromStdString(romanToIast(bytes));
 }
 
-QRect px(const QRect& twips, double dpi)
-{
-    return QRect(twipsToPixels(twips.x(), dpi), twipsToPixels(twips.y(), dpi), twipsToPixels(twips.width(), dpi),
-                 twipsToPixels(twips.height(), dpi));
-}
-
 } // namespace
 
 frmDialog::Layout frmDialog::layoutTwips()
@@ -60,19 +54,19 @@ frmDialog::frmDialog(QWidget* parent)
     roman.setPointSizeF(14.25);
 
     image_ = new QLabel(this);
-    image_->setGeometry(px(l.image, dpi));
+    image_->setGeometry(twipsToPixels(l.image, dpi));
     image_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
     image_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     pada_ = new QLabel(this);
-    pada_->setGeometry(px(l.lblPada, dpi));
+    pada_->setGeometry(twipsToPixels(l.lblPada, dpi));
     line_ = new QFrame(this);
-    line_->setGeometry(px(l.frLn, dpi));
+    line_->setGeometry(twipsToPixels(l.frLn, dpi));
     line_->setFrameShape(QFrame::HLine);
     line_->setFrameShadow(QFrame::Sunken);
     for (std::size_t i = 0; i < rules_.size(); ++i) {
         rules_[i] = new QLabel(this);
-        rules_[i]->setGeometry(px(l.lblRule[i], dpi));
+        rules_[i]->setGeometry(twipsToPixels(l.lblRule[i], dpi));
     }
     for (QLabel* lab : {pada_, rules_[0], rules_[1], rules_[2], rules_[3]}) {
         lab->setFont(roman);
@@ -87,9 +81,9 @@ frmDialog::frmDialog(QWidget* parent)
     }
 
     ok_ = new QPushButton(QStringLiteral("&Yes"), this);
-    ok_->setGeometry(px(l.ok, dpi));
+    ok_->setGeometry(twipsToPixels(l.ok, dpi));
     cancel_ = new QPushButton(QStringLiteral("&No"), this);
-    cancel_->setGeometry(px(l.cancel, dpi));
+    cancel_->setGeometry(twipsToPixels(l.cancel, dpi));
     // Neither button answers Enter by itself.
     for (QPushButton* b : {ok_, cancel_}) {
         b->setAutoDefault(false);
@@ -124,12 +118,12 @@ void frmDialog::fitToText()
     const Layout l = layoutTwips();
     auto need = [](const QLabel* lab) { return lab->text().isEmpty() ? 0 : lab->heightForWidth(lab->width()); };
     int shift = 0;
-    const QRect pada = px(l.lblPada, dpi);
+    const QRect pada = twipsToPixels(l.lblPada, dpi);
     const int padaNeed = need(pada_);
     pada_->setGeometry(pada.x(), pada.y(), pada.width(), std::max(pada_->height(), padaNeed));
     // The question's place reaches down to the line under it.
-    shift += std::max(0, pada.y() + padaNeed - px(l.frLn, dpi).y());
-    line_->move(line_->x(), px(l.frLn, dpi).y() + shift);
+    shift += std::max(0, pada.y() + padaNeed - twipsToPixels(l.frLn, dpi).y());
+    line_->move(line_->x(), twipsToPixels(l.frLn, dpi).y() + shift);
     // Rows of rule lines: Ref and SK/LK side by side, then the sūtra, then the rule. Each row's
     // place reaches down to the next row (the last one to the buttons).
     const std::array<std::vector<std::size_t>, 3> rows = {{{0, 1}, {2}, {3}}};
@@ -147,8 +141,8 @@ void frmDialog::fitToText()
         }
         shift += std::max(0, rowNeed - room);
     }
-    ok_->move(ok_->x(), px(l.ok, dpi).y() + shift);
-    cancel_->move(cancel_->x(), px(l.cancel, dpi).y() + shift);
+    ok_->move(ok_->x(), twipsToPixels(l.ok, dpi).y() + shift);
+    cancel_->move(cancel_->x(), twipsToPixels(l.cancel, dpi).y() + shift);
     setFixedSize(twipsToPixels(l.client.width(), dpi), twipsToPixels(l.client.height(), dpi) + shift);
 }
 

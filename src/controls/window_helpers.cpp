@@ -116,10 +116,7 @@ void layoutSidePanel(QWidget* form, SidePanel& panel)
         return;
     const double dpi = logicalDpi(form);
     const SidePanelRects r = sidePanelRects(pixelsToTwips(form->contentsRect().height(), dpi));
-    auto px = [dpi](const QRect& t) {
-        return QRect(twipsToPixels(t.x(), dpi), twipsToPixels(t.y(), dpi), twipsToPixels(t.width(), dpi),
-                     twipsToPixels(t.height(), dpi));
-    };
+    auto px = [dpi](const QRect& t) { return twipsToPixels(t, dpi); };
     panel.frPanel->setGeometry(px(r.frPanel));
     if (panel.imgPnl[0])
         panel.imgPnl[0]->setGeometry(px(r.imgPnl0));

@@ -60,17 +60,8 @@ void IniFile::parse(std::string_view text)
     if (firstLf != std::string_view::npos && (firstLf == 0 || text[firstLf - 1] != '\r'))
         eol_.assign(1, '\n');
     finalEol_ = text.back() == '\n';
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    for (const std::string_view line : splitLines(text))
         lines_.emplace_back(line);
-        start = end + 1;
-    }
 }
 
 bool IniFile::load(const std::filesystem::path& path, std::string* error)

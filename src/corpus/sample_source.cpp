@@ -191,17 +191,9 @@ bool forEachTableLine(std::string_view text, Each each)
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
     int lineNo = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t nl = text.find('\n', pos);
-        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        pos = nl == std::string_view::npos ? text.size() : nl + 1;
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (!each(line, lineNo))
+    for (const std::string_view line : splitLines(text))
+        if (!each(line, ++lineNo))
             return false;
-    }
     return true;
 }
 

@@ -118,15 +118,7 @@ void ColorSettings::makeColorTable(bool fromCache, const std::filesystem::path& 
     if (!fromCache) {
         const std::string value = readProfileString(colorFile, kSettingsSection, kColorKey);
         if (!value.empty()) {
-            userColors_.clear();
-            size_t start = 0;
-            while (true) {
-                const size_t comma = value.find(',', start);
-                userColors_.push_back(value.substr(start, comma - start));
-                if (comma == std::string::npos)
-                    break;
-                start = comma + 1;
-            }
+            userColors_ = splitAt(value, ',');
             addColors = true;
         }
     }

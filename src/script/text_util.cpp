@@ -124,6 +124,23 @@ std::vector<std::string_view> splitViewsAt(std::string_view text, char separator
     }
 }
 
+std::vector<std::string_view> splitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::vector<std::string> splitAt(std::string_view text, char separator)
 {
     const std::vector<std::string_view> views = splitViewsAt(text, separator);

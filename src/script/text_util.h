@@ -47,4 +47,9 @@ std::vector<std::string> splitAt(std::string_view text, char separator);
 // The same, as views into `text`.
 std::vector<std::string_view> splitViewsAt(std::string_view text, char separator);
 
+// The lines of a text as views into it, each without its line end (LF, or CR LF: one CR before
+// the LF is dropped). A line end closes a line: a text that ends with one has no empty line after
+// it, and an empty text has no line.
+std::vector<std::string_view> splitLines(std::string_view text);
+
 } // namespace morvena

@@ -61,9 +61,7 @@ namespace {
 
 QRect tw(QWidget* w, int left, int top, int width, int height)
 {
-    const double dpi = logicalDpi(w);
-    return QRect(twipsToPixels(left, dpi), twipsToPixels(top, dpi), twipsToPixels(width, dpi),
-                 twipsToPixels(height, dpi));
+    return twipsToPixels(QRect(left, top, width, height), logicalDpi(w));
 }
 
 QString pathText(const fs::path& p)

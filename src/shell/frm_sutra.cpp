@@ -87,8 +87,10 @@ QPixmap backgroundPicture()
 
 QRect toPx(const QRectF& t, double dpi)
 {
-    return QRect(twipsToPixels(static_cast<int>(t.left()), dpi), twipsToPixels(static_cast<int>(t.top()), dpi),
-                 twipsToPixels(static_cast<int>(t.width()), dpi), twipsToPixels(static_cast<int>(t.height()), dpi));
+    // Each value is cut to whole twips first, as the layout's fractions were always cut.
+    return twipsToPixels(QRect(static_cast<int>(t.left()), static_cast<int>(t.top()), static_cast<int>(t.width()),
+                               static_cast<int>(t.height())),
+                         dpi);
 }
 
 // ---- frmSutra ----

@@ -9,7 +9,7 @@
 
 namespace morvena {
 
-// A rectangle in twips as pixels at `dpi`.
+// A rectangle in twips as pixels at `dpi`, each value cut to whole twips first.
 QRect toPx(const QRectF& twips, double dpi);
 
 } // namespace morvena

@@ -71,3 +71,21 @@ TEST(TextUtil, SplitsAtEverySeparator)
         EXPECT_EQ(std::vector<std::string_view>(owned.begin(), owned.end()), c.fields) << '"' << c.text << '"';
     }
 }
+
+TEST(TextUtil, SplitsLinesAtEachLineEnd)
+{
+    struct Case {
+        std::string_view text;
+        std::vector<std::string_view> lines;
+    };
+    const Case cases[] = {
+        {"a\nb", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},       // a closing line end adds no empty line
+        {"a\n\nb\n\n", {"a", "", "b", ""}}, // empty lines inside and before the end are kept
+        {"a\r\r\nb\rc", {"a\r", "b\rc"}}, // one CR before the LF goes; a CR elsewhere stays
+        {"\n", {""}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(splitLines(c.text), c.lines) << '"' << c.text << '"';
+}

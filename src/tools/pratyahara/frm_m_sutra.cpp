@@ -11,6 +11,7 @@
 #include "platform/win_keys.h"
 #include "script/display_codec.h"
 #include "script/shaper.h"
+#include "script/text_util.h"
 #include "shell/command_menus.h"
 
 #include <QAction>
@@ -655,19 +656,11 @@ void frmMSutra::setVarnasScript(bool devanagari)
     lvVarnas->setColumnWidth(1, std::max(lvVarnas->columnWidth(1), varnasNameMinWidth()));
     if (expandedNames_.size() < 2)
         return;
-    std::size_t start = 1;
-    while (start <= expandedNames_.size()) {
-        std::size_t end = expandedNames_.find(',', start);
-        if (end == std::string::npos)
-            end = expandedNames_.size();
-        std::string name = expandedNames_.substr(start, end - start);
-        while (!name.empty() && name.front() == ' ')
-            name.erase(0, 1);
-        while (!name.empty() && name.back() == ' ')
-            name.pop_back();
+    // The list starts with its separator (",ac,hal"); each name is shown again in the new script.
+    for (const std::string& field : splitAt(std::string_view(expandedNames_).substr(1), ',')) {
+        const std::string_view name = trimBlanks(field);
         if (!name.empty())
-            expMSutra(name, true);
-        start = end + 1;
+            expMSutra(std::string(name), true);
     }
 }
 
