@@ -198,7 +198,7 @@ private:
     struct PassRecords {
         std::vector<std::string> pendingHeads, pendingTails;
         std::string lastAppliedSutra, lastRuleSutra;
-        int lastRuleNumber = 0;
+        SutraNumber lastRuleNumber; // lastRuleSutra read as a number (empty for none)
         std::vector<std::string> ruleHistory; // equation and sūtra of each applied rule
         int idlePasses = 0;
         bool repeatSeen = false;

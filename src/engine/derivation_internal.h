@@ -84,10 +84,6 @@ inline int countOf(const std::string& s, char c) { return static_cast<int>(std::
 inline std::string letter(int code) { return std::string(1, static_cast<char>(code)); }
 inline std::string lastOf(const std::vector<std::string>& v) { return v.empty() ? std::string() : v.back(); }
 
-// A sūtra's number as SutraRule::number holds it: adhyāya, pāda and sūtra written together, so
-// 8.2.39 is 82039 and the numbers sort as the sūtras do.
-constexpr int numberOf(SutraNumber n) { return n.adhyaya() * 10000 + n.pada() * 1000 + n.sutra(); }
-
 // The sūtras the derivation treats apart from what their rows say, each named once here. The rows
 // of some fit more pairs than the sūtra acts on, and the changes of others are remembered for the
 // rules after them; the place that tests a number says why.
@@ -112,9 +108,6 @@ inline constexpr SutraNumber kSutra8_4_37{8, 4, 37};   // padāntasya: natva not
 inline constexpr SutraNumber kSutra8_4_40{8, 4, 40};   // stoḥ ścunā ścuḥ
 inline constexpr SutraNumber kSutra8_4_41{8, 4, 41};   // ṣṭunā ṣṭuḥ
 inline constexpr SutraNumber kSutra8_4_56{8, 4, 56};   // vāvasāne: a final consonant at the phrase end
-// A rule of the tripādī (from 8.2.1 on), by its number.
-constexpr bool inTripadi(int number) { return number >= numberOf(kTripadiStart); }
-
 // The number as the steps and the rule table write it ("6.4.008") names n. Compares the text in
 // place, as it is asked for every rule tried.
 constexpr bool sutraIs(std::string_view text, SutraNumber n) {

@@ -34,13 +34,7 @@ bool Derivation::beginOperator() {
         passes_.lastAppliedSutra = ruleSutraNum;
         op_.stepSutraNum = ruleSutraNum;
     }
-    {
-        const std::string digits = removeChars(passes_.lastRuleSutra, ".");
-        passes_.lastRuleNumber = 0;
-        for (char c : digits)
-            if (c >= '0' && c <= '9' && passes_.lastRuleNumber < 10000000)
-                passes_.lastRuleNumber = passes_.lastRuleNumber * 10 + (c - '0');
-    }
+    passes_.lastRuleNumber = SutraNumber::parse(passes_.lastRuleSutra).value_or(SutraNumber{});
     op_.shownLeft = match_.leftMatch;
     op_.shownRight = match_.rightMatch;
     op_.shownOperator = ruleOperator;

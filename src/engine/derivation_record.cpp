@@ -37,7 +37,7 @@ bool Derivation::stepCountsForForm() {
         return true;
     // In a sandhi 8.2.39 on a final stop is a step like any other of 8.2 (its change is shown and
     // ticked); on a word in s, and in the declension, it keeps its hold.
-    if (passes_.lastRuleNumber == numberOf(kSutra8_2_39) && (pair_.shabdaMode || endsWith(pair_.firstWord, "s"))) {
+    if (passes_.lastRuleNumber == kSutra8_2_39 && (pair_.shabdaMode || endsWith(pair_.firstWord, "s"))) {
         if (pair_.firstWord.empty())
             return true;
         if (endsWith(pair_.firstWord, "s")) {

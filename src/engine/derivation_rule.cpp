@@ -66,25 +66,25 @@ bool Derivation::tripadiBlocks() const {
     // (8.2.1 pūrvatrāsiddham). In a sandhi the passes apply every row again, so a later change that
     // an earlier rule would see and undo is kept from it here, each case with its sūtra.
     const std::string next = firstSoundOf(pair_.secondWord);
-    const int num = currentRule_ ? currentRule_->number : 0;
+    const SutraNumber num = currentRule_ ? currentRule_->sutra : SutraNumber{};
     // After 8.3.19 or 8.3.22 dropped the y or v, the vowels on either side stay apart: the vowel
     // rules of 6.1 do not see the gap (hara iti, not "hareti").
     if (made_.gapLeft && !inTripadi(num))
         return true;
     // 8.2.39 makes a final stop voiced, and before a voiceless sound 8.4.55 (khari ca) makes it
     // voiceless again: nothing changes, and the two never undo each other (tat + ca keeps its t).
-    if (num == numberOf(kSutra8_2_39) && !next.empty() && inPratyahara("khar*", soundPos(next)))
+    if (num == kSutra8_2_39 && !next.empty() && inPratyahara("khar*", soundPos(next)))
         return true;
     // 8.2.66 turns the word's final s into r once; the s that 8.3.34 later makes of the visarga
     // (rāmaḥ + ca, rāmas + ca) is not seen by it.
-    if (num == numberOf(kSutra8_2_66) && (made_.rutvaMade || made_.sFromVisarga))
+    if (num == kSutra8_2_66 && (made_.rutvaMade || made_.sFromVisarga))
         return true;
     // 8.4.40 and 8.4.41 act on a word's final s only once 8.3.34 has made it of the visarga: the
     // final s of a pada becomes r first (8.2.66). Inside one word they act on the s itself.
-    if ((num == numberOf(kSutra8_4_40) || num == numberOf(kSutra8_4_41)) && match_.leftMatch == "s" && !made_.sFromVisarga && !pada_.firstWordNoPada)
+    if ((num == kSutra8_4_40 || num == kSutra8_4_41) && match_.leftMatch == "s" && !made_.sFromVisarga && !pada_.firstWordNoPada)
         return true;
     // They see a final stop only once 8.2.39 has made it voiced (sat + jana: t, d, then j).
-    if ((num == numberOf(kSutra8_4_40) || num == numberOf(kSutra8_4_41)) && !made_.jashtvaDone && !pada_.firstWordNoPada && voicedAtWordEnd(match_.leftMatch) &&
+    if ((num == kSutra8_4_40 || num == kSutra8_4_41) && !made_.jashtvaDone && !pada_.firstWordNoPada && voicedAtWordEnd(match_.leftMatch) &&
         !(!next.empty() && inPratyahara("khar*", soundPos(next))))
         return true;
     return false;

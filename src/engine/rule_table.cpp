@@ -138,7 +138,6 @@ const RuleTable& ruleTable() {
             r.row = static_cast<int>(t.rules.size()) + 1;
             r.sutra = row.sutra;
             r.sutraNum = row.sutra.padded();
-            r.number = row.sutra.adhyaya() * 10000 + row.sutra.pada() * 1000 + row.sutra.sutra();
             r.skLk = kaumudiNumbers(row.sutra);
             RuleText text = ruleText(row.sutra);
             r.textE = std::move(text.roman);

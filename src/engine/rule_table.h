@@ -33,8 +33,6 @@ struct SutraRule {
     std::string gender;       // gender restriction ("m", "N", "MN"), empty for every gender
     std::string preCond;      // what must stand just before the left match
     std::string postCond;     // what must stand just after the right match (no rule sets it)
-    int number = 0;           // sutraNum without its dots (82039 for "8.2.039"), for the derivation
-                              // code that still compares numbers as integers
 
     // The pattern items as the matchers split them.
     std::vector<std::string> leftItems, rightItems, preItems, resultItems;

@@ -29,7 +29,7 @@ TEST(RuleTable, RowsInTableOrderWithTheirFields) {
         EXPECT_FALSE(r.rightItems.empty());
     }
     EXPECT_EQ(t.find("6.1.091")->skLk, "74/37");
-    EXPECT_EQ(t.find("8.2.039")->number, 82039);
+    EXPECT_EQ(t.find("8.2.039")->sutra, (SutraNumber{8, 2, 39}));
     EXPECT_EQ(t.find("8.2.39"), t.find(SutraNumber{8, 2, 39})); // either spelling finds the rule
     EXPECT_EQ(t.find(SutraNumber{8, 2, 39})->sutraNum, "8.2.039");
     EXPECT_EQ(t.find("8.2.39x"), nullptr);
