@@ -337,8 +337,12 @@ private:
     Stage writeJoinStep();
     Stage finishForm();
     Stage endWithoutProgress(DriverPosition& pos);
+    // The close (derivation_close.cpp).
     void closeDerivation();
+    void writeNatvaStep(bool natvaInWord);
     void cleanStepLabels();
+    void tickFinalSteps();
+    void closeBriefSteps(bool natvaInWord);
 
     void fillResult(FormResult& out);
 };

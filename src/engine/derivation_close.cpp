@@ -151,114 +151,125 @@ void Derivation::cleanStepLabels() {
     }
 }
 
+// Closes the derivation: natva on the last form, the steps of the final derivation ticked and
+// copied as brief steps, and the brief steps labelled with their last row.
 void Derivation::closeDerivation() {
-    const bool anyStep = detailCount() >= 1;
     // n becomes ṇ only inside one word: a sandhi of two words never changes the second word's n
     // for an r or ṣ of the first (sura + indra is surendra). The pair is one word when its first
     // part was answered no pada.
     const bool natvaInWord = pair_.shabdaMode || pada_.firstWordNoPada;
-    if (pair_.shabdaMode || anyStep) {
-        // N: natva on the detail records.
-        bool labelled = false;
-        int L = 0;
-        for (int i = detailCount(); i >= 1; --i) {
-            const std::string sl = trim(steps_.detail[static_cast<std::size_t>(i)].sl);
-            if (!sl.empty()) {
-                L = static_cast<unsigned char>(sl[0]);
-                labelled = true;
-                break;
-            }
-        }
-        if (labelled) {
-            const int M = L + 1;
-            setDetailCell(0, letter(M) + "1");
-            const NatvaResult natva = natvaInWord ? natvaOnForm(form_.equation, pair_.entryFirstWord) : NatvaResult{};
-            if (natva.hit.found) {
-                const char t = natva.hit.trigger;
-                std::string changed = form_.equation;
-                changed[static_cast<std::size_t>(natva.hit.k - 1)] = '\xF5';
-                SiddhiStep& rec = steps_.detail.back();
-                rec.samyoga = form_.equation;
-                rec.rule = kNatvaRule;
-                rec.equation = t == 'r' ? kNatvaEqR : t == '\xFA' ? kNatvaEqS : kNatvaEqRi;
-                // Nothing between the trigger and the n: 8.4.1 itself; letters between: 8.4.2.
-                const SutraNumber natvaSutra = natva.hit.adjacent ? kSutra8_4_1 : kSutra8_4_2;
-                rec.ref = natvaSutra.padded();
-                rec.skLk = kaumudiNumbers(natvaSutra);
-                rec.sutraE = natva.hit.adjacent ? kNatvaAdjacentTextE : kNatvaTextE;
-                rec.sutraD = natva.hit.adjacent ? convertToDvn(kNatvaAdjacentTextE) : kNatvaTextD;
-                rec.rupaSiddhi = natva.final ? changed : natva.changed;
-                if (!natva.final) {
-                    form_.equation = natva.changed;
-                    steps_.stepLabels.push_back(letter(M) + "1");
-                } else {
-                    setDetailCell(0, letter(M) + "2");
-                    SiddhiStep& pad = steps_.detail.back();
-                    pad.samyoga = form_.equation;
-                    pad.rule = kPadantaRule;
-                    pad.equation = t == 'r' ? kPadantaEqR : t == '\xFA' ? kPadantaEqS : kPadantaEqRi;
-                    pad.ref = kSutra8_4_37.padded();
-                    pad.skLk = kaumudiNumbers(kSutra8_4_37);
-                    pad.sutraE = kPadantaTextE;
-                    pad.sutraD = kPadantaTextD;
-                    pad.rupaSiddhi = form_.equation;
-                    steps_.stepLabels.push_back(letter(M) + "2");
-                }
-                setDetailCell(0, letter(M + 1) + "1");
-            }
-            // The form as written: words a sandhi leaves apart keep their space (hara iti, not
-            // "haraiti", which would read as the diphthong ai).
-            steps_.detail.back().samyoga = pair_.shabdaMode ? form_.equation : keepWordSpace(form_.equation, pair_.secondInput);
-            if (!form_.sandhiNotFound)
-                form_.shownResult = pair_.shabdaMode ? " " + form_.equation : form_.equation;
-        }
+    if (pair_.shabdaMode || detailCount() >= 1) {
+        writeNatvaStep(natvaInWord);
         cleanStepLabels();
-        // B: tick the steps of the final derivation and copy them as brief steps.
-        std::size_t matched = 0;
-        for (int i = 1; i <= detailCount(); ++i) {
-            if (matched >= steps_.stepLabels.size())
-                break;
-            SiddhiStep& rec = steps_.detail[static_cast<std::size_t>(i)];
-            if (rec.sl == " ")
-                continue;
-            for (const std::string& label : steps_.stepLabels) {
-                if (rec.sl == label) {
-                    rec.ok = true;
-                    ++matched;
-                    setShortCell(0, " ");
-                    setShortCell(1, rec.samyoga);
-                    setShortCell(2, rec.rule);
-                    setShortCell(3, rec.equation);
-                    setShortCell(4, rec.rupaSiddhi);
-                    setShortCell(5, rec.ref);
-                    setShortCell(6, rec.skLk);
-                    setShortCell(7, rec.sutraE);
-                    setShortCell(8, rec.sutraD);
-                    break;
-                }
-            }
+        tickFinalSteps();
+        closeBriefSteps(natvaInWord);
+    }
+    steps_.stepLabels.clear();
+}
+
+// Natva on the equation as the step after the last group (8.4.1 or 8.4.2, and 8.4.37 for a final
+// n that stays), then the form as written and as the caption shows it.
+void Derivation::writeNatvaStep(bool natvaInWord) {
+    int L = 0;
+    for (int i = detailCount(); i >= 1 && L == 0; --i) {
+        const std::string sl = trim(steps_.detail[static_cast<std::size_t>(i)].sl);
+        if (!sl.empty())
+            L = static_cast<unsigned char>(sl[0]);
+    }
+    if (L == 0)
+        return; // no labelled step
+    const int M = L + 1;
+    setDetailCell(0, letter(M) + "1");
+    const NatvaResult natva = natvaInWord ? natvaOnForm(form_.equation, pair_.entryFirstWord) : NatvaResult{};
+    if (natva.hit.found) {
+        const char t = natva.hit.trigger;
+        std::string changed = form_.equation;
+        changed[static_cast<std::size_t>(natva.hit.k - 1)] = '\xF5';
+        SiddhiStep& rec = steps_.detail.back();
+        rec.samyoga = form_.equation;
+        rec.rule = kNatvaRule;
+        rec.equation = t == 'r' ? kNatvaEqR : t == '\xFA' ? kNatvaEqS : kNatvaEqRi;
+        // Nothing between the trigger and the n: 8.4.1 itself; letters between: 8.4.2.
+        const SutraNumber natvaSutra = natva.hit.adjacent ? kSutra8_4_1 : kSutra8_4_2;
+        rec.ref = natvaSutra.padded();
+        rec.skLk = kaumudiNumbers(natvaSutra);
+        rec.sutraE = natva.hit.adjacent ? kNatvaAdjacentTextE : kNatvaTextE;
+        rec.sutraD = natva.hit.adjacent ? convertToDvn(kNatvaAdjacentTextE) : kNatvaTextD;
+        rec.rupaSiddhi = natva.final ? changed : natva.changed;
+        if (!natva.final) {
+            form_.equation = natva.changed;
+            steps_.stepLabels.push_back(letter(M) + "1");
+        } else {
+            // The n that ends the word stays (8.4.37): its own step takes it back.
+            setDetailCell(0, letter(M) + "2");
+            SiddhiStep& pad = steps_.detail.back();
+            pad.samyoga = form_.equation;
+            pad.rule = kPadantaRule;
+            pad.equation = t == 'r' ? kPadantaEqR : t == '\xFA' ? kPadantaEqS : kPadantaEqRi;
+            pad.ref = kSutra8_4_37.padded();
+            pad.skLk = kaumudiNumbers(kSutra8_4_37);
+            pad.sutraE = kPadantaTextE;
+            pad.sutraD = kPadantaTextD;
+            pad.rupaSiddhi = form_.equation;
+            steps_.stepLabels.push_back(letter(M) + "2");
         }
-        const bool anyBrief = steps_.brief.size() > 1;
-        if (pair_.shabdaMode || anyBrief) {
-            for (std::size_t i = 1; i < steps_.brief.size(); ++i) {
-                steps_.brief[i].sl = letter(steps_.shortRowLetter);
-                ++steps_.shortRowLetter;
-            }
-            const std::string curShortLabel = letter(steps_.shortRowLetter);
-            const bool alternatives = has(form_.resultForm, ',');
-            const bool finalRow = !pair_.shabdaMode || !alternatives;
-            // N': natva on the result.
-            if (natvaInWord)
-                form_.resultForm = natvaOnForm(form_.resultForm, pair_.entryFirstWord).changed;
-            if (finalRow) {
-                SiddhiStep last;
-                last.sl = curShortLabel;
-                last.samyoga = pair_.shabdaMode ? form_.resultForm : keepWordSpace(form_.resultForm, pair_.secondInput);
-                steps_.brief.push_back(std::move(last));
+        setDetailCell(0, letter(M + 1) + "1");
+    }
+    // The form as written: words a sandhi leaves apart keep their space (hara iti, not
+    // "haraiti", which would read as the diphthong ai).
+    steps_.detail.back().samyoga = pair_.shabdaMode ? form_.equation : keepWordSpace(form_.equation, pair_.secondInput);
+    if (!form_.sandhiNotFound)
+        form_.shownResult = pair_.shabdaMode ? " " + form_.equation : form_.equation;
+}
+
+// Ticks the steps whose labels are those of the final derivation and copies each as a brief step.
+void Derivation::tickFinalSteps() {
+    std::size_t matched = 0;
+    for (int i = 1; i <= detailCount(); ++i) {
+        if (matched >= steps_.stepLabels.size())
+            break;
+        SiddhiStep& rec = steps_.detail[static_cast<std::size_t>(i)];
+        if (rec.sl == " ")
+            continue;
+        for (const std::string& label : steps_.stepLabels) {
+            if (rec.sl == label) {
+                rec.ok = true;
+                ++matched;
+                setShortCell(0, " ");
+                setShortCell(1, rec.samyoga);
+                setShortCell(2, rec.rule);
+                setShortCell(3, rec.equation);
+                setShortCell(4, rec.rupaSiddhi);
+                setShortCell(5, rec.ref);
+                setShortCell(6, rec.skLk);
+                setShortCell(7, rec.sutraE);
+                setShortCell(8, rec.sutraD);
+                break;
             }
         }
     }
-    steps_.stepLabels.clear();
+}
+
+// Labels the brief steps A, B, C ..., applies natva to the result, and adds the row of the final
+// form (in a declension only when it holds no alternatives).
+void Derivation::closeBriefSteps(bool natvaInWord) {
+    if (!pair_.shabdaMode && steps_.brief.size() <= 1)
+        return;
+    for (std::size_t i = 1; i < steps_.brief.size(); ++i) {
+        steps_.brief[i].sl = letter(steps_.shortRowLetter);
+        ++steps_.shortRowLetter;
+    }
+    const std::string curShortLabel = letter(steps_.shortRowLetter);
+    const bool alternatives = has(form_.resultForm, ',');
+    const bool finalRow = !pair_.shabdaMode || !alternatives;
+    if (natvaInWord)
+        form_.resultForm = natvaOnForm(form_.resultForm, pair_.entryFirstWord).changed;
+    if (finalRow) {
+        SiddhiStep last;
+        last.sl = curShortLabel;
+        last.samyoga = pair_.shabdaMode ? form_.resultForm : keepWordSpace(form_.resultForm, pair_.secondInput);
+        steps_.brief.push_back(std::move(last));
+    }
 }
 
 } // namespace morvena
