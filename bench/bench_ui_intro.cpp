@@ -90,7 +90,8 @@ void BM_IntroFrameAfterTransition(benchmark::State& state)
     std::mt19937 rng(3);
     for (auto _ : state) {
         morvena::IntroShow show(settings, nullptr, [&rng] { return std::uniform_real_distribution<double>(0, 1)(rng); });
-        show.load(desktop, 0);
+        // The program hands the show its only copy of the desktop picture, as here.
+        show.load(desktop.copy(), 0);
         double afterTransition = 0;
         for (std::int64_t now = 1; show.phase() != morvena::IntroShow::Phase::Flight
                                       && show.phase() != morvena::IntroShow::Phase::Closed && now < 100000;

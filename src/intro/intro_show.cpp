@@ -207,8 +207,22 @@ void IntroShow::afterTransition(std::int64_t now)
         return;
     const frmImages& store = frmImages::instance();
     const QImage& figure = store.pbShiva();
-    doTransition(back_, figure, roundEven(s_.screen.width() / 2.0 - figure.width() / 2.0), 10, showRunning());
-    clean_ = back_;
+    // The transition's last frame has copied the whole background onto the stage: the figure is
+    // pasted there, and that picture becomes the clean copy without a copy of the whole screen.
+    // The back buffer, which shares the background's pixels, takes a copy of it for the overlay,
+    // made in the desktop picture's memory: the desktop is not shown again, and memory in use is
+    // written faster than new memory.
+    clean_ = QImage();
+    doTransition(stage_, figure, roundEven(s_.screen.width() / 2.0 - figure.width() / 2.0), 10, showRunning());
+    clean_ = std::move(stage_);
+    stage_ = QImage();
+    if (desktop_.isDetached() && desktop_.size() == clean_.size() && desktop_.format() == clean_.format()) {
+        blitRect(desktop_, clean_.rect(), clean_, QPoint(0, 0));
+        back_ = std::move(desktop_);
+    } else {
+        back_ = clean_.copy();
+    }
+    desktop_ = QImage();
     doTransition(back_, store.imgLSplash(1), kTridentPicture.x(), kTridentPicture.y(), showRunning());
     printCaptions();
     stage_ = clean_;

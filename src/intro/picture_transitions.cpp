@@ -145,10 +145,23 @@ void blitRect(QImage& dst, const QRect& rect, const QImage& src, QPoint from)
         return;
     const QPoint s = from + (r.topLeft() - rect.topLeft());
     if (dst.format() == src.format() && dst.depth() == 32) {
-        const int bytes = r.width() * 4;
-        for (int y = 0; y < r.height(); ++y)
-            std::memcpy(dst.scanLine(r.top() + y) + r.left() * 4, src.constScanLine(s.y() + y) + s.x() * 4,
-                        static_cast<std::size_t>(bytes));
+        // The rows are reached through one pointer and stride per picture: the effects copy many
+        // strips a pixel or a few wide, where a call per row (and one per narrow span) would cost
+        // more than the copying.
+        const qsizetype dstStride = dst.bytesPerLine() / 4;
+        const qsizetype srcStride = src.bytesPerLine() / 4;
+        QRgb* to = reinterpret_cast<QRgb*>(dst.bits()) + r.top() * dstStride + r.left();
+        const QRgb* from = reinterpret_cast<const QRgb*>(src.constBits()) + s.y() * srcStride + s.x();
+        const int w = r.width();
+        if (w <= 16) {
+            for (int y = 0; y < r.height(); ++y, to += dstStride, from += srcStride)
+                for (int x = 0; x < w; ++x)
+                    to[x] = from[x];
+        } else {
+            const std::size_t bytes = static_cast<std::size_t>(w) * 4;
+            for (int y = 0; y < r.height(); ++y, to += dstStride, from += srcStride)
+                std::memcpy(to, from, bytes);
+        }
         return;
     }
     QPainter painter(&dst);

@@ -53,6 +53,39 @@ int runToEnd(PictureTransition& t, std::int64_t& now)
     return calls;
 }
 
+// A copied rectangle, narrow or wide, clipped or whole, changes exactly its pixels (clipped to
+// both pictures), each from the source pixel at the same offset from `from`.
+TEST(Transitions, BlitRectCopiesExactlyItsRectangle)
+{
+    struct Case {
+        const char* name;
+        QRect rect;
+        QPoint from;
+    };
+    const Case cases[] = {
+        {"one pixel wide", QRect(5, 2, 1, 20), QPoint(9, 0)},
+        {"a narrow strip", QRect(30, 0, 7, 24), QPoint(30, 0)},
+        {"sixteen wide", QRect(3, 4, 16, 9), QPoint(40, 10)},
+        {"seventeen wide", QRect(3, 4, 17, 9), QPoint(40, 10)},
+        {"a wide band", QRect(0, 10, 64, 3), QPoint(0, 20)},
+        {"past the right and bottom", QRect(55, 20, 20, 10), QPoint(1, 1)},
+        {"from before the source's corner", QRect(10, 10, 12, 6), QPoint(-4, -2)},
+    };
+    const QImage src = pattern(64, 24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage dst = plain(64, 24, QColor(1, 2, 3));
+        blitRect(dst, c.rect, src, c.from);
+        for (int y = 0; y < dst.height(); ++y)
+            for (int x = 0; x < dst.width(); ++x) {
+                const QPoint at = c.from + QPoint(x, y) - c.rect.topLeft();
+                const bool copied = c.rect.contains(x, y) && src.rect().contains(at);
+                const QRgb want = copied ? src.pixel(at) : qRgb(1, 2, 3);
+                ASSERT_EQ(dst.pixel(x, y), want) << x << "," << y;
+            }
+    }
+}
+
 TEST(Transitions, EveryEffectEndsOnTheNewPicture)
 {
     const QImage oldPic = plain(41, 29, Qt::blue);
