@@ -37,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvena {
@@ -279,7 +280,7 @@ private:
     enum class ItemSearch { Found, Restart, Failed };
     void clearRuleConditions();
     ItemSearch searchLeftItems(std::string& collected);
-    ItemSearch matchLeftClassItem(const std::string& list, bool& found);
+    ItemSearch matchLeftClassItem(std::string_view list, bool& found);
     void noteLeftItemIndex(std::string collected);
     bool failRightCond();
     ItemSearch searchRightItems();
@@ -289,6 +290,13 @@ private:
 
     std::string classLookup(const std::string& key);
     std::string memoExpand(bool pratyahara, std::string text);
+    // The expansion of text as a view: of the remembered expansion, or of storage when it cannot
+    // be remembered (it read the second word, or an expansion is under way).
+    std::string_view expandView(bool pratyahara, const std::string& text, std::string& storage);
+    // The items of the left or right pattern as the matchers take them: those the table split
+    // when the pattern is still the one it split, else the pattern split into scratch.
+    const std::vector<std::string>& patternItemsOf(const std::string& pattern, bool leftSide,
+                                                   std::vector<std::string>& scratch) const;
     std::string computeExpandPratyahara(std::string text);
     std::string computeExpandClass(std::string item);
     int expandDepth_ = 0;

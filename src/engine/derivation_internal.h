@@ -40,8 +40,52 @@ inline std::string right(const std::string& s, int n) {
 inline std::string after(const std::string& s, int p) {
     return static_cast<std::size_t>(p) >= s.size() ? std::string() : s.substr(p);
 }
-// s without blanks at either end.
-inline std::string trim(std::string_view s) { return std::string(trimBlanks(s)); }
+// s without blanks at either end, as a view of s and as a copy.
+inline std::string_view trimView(std::string_view s) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+inline std::string trim(std::string_view s) { return std::string(trimView(s)); }
+// Small and capital letters counted alike: the two are equal, needle occurs in text.
+inline char lowByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+inline bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowByte(a[i]) != lowByte(b[i]))
+            return false;
+    return true;
+}
+inline bool containsNoCase(std::string_view text, std::string_view needle) {
+    if (needle.size() > text.size())
+        return false;
+    for (std::size_t at = 0; at + needle.size() <= text.size(); ++at)
+        if (equalsNoCase(text.substr(at, needle.size()), needle))
+            return true;
+    return false;
+}
+// Calls f on each field of a comma list in turn, as splitAt cuts them (empty fields included),
+// without making copies; f returns true to stop. True when f stopped the walk.
+template <class F>
+bool forEachField(std::string_view list, F&& f) {
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = list.find(',', from);
+        if (f(list.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from)))
+            return true;
+        if (at == std::string_view::npos)
+            return false;
+        from = at + 1;
+    }
+}
+// The same with each field without blanks at its ends.
+template <class F>
+bool forEachItem(std::string_view list, F&& f) {
+    return forEachField(list, [&f](std::string_view field) { return f(trimView(field)); });
+}
 inline std::string upper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z')

@@ -43,8 +43,8 @@ bool Derivation::matchLeft(bool continueSearch) {
         return !continueSearch; // "?" has one candidate only: the whole word
     }
     const bool expand = has(ruleLeft, '*') || has(ruleLeft, '(') || has(ruleLeft, '#') || has(ruleLeft, '@');
-    const std::string expanded = expand ? expandPratyahara(ruleLeft) : std::string();
-    const std::string_view list = expand ? std::string_view(expanded) : std::string_view(ruleLeft);
+    std::string storage;
+    const std::string_view list = expand ? expandView(true, ruleLeft, storage) : std::string_view(ruleLeft);
     const int start = continueSearch ? search_.lastLeftPos + 1 : 1;
     const std::string_view word(pair_.firstWord);
     for (std::size_t n = word.size(); n >= 1; --n) {
@@ -62,11 +62,11 @@ bool Derivation::matchLeft(bool continueSearch) {
 bool Derivation::matchRight(bool continueSearch) {
     match_.rightMatch = pair_.secondWord;
     // These have one candidate only, so a continued search finds nothing new.
-    if (lowerAscii(pair_.secondWord) == "null" || ruleRight == "#it" || ruleRight == "null" || ruleRight == "?" || pair_.secondWord.empty())
+    if (equalsNoCase(pair_.secondWord, "null") || ruleRight == "#it" || ruleRight == "null" || ruleRight == "?" || pair_.secondWord.empty())
         return !continueSearch;
     const bool expand = has(ruleRight, '*') || has(ruleRight, '(') || has(ruleRight, '#') || has(ruleRight, '@');
-    const std::string expanded = expand ? expandPratyahara(ruleRight) : std::string();
-    const std::string_view list = expand ? std::string_view(expanded) : std::string_view(ruleRight);
+    std::string storage;
+    const std::string_view list = expand ? expandView(true, ruleRight, storage) : std::string_view(ruleRight);
     if (list.empty())
         return !continueSearch;
     const int start = continueSearch ? search_.lastRightPos + 1 : 1;
@@ -105,11 +105,7 @@ bool inPratyahara(const std::string& item, int pos) {
     return cut.valid && pos >= cut.start && pos < cut.markerPos;
 }
 
-std::vector<std::string> patternItems(const std::string& pattern) {
-    if (!has(pattern, ','))
-        return {pattern};
-    return splitPatternItems(pattern);
-}
+std::vector<std::string> patternItems(const std::string& pattern) { return matcherItems(pattern); }
 
 } // namespace derivation_detail
 
@@ -150,10 +146,15 @@ void Derivation::clearRuleConditions() {
 // lists of the items tried, for noteLeftItemIndex.
 Derivation::ItemSearch Derivation::searchLeftItems(std::string& collected) {
     bool found = false;
-    for (const std::string& item : patternItems(ruleLeft)) {
-        std::string list;
+    // Only "<" reads the collected lists (noteLeftItemIndex).
+    const bool collect = ruleOperator == "<";
+    std::vector<std::string> scratch;
+    const std::vector<std::string>& items = patternItemsOf(ruleLeft, true, scratch);
+    std::string storage;
+    for (const std::string& item : items) {
+        std::string_view list;
         if (has(item, '#') || has(item, '@')) {
-            list = expandClass(item);
+            list = expandView(false, item, storage);
             const ItemSearch search = matchLeftClassItem(list, found);
             if (search != ItemSearch::Found)
                 return search;
@@ -163,10 +164,13 @@ Derivation::ItemSearch Derivation::searchLeftItems(std::string& collected) {
                 found = true;
                 search_.leftSoundPos = pos;
             }
-            list = expandPratyahara(item);
+            list = expandView(true, item, storage);
         } else {
             if (endsWith(pair_.firstWord, item) || item == "?") {
-                match_.leftMatch = item == "?" ? std::string() : right(pair_.firstWord, static_cast<int>(item.size()));
+                if (item == "?")
+                    match_.leftMatch.clear();
+                else
+                    match_.leftMatch.assign(pair_.firstWord, pair_.firstWord.size() - item.size(), std::string::npos);
                 found = true;
                 search_.leftSoundPos = soundPos(match_.leftMatch);
             }
@@ -174,7 +178,10 @@ Derivation::ItemSearch Derivation::searchLeftItems(std::string& collected) {
         }
         if (ruleNearest == "$" && found)
             break;
-        collected += "," + list;
+        if (collect) {
+            collected += ',';
+            collected += list;
+        }
     }
     return found ? ItemSearch::Found : ItemSearch::Failed;
 }
@@ -182,19 +189,19 @@ Derivation::ItemSearch Derivation::searchLeftItems(std::string& collected) {
 // A class item, expanded to list: the end of the first word must be one of its members, the r of
 // a rutva class must be the one 8.2.66 made, and the end must be one of the members of the class
 // the item names, when it names one.
-Derivation::ItemSearch Derivation::matchLeftClassItem(const std::string& list, bool& found) {
+Derivation::ItemSearch Derivation::matchLeftClassItem(std::string_view list, bool& found) {
     const bool wordClass = classes_.wordClassFlag;
-    if (has(list, ',')) {
-        for (std::string e : splitAt(list, ',')) {
-            e = trim(e);
+    if (list.find(',') != std::string_view::npos) {
+        forEachItem(list, [&](std::string_view e) {
             if (pair_.firstWord.size() >= e.size()) {
-                match_.leftMatch = right(pair_.firstWord, static_cast<int>(e.size()));
+                match_.leftMatch.assign(pair_.firstWord, pair_.firstWord.size() - e.size(), std::string::npos);
                 if (match_.leftMatch == e) {
                     found = true;
-                    break;
+                    return true;
                 }
             }
-        }
+            return false;
+        });
         if (!found)
             return match_.leftMatch.size() > 1 && matchLeft(true) ? ItemSearch::Restart : ItemSearch::Failed;
     } else {
@@ -223,14 +230,13 @@ Derivation::ItemSearch Derivation::matchLeftClassItem(const std::string& list, b
         pada_.padaCondWord = pair_.firstWord;
     } else if (!classes_.classMembers.empty()) {
         found = false;
-        for (std::string m : splitAt(classes_.classMembers, ',')) {
-            m = trim(m);
-            if (match_.leftMatch.size() <= m.size() && endsWith(m, match_.leftMatch) && m.size() <= pair_.firstWord.size()) {
-                found = wordClass ? pair_.firstWord == m : endsWith(pair_.firstWord, m);
-                if (found)
-                    break;
+        forEachItem(classes_.classMembers, [&](std::string_view m) {
+            if (match_.leftMatch.size() <= m.size() && m.ends_with(match_.leftMatch) && m.size() <= pair_.firstWord.size()) {
+                found = wordClass ? pair_.firstWord == m : std::string_view(pair_.firstWord).ends_with(m);
+                return found;
             }
-        }
+            return false;
+        });
     }
     return ItemSearch::Found;
 }
@@ -242,12 +248,15 @@ void Derivation::noteLeftItemIndex(std::string collected) {
         collected.erase(0, 1);
     if (ruleNearest == "$")
         return;
-    const std::vector<std::string> elems = splitAt(collected, ',');
-    for (std::size_t i = 0; i < elems.size(); ++i)
-        if (elems[i] == match_.leftMatch) {
-            search_.leftItemIndex = static_cast<int>(i);
-            break;
+    int i = 0;
+    forEachField(collected, [&](std::string_view elem) {
+        if (elem == match_.leftMatch) {
+            search_.leftItemIndex = i;
+            return true;
         }
+        ++i;
+        return false;
+    });
 }
 
 bool Derivation::matchPreCond() {

@@ -51,7 +51,7 @@ bool Derivation::beginOperator() {
 }
 
 // The substitute "Null": the matched sounds are deleted.
-bool Derivation::substituteIsNull() const { return lowerAscii(match_.substitute) == "null"; }
+bool Derivation::substituteIsNull() const { return equalsNoCase(match_.substitute, "null"); }
 
 // Writes the new form and the equation as the rule's operator says. False when the operator
 // changes nothing (and no step is recorded).

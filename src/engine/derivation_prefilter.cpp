@@ -28,6 +28,8 @@ struct RuleQuickLook {
     std::array<bool, 25> endings{};
     // The right pattern is the it-marker deletion's "#it"; it names "null" (in any case).
     bool rightIsIt = false, rightNamesNull = false;
+    // The items of the two patterns as the matchers take them (matcherItems).
+    std::vector<std::string> leftItems, rightItems;
 };
 
 namespace {
@@ -70,24 +72,7 @@ bool selectorEndings(const std::string& pattern, std::array<bool, 25>& endings) 
 namespace {
 
 // "null" in any case: the notation's word for nothing.
-bool isNullWord(const std::string& s) {
-    return s.size() == 4 && lowerAscii(s[0]) == 'n' && lowerAscii(s[1]) == 'u' && lowerAscii(s[2]) == 'l' &&
-           lowerAscii(s[3]) == 'l';
-}
-
-// needle occurs in text, small and capital letters counted alike.
-bool containsIgnoringCase(std::string_view text, std::string_view needle) {
-    if (needle.size() > text.size())
-        return false;
-    for (std::size_t at = 0; at + needle.size() <= text.size(); ++at) {
-        std::size_t i = 0;
-        while (i < needle.size() && lowerAscii(text[at + i]) == lowerAscii(needle[i]))
-            ++i;
-        if (i == needle.size())
-            return true;
-    }
-    return false;
-}
+bool isNullWord(const std::string& s) { return equalsNoCase(s, "null"); }
 
 } // namespace
 
@@ -120,7 +105,19 @@ std::shared_ptr<const RuleQuickLook> Derivation::makeQuickLook(const std::string
     look->selectorsOnly = selectorEndings(ruleRight, look->endings);
     look->rightIsIt = ruleRight == "#it";
     look->rightNamesNull = has(lowerAscii(ruleRight), "null");
+    look->leftItems = matcherItems(ruleLeft);
+    look->rightItems = matcherItems(ruleRight);
     return look;
+}
+
+const std::vector<std::string>& Derivation::patternItemsOf(const std::string& pattern, bool leftSide,
+                                                           std::vector<std::string>& scratch) const {
+    if (const RuleQuickLook* look = currentRule_ ? fittingQuickLook(*currentRule_) : nullptr) {
+        if (pattern == (leftSide ? look->left : look->right))
+            return leftSide ? look->leftItems : look->rightItems;
+    }
+    scratch = patternItems(pattern);
+    return scratch;
 }
 
 const RuleQuickLook* Derivation::fittingQuickLook(const SutraRule& rule) {
@@ -156,7 +153,7 @@ bool Derivation::quickReject(const SutraRule& rule, const RuleQuickLook& look) {
     const bool noSecondFails = !leftFails && !rightFails && pair_.secondWord.empty() && !filter->rightAny &&
                                !filter->rightNamesNull;
     const bool genderFails = !leftFails && !rightFails && !rule.gender.empty() &&
-                             !containsIgnoringCase(rule.gender, pair_.curGender);
+                             !containsNoCase(rule.gender, pair_.curGender);
     if (noSecondFails || genderFails) {
         if (!pair_.firstWord.empty() && filter->leftSetsContext)
             classes_.rightContext = filter->leftContext;

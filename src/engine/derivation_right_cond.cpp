@@ -33,7 +33,7 @@ bool Derivation::evalRightCond() {
         classes_.classMembers.clear();
         search_.rightCondHit.clear();
         if (ruleRight.empty() || match_.rightMatch.empty()) {
-            if (has(lowerAscii(ruleRight), "null") && match_.rightMatch.empty()) {
+            if (containsNoCase(ruleRight, "null") && match_.rightMatch.empty()) {
                 match_.rightRest = after(pair_.secondWord, static_cast<int>(match_.rightMatch.size()));
                 return true;
             }
@@ -64,13 +64,18 @@ bool Derivation::failRightCond() {
 Derivation::ItemSearch Derivation::searchRightItems() {
     bool found = false;
     const bool several = has(ruleRight, ',');
-    const std::vector<std::string> items = patternItems(ruleRight);
+    std::vector<std::string> scratch;
+    const std::vector<std::string>& items = patternItemsOf(ruleRight, false, scratch);
     if (several)
         search_.rightItemNum = 0;
     int k = 0;
-    for (std::string item : items) {
+    std::string item, lowItem;
+    for (const std::string& ruleItem : items) {
         ++k;
-        const std::string lowItem = lowerAscii(item);
+        item = ruleItem;
+        lowItem = item;
+        for (char& c : lowItem)
+            c = lowByte(c);
         if (has(lowItem, "#sup") && found && several)
             break;
         const bool classItem = has(item, '#');
@@ -167,40 +172,41 @@ bool Derivation::selectEndingItem(std::string& item, const std::string& lowItem,
 // A class item: the beginning of the second word must be one of the class's members, and then
 // one of the members of the class the item names, when it names one.
 Derivation::ItemSearch Derivation::matchRightClassItem(const std::string& item, bool& found) {
-    const std::string list = expandClass(item);
-    if (has(list, ',')) {
+    std::string storage;
+    const std::string_view list = expandView(false, item, storage);
+    if (list.find(',') != std::string_view::npos) {
         int j = 0;
-        for (std::string e : splitAt(list, ',')) {
+        forEachItem(list, [&](std::string_view e) {
             ++j;
-            e = trim(e);
             if (!classes_.rightContext.empty() && !startsWith(pair_.secondWord, classes_.rightContext)) {
                 found = false;
-                break;
+                return true;
             }
             if (pair_.secondWord.size() >= e.size()) {
                 if (ruleTag.empty()) {
                     const bool keep = std::any_of(std::begin(kKeepTwo), std::end(kKeepTwo),
                                                   [&](const char* t) { return match_.rightMatch == t; });
                     if (!keep)
-                        match_.rightMatch = left(pair_.secondWord, static_cast<int>(e.size()));
+                        match_.rightMatch.assign(pair_.secondWord, 0, e.size());
+                } else if (pair_.endingNum == 1 || pair_.endingNum == 4 || pair_.endingNum == 24) {
+                    match_.rightMatch = pair_.secondWord;
                 } else {
-                    match_.rightMatch = (pair_.endingNum == 1 || pair_.endingNum == 4 || pair_.endingNum == 24)
-                                     ? pair_.secondWord
-                                     : left(pair_.secondWord, static_cast<int>(e.size()));
+                    match_.rightMatch.assign(pair_.secondWord, 0, e.size());
                 }
             }
             if (match_.rightMatch == e) {
                 found = true;
                 if (!ruleTag.empty())
                     search_.rightElementNum = j;
-                break;
+                return true;
             }
-        }
+            return false;
+        });
         if (!found)
             return match_.rightMatch.size() > 1 && matchRight(true) ? ItemSearch::Restart : ItemSearch::Failed;
     } else {
         if (pair_.secondWord.size() >= list.size())
-            match_.rightMatch = left(pair_.secondWord, static_cast<int>(list.size()));
+            match_.rightMatch.assign(pair_.secondWord, 0, list.size());
         if (match_.rightMatch == list && !list.empty() && !(pair_.endingNum < 1 && splitsSound(pair_.secondWord, list.size())))
             found = true;
         else
@@ -213,14 +219,12 @@ Derivation::ItemSearch Derivation::matchRightClassItem(const std::string& item, 
             pada_.padaCondWord = pair_.secondWord;
         } else if (!classes_.classMembers.empty()) {
             found = false;
-            for (std::string m : splitAt(classes_.classMembers, ',')) {
-                m = trim(m);
-                if (match_.rightMatch.size() <= m.size() && startsWith(m, match_.rightMatch) && m.size() <= pair_.secondWord.size() &&
-                    startsWith(pair_.secondWord, m)) {
+            forEachItem(classes_.classMembers, [&](std::string_view m) {
+                if (match_.rightMatch.size() <= m.size() && m.starts_with(match_.rightMatch) && m.size() <= pair_.secondWord.size() &&
+                    std::string_view(pair_.secondWord).starts_with(m))
                     found = true;
-                    break;
-                }
-            }
+                return found;
+            });
         }
     }
     return ItemSearch::Found;

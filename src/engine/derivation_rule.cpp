@@ -190,7 +190,7 @@ void Derivation::tryRule() {
     search_.rightItemNum = 0;
     walk_.literalCount = 0;
     addRLAfterGunaVrddhi();
-    if (ruleOperator == "=" && (match_.substitute.empty() || lowerAscii(match_.substitute) == "null"))
+    if (ruleOperator == "=" && (match_.substitute.empty() || equalsNoCase(match_.substitute, "null")))
         return;
     addRAfterVowelBeforeR();
     applyOperator();
@@ -219,7 +219,7 @@ bool Derivation::leftSideFits() {
         return false;
     search_.matchedGender.clear();
     if (!ruleGender.empty()) {
-        if (!has(lowerAscii(ruleGender), lowerAscii(pair_.curGender))) {
+        if (!containsNoCase(ruleGender, pair_.curGender)) {
             ruleGender.clear();
             return false;
         }
@@ -227,7 +227,7 @@ bool Derivation::leftSideFits() {
         ruleGender.clear();
     }
     pada_.leftPadaCond.clear();
-    if (trim(ruleLeft) == "?") {
+    if (trimView(ruleLeft) == "?") {
         match_.leftRest = pair_.firstWord;
         match_.leftMatch.clear();
         return true;
@@ -258,12 +258,11 @@ bool Derivation::exceptionBlocksRule() const {
 
 // A rule for a second word needs one, and a rule for the end of a word ("null") needs none.
 bool Derivation::secondWordSuitsRule() const {
-    const std::string lowRight = lowerAscii(ruleRight);
-    if (!pair_.secondWord.empty() && lowRight == "null")
+    if (!pair_.secondWord.empty() && equalsNoCase(ruleRight, "null"))
         return false;
-    if (pair_.secondWord.empty() && !has(lowRight, "null") && trim(ruleRight) != "?" && trim(ruleRight) != "#it")
+    if (pair_.secondWord.empty() && !containsNoCase(ruleRight, "null") && trimView(ruleRight) != "?" && trimView(ruleRight) != "#it")
         return false;
-    return !(pair_.secondWord.size() < 2 && (has(lowRight, "#apadanta") || has(lowRight, "#aadi")));
+    return !(pair_.secondWord.size() < 2 && (containsNoCase(ruleRight, "#apadanta") || containsNoCase(ruleRight, "#aadi")));
 }
 
 // The it-marker rule (1.3.9) deletes the letters in braces of either word and is applied here;
@@ -297,9 +296,9 @@ bool Derivation::itMarkerRuleDone() {
 
 // The right condition, unless the rule has none ("null") or takes the whole second word ("?").
 bool Derivation::rightSideFits() {
-    if (ruleRight.empty() || lowerAscii(ruleRight) == "null")
+    if (ruleRight.empty() || equalsNoCase(ruleRight, "null"))
         return true;
-    if (trim(ruleRight) == "?") {
+    if (trimView(ruleRight) == "?") {
         match_.rightRest = pair_.secondWord;
         match_.rightMatch.clear();
         return true;

@@ -177,9 +177,11 @@ struct ExpansionMemo {
 const std::string kUnset = "\x01unset";
 } // namespace
 
-std::string Derivation::memoExpand(bool pratyahara, std::string text) {
-    if (expandDepth_ > 0)
-        return pratyahara ? computeExpandPratyahara(std::move(text)) : computeExpandClass(std::move(text));
+std::string_view Derivation::expandView(bool pratyahara, const std::string& text, std::string& storage) {
+    if (expandDepth_ > 0) {
+        storage = pratyahara ? computeExpandPratyahara(text) : computeExpandClass(text);
+        return storage;
+    }
     thread_local std::unordered_map<std::string, ExpansionMemo> memo[2];
     auto& table = memo[pratyahara ? 1 : 0];
     const auto hit = table.find(text);
@@ -196,7 +198,6 @@ std::string Derivation::memoExpand(bool pratyahara, std::string text) {
         classes_.supClassList += m.supAppend;
         return m.result;
     }
-    const std::string key = text;
     const std::string oldSup = classes_.supClassList;
     const bool oldSavarna = classes_.savarnaFlag, oldRutva = classes_.rutvaFlag;
     const std::string oldRightContext = classes_.rightContext, oldMembers = classes_.classMembers;
@@ -208,7 +209,7 @@ std::string Derivation::memoExpand(bool pratyahara, std::string text) {
     readSecondWord_ = false;
     ++expandDepth_;
     ExpansionMemo m;
-    m.result = pratyahara ? computeExpandPratyahara(std::move(text)) : computeExpandClass(std::move(text));
+    m.result = pratyahara ? computeExpandPratyahara(text) : computeExpandClass(text);
     --expandDepth_;
     m.setsRightContext = classes_.rightContext != kUnset;
     m.rightContext = m.setsRightContext ? classes_.rightContext : std::string();
@@ -226,9 +227,16 @@ std::string Derivation::memoExpand(bool pratyahara, std::string text) {
     classes_.savarnaFlag = oldSavarna || m.savarna;
     classes_.rutvaFlag = oldRutva || m.rutva;
     classes_.supClassList = oldSup + m.supAppend;
+    // The entries of the memo stay where they are (the table only grows), so a view of one stays valid.
     if (!readSecondWord_ && table.size() < 4096)
-        table.emplace(key, m);
-    return m.result;
+        return table.emplace(text, std::move(m)).first->second.result;
+    storage = std::move(m.result);
+    return storage;
+}
+
+std::string Derivation::memoExpand(bool pratyahara, std::string text) {
+    std::string storage;
+    return std::string(expandView(pratyahara, text, storage));
 }
 
 std::string Derivation::expandPratyahara(std::string text) { return memoExpand(true, std::move(text)); }

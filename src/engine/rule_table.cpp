@@ -118,6 +118,12 @@ std::vector<std::string> splitPatternItems(const std::string& pattern) {
     return items;
 }
 
+std::vector<std::string> matcherItems(const std::string& pattern) {
+    if (pattern.find(',') == std::string::npos)
+        return {pattern};
+    return splitPatternItems(pattern);
+}
+
 const SutraRule* RuleTable::find(SutraNumber sutra) const {
     for (const SutraRule& r : rules)
         if (r.sutra == sutra)
@@ -150,10 +156,10 @@ const RuleTable& ruleTable() {
             r.tag = row.tag;
             r.gender = row.gender;
             r.preCond = row.preCond;
-            r.leftItems = splitPatternItems(r.left);
-            r.rightItems = splitPatternItems(r.right);
+            r.leftItems = matcherItems(r.left);
+            r.rightItems = matcherItems(r.right);
             if (!r.preCond.empty())
-                r.preItems = splitPatternItems(r.preCond);
+                r.preItems = matcherItems(r.preCond);
             r.resultItems = splitPatternItems(r.result);
             r.quickLook = Derivation::makeQuickLook(r.left, r.right);
             t.rules.push_back(std::move(r));

@@ -34,7 +34,7 @@ struct SutraRule {
     std::string preCond;      // what must stand just before the left match
     std::string postCond;     // what must stand just after the right match (no rule sets it)
 
-    // The pattern items as the matchers split them.
+    // The pattern items as the matchers take them (matcherItems), and the items of the result.
     std::vector<std::string> leftItems, rightItems, preItems, resultItems;
     // The quick look, made once with the table from left and right. A derivation uses it only
     // while the patterns are still those it was made from; a rule without one is searched in full.
@@ -55,5 +55,8 @@ const RuleTable& ruleTable();
 // Splits a pattern or result into its items: at ")," when it holds ")", else at ","; an item that
 // holds "(" without ending in ")" gets its ")" back.
 std::vector<std::string> splitPatternItems(const std::string& pattern);
+// The items of a pattern as the matchers take them: a pattern without a comma is one item as it
+// stands, any other is split as above.
+std::vector<std::string> matcherItems(const std::string& pattern);
 
 } // namespace morvena
