@@ -28,7 +28,8 @@
 //   derivation_operator.cpp    the operators that write the new form and equation
 //   derivation_record.cpp      the detail rows of applied rules and their labels
 //   derivation_close.cpp       natva on the last form, ticking the final steps, brief rows
-//   derivation_internal.h      text helpers and tables the files above share
+//   derivation_internal.h      text helpers, the sūtras treated apart by number, and the tables
+//                              the files above share
 
 #include "corpus/pada_asker.h"
 #include "engine/engine.h"

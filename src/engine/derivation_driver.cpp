@@ -218,7 +218,8 @@ Derivation::Stage Derivation::afterIdlePass(DriverPosition& pos) {
             return Stage::Compare;
         } else if (plusCount(form_.equation) >= 2) {
             const int q = nthPlus(form_.equation, 2);
-            form_.equation = trim(replaceAll(removeChars(left(form_.equation, q - 1), "+ ") + after(form_.equation, q - 1), "  ", " "));
+            form_.equation = trim(
+                replaceAll(removeChars(left(form_.equation, q - 1), "+ ") + after(form_.equation, q - 1), "  ", " "));
             return Stage::Normalise;
         } else if (!passes_.pendingTails.empty() && !trim(passes_.pendingTails.back()).empty()) {
             ++passes_.idlePasses;
@@ -232,7 +233,8 @@ Derivation::Stage Derivation::afterIdlePass(DriverPosition& pos) {
         pos.joinPlus = 0;
         return Stage::Join;
     }
-    if (passes_.lastRuleSutra.empty() && !passes_.pendingTails.empty() && trim(passes_.pendingTails.back()).empty() && lastHead() == form_.equation) {
+    if (passes_.lastRuleSutra.empty() && !passes_.pendingTails.empty() && trim(passes_.pendingTails.back()).empty() &&
+        lastHead() == form_.equation) {
         pos.joinPlus = 0;
         return Stage::Join;
     }
@@ -343,7 +345,8 @@ Derivation::Stage Derivation::splitEquation() {
         else if (ruleOperator != "=" || !match_.substitute.empty())
             passes_.pendingTails.push_back(" ");
         else
-            passes_.pendingTails.push_back(passes_.pendingTails.empty() ? std::string(" ") : passes_.pendingTails.back());
+            passes_.pendingTails.push_back(passes_.pendingTails.empty() ? std::string(" ")
+                                                                        : passes_.pendingTails.back());
         passes_.pendingHeads.push_back(head);
     }
     return Stage::Compare;
@@ -404,7 +407,8 @@ Derivation::Stage Derivation::compareWithPrevious(DriverPosition& pos) {
     const std::string pair = pair_.firstWord + " + " + pair_.secondWord;
     // The s that 8.3.34 or 8.3.36 makes of the visarga can bring back the typed pair (rāmas + ca);
     // 8.2.66 no longer sees that s, so the pair goes on to 8.4.40 instead of being a repeat.
-    const bool newS = made_.sFromVisarga && (sutraIs(passes_.lastRuleSutra, kSutra8_3_34) || sutraIs(passes_.lastRuleSutra, kSutra8_3_36));
+    const bool newS = made_.sFromVisarga &&
+                      (sutraIs(passes_.lastRuleSutra, kSutra8_3_34) || sutraIs(passes_.lastRuleSutra, kSutra8_3_36));
     for (int i = newS ? 0 : detailCount(); i >= 1; --i) {
         const SiddhiStep& r = steps_.detail[static_cast<std::size_t>(i)];
         if (r.samyoga == pair && !r.rupaSiddhi.empty()) {
@@ -565,7 +569,8 @@ Derivation::Stage Derivation::writeJoinStep() {
 Derivation::Stage Derivation::finishForm() {
     if (detailCount() < 1)
         form_.equation.clear();
-    if (form_.equation == pair_.firstWord + pair_.secondWord && !form_.resultAmpTail.empty() && !pair_.secondWord.empty())
+    if (form_.equation == pair_.firstWord + pair_.secondWord && !form_.resultAmpTail.empty() &&
+        !pair_.secondWord.empty())
         form_.equation = pair_.firstWord + form_.resultAmpTail + pair_.secondWord;
     if (!form_.optionalForm.empty()) {
         std::string alt = form_.optionalForm;

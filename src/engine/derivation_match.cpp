@@ -62,7 +62,8 @@ bool Derivation::matchLeft(bool continueSearch) {
 bool Derivation::matchRight(bool continueSearch) {
     match_.rightMatch = pair_.secondWord;
     // These have one candidate only, so a continued search finds nothing new.
-    if (equalsNoCase(pair_.secondWord, "null") || ruleRight == "#it" || ruleRight == "null" || ruleRight == "?" || pair_.secondWord.empty())
+    if (equalsNoCase(pair_.secondWord, "null") || ruleRight == "#it" || ruleRight == "null" || ruleRight == "?" ||
+        pair_.secondWord.empty())
         return !continueSearch;
     const bool expand = has(ruleRight, '*') || has(ruleRight, '(') || has(ruleRight, '#') || has(ruleRight, '@');
     std::string storage;
@@ -231,7 +232,8 @@ Derivation::ItemSearch Derivation::matchLeftClassItem(std::string_view list, boo
     } else if (!classes_.classMembers.empty()) {
         found = false;
         forEachItem(classes_.classMembers, [&](std::string_view m) {
-            if (match_.leftMatch.size() <= m.size() && m.ends_with(match_.leftMatch) && m.size() <= pair_.firstWord.size()) {
+            if (match_.leftMatch.size() <= m.size() && m.ends_with(match_.leftMatch) &&
+                m.size() <= pair_.firstWord.size()) {
                 found = wordClass ? pair_.firstWord == m : std::string_view(pair_.firstWord).ends_with(m);
                 return found;
             }
@@ -310,8 +312,9 @@ bool Derivation::matchPreCond() {
         result = endsWith(pair_.firstWord, candidate);
     }
     if (ruleOperator == "<-") {
-        match_.leftRest = pair_.firstWord.size() >= candidate.size() ? left(pair_.firstWord, static_cast<int>(pair_.firstWord.size() - candidate.size()))
-                                                         : std::string();
+        match_.leftRest = pair_.firstWord.size() >= candidate.size()
+                              ? left(pair_.firstWord, static_cast<int>(pair_.firstWord.size() - candidate.size()))
+                              : std::string();
         match_.leftAnchor = match_.leftMatch;
         match_.leftMatch = left(candidate, static_cast<int>(candidate.size() - match_.leftMatch.size()));
     }

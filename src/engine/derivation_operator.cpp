@@ -45,7 +45,8 @@ bool Derivation::beginOperator() {
     } else {
         op_.shownSubstitute = substituteIsNull() ? std::string() : match_.substitute;
     }
-    if (!pair_.secondWord.empty() && match_.rightRest.empty() && !pair_.endingHasItFlag && match_.rightMatch != pair_.secondWord)
+    if (!pair_.secondWord.empty() && match_.rightRest.empty() && !pair_.endingHasItFlag &&
+        match_.rightMatch != pair_.secondWord)
         match_.rightRest = pair_.secondWord;
     return true;
 }
@@ -158,7 +159,8 @@ bool Derivation::insertBetween() {
     const std::string& T = match_.rightRest;
     const std::string X = substituteIsNull() ? std::string() : match_.substitute;
     form_.equation = classes_.rightContext.empty() ? L + " + " + X + " + " + T : L + " + " + X + T;
-    form_.newForm = ruleOperator == "<=" ? L + match_.leftMatch + X + match_.rightMatch + T : L + match_.leftMatch + X + T;
+    form_.newForm =
+        ruleOperator == "<=" ? L + match_.leftMatch + X + match_.rightMatch + T : L + match_.leftMatch + X + T;
     return true;
 }
 
@@ -211,7 +213,8 @@ bool Derivation::addAugment() {
     const std::string& L = match_.leftRest;
     const std::string X = substituteIsNull() ? std::string() : match_.substitute;
     form_.newForm = L + match_.leftMatch + X + match_.rightMatch;
-    form_.equation = ruleOperator == "&>" ? L + match_.leftMatch + " + " + X + match_.rightMatch : L + match_.leftMatch + X + " + " + match_.rightMatch;
+    form_.equation = ruleOperator == "&>" ? L + match_.leftMatch + " + " + X + match_.rightMatch
+                                          : L + match_.leftMatch + X + " + " + match_.rightMatch;
     // 7.1.72 (napuṃsakasya jhalacaḥ) brings in the augment num; 6.4.8 lengthens before its n
     // (see exceptionBlocksRule).
     if (ruleIs(kSutra7_1_72))
@@ -249,7 +252,8 @@ void Derivation::finishOperator() {
     noteTripadiChange();
     form_.equation = removeChars(form_.equation, "2");
     passes_.ruleHistory.push_back(form_.equation + passes_.lastRuleSutra);
-    if (passes_.ruleHistory.size() > 3 && passes_.ruleHistory[passes_.ruleHistory.size() - 3] == passes_.ruleHistory.back())
+    if (passes_.ruleHistory.size() > 3 &&
+        passes_.ruleHistory[passes_.ruleHistory.size() - 3] == passes_.ruleHistory.back())
         passes_.repeatSeen = true;
     if (!passes_.pendingTails.empty() && !trim(passes_.pendingTails.back()).empty()) {
         form_.equation = form_.equation + " + " + trim(passes_.pendingTails.back());

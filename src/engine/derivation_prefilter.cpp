@@ -134,10 +134,12 @@ bool Derivation::quickReject(const SutraRule& rule, const RuleQuickLook& look) {
     const RuleQuickLook* filter = &look;
     const bool leftFails = !filter->leftAny && !pair_.firstWord.empty() &&
                            !filter->leftLast[static_cast<unsigned char>(pair_.firstWord.back())];
-    const bool rightFails = !leftFails && !filter->rightAny && !pair_.secondWord.empty() && !isNullWord(pair_.secondWord) &&
+    const bool rightFails = !leftFails && !filter->rightAny && !pair_.secondWord.empty() &&
+                            !isNullWord(pair_.secondWord) &&
                             !filter->rightBytes[static_cast<unsigned char>(pair_.secondWord.front())];
-    const bool endingFails = !leftFails && !rightFails && filter->selectorsOnly && !pair_.secondWord.empty() &&
-                             (pair_.endingNum < 1 || pair_.endingNum > 24 || !filter->endings[static_cast<std::size_t>(pair_.endingNum)]);
+    const bool endingFails =
+        !leftFails && !rightFails && filter->selectorsOnly && !pair_.secondWord.empty() &&
+        (pair_.endingNum < 1 || pair_.endingNum > 24 || !filter->endings[static_cast<std::size_t>(pair_.endingNum)]);
     // The it-marker rule without braces in either word fails in its right evaluation.
     if (!leftFails && !rightFails && filter->rightIsIt && !has(pair_.firstWord, '{') && !has(pair_.secondWord, '{')) {
         classes_.rightContext.clear();

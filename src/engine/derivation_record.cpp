@@ -98,7 +98,8 @@ void Derivation::labelCountedStep() {
                     label = prev.sl;
                 }
             } else {
-                label = letter(steps_.stepLetter) + std::to_string(steps_.lastStepLetter == steps_.stepLetter ? steps_.stepNum + 1 : 1);
+                label = letter(steps_.stepLetter) +
+                        std::to_string(steps_.lastStepLetter == steps_.stepLetter ? steps_.stepNum + 1 : 1);
             }
             if (!label.empty()) {
                 steps_.stepLabelList += "," + label;
@@ -113,7 +114,8 @@ void Derivation::labelCountedStep() {
 // The mark of the class of every ending ("00") is dropped once the ending being derived has been
 // named by a class.
 void Derivation::dropAllEndingsMark() {
-    if (pair_.endingNum > 0 && (has(classes_.supClassList, "," + std::to_string(pair_.endingNum) + ",") || has(classes_.supClassList, ",00")))
+    if (pair_.endingNum > 0 &&
+        (has(classes_.supClassList, "," + std::to_string(pair_.endingNum) + ",") || has(classes_.supClassList, ",00")))
         classes_.supClassList = replaceAll(classes_.supClassList, ",00", "");
 }
 
@@ -158,7 +160,8 @@ void Derivation::writeStepRecord() {
     }
     if (passes_.pendingHeads.empty()) {
         if (pair_.secondWord.empty() && !match_.rightRest.empty())
-            pair_.secondWord = match_.rightMatch.empty() ? match_.rightRest : match_.rightMatch + " + " + match_.rightRest;
+            pair_.secondWord =
+                match_.rightMatch.empty() ? match_.rightRest : match_.rightMatch + " + " + match_.rightRest;
         rec.samyoga = pair_.firstWord + " + " + pair_.secondWord;
         rec.rupaSiddhi = form_.equation;
     } else {
@@ -193,9 +196,11 @@ void Derivation::writeStepRecord() {
         rec.rule = ruleLeft + " + " + P + "  " + ruleOperator + ruleNearest + "  " + ruleResult;
     }
     if (!rulePreCond.empty())
-        rec.equation = op_.shownLeft + "/" + ruleLeft + " + " + op_.shownRight + "  " + op_.shownOperator + ruleNearest + "  " + op_.shownSubstitute;
+        rec.equation = op_.shownLeft + "/" + ruleLeft + " + " + op_.shownRight + "  " + op_.shownOperator +
+                       ruleNearest + "  " + op_.shownSubstitute;
     else
-        rec.equation = op_.shownLeft + " + " + op_.shownRight + "  " + op_.shownOperator + ruleNearest + "  " + op_.shownSubstitute;
+        rec.equation = op_.shownLeft + " + " + op_.shownRight + "  " + op_.shownOperator + ruleNearest + "  " +
+                       op_.shownSubstitute;
     rec.ref = op_.stepSutraNum;
     if (currentRule_) {
         rec.skLk = currentRule_->skLk;

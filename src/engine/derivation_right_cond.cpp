@@ -207,7 +207,8 @@ Derivation::ItemSearch Derivation::matchRightClassItem(const std::string& item, 
     } else {
         if (pair_.secondWord.size() >= list.size())
             match_.rightMatch.assign(pair_.secondWord, 0, list.size());
-        if (match_.rightMatch == list && !list.empty() && !(pair_.endingNum < 1 && splitsSound(pair_.secondWord, list.size())))
+        if (match_.rightMatch == list && !list.empty() &&
+            !(pair_.endingNum < 1 && splitsSound(pair_.secondWord, list.size())))
             found = true;
         else
             return ItemSearch::Failed;
@@ -220,8 +221,8 @@ Derivation::ItemSearch Derivation::matchRightClassItem(const std::string& item, 
         } else if (!classes_.classMembers.empty()) {
             found = false;
             forEachItem(classes_.classMembers, [&](std::string_view m) {
-                if (match_.rightMatch.size() <= m.size() && m.starts_with(match_.rightMatch) && m.size() <= pair_.secondWord.size() &&
-                    std::string_view(pair_.secondWord).starts_with(m))
+                if (match_.rightMatch.size() <= m.size() && m.starts_with(match_.rightMatch) &&
+                    m.size() <= pair_.secondWord.size() && std::string_view(pair_.secondWord).starts_with(m))
                     found = true;
                 return found;
             });

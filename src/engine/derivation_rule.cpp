@@ -81,11 +81,12 @@ bool Derivation::tripadiBlocks() const {
         return true;
     // 8.4.40 and 8.4.41 act on a word's final s only once 8.3.34 has made it of the visarga: the
     // final s of a pada becomes r first (8.2.66). Inside one word they act on the s itself.
-    if ((num == kSutra8_4_40 || num == kSutra8_4_41) && match_.leftMatch == "s" && !made_.sFromVisarga && !pada_.firstWordNoPada)
+    if ((num == kSutra8_4_40 || num == kSutra8_4_41) && match_.leftMatch == "s" && !made_.sFromVisarga &&
+        !pada_.firstWordNoPada)
         return true;
     // They see a final stop only once 8.2.39 has made it voiced (sat + jana: t, d, then j).
-    if ((num == kSutra8_4_40 || num == kSutra8_4_41) && !made_.jashtvaDone && !pada_.firstWordNoPada && voicedAtWordEnd(match_.leftMatch) &&
-        !(!next.empty() && inPratyahara("khar*", soundPos(next))))
+    if ((num == kSutra8_4_40 || num == kSutra8_4_41) && !made_.jashtvaDone && !pada_.firstWordNoPada &&
+        voicedAtWordEnd(match_.leftMatch) && !(!next.empty() && inPratyahara("khar*", soundPos(next))))
         return true;
     return false;
 }
@@ -128,7 +129,8 @@ bool Derivation::askIsPada(const std::string& word) {
 }
 
 void Derivation::applySutra() {
-    if (options_.fullSearch || !currentRule_ || currentRule_->left != ruleLeft || currentRule_->right != ruleRight || !quickReject(*currentRule_))
+    if (options_.fullSearch || !currentRule_ || currentRule_->left != ruleLeft || currentRule_->right != ruleRight ||
+        !quickReject(*currentRule_))
         applySutraFull();
 }
 
@@ -271,7 +273,8 @@ bool Derivation::itMarkerRuleDone() {
     if (ruleRight == "#it" && has(pair_.secondWord, '{')) {
         const std::size_t p1 = pair_.secondWord.find('{');
         const std::size_t p2 = pair_.secondWord.find('}');
-        match_.substitute = p1 > 0 ? pair_.secondWord.substr(0, p1) : (p2 == std::string::npos ? std::string() : pair_.secondWord.substr(p2 + 1));
+        match_.substitute = p1 > 0 ? pair_.secondWord.substr(0, p1)
+                                   : (p2 == std::string::npos ? std::string() : pair_.secondWord.substr(p2 + 1));
         pair_.secondWord.clear();
         match_.rightRest.clear();
         match_.rightMatch.clear();
@@ -283,7 +286,9 @@ bool Derivation::itMarkerRuleDone() {
         const std::size_t p2 = pair_.firstWord.find('}');
         if (p1 > 0) {
             match_.leftRest = pair_.firstWord.substr(0, p1);
-            match_.substitute = (p2 != std::string::npos && p2 + 1 < pair_.firstWord.size()) ? pair_.firstWord.substr(p2 + 1) : std::string();
+            match_.substitute = (p2 != std::string::npos && p2 + 1 < pair_.firstWord.size())
+                                    ? pair_.firstWord.substr(p2 + 1)
+                                    : std::string();
         } else {
             match_.substitute = p2 == std::string::npos ? std::string() : pair_.firstWord.substr(p2 + 1);
         }
@@ -350,7 +355,8 @@ bool Derivation::savarnaNearestFits() {
         search_.leftSoundPos = soundPos(match_.leftMatch);
     if (search_.rightSoundPos == 0)
         search_.rightSoundPos = soundPos(match_.rightMatch);
-    return !(search_.leftSoundPos == 0 || search_.rightSoundPos == 0 || sthanaParts(search_.leftSoundPos)[0] != sthanaParts(search_.rightSoundPos)[0]);
+    return !(search_.leftSoundPos == 0 || search_.rightSoundPos == 0 ||
+             sthanaParts(search_.leftSoundPos)[0] != sthanaParts(search_.rightSoundPos)[0]);
 }
 
 // Chooses the substitute from the rule's result. An ending's kept it-marker form is applied (or
@@ -388,7 +394,8 @@ bool Derivation::chooseResult() {
         });
         if (ruleNearest == "$" && plainSounds)
             placeSelection(items, {}, false);
-        for (std::size_t i = 0; i < items.size() && !(plainSounds && !match_.substitute.empty() && ruleNearest == "$"); ++i) {
+        for (std::size_t i = 0; i < items.size() && !(plainSounds && !match_.substitute.empty() && ruleNearest == "$");
+             ++i) {
             chooseSubstitute(trim(items[i]));
             if (!ruleNearest.empty() && !match_.substitute.empty())
                 break;
