@@ -30,6 +30,17 @@
 //   derivation_close.cpp       natva on the last form, ticking the final steps, brief rows
 //   derivation_internal.h      text helpers, the sūtras treated apart by number, and the tables
 //                              the files above share
+//
+// Adding a rule row: write it into kRows (rule_table.cpp) at the place in the pass order it needs,
+// with its sūtra's number, patterns, operator and result in the table's notation; its texts and
+// SK/LK numbers come from the shipped tables by that number. A sūtra whose row fits more pairs than
+// it acts on gets a named constant among the sūtras treated apart (derivation_internal.h) and its
+// refusal in the stage of tryRule that must refuse it (derivation_rule.cpp), compared through
+// ruleIs; a change of 8.2 to 8.4 that earlier rules must not see is noted in made_ by
+// noteTripadiChange and kept from them in tripadiBlocks. Test the row by the forms it makes (the
+// declension and sandhi tests of tests/engine, through the Engine or runShabda and runSandhi),
+// then rewrite the golden record (MORVENA_GOLDEN_REWRITE=1 test_engine
+// --gtest_filter='EngineOutput.*') and read its difference: only forms the new sūtra makes change.
 
 #include "corpus/pada_asker.h"
 #include "engine/engine.h"
