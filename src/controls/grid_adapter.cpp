@@ -285,6 +285,16 @@ int cellTextFlags(const GridCell& c, const QStyleOptionViewItem& option)
     return static_cast<int>(c.textAlignment) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
 }
 
+// The text a single-line cell shows: whole, or cut short with an ellipsis where the grid elides
+// and the text is wider than the cell's room.
+QString elidedCellText(const GridCell& c, const QStyleOptionViewItem& option)
+{
+    if (option.textElideMode == Qt::ElideNone)
+        return c.text;
+    const QFontMetrics fm(c.font ? *c.font : option.font);
+    return fm.elidedText(c.text, option.textElideMode, cellTextRect(option.rect).width());
+}
+
 // Paints a cell directly: its background (its own, the fixed columns' grey, or the selection),
 // its text in its own font and colour, and its picture. Cheaper than the styled item painting,
 // which lays every text out for eliding that a grid (which clips) never needs.
@@ -321,19 +331,22 @@ public:
                                  : (c->foreground ? *c->foreground : pal.color(QPalette::Text));
             painter->setPen(fg);
             const bool wrap = option.features & QStyleOptionViewItem::WrapText;
+            // A grid that elides shows a text too long for its cell cut short with an ellipsis
+            // (its tooltip spells it out); the others clip it at the cell's edge.
+            const QString text = wrap ? c->text : elidedCellText(*c, option);
             if (c->onGridBaseline && c->font && !wrap && option.widget) {
                 const QRect room = cellTextRect(option.rect);
                 const QFontMetrics grid(option.widget->font());
                 const int baseline = room.top() + (room.height() - grid.height()) / 2 + grid.ascent();
-                const int advance = QFontMetrics(*c->font).horizontalAdvance(c->text);
+                const int advance = QFontMetrics(*c->font).horizontalAdvance(text);
                 int x = room.left();
                 if (c->textAlignment & Qt::AlignRight)
                     x = room.right() + 1 - advance;
                 else if (c->textAlignment & Qt::AlignHCenter)
                     x = room.left() + (room.width() - advance) / 2;
-                painter->drawText(QPoint(x, baseline), c->text);
+                painter->drawText(QPoint(x, baseline), text);
             } else {
-                painter->drawText(cellTextRect(option.rect), cellTextFlags(*c, option), c->text);
+                painter->drawText(cellTextRect(option.rect), cellTextFlags(*c, option), text);
             }
         }
         if (option.state & QStyle::State_HasFocus) {
@@ -799,14 +812,30 @@ void GridAdapter::mouseDoubleClickEvent(QMouseEvent* event)
         emit cellDoubleClicked(mouseCell_.row, mouseCell_.col);
 }
 
+QString GridAdapter::cutTextAt(const QPoint& viewportPos) const
+{
+    if (textElideMode() == Qt::ElideNone || wordWrap())
+        return {};
+    const QModelIndex index = indexAt(viewportPos);
+    if (!index.isValid())
+        return {};
+    const auto* c = static_cast<const GridCell*>(index.data(GridModel::kCellRole).value<const void*>());
+    if (!c || c->text.isEmpty())
+        return {};
+    const QFontMetrics fm(c->font ? *c->font : font());
+    const int room = cellTextRect(visualRect(index)).width();
+    return fm.horizontalAdvance(c->text) > room ? c->text : QString();
+}
+
 bool GridAdapter::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* he = static_cast<QHelpEvent*>(event);
-        if (toolTip_.isEmpty())
+        const QString tip = toolTip_.isEmpty() ? cutTextAt(he->pos()) : toolTip_;
+        if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(he->globalPos(), toolTip_, viewport());
+            QToolTip::showText(he->globalPos(), tip, viewport());
         return true;
     }
     return QTableView::viewportEvent(event);

@@ -214,7 +214,9 @@ public:
     GridCellPos cellAt(const QPoint& gridPos) const;
     // The cell under the mouse as last seen by a mouse event over the grid.
     GridCellPos mouseCell() const { return mouseCell_; }
-    // The grid's tooltip, shown over its cells and its header.
+    // The grid's tooltip, shown over its cells and its header. While it is empty, a grid whose
+    // text elide mode is not Qt::ElideNone (setTextElideMode) shows the whole text of a cell it
+    // shows cut short; by default a grid clips a long text at the cell's edge.
     void setGridToolTip(const QString& text);
     QString gridToolTip() const { return toolTip_; }
 
@@ -258,6 +260,8 @@ private:
     void onSectionResized(int col, int oldSize, int newSize);
     GridCellPos posFromViewport(const QPoint& viewportPos) const;
     GridCellPos posFromHeader(const QPoint& headerPos) const;
+    // The whole text of the cell at a point of the viewport when the grid shows it cut short.
+    QString cutTextAt(const QPoint& viewportPos) const;
 
     GridModel* model_;
     GridSortProxy* proxy_;

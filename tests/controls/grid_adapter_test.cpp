@@ -3,6 +3,11 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
+#include <QApplication>
+#include <QHelpEvent>
+
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "controls/grid_adapter.h"
@@ -345,4 +350,66 @@ TEST(GridAdapter, ColumnTextWidthIsThatOfItsWidestText)
     std::vector<GridCell> withBig = plain;
     withBig.push_back(big);
     EXPECT_GT(need(withBig), need(plain));
+}
+
+TEST(GridAdapter, AnElidingGridEndsACutTextWithAnEllipsisAndShowsItWholeInATooltip)
+{
+    // A column of 900 twips (60 pixels) with a text far wider and one that fits. By default the
+    // long text runs to the cell's edge and is clipped there; with the elide mode on it is cut
+    // short before the edge, and the mouse resting on it shows it whole.
+    const QString longText = QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM");
+    auto shown = [&](Qt::TextElideMode mode) {
+        auto grid = std::make_unique<GridAdapter>();
+        grid->resize(400, 200);
+        grid->setColumns({"Text", "Other"}, 900);
+        grid->setColumnWidthTwips(1, 3000);
+        std::vector<GridRowData> rows;
+        rows.push_back(rowOf({"MMMMMMMMMMMMMMMMMMMMMMMMMMMMMM", "x"}));
+        rows.push_back(rowOf({"ab", "y"}));
+        grid->setRows(std::move(rows));
+        grid->setTextElideMode(mode);
+        grid->clearSelection();
+        grid->setCurrentIndex({});
+        grid->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+        return grid;
+    };
+    // The rightmost column of pixels inside the cell that carries ink.
+    auto inkRight = [](const QImage& img, const QRect& cell) {
+        const QRgb back = img.pixel(cell.right() - 1, cell.top() + 1);
+        int right = -1;
+        for (int x = cell.left(); x < cell.right(); ++x)
+            for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+                if (img.pixel(x, y) != back)
+                    right = std::max(right, x);
+        return right;
+    };
+    {
+        auto g = shown(Qt::ElideNone);
+        const QImage img = g->viewport()->grab().toImage();
+        const QRect cell = g->visualRect(g->model()->index(0, 0));
+        EXPECT_GE(inkRight(img, cell), cell.right() - 3) << "clipped at the edge";
+    }
+    auto g = shown(Qt::ElideRight);
+    const QImage img = g->viewport()->grab().toImage();
+    const QRect cell = g->visualRect(g->model()->index(0, 0));
+    const int right = inkRight(img, cell);
+    EXPECT_GT(right, cell.left() + cell.width() / 2) << "the text and its ellipsis are drawn";
+    EXPECT_LT(right, cell.right() - 2) << "cut short before the edge";
+
+    auto tipAt = [&](int row, int col) {
+        QToolTip::hideText(); // it goes after a short delay
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        const QPoint at = g->visualRect(g->model()->index(row, col)).center();
+        QHelpEvent help(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(g->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(0, 0), longText);
+    EXPECT_EQ(tipAt(1, 0), QString()) << "a text that fits has no tip";
+    EXPECT_EQ(tipAt(0, 1), QString());
+    // A tooltip the grid's owner set comes first.
+    g->setGridToolTip(QStringLiteral("own"));
+    EXPECT_EQ(tipAt(0, 0), QStringLiteral("own"));
+    QToolTip::hideText();
 }

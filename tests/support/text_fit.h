@@ -4,6 +4,7 @@
 // the room the control gives it. A failure names the text and both sizes.
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QStyle>
 #include <QString>
@@ -79,6 +80,23 @@ inline ::testing::AssertionResult columnFits(const GridAdapter* g, int col)
             return r;
     }
     return ::testing::AssertionSuccess();
+}
+
+// The lowest line of pixels of a grid cell's text as drawn (rows count from 1), -1 when the cell
+// shows no text: the pixels clearly darker than the cell's background.
+inline int cellInkBottom(GridAdapter* g, int row, int col)
+{
+    g->clearSelection();
+    g->setCurrentIndex({});
+    const QImage img = g->viewport()->grab().toImage();
+    const QRect cell = g->visualRect(g->model()->index(row - 1, col));
+    const QRgb back = img.pixel(cell.right() - 1, cell.top() + 2);
+    int bottom = -1;
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        for (int x = cell.left() + 1; x < cell.right() - 1; ++x)
+            if (qGray(img.pixel(x, y)) < qGray(back) - 80)
+                bottom = y;
+    return bottom;
 }
 
 } // namespace morvena::testing

@@ -138,6 +138,9 @@ frmDhatu::frmDhatu(DhatuToolContext& ctx, QWidget* parent)
     fgDhatu_->setObjectName("fgDhatu");
     fgDhatu_->setFont(ctx_.display.romanFont());
     fgDhatu_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The entries and meanings run longer than the window has room for: a text cut short ends in
+    // an ellipsis, and the mouse resting on it shows it whole.
+    fgDhatu_->setTextElideMode(Qt::ElideRight);
     fgDhatu_->setMouseTracking(true);
     fgDhatu_->viewport()->setMouseTracking(true);
     fgDhatu_->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -306,6 +309,7 @@ void frmDhatu::fillDhatuPatha(const std::string& dCods)
             if (isDvn[c] && !cells[c].empty()) {
                 row[c].text = " " + QString::fromStdString(dvnGlyphsToUnicode(std::string_view(cells[c]).substr(1)));
                 row[c].font = dvnFont;
+                row[c].onGridBaseline = true; // on the line of the Roman texts beside it
             } else {
                 row[c].text = roman(cells[c]);
             }
@@ -548,6 +552,9 @@ bool frmDhatu::tbFind_KeyDown(int qtKey)
     case Qt::Key_Escape:
         unmarkFind();
         fgDhatu_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The entries and meanings run longer than the window has room for: a text cut short ends in
+    // an ellipsis, and the mouse resting on it shows it whole.
+    fgDhatu_->setTextElideMode(Qt::ElideRight);
         tbFind_->hide();
         fgDhatu_->setFocus();
         return true;
@@ -556,6 +563,9 @@ bool frmDhatu::tbFind_KeyDown(int qtKey)
         const int row = fgDhatu_->currentRow();
         unmarkFind();
         fgDhatu_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The entries and meanings run longer than the window has room for: a text cut short ends in
+    // an ellipsis, and the mouse resting on it shows it whole.
+    fgDhatu_->setTextElideMode(Qt::ElideRight);
         tbFind_->hide();
         if (qtKey == Qt::Key_Up && row > 1)
             fgDhatu_->setCurrentCell(row - 1, std::max(0, fgDhatu_->currentCol()));

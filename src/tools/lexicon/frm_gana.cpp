@@ -245,8 +245,10 @@ void frmGana::fillGrid()
         for (int c = 0; c < grid_.columnCount(); ++c) {
             const bool dv = grid_.devanagari[static_cast<std::size_t>(c)];
             GridCell cell(cellText(grid_.cell(g, c), dv));
-            if (dv)
+            if (dv) {
                 cell.font = setup_.fonts.dvn;
+                cell.onGridBaseline = true; // on the line of the Roman texts beside it
+            }
             row.push_back(std::move(cell));
         }
         rows.push_back(std::move(row));

@@ -9,6 +9,10 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QImage>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -272,6 +276,54 @@ TEST_F(DhatuWindow, HoverTipsAndTheColumnMenu)
     w->fgDhatu_HeaderDblClick(5);
     EXPECT_GT(w->grid()->columnWidthTwips(5), 300);
     Q_UNUSED(meaning);
+    delete w;
+}
+
+// The entries and meanings run longer than their columns: a text cut short ends in an ellipsis
+// and the mouse resting on it shows the whole text; a text that fits has no tip.
+TEST_F(DhatuWindow, AnEntryOrMeaningCutShortIsShownWholeInATooltip)
+{
+    frmDhatu* w = open();
+    GridAdapter* g = w->grid();
+    EXPECT_EQ(g->textElideMode(), Qt::ElideRight);
+    auto tipAt = [g](int row, int col) {
+        QToolTip::hideText(); // it goes after a short delay
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        const QPoint at = cellCentre(g, row, col);
+        QHelpEvent help(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(g->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const int meaning = w->columns().meaning;
+    ASSERT_GT(meaning, 0);
+    int cutRow = 0, wholeRow = 0;
+    for (int r = 1; r <= 25 && (!cutRow || !wholeRow); ++r) {
+        const bool fits = g->textWidthTwips(g->text(r, meaning)) + 150 < g->columnWidthTwips(meaning);
+        int& found = fits ? wholeRow : cutRow;
+        if (!found)
+            found = r;
+    }
+    ASSERT_GT(cutRow, 0) << "a meaning too long for its column among the first rows";
+    ASSERT_GT(wholeRow, 0);
+    EXPECT_EQ(tipAt(cutRow, meaning), g->text(cutRow, meaning));
+    EXPECT_EQ(tipAt(wholeRow, meaning), QString());
+    QToolTip::hideText();
+    delete w;
+}
+
+// The Devanagari columns stand on the line of the Roman texts beside them: in row 8 the letters of
+// दध (nothing below the line) end where those of dadha do, not some pixels higher.
+TEST_F(DhatuWindow, DevanagariCellsStandOnTheLineOfTheRomanOnes)
+{
+    frmDhatu* w = open();
+    GridAdapter* g = w->grid();
+    ASSERT_EQ(g->text(8, 6), QStringLiteral(" दध"));
+    ASSERT_EQ(g->text(8, 7), QStringLiteral(" dadha"));
+    const int dvn = cellInkBottom(g, 8, 6);
+    const int roman = cellInkBottom(g, 8, 7);
+    ASSERT_GT(dvn, 0);
+    ASSERT_GT(roman, 0);
+    EXPECT_NEAR(dvn, roman, 1);
     delete w;
 }
 

@@ -298,6 +298,20 @@ TEST_F(GanaWindow, TheRomanSutraColumnTakesTheRoomLeftAtTheGridsRight)
     EXPECT_EQ(w->fgGana->columnWidthTwips(sutra), narrow);
 }
 
+// The Devanagari columns stand on the line of the Roman texts beside them: the gaṇa's name in
+// Devanagari ends where its Roman name does, not some pixels higher.
+TEST_F(GanaWindow, DevanagariCellsStandOnTheLineOfTheRomanOnes)
+{
+    GridAdapter* g = w->fgGana;
+    ASSERT_EQ(g->text(1, 1).trimmed(), QStringLiteral("सर्वादिः"));
+    ASSERT_EQ(g->text(1, 2).trimmed(), QStringLiteral("sarva"));
+    const int dvn = cellInkBottom(g, 1, 1);
+    const int roman = cellInkBottom(g, 1, 2);
+    ASSERT_GT(dvn, 0);
+    ASSERT_GT(roman, 0);
+    EXPECT_NEAR(dvn, roman, 1);
+}
+
 TEST(GanaWindowFaults, AMissingTableIsReportedAndGivesAnEmptyGrid)
 {
     ScriptedPrompter prompter;
