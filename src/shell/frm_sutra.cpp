@@ -26,9 +26,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -72,16 +74,25 @@ QPixmap bookTitleStrip(Book book)
 
 namespace {
 
-QPixmap backgroundPicture()
-{
-    QImage img(256, 256, QImage::Format_RGB32);
-    QPainter p(&img);
-    QLinearGradient g(0, 0, 256, 256);
-    g.setColorAt(0, QColor(0, 96, 96));
-    g.setColorAt(1, QColor(0, 60, 70));
-    p.fillRect(img.rect(), g);
-    return QPixmap::fromImage(img);
-}
+// The browser's background: a square picture's diagonal gradient stretched over the window. It is
+// drawn at the window's size (the gradient's ends are the corners of the widget, so it stretches
+// as the square picture did), and no scaled copy of a picture is made or kept.
+class BrowserBackground : public QWidget {
+public:
+    explicit BrowserBackground(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLinearGradient g(0, 0, 1, 1);
+        g.setCoordinateMode(QGradient::ObjectMode);
+        g.setColorAt(0, QColor(0, 96, 96));
+        g.setColorAt(1, QColor(0, 60, 70));
+        QPainter p(this);
+        p.setClipRegion(event->region());
+        p.fillRect(rect(), g);
+    }
+};
 
 } // namespace
 
@@ -98,10 +109,8 @@ QRect toPx(const QRectF& t, double dpi)
 frmSutra::frmSutra(ShellState& state, QWidget* parent) : QWidget(parent), s_(state)
 {
     setObjectName(QStringLiteral("frmSutra"));
-    imgMainPg = new QLabel(this);
+    imgMainPg = new BrowserBackground(this);
     imgMainPg->setObjectName(QStringLiteral("imgMainPg"));
-    imgMainPg->setScaledContents(true);
-    imgMainPg->setPixmap(backgroundPicture());
     createCommands();
     createToolBar();
     createPanes();

@@ -221,7 +221,7 @@ private:
     QMenu* mSort = nullptr;
     QWidget* cBar = nullptr;
     QToolBar* tBarUser = nullptr;
-    QLabel* imgMainPg = nullptr;
+    QWidget* imgMainPg = nullptr;
     QWidget* picSutra = nullptr;
     SidePanel panel;
     QFrame* frIndex = nullptr;
