@@ -41,6 +41,9 @@
 // declension and sandhi tests of tests/engine, through the Engine or runShabda and runSandhi),
 // then rewrite the golden record (MORVENA_GOLDEN_REWRITE=1 test_engine
 // --gtest_filter='EngineOutput.*') and read its difference: only forms the new sūtra makes change.
+//
+// docs/ENGINE.md walks a newcomer through these stages, the rule table's notation, adding a rule
+// row with its test, and measuring the engine's speed.
 
 #include "corpus/pada_asker.h"
 #include "engine/engine.h"
