@@ -243,7 +243,9 @@ private:
     const DerivationOptions options_;
     // The rule's quick look if it was made from the patterns the rule has now, else null.
     static const RuleQuickLook* fittingQuickLook(const SutraRule& rule);
-    bool quickReject(const SutraRule& rule, const RuleQuickLook& look);
+    // recordsClear: the records applySutraExit clears are clear already (a pass has just tried
+    // or passed over the rule before), so a rejection leaves them as they are.
+    bool quickReject(const SutraRule& rule, const RuleQuickLook& look, bool recordsClear = false);
     // The fitting quick look of each rule of the table (null: search it in full), found on the
     // first pass.
     std::vector<const RuleQuickLook*> quickLooks_;

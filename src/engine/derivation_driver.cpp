@@ -22,15 +22,21 @@ void Derivation::applySutraTable() {
         for (const SutraRule& rule : rules)
             quickLooks_.push_back(fittingQuickLook(rule));
     }
+    // Each rule ends with the records applySutraExit clears clear, and nothing writes them before
+    // the next rule, so only the first rejection of the pass clears them.
+    bool recordsClear = false;
     for (std::size_t i = 0; i < rules.size(); ++i) {
         const SutraRule& rule = rules[i];
         if (options_.asNoun && rule.left.find("@sarvanama") != std::string::npos)
             continue;
         // A rule whose patterns cannot fit the pair is not loaded at all.
-        if (!options_.fullSearch && quickLooks_[i] && quickReject(rule, *quickLooks_[i]))
+        if (!options_.fullSearch && quickLooks_[i] && quickReject(rule, *quickLooks_[i], recordsClear)) {
+            recordsClear = true;
             continue;
+        }
         loadRule(rule);
         applySutraFull();
+        recordsClear = true;
     }
 }
 

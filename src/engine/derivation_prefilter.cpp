@@ -112,7 +112,8 @@ std::shared_ptr<const RuleQuickLook> Derivation::makeQuickLook(const std::string
 
 const std::vector<std::string>& Derivation::patternItemsOf(const std::string& pattern, bool leftSide,
                                                            std::vector<std::string>& scratch) const {
-    if (const RuleQuickLook* look = currentRule_ ? fittingQuickLook(*currentRule_) : nullptr) {
+    // The items were split from the look's own patterns, so they serve any pattern equal to those.
+    if (const RuleQuickLook* look = currentRule_ ? currentRule_->quickLook.get() : nullptr) {
         if (pattern == (leftSide ? look->left : look->right))
             return leftSide ? look->leftItems : look->rightItems;
     }
@@ -130,68 +131,54 @@ bool Derivation::quickReject(const SutraRule& rule) {
     return look && quickReject(rule, *look);
 }
 
-bool Derivation::quickReject(const SutraRule& rule, const RuleQuickLook& look) {
-    const RuleQuickLook* filter = &look;
-    const bool leftFails = !filter->leftAny && !pair_.firstWord.empty() &&
-                           !filter->leftLast[static_cast<unsigned char>(pair_.firstWord.back())];
-    const bool rightFails = !leftFails && !filter->rightAny && !pair_.secondWord.empty() &&
-                            !isNullWord(pair_.secondWord) &&
-                            !filter->rightBytes[static_cast<unsigned char>(pair_.secondWord.front())];
-    const bool endingFails =
-        !leftFails && !rightFails && filter->selectorsOnly && !pair_.secondWord.empty() &&
-        (pair_.endingNum < 1 || pair_.endingNum > 24 || !filter->endings[static_cast<std::size_t>(pair_.endingNum)]);
-    // The it-marker rule without braces in either word fails in its right evaluation.
-    if (!leftFails && !rightFails && filter->rightIsIt && !has(pair_.firstWord, '{') && !has(pair_.secondWord, '{')) {
-        classes_.rightContext.clear();
+bool Derivation::quickReject(const SutraRule& rule, const RuleQuickLook& look, bool recordsClear) {
+    const std::string& first = pair_.firstWord;
+    const std::string& second = pair_.secondWord;
+    const bool leftFails = !look.leftAny && !first.empty() && !look.leftLast[static_cast<unsigned char>(first.back())];
+    const bool rightFails = !leftFails && !look.rightAny && !second.empty() &&
+                            !look.rightBytes[static_cast<unsigned char>(second.front())] && !isNullWord(second);
+    const bool bothFit = !leftFails && !rightFails;
+    // The records a rejected rule leaves, as the full search would have left them on its way to
+    // failing; those applySutraExit clears need no clearing when they are clear already.
+    auto rejected = [&] {
         search_.leftItemIndex = 0;
         search_.rightElementNum = 0;
         classes_.savarnaFlag = false;
         classes_.rutvaFlag = false;
-        applySutraExit();
+        if (!recordsClear)
+            applySutraExit();
         return true;
+    };
+    // The it-marker rule without braces in either word fails in its right evaluation.
+    if (bothFit && look.rightIsIt && !has(first, '{') && !has(second, '{')) {
+        classes_.rightContext.clear();
+        return rejected();
     }
     // Without a second word only "null", "?" and "#it" rules can apply; a gender restriction
     // the word does not satisfy stops the rule before its contexts are evaluated.
-    const bool noSecondFails = !leftFails && !rightFails && pair_.secondWord.empty() && !filter->rightAny &&
-                               !filter->rightNamesNull;
-    const bool genderFails = !leftFails && !rightFails && !rule.gender.empty() &&
-                             !containsNoCase(rule.gender, pair_.curGender);
+    const bool noSecondFails = bothFit && second.empty() && !look.rightAny && !look.rightNamesNull;
+    const bool genderFails = bothFit && !rule.gender.empty() && !containsNoCase(rule.gender, pair_.curGender);
     if (noSecondFails || genderFails) {
-        if (!pair_.firstWord.empty() && filter->leftSetsContext)
-            classes_.rightContext = filter->leftContext;
-        if (genderFails && !pair_.secondWord.empty() && filter->rightSetsContext)
-            classes_.rightContext = filter->rightContextValue;
-        search_.leftItemIndex = 0;
-        search_.rightElementNum = 0;
-        classes_.savarnaFlag = false;
-        classes_.rutvaFlag = false;
-        applySutraExit();
-        return true;
+        if (!first.empty() && look.leftSetsContext)
+            classes_.rightContext = look.leftContext;
+        if (genderFails && !second.empty() && look.rightSetsContext)
+            classes_.rightContext = look.rightContextValue;
+        return rejected();
     }
+    const bool endingFails = bothFit && look.selectorsOnly && !second.empty() &&
+                             (pair_.endingNum < 1 || pair_.endingNum > 24 || !look.endings[static_cast<std::size_t>(pair_.endingNum)]);
     if (endingFails) {
         // The searches would have expanded both lists and the right evaluation failed.
-        if (!pair_.firstWord.empty() && filter->leftSetsContext)
-            classes_.rightContext = filter->leftContext;
         classes_.rightContext.clear();
-        search_.leftItemIndex = 0;
-        search_.rightElementNum = 0;
-        classes_.savarnaFlag = false;
-        classes_.rutvaFlag = false;
-        applySutraExit();
-        return true;
+        return rejected();
     }
-    if (leftFails || rightFails) {
+    if (!bothFit) {
         // The searches would have expanded the lists on their way to failing.
-        if (!pair_.firstWord.empty() && filter->leftSetsContext)
-            classes_.rightContext = filter->leftContext;
-        if (rightFails && filter->rightSetsContext)
-            classes_.rightContext = filter->rightContextValue;
-        search_.leftItemIndex = 0;
-        search_.rightElementNum = 0;
-        classes_.savarnaFlag = false;
-        classes_.rutvaFlag = false;
-        applySutraExit();
-        return true;
+        if (!first.empty() && look.leftSetsContext)
+            classes_.rightContext = look.leftContext;
+        if (rightFails && look.rightSetsContext)
+            classes_.rightContext = look.rightContextValue;
+        return rejected();
     }
     return false;
 }
