@@ -165,8 +165,9 @@ bool Derivation::quickReject(const SutraRule& rule, const RuleQuickLook& look, b
             classes_.rightContext = look.rightContextValue;
         return rejected();
     }
+    const int ending = pair_.endingNum;
     const bool endingFails = bothFit && look.selectorsOnly && !second.empty() &&
-                             (pair_.endingNum < 1 || pair_.endingNum > 24 || !look.endings[static_cast<std::size_t>(pair_.endingNum)]);
+                             (ending < 1 || ending > 24 || !look.endings[static_cast<std::size_t>(ending)]);
     if (endingFails) {
         // The searches would have expanded both lists and the right evaluation failed.
         classes_.rightContext.clear();

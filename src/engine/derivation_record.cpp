@@ -162,10 +162,10 @@ void Derivation::writeStepRecord() {
         if (pair_.secondWord.empty() && !match_.rightRest.empty())
             pair_.secondWord =
                 match_.rightMatch.empty() ? match_.rightRest : match_.rightMatch + " + " + match_.rightRest;
-        rec.samyoga = pair_.firstWord + " + " + pair_.secondWord;
+        rec.samyoga = concat({pair_.firstWord, " + ", pair_.secondWord});
         rec.rupaSiddhi = form_.equation;
     } else {
-        rec.samyoga = passes_.pendingHeads.back() + " + " + passes_.pendingTails.back();
+        rec.samyoga = concat({passes_.pendingHeads.back(), " + ", passes_.pendingTails.back()});
         form_.equation = trim(form_.equation);
         std::string rs = trim(form_.equation);
         if (!rs.empty() && rs.back() == '+') {
@@ -176,31 +176,33 @@ void Derivation::writeStepRecord() {
     }
     if (op_.shownRight.empty())
         op_.shownRight = "-";
-    if (op_.shownLeft.empty() && startsWith(trim(ruleLeft), "?"))
+    if (op_.shownLeft.empty() && trimView(ruleLeft).starts_with("?"))
         op_.shownLeft = "*";
-    std::string P = ruleRight;
+    std::string_view P = ruleRight;
     if (ruleRight == "#it" && !passes_.pendingHeads.empty() && has(passes_.pendingHeads.back(), '+')) {
-        P = trim(passes_.pendingHeads.back().substr(passes_.pendingHeads.back().find('+') + 1));
-        op_.shownRight = P;
+        const std::string& head = passes_.pendingHeads.back();
+        op_.shownRight = trimView(std::string_view(head).substr(head.find('+') + 1));
+        P = op_.shownRight;
     }
     if (!search_.matchedGender.empty()) {
         if (!has(ruleLeft, '#'))
-            rec.rule = "#" + search_.matchedGender + "(" + rulePreCond + ruleLeft + ") + ";
+            rec.rule = concat({"#", search_.matchedGender, "(", rulePreCond, ruleLeft, ") + ", P, " ", ruleOperator,
+                               ruleNearest, " ", ruleResult});
         else
-            rec.rule = "#" + search_.matchedGender + "," + rulePreCond + ruleLeft + " + ";
-        rec.rule += P + " " + ruleOperator + ruleNearest + " " + ruleResult;
+            rec.rule = concat({"#", search_.matchedGender, ",", rulePreCond, ruleLeft, " + ", P, " ", ruleOperator,
+                               ruleNearest, " ", ruleResult});
         search_.matchedGender.clear();
     } else if (!rulePreCond.empty()) {
-        rec.rule = rulePreCond + "/" + ruleLeft + " + " + P + "  " + ruleOperator + ruleNearest + "  " + ruleResult;
+        rec.rule = concat({rulePreCond, "/", ruleLeft, " + ", P, "  ", ruleOperator, ruleNearest, "  ", ruleResult});
     } else {
-        rec.rule = ruleLeft + " + " + P + "  " + ruleOperator + ruleNearest + "  " + ruleResult;
+        rec.rule = concat({ruleLeft, " + ", P, "  ", ruleOperator, ruleNearest, "  ", ruleResult});
     }
     if (!rulePreCond.empty())
-        rec.equation = op_.shownLeft + "/" + ruleLeft + " + " + op_.shownRight + "  " + op_.shownOperator +
-                       ruleNearest + "  " + op_.shownSubstitute;
+        rec.equation = concat({op_.shownLeft, "/", ruleLeft, " + ", op_.shownRight, "  ", op_.shownOperator,
+                               ruleNearest, "  ", op_.shownSubstitute});
     else
-        rec.equation = op_.shownLeft + " + " + op_.shownRight + "  " + op_.shownOperator + ruleNearest + "  " +
-                       op_.shownSubstitute;
+        rec.equation = concat({op_.shownLeft, " + ", op_.shownRight, "  ", op_.shownOperator, ruleNearest, "  ",
+                               op_.shownSubstitute});
     rec.ref = op_.stepSutraNum;
     if (currentRule_) {
         rec.skLk = currentRule_->skLk;

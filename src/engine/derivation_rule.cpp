@@ -262,9 +262,11 @@ bool Derivation::exceptionBlocksRule() const {
 bool Derivation::secondWordSuitsRule() const {
     if (!pair_.secondWord.empty() && equalsNoCase(ruleRight, "null"))
         return false;
-    if (pair_.secondWord.empty() && !containsNoCase(ruleRight, "null") && trimView(ruleRight) != "?" && trimView(ruleRight) != "#it")
+    const std::string_view bare = trimView(ruleRight);
+    if (pair_.secondWord.empty() && !containsNoCase(ruleRight, "null") && bare != "?" && bare != "#it")
         return false;
-    return !(pair_.secondWord.size() < 2 && (containsNoCase(ruleRight, "#apadanta") || containsNoCase(ruleRight, "#aadi")));
+    return !(pair_.secondWord.size() < 2 &&
+             (containsNoCase(ruleRight, "#apadanta") || containsNoCase(ruleRight, "#aadi")));
 }
 
 // The it-marker rule (1.3.9) deletes the letters in braces of either word and is applied here;

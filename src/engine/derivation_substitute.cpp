@@ -48,28 +48,31 @@ void Derivation::placeSelection(const std::vector<std::string>& candidates, cons
     if (walk_.refPlace.empty())
         return;
     // The text of a candidate and its entry.
+    // A pratyāhāra's candidates are the sounds at its positions of the sound list.
+    const std::size_t count = pratyahara ? positions.size() : candidates.size();
     auto entryOf = [&](std::size_t i) -> const std::vector<std::string>& {
-        return sthanaParts(pratyahara ? positions[i] : soundPos(trim(candidates[i])));
+        return sthanaParts(pratyahara ? positions[i] : soundPos(trimView(candidates[i])));
     };
     auto numberOf = [&](std::size_t i) { return pratyahara ? positions[i] : static_cast<int>(i); };
-    auto textOf = [&](int number) -> std::string {
+    auto textOf = [&](int number) -> std::string_view {
         if (!pratyahara)
-            return trim(candidates[static_cast<std::size_t>(number)]);
-        const std::string list(kSoundList);
+            return trimView(candidates[static_cast<std::size_t>(number)]);
         const std::size_t from = static_cast<std::size_t>(number - 1);
-        const std::size_t comma = list.find(',', from);
-        return list.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        const std::size_t comma = kSoundList.find(',', from);
+        return kSoundList.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
     };
+    // The candidates of one pass that fit the place: their effort and number.
+    std::vector<std::pair<const std::string*, int>> ties;
     for (int pass = 1; pass <= 2; ++pass) {
-        std::vector<std::pair<std::string, int>> ties;
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
+        ties.clear();
+        for (std::size_t i = 0; i < count; ++i) {
             const std::vector<std::string>& e = entryOf(i);
             if (e.empty())
                 continue;
             const bool fits = pass == 1 ? e[0] == walk_.refPlace : has(e[0], walk_.refPlace);
             if (!fits)
                 continue;
-            ties.emplace_back(e[2], numberOf(i));
+            ties.emplace_back(&e[2], numberOf(i));
             if (!pratyahara || match_.substitute.empty())
                 match_.substitute = textOf(numberOf(i));
         }
@@ -78,7 +81,7 @@ void Derivation::placeSelection(const std::vector<std::string>& candidates, cons
         if (ties.size() > 1) {
             match_.substitute.clear();
             for (const auto& [effort, number] : ties)
-                if (startsWith(effort, walk_.refEffort)) {
+                if (startsWith(*effort, walk_.refEffort)) {
                     match_.substitute = textOf(number);
                     break;
                 }
@@ -110,7 +113,7 @@ void Derivation::chooseSubstitute(const std::string& item) {
             std::vector<int> positions;
             for (int p = cut.start; p <= cut.markerPos; ++p)
                 positions.push_back(p);
-            placeSelection(std::vector<std::string>(positions.size()), positions, true);
+            placeSelection({}, positions, true);
         } else {
             if (ruleOperator == "<-")
                 search_.leftSoundPos = soundPos(match_.leftMatch);
