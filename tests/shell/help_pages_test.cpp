@@ -118,16 +118,18 @@ TEST(HelpPages, ChordTablesAreTheKeyboardsTables)
 {
     const QString typing = shippedPage(QStringLiteral("typing.html"));
     ASSERT_FALSE(typing.isEmpty());
-    for (ChordTableId id : {ChordTableId::BothCases, ChordTableId::LowerCase, ChordTableId::DetailPane}) {
+    for (ChordTableId id : {ChordTableId::BothCases, ChordTableId::LowerCase}) {
         const ChordTable& table = chordTable(id);
-        const char* name = id == ChordTableId::BothCases   ? "BothCases"
-                           : id == ChordTableId::LowerCase ? "LowerCase"
-                                                           : "DetailPane";
+        const char* name = id == ChordTableId::BothCases ? "BothCases" : "LowerCase";
         SCOPED_TRACE(name);
         const std::vector<std::string> help = chordsInHelp(typing, name);
         EXPECT_FALSE(help.empty());
         EXPECT_EQ(help, chordsOfKeyboard(table));
     }
+    // The browser's detail pane is read-only (the start-up locks it, and nothing unlocks it): no
+    // key types into it, so the page gives no table of what chords would type there.
+    EXPECT_FALSE(typing.contains(QStringLiteral("data-table=\"DetailPane\"")));
+    EXPECT_TRUE(typing.contains(QStringLiteral("read-only")));
 }
 
 TEST(HelpPages, TheParserSeesAWrongChord)
@@ -237,4 +239,32 @@ TEST(HelpPages, EachWindowsPageStatesTheKeysOfItsMenus)
     // The browser's and the Sandhi window's menus have keys, so an empty match is no pass.
     EXPECT_FALSE(menuKeysOfProgram(CommandWindow::Browser).empty());
     EXPECT_FALSE(menuKeysOfProgram(CommandWindow::Sandhi).empty());
+}
+
+// Every item of every menu a window has, its pop-up menus included, is named on the window's help
+// page (the caption without its access key mark), so the pages list the menus as they are.
+TEST(HelpPages, EachWindowsPageNamesEveryItemOfItsMenus)
+{
+    const std::pair<CommandWindow, const char*> pages[] = {
+        {CommandWindow::Browser, "browser.html"},         {CommandWindow::Sandhi, "sandhi.html"},
+        {CommandWindow::Shabdarupa, "shabdarupa.html"},   {CommandWindow::Dhaturupa, "dhaturupa.html"},
+        {CommandWindow::Pratyaharas, "pratyahara.html"},  {CommandWindow::Ganapatha, "shabdarupa.html"},
+        {CommandWindow::AmaraIndex, "shabdarupa.html"},   {CommandWindow::RootMeanings, "dhaturupa.html"},
+    };
+    for (const auto& [window, page] : pages) {
+        SCOPED_TRACE(page);
+        // The page's text as the help window shows it, blanks and line breaks made single blanks.
+        QTextBrowser browser;
+        browser.setSource(QUrl(QStringLiteral("qrc:/help/") + QString::fromLatin1(page)));
+        const QString text = browser.toPlainText().simplified();
+        int items = 0;
+        for (const CommandInfo& c : windowCommands(window)) {
+            if (!c.item || !c.menu)
+                continue;
+            const QString caption = QString::fromUtf8(c.caption).remove(QLatin1Char('&')).trimmed();
+            EXPECT_TRUE(text.contains(caption)) << "the page does not name " << caption.toStdString();
+            ++items;
+        }
+        EXPECT_GT(items, 0);
+    }
 }
