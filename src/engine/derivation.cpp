@@ -30,8 +30,9 @@ void Derivation::fillResult(FormResult& out) {
     steps_.brief.erase(steps_.brief.begin());
     out.detailSteps = std::move(steps_.detail);
     out.briefSteps = std::move(steps_.brief);
-    steps_.detail.assign(1, SiddhiStep{});
-    steps_.brief.assign(1, SiddhiStep{});
+    // A next run starts the records again from record 0 (reserveSteps).
+    steps_.detail.clear();
+    steps_.brief.clear();
     out.detailRows.clear();
     out.briefRows.clear();
     if (options_.packRows) {
@@ -44,11 +45,24 @@ void Derivation::fillResult(FormResult& out) {
     }
 }
 
+// Record 0 of the step records (never written), and room for the steps of almost every
+// derivation (a form takes up to 15 detail steps and 10 brief ones), so the records are not moved
+// as they are written.
+void Derivation::reserveSteps() {
+    steps_.detail.reserve(16);
+    steps_.brief.reserve(12);
+    if (steps_.detail.empty())
+        steps_.detail.emplace_back();
+    if (steps_.brief.empty())
+        steps_.brief.emplace_back();
+}
+
 void Derivation::runShabda(const std::string& stem, char gender, int n, FormResult& out) {
     // The head step cites 4.1.2, the sūtra that teaches the case endings.
     static const SutraNumber kSup{4, 1, 2};
     static const RuleText supText = ruleText(kSup);
     static const std::string supRef = kSup.padded(), supSkLk = kaumudiNumbers(kSup);
+    reserveSteps();
     pair_.shabdaMode = true;
     pair_.curGender = std::string(1, gender);
     pair_.endingNum = n;
@@ -102,6 +116,7 @@ std::string derivation_detail::keepWordSpace(const std::string& form, const std:
 }
 
 void Derivation::runSandhi(const std::string& first, const std::string& second, PadaAsker& asker, FormResult& out) {
+    reserveSteps();
     asker_ = &asker;
     pair_.shabdaMode = false;
     pair_.firstWord = trim(first);

@@ -369,6 +369,7 @@ private:
     void tickFinalSteps();
     void closeBriefSteps(bool natvaInWord);
 
+    void reserveSteps();
     void fillResult(FormResult& out);
 };
 

@@ -220,9 +220,11 @@ namespace {
 // Writes one cell of a step grid: column 0 starts a new step, the others fill the last one. A
 // blank repeated in the next cell is written once.
 void setStepCell(std::vector<SiddhiStep>& steps, std::string& lastText, int column, const std::string& text) {
-    if (text == lastText && text == " ")
+    // Only whether the last cell was a blank is read, so that is all lastText keeps.
+    const bool blank = text == " ";
+    if (blank && lastText == " ")
         return;
-    lastText = text;
+    lastText = blank ? " " : "";
     if (column == 0) {
         SiddhiStep s;
         s.sl = text;
