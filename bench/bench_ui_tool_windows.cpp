@@ -1,7 +1,8 @@
 // Opening the tool windows as the user does, each beside its yardstick: a bare Qt window of the
 // same size holding a QTableWidget with as many rows and columns (every cell a short text) as the
 // tool window's main list. Both are timed the same way, from construction until the window has
-// painted, and closed and deleted outside the timing.
+// painted, and closed and deleted outside the timing. Offscreen by default (scripts/bench.sh);
+// under an X server: DISPLAY=… QT_QPA_PLATFORM=xcb build/bench/bin/morvena_bench --benchmark_filter=UiOpen
 //   UiOpenDhatupatha    the Dhātupāṭha window on all 2,229 roots (a new tool context each time, so
 //                       each opening is the first of a run and makes the roots-and-meanings window)
 //   UiOpenPratyaharas   the Pratyāhāras window, its title picture composed and shown maximised
@@ -15,10 +16,12 @@
 #include "tools/pratyahara/frm_m_sutra.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
@@ -51,11 +54,15 @@ protected:
     }
 };
 
-// Runs the events until the watched window has painted (at most a bounded number of rounds).
+// Runs the events until the watched window has painted, waiting for them: under an X server the
+// first paint comes when the server has mapped and exposed the window. At most five seconds.
 void untilPainted(PaintWatch& watch)
 {
-    for (int round = 0; round < 1000 && !watch.painted; ++round)
-        QApplication::processEvents();
+    QDeadlineTimer deadline(5000);
+    QTimer wake; // wakes the wait now and then, so that the deadline is seen
+    wake.start(10);
+    while (!watch.painted && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 struct TableSize {
