@@ -8,19 +8,46 @@
 
 namespace morvena {
 
+namespace {
+
+// A pixel of the faint grid: white at an alpha of 18 over an opaque pixel, rounded as the raster
+// paint engine blends a translucent pen.
+QRgb gridPixel(QRgb under)
+{
+    auto channel = [](int c) {
+        const int t = c * (255 - 18);
+        return 18 + ((t + (t >> 8) + 0x80) >> 8);
+    };
+    return qRgb(channel(qRed(under)), channel(qGreen(under)), channel(qBlue(under)));
+}
+
+} // namespace
+
 QImage drawnDesktop(QSize size)
 {
     QImage img(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    QPainter p(&img);
-    QLinearGradient g(0, 0, img.width(), img.height());
-    g.setColorAt(0, QColor(32, 74, 110));
-    g.setColorAt(1, QColor(12, 30, 52));
-    p.fillRect(img.rect(), g);
-    p.setPen(QColor(255, 255, 255, 18));
-    for (int x = 0; x < img.width(); x += 48)
-        p.drawLine(x, 0, x, img.height());
-    for (int y = 0; y < img.height(); y += 48)
-        p.drawLine(0, y, img.width(), y);
+    {
+        QPainter p(&img);
+        QLinearGradient g(0, 0, img.width(), img.height());
+        g.setColorAt(0, QColor(32, 74, 110));
+        g.setColorAt(1, QColor(12, 30, 52));
+        p.fillRect(img.rect(), g);
+    }
+    // The grid, a line every 48 pixels, is blended on the scan lines: the pen's lines, one by one,
+    // cost the paint engine more than the whole gradient. The columns first, then the rows, so a
+    // crossing is blended twice, as two lines drawn over each other are.
+    const int w = img.width();
+    const int h = img.height();
+    for (int y = 0; y < h; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; x += 48)
+            row[x] = gridPixel(row[x]);
+    }
+    for (int y = 0; y < h; y += 48) {
+        QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = gridPixel(row[x]);
+    }
     return img;
 }
 
