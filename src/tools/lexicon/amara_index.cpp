@@ -243,6 +243,7 @@ void AmaraIndexPopups::fillIndex()
         row[1] = GridCell(" " + roman(r.words));
         row[2] = GridCell(" " + dvn(r.devanagari));
         row[2].font = setup_.fonts.dvn;
+        row[2].onGridBaseline = true; // on the line of the Roman texts beside it
         row[3] = GridCell(roman(r.gender));
         row[4] = GridCell(roman(r.meaning));
         row[5] = GridCell(roman(r.ref) + " ");
@@ -470,6 +471,7 @@ void AmaraIndexPopups::fillSynonyms()
         row[2] = GridCell(" " + roman(r.words));
         row[3] = GridCell(" " + dvn(r.devanagari));
         row[3].font = setup_.fonts.dvn;
+        row[3].onGridBaseline = true;
         row[4] = GridCell(roman(r.gender));
         row[5] = GridCell(roman(r.ref) + " ");
         row[6] = GridCell(roman(r.code));

@@ -192,6 +192,26 @@ TEST_F(AmaraIndex, TheIndexShowsWholeHeadwordsAndMeanings)
     saveShot(w.get(), QStringLiteral("amarakosha-index-wide"));
 }
 
+// The Devanagari headwords stand on the line of the Roman texts beside them: अनल (nothing below
+// the line) ends where its gender m does, not some pixels higher.
+TEST_F(AmaraIndex, DevanagariHeadwordsStandOnTheLineOfTheRomanTexts)
+{
+    popups->mAmaraIndex_Click();
+    popups->mPopDev_Click();
+    GridAdapter* g = popups->fgAmaraIdx;
+    const int row = rowOfWord("anala");
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(g->text(row, 2).trimmed(), QStringLiteral("अनल"));
+    ASSERT_EQ(g->text(row, 3), QStringLiteral("m"));
+    g->scrollTo(g->model()->index(row - 1, 0));
+    QApplication::processEvents();
+    const int dvn = morvena::testing::cellInkBottom(g, row, 2);
+    const int roman = morvena::testing::cellInkBottom(g, row, 3);
+    ASSERT_GT(dvn, 0);
+    ASSERT_GT(roman, 0);
+    EXPECT_NEAR(dvn, roman, 1);
+}
+
 TEST_F(AmaraIndex, SynonymsOfAHeadwordBesideTheNarrowedIndex)
 {
     popups->mAmaraIndex_Click();
