@@ -68,6 +68,9 @@ struct DerivationOptions {
     // Packs the step records into the result's detail and brief rows; without it the result
     // holds the records only (the rows are always the records packed, see siddhi_step.h).
     bool packRows = true;
+    // The fitting quick look of each rule of the table (Derivation::fittingQuickLooks), kept by a
+    // caller whose table never changes; without them the derivation finds them on its first pass.
+    const std::vector<const RuleQuickLook*>* quickLooks = nullptr;
 };
 
 namespace test {
@@ -83,6 +86,9 @@ public:
 
     // The quick look of a rule with these patterns (the table makes one per rule).
     static std::shared_ptr<const RuleQuickLook> makeQuickLook(const std::string& left, const std::string& right);
+    // The quick look of each rule of the table that still fits the rule's patterns (null for the
+    // rules to be searched in full).
+    static std::vector<const RuleQuickLook*> fittingQuickLooks(const RuleTable& rules);
 
 private:
     // The engine tests reach single stages through this probe (tests/engine/derivation_probe.h).

@@ -16,12 +16,10 @@ using namespace derivation_detail;
 
 void Derivation::applySutraTable() {
     const std::vector<SutraRule>& rules = rules_.rules;
-    if (quickLooks_.size() != rules.size()) {
-        quickLooks_.clear();
-        quickLooks_.reserve(rules.size());
-        for (const SutraRule& rule : rules)
-            quickLooks_.push_back(fittingQuickLook(rule));
-    }
+    const bool given = options_.quickLooks && options_.quickLooks->size() == rules.size();
+    if (!given && quickLooks_.size() != rules.size())
+        quickLooks_ = fittingQuickLooks(rules_);
+    const std::vector<const RuleQuickLook*>& looks = given ? *options_.quickLooks : quickLooks_;
     // Each rule ends with the records applySutraExit clears clear, and nothing writes them before
     // the next rule, so only the first rejection of the pass clears them.
     bool recordsClear = false;
@@ -29,10 +27,25 @@ void Derivation::applySutraTable() {
         const SutraRule& rule = rules[i];
         if (options_.asNoun && rule.left.find("@sarvanama") != std::string::npos)
             continue;
-        // A rule whose patterns cannot fit the pair is not loaded at all.
-        if (!options_.fullSearch && quickLooks_[i] && quickReject(rule, *quickLooks_[i], recordsClear)) {
-            recordsClear = true;
-            continue;
+        // A rule whose patterns cannot fit the pair is not loaded at all. The commonest case, a
+        // first word whose end the left list cannot match, leaves the records quickReject would.
+        if (const RuleQuickLook* look = options_.fullSearch ? nullptr : looks[i]) {
+            if (leftCannotEnd(*look, pair_.firstWord)) {
+                if (look->leftSetsContext)
+                    classes_.rightContext = look->leftContext;
+                search_.leftItemIndex = 0;
+                search_.rightElementNum = 0;
+                classes_.savarnaFlag = false;
+                classes_.rutvaFlag = false;
+                if (!recordsClear)
+                    applySutraExit();
+                recordsClear = true;
+                continue;
+            }
+            if (quickReject(rule, *look, recordsClear)) {
+                recordsClear = true;
+                continue;
+            }
         }
         loadRule(rule);
         applySutraFull();

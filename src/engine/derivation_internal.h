@@ -9,11 +9,36 @@
 #include "script/text_util.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace morvena {
+
+// What a quick look at the pair can tell about a rule before its patterns are searched: the
+// bytes a first word may end in (the last bytes of the left list's elements) and the bytes a
+// second word may begin with (every byte of the right list), and what expanding the two lists
+// does to the right context. Made once per rule when the table is built
+// (derivation_prefilter.cpp).
+struct RuleQuickLook {
+    std::string left, right; // the patterns it was worked out from
+    bool leftAny = false, rightAny = false;
+    std::array<bool, 256> leftLast{}, rightBytes{};
+    bool leftSetsContext = false, rightSetsContext = false;
+    std::string leftContext, rightContextValue;
+    // Right patterns made of ending selectors only: the endings they can count for.
+    bool selectorsOnly = false;
+    std::array<bool, 25> endings{};
+    // The right pattern is the it-marker deletion's "#it"; it names "null" (in any case).
+    bool rightIsIt = false, rightNamesNull = false;
+    // The items of the two patterns as the matchers take them (matcherItems).
+    std::vector<std::string> leftItems, rightItems;
+};
+
+} // namespace morvena
 
 namespace morvena::derivation_detail {
 
@@ -196,5 +221,15 @@ std::vector<std::string> patternItems(const std::string& pattern);
 // Two words stay apart in writing where the first ends in a vowel, ḥ or ṃ and the second is
 // unchanged.
 std::string keepWordSpace(const std::string& form, const std::string& second);
+
+} // namespace morvena::derivation_detail
+
+namespace morvena::derivation_detail {
+
+// The last byte of the first word ends no element of the left list: the commonest reason the
+// quick look rejects a rule, checked before the other reasons.
+inline bool leftCannotEnd(const RuleQuickLook& look, const std::string& first) {
+    return !look.leftAny && !first.empty() && !look.leftLast[static_cast<unsigned char>(first.back())];
+}
 
 } // namespace morvena::derivation_detail

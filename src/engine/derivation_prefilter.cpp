@@ -13,25 +13,6 @@ namespace morvena {
 
 using namespace derivation_detail;
 
-// What a quick look at the pair can tell about a rule before its patterns are searched: the
-// bytes a first word may end in (the last bytes of the left list's elements) and the bytes a
-// second word may begin with (every byte of the right list), and what expanding the two lists
-// does to the right context. Made once per rule when the table is built.
-struct RuleQuickLook {
-    std::string left, right; // the patterns it was worked out from
-    bool leftAny = false, rightAny = false;
-    std::array<bool, 256> leftLast{}, rightBytes{};
-    bool leftSetsContext = false, rightSetsContext = false;
-    std::string leftContext, rightContextValue;
-    // Right patterns made of ending selectors only: the endings they can count for.
-    bool selectorsOnly = false;
-    std::array<bool, 25> endings{};
-    // The right pattern is the it-marker deletion's "#it"; it names "null" (in any case).
-    bool rightIsIt = false, rightNamesNull = false;
-    // The items of the two patterns as the matchers take them (matcherItems).
-    std::vector<std::string> leftItems, rightItems;
-};
-
 namespace {
 
 // Reads the endings named by the selector items of a right pattern ("#sup13(ṅe)", "#sup1-9()",
@@ -124,6 +105,14 @@ const std::vector<std::string>& Derivation::patternItemsOf(const std::string& pa
 const RuleQuickLook* Derivation::fittingQuickLook(const SutraRule& rule) {
     const RuleQuickLook* look = rule.quickLook.get();
     return look && look->left == rule.left && look->right == rule.right ? look : nullptr;
+}
+
+std::vector<const RuleQuickLook*> Derivation::fittingQuickLooks(const RuleTable& rules) {
+    std::vector<const RuleQuickLook*> looks;
+    looks.reserve(rules.rules.size());
+    for (const SutraRule& rule : rules.rules)
+        looks.push_back(fittingQuickLook(rule));
+    return looks;
 }
 
 bool Derivation::quickReject(const SutraRule& rule) {

@@ -220,7 +220,8 @@ std::vector<std::string> FormResult::alternatives() const {
     return out;
 }
 
-Engine::Engine() : rules_(std::make_unique<RuleTable>(ruleTable())) {}
+Engine::Engine()
+    : rules_(std::make_unique<RuleTable>(ruleTable())), quickLooks_(Derivation::fittingQuickLooks(*rules_)) {}
 Engine::~Engine() = default;
 
 const Engine& Engine::instance() {
@@ -371,7 +372,8 @@ FormResult Engine::deriveEnding(std::string_view stem, Gender gender, int ending
     }
     const PronounChoice choice = pronounChoice(stem, gender, endingNum);
     // The rows are packed once the result's steps are final (an optional form adds a step).
-    Derivation d(*rules_, {.asNoun = choice.use == PronounUse::Noun, .packRows = false});
+    Derivation d(*rules_,
+                 {.asNoun = choice.use == PronounUse::Noun, .packRows = false, .quickLooks = &quickLooks_});
     d.runShabda(std::string(stem), genderLetter(gender), endingNum, r);
     if (choice.use == PronounUse::Both) {
         // The derivation fills every field but the inputs, so those are all the noun takes over.
@@ -379,7 +381,7 @@ FormResult Engine::deriveEnding(std::string_view stem, Gender gender, int ending
         noun.endingNum = r.endingNum;
         noun.firstInput = r.firstInput;
         noun.secondInput = r.secondInput;
-        Derivation n(*rules_, {.asNoun = true, .packRows = false});
+        Derivation n(*rules_, {.asNoun = true, .packRows = false, .quickLooks = &quickLooks_});
         n.runShabda(std::string(stem), genderLetter(gender), endingNum, noun);
         addOptionalForm(r, noun, choice);
     }
@@ -429,7 +431,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
             sink->sandhiResult(r);
         return r;
     }
-    Derivation d(*rules_, {.packRows = rows == StepRows::Packed});
+    Derivation d(*rules_, {.packRows = rows == StepRows::Packed, .quickLooks = &quickLooks_});
     d.runSandhi(r.firstInput, r.secondInput, asker, r);
     // A form with stops of unlike voice side by side is not Sanskrit: refuse it with the reason.
     if (r.found) {

@@ -111,6 +111,7 @@ public:
 };
 
 struct RuleTable;
+struct RuleQuickLook;
 
 // Whether a result's step records are also packed into its detail and brief rows (what the windows
 // and the results files show). Callers that read the records or only the form leave the rows out.
@@ -150,6 +151,8 @@ private:
     FormResult deriveEnding(std::string_view stem, Gender gender, int endingNum, bool declinable, StepRows rows) const;
 
     std::unique_ptr<const RuleTable> rules_;
+    // The quick look of each rule of the table, found once since the table never changes.
+    std::vector<const RuleQuickLook*> quickLooks_;
 };
 
 } // namespace morvena
