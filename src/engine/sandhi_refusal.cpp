@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <map>
 
 namespace morvena {
 
@@ -26,7 +28,12 @@ bool in(const std::string& sound, std::initializer_list<std::string_view> set) {
     return std::find(set.begin(), set.end(), sound) != set.end();
 }
 bool inPratyahara(const std::string& sound, std::string_view name) {
-    const PratyaharaCut cut = cutPratyahara(name);
+    // The few pratyāhāras asked about are cut once per thread.
+    thread_local std::map<std::string, PratyaharaCut, std::less<>> cuts;
+    auto it = cuts.find(name);
+    if (it == cuts.end())
+        it = cuts.emplace(std::string(name), cutPratyahara(name)).first;
+    const PratyaharaCut& cut = it->second;
     return std::find(cut.sounds.begin(), cut.sounds.end(), sound) != cut.sounds.end();
 }
 
