@@ -35,6 +35,23 @@ int findInList(std::string_view list, std::string_view candidate, int start) {
     return 0;
 }
 
+// The length of the longest end or beginning of word that can stand in list: a piece without a
+// comma longer than every item of the list is found nowhere in it.
+std::size_t longestCandidate(std::string_view list, std::string_view word) {
+    if (word.find(',') != std::string_view::npos)
+        return word.size();
+    std::size_t longest = 0, from = 0;
+    while (true) {
+        const std::size_t at = list.find(',', from);
+        const std::size_t end = at == std::string_view::npos ? list.size() : at;
+        longest = std::max(longest, end - from);
+        if (at == std::string_view::npos || longest >= word.size())
+            break;
+        from = at + 1;
+    }
+    return std::min(longest, word.size());
+}
+
 } // namespace
 
 bool Derivation::matchLeft(bool continueSearch) {
@@ -47,7 +64,7 @@ bool Derivation::matchLeft(bool continueSearch) {
     const std::string_view list = expand ? expandView(true, ruleLeft, storage) : std::string_view(ruleLeft);
     const int start = continueSearch ? search_.lastLeftPos + 1 : 1;
     const std::string_view word(pair_.firstWord);
-    for (std::size_t n = word.size(); n >= 1; --n) {
+    for (std::size_t n = longestCandidate(list, word); n >= 1; --n) {
         const int p = findInList(list, word.substr(word.size() - n), start);
         if (p > 0) {
             search_.lastLeftPos = p;
@@ -72,7 +89,7 @@ bool Derivation::matchRight(bool continueSearch) {
         return !continueSearch;
     const int start = continueSearch ? search_.lastRightPos + 1 : 1;
     const std::string_view word(pair_.secondWord);
-    for (std::size_t n = word.size(); n >= 1; --n) {
+    for (std::size_t n = longestCandidate(list, word); n >= 1; --n) {
         const int p = findInList(list, word.substr(0, n), start);
         if (p > 0) {
             search_.lastRightPos = p;
