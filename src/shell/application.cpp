@@ -337,16 +337,29 @@ bool MorvenaApp::loadSutraFileStep()
     browser_->pane().reset();
     browser_->selectBook(Book::Astadhyayi);
     browser_->fillIndexLists();
-    // The Search window is made with the first load and gets the word lists of every load.
-    if (!search_)
-        search_ = attachSearchWindow(*browser_, s_);
-    search_->fillWordLists();
+    // The Search window is made when a Search item first asks for it, not while the program
+    // starts; once made, it gets the word lists of every load.
+    if (search_)
+        search_->fillWordLists();
+    if (!browser_->onSearchTopic) {
+        browser_->onSearchTopic = [this](const QString& topic) { madeSearchWindow()->showWithTopic(topic); };
+        browser_->refreshCommands();
+    }
     const int row = s_.flags.reloadAfterSave && reselectSutra_ > 0
         ? rowOfSutra(s_.corpus, IndexListId::E0, reselectSutra_).value_or(0)
         : 0;
     browser_->selectRow(IndexListId::E0, row);
     browser_->setIndexCaption();
     return true;
+}
+
+frmSearch* MorvenaApp::madeSearchWindow()
+{
+    if (!search_) {
+        search_ = attachSearchWindow(*browser_, s_);
+        search_->fillWordLists();
+    }
+    return search_.data();
 }
 
 std::filesystem::path MorvenaApp::lexiconTable(std::size_t index)

@@ -102,8 +102,11 @@ public:
     ShellState& state() { return s_; }
     ParentWindow* parentWindow() const { return parent_.get(); }
     frmSutra* browser() const { return browser_; }
-    // The Search window, made with the first load of the sūtra file.
+    // The Search window, made when a Search item or the toolbar's search button first asks for it;
+    // null before.
     frmSearch* searchWindow() const { return search_.data(); }
+    // The Search window, made now if it was not yet.
+    frmSearch* madeSearchWindow();
     ViewOptions* viewOptions() const { return viewOptions_.get(); }
     DataFolderChooser& chooser();
 

@@ -813,8 +813,6 @@ frmSearch* attachSearchWindow(frmSutra& browser, ShellState& state)
         if (b && b->view())
             b->view()->quoteKeyToggle = false;
     };
-    browser.onSearchTopic = [win](const QString& topic) { win->showWithTopic(topic); };
-    browser.refreshCommands();
     return win;
 }
 

@@ -174,12 +174,11 @@ private:
     QPointer<QWidget> focusAfterSearch_;
 };
 
-// Makes the Search window of a browser (once; later calls return the same window): the Search
-// menu items and the toolbar's search button open it on their topic, a hit or a report line sends
-// the browser to its sūtra through the browser's jump door with the back button set to return
-// here, and every search sets the zoom level back to 1 and resets the pane's apostrophe
-// alternation. The window is a top-level window owned by the browser; the application makes it
-// once and keeps it.
+// Makes the Search window of a browser: a hit or a report line sends the browser to its sūtra
+// through the browser's jump door with the back button set to return here, and every search sets
+// the zoom level back to 1 and resets the pane's apostrophe alternation. The window is a top-level
+// window owned by the browser; the application makes it once, when the Search menu items or the
+// toolbar's search button first ask for it (the browser's onSearchTopic), and keeps it.
 frmSearch* attachSearchWindow(frmSutra& browser, ShellState& state);
 
 } // namespace morvena

@@ -40,13 +40,24 @@ protected:
         app->parentWindow()->resize(1200, 800);
         b = app->browser();
         QApplication::processEvents();
+        // The Search window is not made while the program starts, but when a Search item first
+        // asks for it.
+        ASSERT_EQ(b->findChild<frmSearch*>(), nullptr);
+        ASSERT_TRUE(b->menuItem(QStringLiteral("mSearchSutra"))->isEnabled());
+    }
+
+    // Opens the Search window from the menu, as the user does.
+    void open(const char* item)
+    {
+        b->menuItem(QString::fromLatin1(item))->trigger();
         win = b->findChild<frmSearch*>();
         ASSERT_NE(win, nullptr);
+        EXPECT_EQ(win, app->searchWindow());
     }
 
     void search(const QString& topic, const QString& word)
     {
-        b->menuItem(QStringLiteral("mSearchSutra"))->trigger();
+        open("mSearchSutra");
         win->coSTopic->setEditText(topic);
         win->coWord->setEditText(word);
         win->getRecToSearch();
@@ -63,13 +74,19 @@ protected:
 
 TEST_F(SearchJump, MenuOpensTheWindowOnItsTopic)
 {
-    EXPECT_FALSE(win->isVisible());
-    b->menuItem(QStringLiteral("mSearchLaghu"))->trigger();
+    open("mSearchLaghu");
     EXPECT_TRUE(win->isVisible());
     EXPECT_EQ(win->coSTopic->currentText(), QStringLiteral("Laghu Kaumudi"));
     // The word list came with the file.
     ASSERT_EQ(win->lstWIdxE0->model()->rowCount(), 3);
     EXPECT_EQ(win->lstWIdxE0->model()->index(1, 0).data().toString(), QStringLiteral(" guṇa"));
+    // Another Search item shows the same window on its topic.
+    win->hide();
+    frmSearch* first = win;
+    open("mSearchSiddhanta");
+    EXPECT_EQ(win, first);
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_EQ(b->findChildren<frmSearch*>().size(), 1);
 }
 
 TEST_F(SearchJump, HitsJumpToTheirSutraInEveryBook)
