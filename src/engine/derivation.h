@@ -325,7 +325,8 @@ private:
     int expandDepth_ = 0;
     int classCalls_ = 0;
     bool readSecondWord_ = false;
-    void placeSelection(const std::vector<std::string>& candidates, const std::vector<int>& positions, bool pratyahara);
+    void placeSelection(const std::vector<std::string_view>& candidates, const std::vector<int>& positions,
+                        bool pratyahara);
 
     int detailCount() const { return static_cast<int>(steps_.detail.size()) - 1; }
     void setDetailCell(int column, const std::string& text);

@@ -83,13 +83,27 @@ std::string stripPlusEnds(std::string s) {
 }
 // Cuts an equation at every "+": the first two parts are the head, the rest the tail.
 void headAndTail(const std::string& eq, std::string& head, std::string& tail) {
-    const std::vector<std::string> parts = splitAt(eq, '+');
-    head = trim(parts[0]) + (parts.size() > 1 ? " + " + trim(parts[1]) : std::string());
+    head.clear();
     tail.clear();
-    for (std::size_t i = 2; i < parts.size(); ++i) {
-        if (i > 2)
-            tail += " + ";
-        tail += trim(parts[i]);
+    std::size_t i = 0, from = 0;
+    while (true) {
+        const std::size_t at = eq.find('+', from);
+        const std::string_view part =
+            trimView(std::string_view(eq).substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (i == 0) {
+            head = part;
+        } else if (i == 1) {
+            head += " + ";
+            head += part;
+        } else {
+            if (i > 2)
+                tail += " + ";
+            tail += part;
+        }
+        if (at == std::string::npos)
+            break;
+        ++i;
+        from = at + 1;
     }
     head = stripPlusEnds(head);
     tail = stripPlusEnds(tail);

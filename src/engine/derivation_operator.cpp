@@ -250,8 +250,9 @@ bool Derivation::mergeOrKeepApart() {
 void Derivation::finishOperator() {
     classes_.rightContext.clear();
     noteTripadiChange();
-    form_.equation = removeChars(form_.equation, "2");
-    passes_.ruleHistory.push_back(form_.equation + passes_.lastRuleSutra);
+    if (has(form_.equation, '2'))
+        form_.equation = removeChars(form_.equation, "2");
+    passes_.ruleHistory.push_back(concat({form_.equation, passes_.lastRuleSutra}));
     if (passes_.ruleHistory.size() > 3 &&
         passes_.ruleHistory[passes_.ruleHistory.size() - 3] == passes_.ruleHistory.back())
         passes_.repeatSeen = true;

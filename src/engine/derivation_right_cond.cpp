@@ -236,20 +236,31 @@ Derivation::ItemSearch Derivation::matchRightClassItem(const std::string& item, 
 void Derivation::keepItMarkerForm() {
     if (!(pair_.endingHasItFlag && has(ruleResult, '{') && has(ruleResult, '}')))
         return;
-    for (std::string r : splitAt(ruleResult, ',')) {
-        r = trim(r);
-        if (removeChars(r, "{}") == match_.rightMatch) {
-            if (match_.rightMatch.size() < pair_.secondWord.size()) {
-                it_.keptItForm = r + match_.rightRest;
-                match_.rightRest.clear();
-                match_.rightMatch.clear();
-            } else {
-                it_.keptItForm = r;
-            }
-            it_.itFormPending = true;
-            break;
+    // r without its braces is the matched ending.
+    auto bareIsMatch = [this](std::string_view r) {
+        std::size_t k = 0;
+        for (char c : r) {
+            if (c == '{' || c == '}')
+                continue;
+            if (k >= match_.rightMatch.size() || match_.rightMatch[k] != c)
+                return false;
+            ++k;
         }
-    }
+        return k == match_.rightMatch.size();
+    };
+    forEachItem(ruleResult, [&](std::string_view r) {
+        if (!bareIsMatch(r))
+            return false;
+        if (match_.rightMatch.size() < pair_.secondWord.size()) {
+            it_.keptItForm = concat({r, match_.rightRest});
+            match_.rightRest.clear();
+            match_.rightMatch.clear();
+        } else {
+            it_.keptItForm = r;
+        }
+        it_.itFormPending = true;
+        return true;
+    });
 }
 
 } // namespace morvena

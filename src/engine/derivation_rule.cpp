@@ -395,7 +395,7 @@ bool Derivation::chooseResult() {
             return soundPos(trim(i)) > 0 && !has(i, '*') && !has(i, '#');
         });
         if (ruleNearest == "$" && plainSounds)
-            placeSelection(items, {}, false);
+            placeSelection(std::vector<std::string_view>(items.begin(), items.end()), {}, false);
         for (std::size_t i = 0; i < items.size() && !(plainSounds && !match_.substitute.empty() && ruleNearest == "$");
              ++i) {
             chooseSubstitute(trim(items[i]));

@@ -16,7 +16,7 @@ using namespace derivation_detail;
 // ---------------------------------------------------------------------------------------------
 // Choosing the substitute.
 
-void Derivation::placeSelection(const std::vector<std::string>& candidates, const std::vector<int>& positions,
+void Derivation::placeSelection(const std::vector<std::string_view>& candidates, const std::vector<int>& positions,
                                 bool pratyahara) {
     if (search_.leftSoundPos == 0)
         search_.leftSoundPos = soundPos(match_.leftMatch);
@@ -93,7 +93,13 @@ void Derivation::placeSelection(const std::vector<std::string>& candidates, cons
 
 void Derivation::chooseSubstitute(const std::string& item) {
     if (has(item, '#')) {
-        const std::vector<std::string> candidates = splitAt(expandClass(item), ',');
+        std::string storage;
+        const std::string_view list = expandView(false, item, storage);
+        std::vector<std::string_view> candidates;
+        forEachField(list, [&candidates](std::string_view c) {
+            candidates.push_back(c);
+            return false;
+        });
         if (ruleNearest == "$") {
             placeSelection(candidates, {}, false);
         } else if (ruleOperator == "<-") {
