@@ -8,6 +8,7 @@
 #include "engine/sound_list.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 namespace morvena {
@@ -109,9 +110,17 @@ Derivation::ItemSearch Derivation::searchRightItems() {
 bool Derivation::selectEndingItem(std::string& item, const std::string& lowItem, int k, bool& found) {
     if (pair_.endingNum < 1)
         return false;
-    const std::string chars = item.substr(std::min<std::size_t>(4, item.size()), 7);
-    const std::string num = std::to_string(pair_.endingNum);
-    if (has(chars, '-')) {
+    const std::string_view chars = std::string_view(item).substr(std::min<std::size_t>(4, item.size()), 7);
+    // The ending's number as text, and the pieces of an item that name it.
+    char text[16] = "#sup";
+    const char* end = std::to_chars(text + 4, text + 14, pair_.endingNum).ptr;
+    const std::string_view num(text + 4, static_cast<std::size_t>(end - text - 4));
+    const std::string_view supNum(text, static_cast<std::size_t>(end - text));
+    char selectorText[16] = "p";
+    std::copy(num.begin(), num.end(), selectorText + 1);
+    selectorText[1 + num.size()] = '(';
+    const std::string_view selector(selectorText, num.size() + 2); // "p13("
+    if (chars.find('-') != std::string_view::npos) {
         const std::size_t dash = item.find('-', 4);
         const std::size_t lp = item.find('(', dash);
         const std::string a = item.substr(4, dash - 4);
@@ -126,14 +135,14 @@ bool Derivation::selectEndingItem(std::string& item, const std::string& lowItem,
         }
         return an <= pair_.endingNum && pair_.endingNum <= bn;
     }
-    if (has(chars, ',')) {
+    if (chars.find(',') != std::string_view::npos) {
         const std::size_t lp = item.find('(');
-        const std::string nums = item.substr(4, lp == std::string::npos ? std::string::npos : lp - 4);
-        return has("," + nums + ",", "," + num + ",");
+        const std::string_view nums =
+            std::string_view(item).substr(4, lp == std::string::npos ? std::string::npos : lp - 4);
+        return forEachField(nums, [num](std::string_view n) { return n == num; });
     }
-    if (has(lowItem, "p" + num + "(")) {
+    if (const std::size_t at = lowItem.find(selector); at != std::string::npos) {
         search_.rightItemNum = k;
-        const std::size_t at = lowItem.find("p" + num + "(");
         const std::size_t lp = at + 1 + num.size();
         const std::size_t rp = item.find(')', lp);
         if (rp == std::string::npos)
@@ -161,7 +170,7 @@ bool Derivation::selectEndingItem(std::string& item, const std::string& lowItem,
         }
         return true;
     }
-    if (!has(lowItem, "#sup" + num)) {
+    if (lowItem.find(supNum) == std::string::npos) {
         if (search_.rightItemNum <= 0)
             found = false;
         return false;
@@ -184,7 +193,9 @@ Derivation::ItemSearch Derivation::matchRightClassItem(const std::string& item, 
             }
             if (pair_.secondWord.size() >= e.size()) {
                 if (ruleTag.empty()) {
-                    const bool keep = std::any_of(std::begin(kKeepTwo), std::end(kKeepTwo),
+                    // Every sound kept whole has two letters.
+                    const bool keep = match_.rightMatch.size() == 2 &&
+                                      std::any_of(std::begin(kKeepTwo), std::end(kKeepTwo),
                                                   [&](const char* t) { return match_.rightMatch == t; });
                     if (!keep)
                         match_.rightMatch.assign(pair_.secondWord, 0, e.size());
