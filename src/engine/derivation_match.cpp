@@ -210,16 +210,22 @@ Derivation::ItemSearch Derivation::searchLeftItems(std::string& collected) {
 Derivation::ItemSearch Derivation::matchLeftClassItem(std::string_view list, bool& found) {
     const bool wordClass = classes_.wordClassFlag;
     if (list.find(',') != std::string_view::npos) {
+        // The left match becomes the end of the first word as long as the last member tried; the
+        // ends are compared in place and only that one is written.
+        const std::string_view word(pair_.firstWord);
+        std::size_t tried = std::string_view::npos;
         forEachItem(list, [&](std::string_view e) {
-            if (pair_.firstWord.size() >= e.size()) {
-                match_.leftMatch.assign(pair_.firstWord, pair_.firstWord.size() - e.size(), std::string::npos);
-                if (match_.leftMatch == e) {
+            if (word.size() >= e.size()) {
+                tried = e.size();
+                if (word.ends_with(e)) {
                     found = true;
                     return true;
                 }
             }
             return false;
         });
+        if (tried != std::string_view::npos)
+            match_.leftMatch.assign(word.substr(word.size() - tried));
         if (!found)
             return match_.leftMatch.size() > 1 && matchLeft(true) ? ItemSearch::Restart : ItemSearch::Failed;
     } else {

@@ -185,27 +185,30 @@ Derivation::ItemSearch Derivation::matchRightClassItem(const std::string& item, 
     const std::string_view list = expandView(false, item, storage);
     if (list.find(',') != std::string_view::npos) {
         int j = 0;
+        // The right match as the members are tried, kept as a view (of itself or of the second
+        // word) and written once after the walk.
+        const std::string_view word(pair_.secondWord);
+        std::string_view cur(match_.rightMatch);
         forEachItem(list, [&](std::string_view e) {
             ++j;
             if (!classes_.rightContext.empty() && !startsWith(pair_.secondWord, classes_.rightContext)) {
                 found = false;
                 return true;
             }
-            if (pair_.secondWord.size() >= e.size()) {
+            if (word.size() >= e.size()) {
                 if (ruleTag.empty()) {
                     // Every sound kept whole has two letters.
-                    const bool keep = match_.rightMatch.size() == 2 &&
-                                      std::any_of(std::begin(kKeepTwo), std::end(kKeepTwo),
-                                                  [&](const char* t) { return match_.rightMatch == t; });
+                    const bool keep = cur.size() == 2 && std::any_of(std::begin(kKeepTwo), std::end(kKeepTwo),
+                                                                     [&](const char* t) { return cur == t; });
                     if (!keep)
-                        match_.rightMatch.assign(pair_.secondWord, 0, e.size());
+                        cur = word.substr(0, e.size());
                 } else if (pair_.endingNum == 1 || pair_.endingNum == 4 || pair_.endingNum == 24) {
-                    match_.rightMatch = pair_.secondWord;
+                    cur = word;
                 } else {
-                    match_.rightMatch.assign(pair_.secondWord, 0, e.size());
+                    cur = word.substr(0, e.size());
                 }
             }
-            if (match_.rightMatch == e) {
+            if (cur == e) {
                 found = true;
                 if (!ruleTag.empty())
                     search_.rightElementNum = j;
@@ -213,6 +216,8 @@ Derivation::ItemSearch Derivation::matchRightClassItem(const std::string& item, 
             }
             return false;
         });
+        if (cur.data() != match_.rightMatch.data())
+            match_.rightMatch.assign(cur);
         if (!found)
             return match_.rightMatch.size() > 1 && matchRight(true) ? ItemSearch::Restart : ItemSearch::Failed;
     } else {
