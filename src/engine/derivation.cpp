@@ -47,10 +47,14 @@ void Derivation::fillResult(FormResult& out) {
 
 // Record 0 of the step records (never written), and room for the steps of almost every
 // derivation (a form takes up to 15 detail steps and 10 brief ones), so the records are not moved
-// as they are written.
+// as they are written; the same for the lists the driver keeps (a few entries each).
 void Derivation::reserveSteps() {
     steps_.detail.reserve(16);
     steps_.brief.reserve(12);
+    steps_.stepLabels.reserve(8);
+    passes_.ruleHistory.reserve(8);
+    passes_.pendingHeads.reserve(8);
+    passes_.pendingTails.reserve(8);
     if (steps_.detail.empty())
         steps_.detail.emplace_back();
     if (steps_.brief.empty())

@@ -7,6 +7,7 @@
 
 #include "engine/sound_list.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace morvena {
@@ -96,6 +97,7 @@ void Derivation::chooseSubstitute(const std::string& item) {
         std::string storage;
         const std::string_view list = expandView(false, item, storage);
         std::vector<std::string_view> candidates;
+        candidates.reserve(static_cast<std::size_t>(std::count(list.begin(), list.end(), ',')) + 1);
         forEachField(list, [&candidates](std::string_view c) {
             candidates.push_back(c);
             return false;
