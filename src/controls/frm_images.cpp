@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/busy_cursor.h"
 
@@ -56,6 +57,54 @@ void doTransition(QImage& target, const QImage& source, int posX, int posY, bool
                 to[x] = 0xFF000000u | (c & 0x00FFFFFFu);
         }
     }
+}
+
+namespace {
+
+// Which source column (or row) each of the `to` columns of a fast scaling from `from` reads: the
+// scaling itself tells, applied to a line of pixels that hold their own numbers.
+std::vector<int> fastScaleSources(int from, int to)
+{
+    QImage line(from, 1, QImage::Format_RGB32);
+    QRgb* px = reinterpret_cast<QRgb*>(line.scanLine(0));
+    for (int i = 0; i < from; ++i)
+        px[i] = 0xFF000000u | static_cast<QRgb>(i);
+    const QImage scaled =
+        line.scaled(to, 1, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32);
+    std::vector<int> out(static_cast<std::size_t>(to), 0);
+    const QRgb* got = reinterpret_cast<const QRgb*>(scaled.constScanLine(0));
+    for (int i = 0; i < to && i < scaled.width(); ++i)
+        out[static_cast<std::size_t>(i)] = std::clamp(static_cast<int>(got[i] & 0x00FFFFFFu), 0, from - 1);
+    return out;
+}
+
+} // namespace
+
+QImage fastScaledCorner(const QImage& source, QSize size, QSize part)
+{
+    if (source.isNull() || size.isEmpty())
+        return QImage();
+    const QImage src = source.convertToFormat(QImage::Format_RGB32);
+    const QSize corner = part.boundedTo(size).expandedTo(QSize(0, 0));
+    QImage out(corner, QImage::Format_RGB32);
+    if (corner.isEmpty())
+        return out;
+    // A fast scaling reads, for each pixel, the source pixel of its column's and its row's own
+    // source column and row.
+    const std::vector<int> columns = fastScaleSources(src.width(), size.width());
+    QImage rowLine(1, src.height(), QImage::Format_RGB32);
+    for (int y = 0; y < src.height(); ++y)
+        rowLine.setPixel(0, y, 0xFF000000u | static_cast<QRgb>(y));
+    const QImage rowScaled =
+        rowLine.scaled(1, size.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < corner.height(); ++y) {
+        const int sy = y < rowScaled.height() ? std::clamp(static_cast<int>(rowScaled.pixel(0, y) & 0x00FFFFFFu), 0, src.height() - 1) : 0;
+        const QRgb* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+        QRgb* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < corner.width(); ++x)
+            to[x] = from[columns[static_cast<std::size_t>(x)]];
+    }
+    return out;
 }
 
 namespace {

@@ -19,6 +19,12 @@ bool isNearWhite(QRgb rgb);
 // column: only the source's top row lands, at row posY. Shows the hourglass while it works.
 void doTransition(QImage& target, const QImage& source, int posX = 0, int posY = 0, bool showRunning = true);
 
+// The top-left `part` (clipped to `size`) of `source` scaled to `size` with
+// Qt::FastTransformation: the same pixels as source.scaled(size, Qt::IgnoreAspectRatio,
+// Qt::FastTransformation) there, without scaling the rest. A window that keeps only a corner of a
+// picture scaled to its whole client area pays for the corner alone. RGB32.
+QImage fastScaledCorner(const QImage& source, QSize size, QSize part);
+
 // The background of a title picture for a uniform `r` in [0, 1): 2 to 16 one share each, 17 two
 // shares; never picture 1, which is the trident. The intro and the pratyahara tool choose alike.
 int titleBackgroundIndex(double r);

@@ -711,11 +711,13 @@ void frmMSutra::createImg()
     const frmImages& store = frmImages::instance();
     const QImage background = store.imgLSplash(titleBackground_);
 
-    // The working picture reaches from the title picture's corner to the client area's corner.
+    // The background is stretched over the working picture, which reaches from the title
+    // picture's corner to the client area's corner; only its corner under the title picture is
+    // kept, so only that corner is scaled and composed.
     const QSize work(std::max(1, width() - px(layout_.pbMSutra.left())),
                      std::max(1, height() - px(layout_.pbMSutra.top())));
-    QImage canvas = background.scaled(work, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                        .convertToFormat(QImage::Format_RGB32);
+    const QSize titleSize(px(layout_.pbMSutra.width()), px(layout_.pbMSutra.height()));
+    QImage canvas = fastScaledCorner(background, work, titleSize.expandedTo(QSize(1, 1)));
     // The lotus stands below the texts, so that none of them is printed over it.
     const TitlePlaces places = titleLayout();
     setShowRunning(true);
@@ -731,7 +733,7 @@ void frmMSutra::createImg()
     reliefPrint(p, places.translationLines, places.translation, QColor(192, 0, 0));
     p.end();
 
-    title_ = canvas.copy(0, 0, px(layout_.pbMSutra.width()), px(layout_.pbMSutra.height()));
+    title_ = canvas.size() == titleSize ? canvas : canvas.copy(QRect(QPoint(0, 0), titleSize));
     pbMSutra->setPixmap(QPixmap::fromImage(title_));
 
     scrollTxt();

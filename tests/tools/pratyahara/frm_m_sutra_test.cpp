@@ -424,6 +424,23 @@ TEST(PratyaharaTitle, CreateImgComposesAndStartsTheStrip)
             }
     EXPECT_GT(figurePixels, 100);
     EXPECT_GT(shown, figurePixels * 9 / 10) << "the verse's print may cover a few of them";
+    // Under the pastes and the print, the background stretched over the working picture, which
+    // reaches from the title's corner to the client area's corner.
+    {
+        const QImage title = win->titlePicture();
+        const QRect place = win->pbMSutra->geometry();
+        const QImage stretched = frmImages::instance()
+                                     .imgLSplash(9)
+                                     .scaled(QSize(win->width() - place.left(), win->height() - place.top()),
+                                             Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                     .convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(title.size(), place.size());
+        qint64 same = 0;
+        for (int y = 0; y < title.height(); ++y)
+            for (int x = 0; x < title.width(); ++x)
+                same += title.pixel(x, y) == stretched.pixel(x, y);
+        EXPECT_GT(same, qint64(title.width()) * title.height() * 6 / 10);
+    }
     EXPECT_TRUE(win->isVisible());
     EXPECT_FALSE(win->titlePicture().isNull());
     const ScrollMachine& strip = win->Scroller1->machine();
