@@ -314,8 +314,10 @@ private:
     std::string classLookup(const std::string& key);
     std::string memoExpand(bool pratyahara, std::string text);
     // The expansion of text as a view: of the remembered expansion, or of storage when it cannot
-    // be remembered (it read the second word, or an expansion is under way).
-    std::string_view expandView(bool pratyahara, const std::string& text, std::string& storage);
+    // be remembered (it read the second word, or an expansion is under way). longest, when given,
+    // gets the length of the expansion's longest item.
+    std::string_view expandView(bool pratyahara, const std::string& text, std::string& storage,
+                                std::size_t* longest = nullptr);
     // The items of the left or right pattern as the matchers take them: those the table split
     // when the pattern is still the one it split, else the pattern split into scratch.
     const std::vector<std::string>& patternItemsOf(const std::string& pattern, bool leftSide,

@@ -118,6 +118,15 @@ bool forEachField(std::string_view list, F&& f) {
         from = at + 1;
     }
 }
+// The length of the longest field of a comma list.
+inline std::size_t longestItem(std::string_view list) {
+    std::size_t longest = 0;
+    forEachField(list, [&longest](std::string_view field) {
+        longest = std::max(longest, field.size());
+        return false;
+    });
+    return longest;
+}
 // The same with each field without blanks at its ends.
 template <class F>
 bool forEachItem(std::string_view list, F&& f) {

@@ -35,20 +35,11 @@ int findInList(std::string_view list, std::string_view candidate, int start) {
     return 0;
 }
 
-// The length of the longest end or beginning of word that can stand in list: a piece without a
-// comma longer than every item of the list is found nowhere in it.
-std::size_t longestCandidate(std::string_view list, std::string_view word) {
+// The length of the longest end or beginning of word that can stand in a list whose longest item
+// has longest bytes: a piece without a comma longer than every item is found nowhere in it.
+std::size_t longestCandidate(std::size_t longest, std::string_view word) {
     if (word.find(',') != std::string_view::npos)
         return word.size();
-    std::size_t longest = 0, from = 0;
-    while (true) {
-        const std::size_t at = list.find(',', from);
-        const std::size_t end = at == std::string_view::npos ? list.size() : at;
-        longest = std::max(longest, end - from);
-        if (at == std::string_view::npos || longest >= word.size())
-            break;
-        from = at + 1;
-    }
     return std::min(longest, word.size());
 }
 
@@ -61,10 +52,13 @@ bool Derivation::matchLeft(bool continueSearch) {
     }
     const bool expand = has(ruleLeft, '*') || has(ruleLeft, '(') || has(ruleLeft, '#') || has(ruleLeft, '@');
     std::string storage;
-    const std::string_view list = expand ? expandView(true, ruleLeft, storage) : std::string_view(ruleLeft);
+    std::size_t longest = 0;
+    const std::string_view list = expand ? expandView(true, ruleLeft, storage, &longest) : std::string_view(ruleLeft);
+    if (!expand)
+        longest = longestItem(list);
     const int start = continueSearch ? search_.lastLeftPos + 1 : 1;
     const std::string_view word(pair_.firstWord);
-    for (std::size_t n = longestCandidate(list, word); n >= 1; --n) {
+    for (std::size_t n = longestCandidate(longest, word); n >= 1; --n) {
         const int p = findInList(list, word.substr(word.size() - n), start);
         if (p > 0) {
             search_.lastLeftPos = p;
@@ -84,12 +78,16 @@ bool Derivation::matchRight(bool continueSearch) {
         return !continueSearch;
     const bool expand = has(ruleRight, '*') || has(ruleRight, '(') || has(ruleRight, '#') || has(ruleRight, '@');
     std::string storage;
-    const std::string_view list = expand ? expandView(true, ruleRight, storage) : std::string_view(ruleRight);
+    std::size_t longest = 0;
+    const std::string_view list =
+        expand ? expandView(true, ruleRight, storage, &longest) : std::string_view(ruleRight);
+    if (!expand)
+        longest = longestItem(list);
     if (list.empty())
         return !continueSearch;
     const int start = continueSearch ? search_.lastRightPos + 1 : 1;
     const std::string_view word(pair_.secondWord);
-    for (std::size_t n = longestCandidate(list, word); n >= 1; --n) {
+    for (std::size_t n = longestCandidate(longest, word); n >= 1; --n) {
         const int p = findInList(list, word.substr(0, n), start);
         if (p > 0) {
             search_.lastRightPos = p;

@@ -170,6 +170,7 @@ std::string Derivation::classLookup(const std::string& key) {
 namespace {
 struct ExpansionMemo {
     std::string result;
+    std::size_t longest = 0; // the length of the result's longest item
     bool setsRightContext = false, setsWordClass = false, setsMembers = false;
     std::string rightContext, classMembers, supAppend;
     bool wordClassFlag = false, savarna = false, rutva = false;
@@ -177,9 +178,12 @@ struct ExpansionMemo {
 const std::string kUnset = "\x01unset";
 } // namespace
 
-std::string_view Derivation::expandView(bool pratyahara, const std::string& text, std::string& storage) {
+std::string_view Derivation::expandView(bool pratyahara, const std::string& text, std::string& storage,
+                                        std::size_t* longest) {
     if (expandDepth_ > 0) {
         storage = pratyahara ? computeExpandPratyahara(text) : computeExpandClass(text);
+        if (longest)
+            *longest = longestItem(storage);
         return storage;
     }
     thread_local std::unordered_map<std::string, ExpansionMemo> memo[2];
@@ -196,6 +200,8 @@ std::string_view Derivation::expandView(bool pratyahara, const std::string& text
         classes_.savarnaFlag = classes_.savarnaFlag || m.savarna;
         classes_.rutvaFlag = classes_.rutvaFlag || m.rutva;
         classes_.supClassList += m.supAppend;
+        if (longest)
+            *longest = m.longest;
         return m.result;
     }
     const std::string oldSup = classes_.supClassList;
@@ -210,6 +216,9 @@ std::string_view Derivation::expandView(bool pratyahara, const std::string& text
     ++expandDepth_;
     ExpansionMemo m;
     m.result = pratyahara ? computeExpandPratyahara(text) : computeExpandClass(text);
+    m.longest = longestItem(m.result);
+    if (longest)
+        *longest = m.longest;
     --expandDepth_;
     m.setsRightContext = classes_.rightContext != kUnset;
     m.rightContext = m.setsRightContext ? classes_.rightContext : std::string();
