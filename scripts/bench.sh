@@ -6,16 +6,17 @@
 # and the shown search report for the common word (at most 40 ms; the report's first screenful, which
 # the Search window shows while it reads the rest), on the generated corpus and on the shipped sūtra
 # file, and the time until the whole report is read; then the opening of each tool window beside a bare window holding a table of the
-# same size (at most 1.5×).
+# same size (at most 1.5×), offscreen and, when Xvfb is installed, once more under an X server (Xvfb 1920 × 1080 with a
+# window manager when one is installed; MORVENA_BENCH_X=0 leaves it out).
 #   scripts/bench.sh [extra Google Benchmark options, e.g. --benchmark_filter=Huffman]
-# The raw results stay in build/bench/bench.json.
+# The raw results stay in build/bench/bench.json (under the X server: build/bench/bench-x.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=build/bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVENA_BUILD_TESTS=OFF >/dev/null
 # The data files too: some benchmarks read the lexicon files the build writes beside them.
-cmake --build "$build" -j "$(nproc)" --target morvena_bench sample_data dhatu_data lexicon_data
+cmake --build "$build" -j "${JOBS:-4}" --target morvena_bench sample_data dhatu_data lexicon_data
 
 pin=()
 if command -v taskset >/dev/null 2>&1 && taskset -c 0 true 2>/dev/null; then
@@ -26,12 +27,41 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} # the benchmarks of the Qt 
 "${pin[@]}" "$build/bin/morvena_bench" --benchmark_out="$json" --benchmark_out_format=json \
   --benchmark_format=console "$@" > "$build/bench.txt" 2> "$build/bench.err"
 
+# The tool windows once more under an X server of this run, on a free display, when the run above
+# measured them.
+xjson="$build/bench-x.json"
+rm -f "$xjson"
+if [ "${MORVENA_BENCH_X:-1}" != 0 ] && command -v Xvfb >/dev/null 2>&1 && grep -q '"UiOpen' "$json" 2>/dev/null; then
+  scratch=$(mktemp -d)
+  xpids=()
+  cleanup() {
+    local p
+    for p in "${xpids[@]}"; do kill "$p" 2>/dev/null || true; done
+    rm -rf "$scratch"
+  }
+  trap cleanup EXIT
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$scratch/display" 2>/dev/null &
+  xpids+=($!)
+  for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  display=":$(head -1 "$scratch/display")"
+  for candidate in openbox xfwm4 metacity twm; do
+    if command -v "$candidate" >/dev/null 2>&1; then
+      DISPLAY=$display "$candidate" >/dev/null 2>&1 &
+      xpids+=($!)
+      sleep 1
+      break
+    fi
+  done
+  DISPLAY=$display QT_QPA_PLATFORM=xcb "${pin[@]}" "$build/bin/morvena_bench" --benchmark_filter='^UiOpen' \
+    --benchmark_out="$xjson" --benchmark_out_format=json > "$build/bench-x.txt" 2> "$build/bench-x.err" || true
+fi
+
 if [ ! -s "$json" ] || ! command -v python3 >/dev/null 2>&1; then
   cat "$build/bench.err" "$build/bench.txt"
   exit 0
 fi
-python3 - "$json" <<'EOF'
-import json, sys
+python3 - "$json" "$xjson" <<'EOF'
+import json, os, sys
 
 data = json.load(open(sys.argv[1], encoding="utf-8", errors="replace"))
 ctx = data.get("context", {})
@@ -106,18 +136,25 @@ if lines:
     for line in lines:
         print("  " + line)
 
-wall = {b["name"].split("/")[0]: b["real_time"] * scale[b.get("time_unit", "ns")] for b in data["benchmarks"]
-        if not b.get("error_occurred") and b.get("run_type") != "aggregate"}
-lines = []
-for name in ("UiOpenDhatupatha", "UiOpenPratyaharas"):
-    base = name + "Yardstick"
-    if name in wall and wall.get(base, 0) > 0:
-        ratio = wall[name] / wall[base]
-        lines.append(f"{name}: {fmt_time(wall[name])}, {ratio:.2f}x the bare window with a table of the same size "
-                     f"({fmt_time(wall[base])}){'  above the target of 1.5x' if ratio > 1.5 else ''}")
-if lines:
-    print()
-    print("Tool windows against their targets (wall time from construction to the first paint):")
-    for line in lines:
-        print("  " + line)
+def tool_windows(benchmarks, where):
+    wall = {b["name"].split("/")[0]: b["real_time"] * scale[b.get("time_unit", "ns")] for b in benchmarks
+            if not b.get("error_occurred") and b.get("run_type") != "aggregate"}
+    lines = []
+    for name in ("UiOpenDhatupatha", "UiOpenPratyaharas"):
+        base = name + "Yardstick"
+        if name in wall and wall.get(base, 0) > 0:
+            ratio = wall[name] / wall[base]
+            lines.append(f"{name}: {fmt_time(wall[name])}, {ratio:.2f}x the bare window with a table of the same size "
+                         f"({fmt_time(wall[base])}){'  above the target of 1.5x' if ratio > 1.5 else ''}")
+    if lines:
+        print()
+        print(f"Tool windows against their targets, {where} (wall time from construction to the first paint):")
+        for line in lines:
+            print("  " + line)
+
+tool_windows(data["benchmarks"], "offscreen")
+if len(sys.argv) > 2 and os.path.exists(sys.argv[2]) and os.path.getsize(sys.argv[2]) > 0:
+    xdata = json.load(open(sys.argv[2], encoding="utf-8", errors="replace"))
+    xload = ", ".join(f"{x:.1f}" for x in xdata.get("context", {}).get("load_avg", []))
+    tool_windows(xdata["benchmarks"], f"under an X server (load average {xload or '?'})")
 EOF

@@ -10,11 +10,11 @@
 # alternate, so that a busy moment of the machine falls on all of them alike. At the end, the median
 # time of each start-up step of the program (what it reports with MORVENA_STARTUP_PROBE=1).
 # Targets on the shipped file: at most twice the bare window, at most 70 MB.
-#   scripts/measure-startup.sh [runs]   (default 7 measured runs per program and screen, after one warm-up)
+#   scripts/measure-startup.sh [runs]   (default 15 measured runs per program and screen, after one warm-up)
 #   MORVENA_MEASURE_SCREENS="offscreen xcb" chooses the screens; JOBS sets the build's parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-7}
+runs=${1:-15}
 bash scripts/install-deps.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVENA_BUILD_TESTS=OFF -DMORVENA_BUILD_BENCH=ON >/dev/null
