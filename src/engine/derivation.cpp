@@ -61,11 +61,53 @@ void Derivation::reserveSteps() {
         steps_.brief.emplace_back();
 }
 
+void Derivation::startAfresh() {
+    // Assigning from a new state keeps each text's and list's room (the step records get theirs
+    // first, as the last run's moved into its result).
+    reserveSteps();
+    static const Pair pair;
+    static const Form form;
+    static const Match match;
+    static const PatternSearch search;
+    static const ResultWalk walk;
+    static const ItMarkerForm it;
+    static const ClassRecords classes;
+    static const PadaCondition pada;
+    static const OperatorValues op;
+    static const StepRecords steps;
+    static const PassRecords passes;
+    static const ChangesMade made;
+    pair_ = pair;
+    form_ = form;
+    match_ = match;
+    search_ = search;
+    walk_ = walk;
+    it_ = it;
+    classes_ = classes;
+    pada_ = pada;
+    op_ = op;
+    steps_ = steps;
+    passes_ = passes;
+    made_ = made;
+    currentRule_ = nullptr;
+    for (std::string* s : {&ruleSutraNum, &ruleLeft, &ruleRight, &ruleOperator, &ruleNearest, &ruleResult, &ruleTag,
+                           &ruleGender, &rulePreCond, &rulePostCond})
+        s->clear();
+    asker_ = nullptr;
+    padaAnswers_.clear();
+    expandDepth_ = 0;
+    classCalls_ = 0;
+    readSecondWord_ = false;
+}
+
 void Derivation::runShabda(const std::string& stem, char gender, int n, FormResult& out) {
     // The head step cites 4.1.2, the sūtra that teaches the case endings.
     static const SutraNumber kSup{4, 1, 2};
     static const RuleText supText = ruleText(kSup);
     static const std::string supRef = kSup.padded(), supSkLk = kaumudiNumbers(kSup);
+    if (ran_)
+        startAfresh();
+    ran_ = true;
     reserveSteps();
     pair_.shabdaMode = true;
     pair_.curGender = std::string(1, gender);
@@ -120,6 +162,9 @@ std::string derivation_detail::keepWordSpace(const std::string& form, const std:
 }
 
 void Derivation::runSandhi(const std::string& first, const std::string& second, PadaAsker& asker, FormResult& out) {
+    if (ran_)
+        startAfresh();
+    ran_ = true;
     reserveSteps();
     asker_ = &asker;
     pair_.shabdaMode = false;

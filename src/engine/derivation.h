@@ -379,6 +379,10 @@ private:
     void closeBriefSteps(bool natvaInWord);
 
     void reserveSteps();
+    // A derivation that has run starts the next run from the state a new one has, keeping the room
+    // its texts and lists have grown (every field above is set back here).
+    void startAfresh();
+    bool ran_ = false;
     void fillResult(FormResult& out);
 };
 

@@ -355,12 +355,17 @@ void packStepRows(FormResult& r) {
 
 } // namespace
 
+DerivationOptions Engine::tableOptions() const { return {.packRows = false, .quickLooks = &quickLooks_}; }
+DerivationOptions Engine::nounOptions() const {
+    return {.asNoun = true, .packRows = false, .quickLooks = &quickLooks_};
+}
+
 FormResult Engine::declineEnding(std::string_view stem, Gender gender, int endingNum, StepRows rows) const {
     return deriveEnding(stem, gender, endingNum, canDecline(stem, gender), rows);
 }
 
 FormResult Engine::deriveEnding(std::string_view stem, Gender gender, int endingNum, bool declinable,
-                                StepRows rows) const {
+                                StepRows rows, Derivation* withTable, Derivation* asNoun) const {
     FormResult r;
     r.endingNum = endingNum;
     r.firstInput = std::string(stem);
@@ -372,17 +377,20 @@ FormResult Engine::deriveEnding(std::string_view stem, Gender gender, int ending
     }
     const PronounChoice choice = pronounChoice(stem, gender, endingNum);
     // The rows are packed once the result's steps are final (an optional form adds a step).
-    Derivation d(*rules_,
-                 {.asNoun = choice.use == PronounUse::Noun, .packRows = false, .quickLooks = &quickLooks_});
-    d.runShabda(std::string(stem), genderLetter(gender), endingNum, r);
+    std::optional<Derivation> ownTable, ownNoun;
+    auto tableRun = [&]() -> Derivation& {
+        return withTable ? *withTable : ownTable.emplace(*rules_, tableOptions());
+    };
+    auto nounRun = [&]() -> Derivation& { return asNoun ? *asNoun : ownNoun.emplace(*rules_, nounOptions()); };
+    const std::string stemText(stem);
+    (choice.use == PronounUse::Noun ? nounRun() : tableRun()).runShabda(stemText, genderLetter(gender), endingNum, r);
     if (choice.use == PronounUse::Both) {
         // The derivation fills every field but the inputs, so those are all the noun takes over.
         FormResult noun;
         noun.endingNum = r.endingNum;
         noun.firstInput = r.firstInput;
         noun.secondInput = r.secondInput;
-        Derivation n(*rules_, {.asNoun = true, .packRows = false, .quickLooks = &quickLooks_});
-        n.runShabda(std::string(stem), genderLetter(gender), endingNum, noun);
+        nounRun().runShabda(stemText, genderLetter(gender), endingNum, noun);
         addOptionalForm(r, noun, choice);
     }
     if (rows == StepRows::Packed)
@@ -395,8 +403,9 @@ Declension Engine::decline(std::string_view stem, Gender gender, ResultSink* sin
     out.stem = std::string(stem);
     out.gender = gender;
     const bool declinable = canDecline(stem, gender);
+    Derivation withTable(*rules_, tableOptions()), asNoun(*rules_, nounOptions());
     for (int n = 1; n <= 24; ++n) {
-        out.forms[n - 1] = deriveEnding(stem, gender, n, declinable, rows);
+        out.forms[n - 1] = deriveEnding(stem, gender, n, declinable, rows, &withTable, &asNoun);
         if (sink)
             sink->shabdaResult(out.forms[n - 1]);
     }

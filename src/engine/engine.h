@@ -112,6 +112,8 @@ public:
 
 struct RuleTable;
 struct RuleQuickLook;
+class Derivation;
+struct DerivationOptions;
 
 // Whether a result's step records are also packed into its detail and brief rows (what the windows
 // and the results files show). Callers that read the records or only the form leave the rows out.
@@ -147,8 +149,16 @@ public:
     const RuleTable& rules() const { return *rules_; }
 
 private:
-    // One ending of a stem whose domain check (canDecline) the caller has made.
-    FormResult deriveEnding(std::string_view stem, Gender gender, int endingNum, bool declinable, StepRows rows) const;
+    // One ending of a stem whose domain check (canDecline) the caller has made. A declension hands
+    // in the two derivations it runs every ending with (the table's rules, and those of a noun), so
+    // that they keep the room their texts have grown; without them the ending makes its own.
+    FormResult deriveEnding(std::string_view stem, Gender gender, int endingNum, bool declinable, StepRows rows,
+                            Derivation* withTable = nullptr, Derivation* asNoun = nullptr) const;
+
+    // The options of a declension's derivations: with the table's rules, and as a noun (the rows
+    // are packed once an ending's steps are final).
+    DerivationOptions tableOptions() const;
+    DerivationOptions nounOptions() const;
 
     std::unique_ptr<const RuleTable> rules_;
     // The quick look of each rule of the table, found once since the table never changes.
