@@ -93,7 +93,10 @@ void IntroShow::load(const QImage& desktop, std::int64_t now)
 {
     if (phase_ != Phase::Idle)
         return;
-    desktop_ = desktop.isNull() ? QImage(s_.screen, QImage::Format_RGB32) : desktop.convertToFormat(QImage::Format_RGB32);
+    // While the desktop waits, its picture is kept in three bytes a pixel (a quarter less memory
+    // while the program starts; it paints as fast); a tick before the show turns it into the
+    // format the transitions draw on.
+    desktop_ = desktop.isNull() ? QImage(s_.screen, QImage::Format_RGB888) : desktop.convertToFormat(QImage::Format_RGB888);
     if (desktop.isNull())
         desktop_.fill(Qt::black);
     stage_ = desktop_;
@@ -112,9 +115,14 @@ void IntroShow::step(std::int64_t now)
             // While the desktop waits, the captions are printed once, one a tick, onto a scratch
             // picture: their fonts and letters are then ready, and the frame that prints them
             // for the show does not stop to load them.
-            if (rehearsed_ < kCaptionCount)
+            if (rehearsed_ < kCaptionCount) {
                 rehearseCaption(rehearsed_++);
-            due_ = rehearsed_ < kCaptionCount ? std::min(now + 1, startAt_) : startAt_;
+                due_ = std::min(rehearsed_ < kCaptionCount ? now + 1 : std::max(now + 1, startAt_ - kStageReadyBeforeMs),
+                                startAt_);
+                return;
+            }
+            prepareStage();
+            due_ = startAt_;
             return;
         }
         if (showRunning()) {
@@ -173,8 +181,17 @@ void IntroShow::step(std::int64_t now)
     }
 }
 
+void IntroShow::prepareStage()
+{
+    if (desktop_.format() == QImage::Format_RGB32)
+        return;
+    desktop_ = desktop_.convertToFormat(QImage::Format_RGB32);
+    stage_ = desktop_; // the same picture
+}
+
 void IntroShow::startShow(std::int64_t now)
 {
+    prepareStage();
     background_ = titleBackgroundIndex(rnd_());
     setShowRunning(true);
     showStarted_ = true;

@@ -96,6 +96,8 @@ public:
 private:
     void enter(Phase p, std::int64_t now, std::int64_t due);
     void startShow(std::int64_t now);
+    // The desktop picture (and the stage showing it) in the format the transitions draw on.
+    void prepareStage();
     void afterTransition(std::int64_t now);
     void stepFlight(std::int64_t now);
     void stepLightning(std::int64_t now);
@@ -135,6 +137,8 @@ private:
     // The wait before the show: when it starts, and how many captions were rehearsed meanwhile.
     static constexpr int kCaptionCount = 7;
     static constexpr std::int64_t kFirstRehearsalMs = 100;
+    // The desktop picture takes the transitions' format this long before the show starts.
+    static constexpr std::int64_t kStageReadyBeforeMs = 400;
     std::int64_t startAt_ = 0;
     int rehearsed_ = 0;
     int rehearsal_ = -1;    // the caption being rehearsed; -1 while printing for the show

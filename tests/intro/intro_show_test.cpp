@@ -106,6 +106,31 @@ struct ShowRun {
     }
 };
 
+// While the desktop waits, the stage shows the desktop's own pixels, before and after the picture
+// takes the transitions' format; the transition's first frame starts from them.
+TEST(IntroShow, TheWaitShowsTheDesktopAsItWas)
+{
+    ShowRun run;
+    const QImage desktop = drawnDesktop(QSize(320, 240));
+    auto sameAsDesktop = [&desktop](const QImage& stage) {
+        if (stage.size() != desktop.size())
+            return false;
+        for (int y = 0; y < desktop.height(); ++y)
+            for (int x = 0; x < desktop.width(); ++x)
+                if (stage.pixel(x, y) != desktop.pixel(x, y))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(sameAsDesktop(run.show.stage())) << "as loaded";
+    run.runUntil(300);
+    EXPECT_TRUE(sameAsDesktop(run.show.stage())) << "after the rehearsals";
+    run.runUntil(999);
+    ASSERT_EQ(run.show.phase(), Phase::Waiting);
+    EXPECT_EQ(run.show.stage().format(), QImage::Format_RGB32);
+    EXPECT_TRUE(sameAsDesktop(run.show.stage())) << "in the transitions' format";
+    EXPECT_EQ(run.stageChanges, 0);
+}
+
 TEST(IntroShow, PhasesInOrderWithFourteenSutrasAtTheirIntervals)
 {
     ShowRun run(true);
