@@ -57,6 +57,8 @@
 
 namespace morvena {
 
+struct PassMasks;
+
 // What the caller chooses for one derivation.
 struct DerivationOptions {
     // Declines the stem as a noun: the rules of pronouns (left pattern "@sarvanama...") are not
@@ -71,6 +73,8 @@ struct DerivationOptions {
     // The fitting quick look of each rule of the table (Derivation::fittingQuickLooks), kept by a
     // caller whose table never changes; without them the derivation finds them on its first pass.
     const std::vector<const RuleQuickLook*>* quickLooks = nullptr;
+    // The same looks as bits (Derivation::makePassMasks), when the caller keeps quickLooks.
+    const PassMasks* passMasks = nullptr;
 };
 
 namespace test {
@@ -89,6 +93,9 @@ public:
     // The quick look of each rule of the table that still fits the rule's patterns (null for the
     // rules to be searched in full).
     static std::vector<const RuleQuickLook*> fittingQuickLooks(const RuleTable& rules);
+    // Those looks as bits; null for a table of more than 64 rules.
+    static std::unique_ptr<const PassMasks> makePassMasks(const RuleTable& rules,
+                                                          const std::vector<const RuleQuickLook*>& looks);
 
 private:
     // The engine tests reach single stages through this probe (tests/engine/derivation_probe.h).
@@ -100,6 +107,8 @@ private:
 
     // One pass of the whole table over the current pair.
     void applySutraTable();
+    // The same pass visiting only the rules the end of the first word leaves.
+    void passOverLeftRules(const PassMasks& masks, const std::vector<const RuleQuickLook*>& looks);
     // Loads one rule into the current-rule fields.
     void loadRule(const SutraRule& rule);
     // Tries the current rule on the current pair.

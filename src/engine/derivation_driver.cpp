@@ -5,6 +5,8 @@
 #include "engine/derivation.h"
 #include "engine/derivation_internal.h"
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
 namespace morvena {
@@ -20,6 +22,10 @@ void Derivation::applySutraTable() {
     if (!given && quickLooks_.size() != rules.size())
         quickLooks_ = fittingQuickLooks(rules_);
     const std::vector<const RuleQuickLook*>& looks = given ? *options_.quickLooks : quickLooks_;
+    if (given && options_.passMasks && !options_.fullSearch) {
+        passOverLeftRules(*options_.passMasks, looks);
+        return;
+    }
     // Each rule ends with the records applySutraExit clears clear, and nothing writes them before
     // the next rule, so only the first rejection of the pass clears them.
     bool recordsClear = false;
@@ -51,6 +57,51 @@ void Derivation::applySutraTable() {
         applySutraFull();
         recordsClear = true;
     }
+}
+
+void Derivation::passOverLeftRules(const PassMasks& masks, const std::vector<const RuleQuickLook*>& looks) {
+    const std::vector<SutraRule>& rules = rules_.rules;
+    auto below = [](std::size_t k) { return k >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << k) - 1; };
+    const std::uint64_t skipped = options_.asNoun ? masks.nounSkips : 0;
+    // firstWord does not change during a pass, so the rules its end rules out are known at once.
+    const std::string& first = pair_.firstWord;
+    const std::uint64_t rejected =
+        first.empty() ? 0 : masks.leftRejects[static_cast<unsigned char>(first.back())] & ~skipped;
+    std::uint64_t tried = below(rules.size()) & ~skipped & ~rejected;
+    bool recordsClear = false;
+    std::size_t from = 0;
+    // The rules before `to` (from `from` on) that the end of the first word rules out leave what the
+    // loop of applySutraTable leaves: the right context of the last of them that sets one, and the
+    // records of a rejected rule.
+    auto passOver = [&](std::size_t to) {
+        const std::uint64_t gap = rejected & below(to) & ~below(from);
+        if (!gap)
+            return;
+        if (const std::uint64_t context = gap & masks.setsContext)
+            classes_.rightContext = looks[static_cast<std::size_t>(63 - std::countl_zero(context))]->leftContext;
+        search_.leftItemIndex = 0;
+        search_.rightElementNum = 0;
+        classes_.savarnaFlag = false;
+        classes_.rutvaFlag = false;
+        if (!recordsClear)
+            applySutraExit();
+        recordsClear = true;
+    };
+    while (tried) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(tried));
+        tried &= tried - 1;
+        passOver(i);
+        from = i + 1;
+        const SutraRule& rule = rules[i];
+        if (const RuleQuickLook* look = looks[i]; look && quickReject(rule, *look, recordsClear)) {
+            recordsClear = true;
+            continue;
+        }
+        loadRule(rule);
+        applySutraFull();
+        recordsClear = true;
+    }
+    passOver(rules.size());
 }
 
 namespace {

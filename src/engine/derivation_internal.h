@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -36,6 +37,14 @@ struct RuleQuickLook {
     bool rightIsIt = false, rightNamesNull = false;
     // The items of the two patterns as the matchers take them (matcherItems).
     std::vector<std::string> leftItems, rightItems;
+};
+
+// The quick looks of a table of at most 64 rules, one bit per rule, so that a pass visits only
+// the rules the end of the first word leaves (Derivation::makePassMasks).
+struct PassMasks {
+    std::array<std::uint64_t, 256> leftRejects{}; // rules whose left list has no element ending in the byte
+    std::uint64_t nounSkips = 0;                  // rules of pronouns, passed over when declining as a noun
+    std::uint64_t setsContext = 0;                // rules whose left list sets the right context
 };
 
 } // namespace morvena

@@ -115,6 +115,27 @@ std::vector<const RuleQuickLook*> Derivation::fittingQuickLooks(const RuleTable&
     return looks;
 }
 
+std::unique_ptr<const PassMasks> Derivation::makePassMasks(const RuleTable& rules,
+                                                           const std::vector<const RuleQuickLook*>& looks) {
+    if (rules.rules.size() > 64 || looks.size() != rules.rules.size())
+        return nullptr;
+    auto masks = std::make_unique<PassMasks>();
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        if (rules.rules[i].left.find("@sarvanama") != std::string::npos)
+            masks->nounSkips |= bit;
+        const RuleQuickLook* look = looks[i];
+        if (!look)
+            continue;
+        if (look->leftSetsContext)
+            masks->setsContext |= bit;
+        for (int b = 0; b < 256; ++b)
+            if (!look->leftAny && !look->leftLast[static_cast<std::size_t>(b)])
+                masks->leftRejects[static_cast<std::size_t>(b)] |= bit;
+    }
+    return masks;
+}
+
 bool Derivation::quickReject(const SutraRule& rule) {
     const RuleQuickLook* look = fittingQuickLook(rule);
     return look && quickReject(rule, *look);

@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include "engine/derivation.h"
+#include "engine/derivation_internal.h"
 #include "engine/kaumudi_numbers.h"
 #include "engine/rule_table.h"
 #include "engine/sandhi_refusal.h"
@@ -221,7 +222,8 @@ std::vector<std::string> FormResult::alternatives() const {
 }
 
 Engine::Engine()
-    : rules_(std::make_unique<RuleTable>(ruleTable())), quickLooks_(Derivation::fittingQuickLooks(*rules_)) {}
+    : rules_(std::make_unique<RuleTable>(ruleTable())), quickLooks_(Derivation::fittingQuickLooks(*rules_)),
+      passMasks_(Derivation::makePassMasks(*rules_, quickLooks_)) {}
 Engine::~Engine() = default;
 
 const Engine& Engine::instance() {
@@ -355,9 +357,11 @@ void packStepRows(FormResult& r) {
 
 } // namespace
 
-DerivationOptions Engine::tableOptions() const { return {.packRows = false, .quickLooks = &quickLooks_}; }
+DerivationOptions Engine::tableOptions() const {
+    return {.packRows = false, .quickLooks = &quickLooks_, .passMasks = passMasks_.get()};
+}
 DerivationOptions Engine::nounOptions() const {
-    return {.asNoun = true, .packRows = false, .quickLooks = &quickLooks_};
+    return {.asNoun = true, .packRows = false, .quickLooks = &quickLooks_, .passMasks = passMasks_.get()};
 }
 
 FormResult Engine::declineEnding(std::string_view stem, Gender gender, int endingNum, StepRows rows) const {
@@ -440,7 +444,8 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
             sink->sandhiResult(r);
         return r;
     }
-    Derivation d(*rules_, {.packRows = rows == StepRows::Packed, .quickLooks = &quickLooks_});
+    Derivation d(*rules_,
+                 {.packRows = rows == StepRows::Packed, .quickLooks = &quickLooks_, .passMasks = passMasks_.get()});
     d.runSandhi(r.firstInput, r.secondInput, asker, r);
     // A form with stops of unlike voice side by side is not Sanskrit: refuse it with the reason.
     if (r.found) {

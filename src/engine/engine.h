@@ -114,6 +114,7 @@ struct RuleTable;
 struct RuleQuickLook;
 class Derivation;
 struct DerivationOptions;
+struct PassMasks;
 
 // Whether a result's step records are also packed into its detail and brief rows (what the windows
 // and the results files show). Callers that read the records or only the form leave the rows out.
@@ -161,8 +162,10 @@ private:
     DerivationOptions nounOptions() const;
 
     std::unique_ptr<const RuleTable> rules_;
-    // The quick look of each rule of the table, found once since the table never changes.
+    // The quick look of each rule of the table, found once since the table never changes, and
+    // the same as bits.
     std::vector<const RuleQuickLook*> quickLooks_;
+    std::unique_ptr<const PassMasks> passMasks_;
 };
 
 } // namespace morvena
