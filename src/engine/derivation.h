@@ -93,7 +93,7 @@ public:
     // The quick look of each rule of the table that still fits the rule's patterns (null for the
     // rules to be searched in full).
     static std::vector<const RuleQuickLook*> fittingQuickLooks(const RuleTable& rules);
-    // Those looks as bits; null for a table of more than 64 rules.
+    // Those looks as bits; null for a table of more than 128 rules.
     static std::unique_ptr<const PassMasks> makePassMasks(const RuleTable& rules,
                                                           const std::vector<const RuleQuickLook*>& looks);
 

@@ -61,24 +61,51 @@ void Derivation::applySutraTable() {
 
 void Derivation::passOverLeftRules(const PassMasks& masks, const std::vector<const RuleQuickLook*>& looks) {
     const std::vector<SutraRule>& rules = rules_.rules;
-    auto below = [](std::size_t k) { return k >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << k) - 1; };
-    const std::uint64_t skipped = options_.asNoun ? masks.nounSkips : 0;
-    // firstWord does not change during a pass, so the rules its end rules out are known at once.
+    // The bits of the rules from `from` up to, not including, `to`.
+    auto span = [](std::size_t from, std::size_t to) {
+        RuleBits bits{};
+        for (std::size_t w = 0; w < bits.size(); ++w) {
+            const std::size_t lo = std::max(from, w * 64), hi = std::min(to, w * 64 + 64);
+            if (lo >= hi)
+                continue;
+            const std::size_t n = hi - lo;
+            bits[w] = (n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1) << (lo - w * 64);
+        }
+        return bits;
+    };
     const std::string& first = pair_.firstWord;
-    const std::uint64_t rejected =
-        first.empty() ? 0 : masks.leftRejects[static_cast<unsigned char>(first.back())] & ~skipped;
-    std::uint64_t tried = below(rules.size()) & ~skipped & ~rejected;
+    // firstWord does not change during a pass, so the rules its end rules out are known at once.
+    const RuleBits none{};
+    const RuleBits& ruledOut = first.empty() ? none : masks.leftRejects[static_cast<unsigned char>(first.back())];
+    RuleBits rejected{}, tried = span(0, rules.size());
+    for (std::size_t w = 0; w < tried.size(); ++w) {
+        const std::uint64_t skipped = options_.asNoun ? masks.nounSkips[w] : 0;
+        rejected[w] = ruledOut[w] & ~skipped;
+        tried[w] &= ~skipped & ~rejected[w];
+    }
     bool recordsClear = false;
     std::size_t from = 0;
     // The rules before `to` (from `from` on) that the end of the first word rules out leave what the
     // loop of applySutraTable leaves: the right context of the last of them that sets one, and the
     // records of a rejected rule.
+    auto below = [](std::size_t k) { return (std::uint64_t{1} << k) - 1; }; // k < 64
     auto passOver = [&](std::size_t to) {
-        const std::uint64_t gap = rejected & below(to) & ~below(from);
-        if (!gap)
+        bool any = false;
+        const RuleQuickLook* lastContext = nullptr;
+        for (std::size_t w = from / 64; w < rejected.size() && w * 64 < to; ++w) {
+            std::uint64_t gap = rejected[w];
+            if (w == from / 64)
+                gap &= ~below(from % 64);
+            if (w == to / 64)
+                gap &= below(to % 64);
+            any = any || gap != 0;
+            if (const std::uint64_t context = gap & masks.setsContext[w])
+                lastContext = looks[w * 64 + static_cast<std::size_t>(63 - std::countl_zero(context))];
+        }
+        if (!any)
             return;
-        if (const std::uint64_t context = gap & masks.setsContext)
-            classes_.rightContext = looks[static_cast<std::size_t>(63 - std::countl_zero(context))]->leftContext;
+        if (lastContext)
+            classes_.rightContext = lastContext->leftContext;
         search_.leftItemIndex = 0;
         search_.rightElementNum = 0;
         classes_.savarnaFlag = false;
@@ -87,19 +114,21 @@ void Derivation::passOverLeftRules(const PassMasks& masks, const std::vector<con
             applySutraExit();
         recordsClear = true;
     };
-    while (tried) {
-        const auto i = static_cast<std::size_t>(std::countr_zero(tried));
-        tried &= tried - 1;
-        passOver(i);
-        from = i + 1;
-        const SutraRule& rule = rules[i];
-        if (const RuleQuickLook* look = looks[i]; look && quickReject(rule, *look, recordsClear)) {
+    for (std::size_t w = 0; w < tried.size(); ++w) {
+        while (tried[w]) {
+            const std::size_t i = w * 64 + static_cast<std::size_t>(std::countr_zero(tried[w]));
+            tried[w] &= tried[w] - 1;
+            passOver(i);
+            from = i + 1;
+            const SutraRule& rule = rules[i];
+            if (const RuleQuickLook* look = looks[i]; look && quickReject(rule, *look, recordsClear)) {
+                recordsClear = true;
+                continue;
+            }
+            loadRule(rule);
+            applySutraFull();
             recordsClear = true;
-            continue;
         }
-        loadRule(rule);
-        applySutraFull();
-        recordsClear = true;
     }
     passOver(rules.size());
 }

@@ -39,12 +39,16 @@ struct RuleQuickLook {
     std::vector<std::string> leftItems, rightItems;
 };
 
-// The quick looks of a table of at most 64 rules, one bit per rule, so that a pass visits only
-// the rules the end of the first word leaves (Derivation::makePassMasks).
+// One bit per rule of a table of at most 128 rules (rule i is bit i % 64 of word i / 64).
+using RuleBits = std::array<std::uint64_t, 2>;
+inline constexpr std::size_t kMaxMaskedRules = 128;
+
+// The quick looks of a table of at most 128 rules as bits, so that a pass visits only the rules
+// the end of the first word leaves (Derivation::makePassMasks).
 struct PassMasks {
-    std::array<std::uint64_t, 256> leftRejects{}; // rules whose left list has no element ending in the byte
-    std::uint64_t nounSkips = 0;                  // rules of pronouns, passed over when declining as a noun
-    std::uint64_t setsContext = 0;                // rules whose left list sets the right context
+    std::array<RuleBits, 256> leftRejects{}; // rules whose left list has no element ending in the byte
+    RuleBits nounSkips{};                    // rules of pronouns, passed over when declining as a noun
+    RuleBits setsContext{};                  // rules whose left list sets the right context
 };
 
 } // namespace morvena

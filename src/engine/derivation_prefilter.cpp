@@ -117,21 +117,22 @@ std::vector<const RuleQuickLook*> Derivation::fittingQuickLooks(const RuleTable&
 
 std::unique_ptr<const PassMasks> Derivation::makePassMasks(const RuleTable& rules,
                                                            const std::vector<const RuleQuickLook*>& looks) {
-    if (rules.rules.size() > 64 || looks.size() != rules.rules.size())
+    if (rules.rules.size() > kMaxMaskedRules || looks.size() != rules.rules.size())
         return nullptr;
     auto masks = std::make_unique<PassMasks>();
     for (std::size_t i = 0; i < looks.size(); ++i) {
-        const std::uint64_t bit = std::uint64_t{1} << i;
+        const std::size_t w = i / 64;
+        const std::uint64_t bit = std::uint64_t{1} << (i % 64);
         if (rules.rules[i].left.find("@sarvanama") != std::string::npos)
-            masks->nounSkips |= bit;
+            masks->nounSkips[w] |= bit;
         const RuleQuickLook* look = looks[i];
         if (!look)
             continue;
         if (look->leftSetsContext)
-            masks->setsContext |= bit;
-        for (int b = 0; b < 256; ++b)
-            if (!look->leftAny && !look->leftLast[static_cast<std::size_t>(b)])
-                masks->leftRejects[static_cast<std::size_t>(b)] |= bit;
+            masks->setsContext[w] |= bit;
+        for (std::size_t b = 0; b < 256; ++b)
+            if (!look->leftAny && !look->leftLast[b])
+                masks->leftRejects[b][w] |= bit;
     }
     return masks;
 }
