@@ -257,6 +257,7 @@ void frmDhatuRupa::mRuleApplied_Click(int index)
     mRuleApplied_[index]->setChecked(true);
     fgSandhiShort_->setVisible(index == 0);
     fgSandhiDetails_->setVisible(index == 1);
+    fitSiddhiColumns(index == 0 ? *fgSandhiShort_ : *fgSandhiDetails_); // a hidden grid was not fitted
 }
 
 void frmDhatuRupa::mEngDev_Click()
@@ -340,8 +341,12 @@ void frmDhatuRupa::Form_Resize()
     const int tenseLeft = dataW / 2 - tw(lbl3DTense_[0]->width()) / 2;
     for (lbl3D* l : lbl3DTense_)
         l->move(px(tenseLeft), l->y());
-    for (GridAdapter* g : {fgSandhiShort_, fgSandhiDetails_})
+    for (GridAdapter* g : {fgSandhiShort_, fgSandhiDetails_}) {
         g->setGeometry(px(60), px(180), px(dataW - 120), std::max(frDRupa_->height() - px(260), px(500)));
+        // As in the other tools: the shown sūtra column takes the room the others leave, so the
+        // header reaches the grid's right edge.
+        fitSiddhiColumns(*g);
+    }
 }
 
 void frmDhatuRupa::resizeEvent(QResizeEvent* e)

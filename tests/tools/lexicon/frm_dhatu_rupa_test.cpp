@@ -30,8 +30,10 @@ TEST_F(DhatuRupaWindow, SetUpFollowsTheScript)
         EXPECT_EQ(w->scriptAction()->text(), devanagari ? "Roman Script" : "Devanagari");
         GridAdapter* brief = w->siddhiShort();
         ASSERT_EQ(brief->columnCount(), 9);
-        EXPECT_EQ(brief->columnWidthTwips(7), devanagari ? 0 : 5000);
-        EXPECT_EQ(brief->columnWidthTwips(8), devanagari ? 5000 : 0);
+        // The shown sūtra column is 5000 twips wide, or more where the grid has room for it.
+        EXPECT_EQ(brief->columnWidthTwips(7) == 0, devanagari);
+        EXPECT_EQ(brief->columnWidthTwips(8) == 0, !devanagari);
+        EXPECT_GE(brief->columnWidthTwips(devanagari ? 8 : 7), 5000);
         EXPECT_EQ(w->siddhiDetails()->columnCount(), 10);
         EXPECT_EQ(w->tenseGrid(0)->title(1), "Singular");
         EXPECT_EQ(w->tenseGrid(0)->text(3, 0), "Third Person");
@@ -88,8 +90,24 @@ TEST_F(DhatuRupaWindow, ViewMenuSwitchesTheRupaSiddhiGridAndTheScript)
         EXPECT_EQ(w->siddhiShort()->isVisible(), st.briefShown);
         EXPECT_EQ(w->siddhiDetails()->isVisible(), !st.briefShown);
     }
-    // Both grids stand in the same place: the one shown takes the frame.
+    // Both grids stand in the same place: the one shown takes the frame, its columns reaching its
+    // right edge (the sūtra column takes the room the others leave), at any width of the window.
     EXPECT_EQ(w->siddhiShort()->geometry(), w->siddhiDetails()->geometry());
+    for (QSize size : {QSize(1600, 950), QSize(1024, 720)}) {
+        w->setWindowState(Qt::WindowNoState);
+        w->resize(size);
+        QApplication::processEvents();
+        for (int view : {0, 1}) {
+            w->ruleAppliedAction(view)->trigger();
+            QApplication::processEvents();
+            GridAdapter* g = view == 0 ? w->siddhiShort() : w->siddhiDetails();
+            int columns = 0;
+            for (int c = 0; c < g->columnCount(); ++c)
+                columns += g->columnWidth(c);
+            EXPECT_LE(columns, g->viewport()->width()) << size.width() << " view " << view;
+            EXPECT_GE(columns, g->viewport()->width() - 12) << size.width() << " view " << view;
+        }
+    }
 
     w->scriptAction()->trigger();
     EXPECT_TRUE(*ctx_->devanagariMode);
