@@ -91,7 +91,7 @@ void Derivation::labelCountedStep() {
                     steps_.stepLabels.pop_back();
             }
             std::string label;
-            if (!itVariant && lowerAscii(ruleOperator) == "x" && steps_.stepNum > 1) {
+            if (!itVariant && equalsNoCase(ruleOperator, "x") && steps_.stepNum > 1) {
                 if (detailCount() > 1) {
                     const SiddhiStep& prev = steps_.detail[steps_.detail.size() - 2];
                     it_.savedItEquation = prev.rupaSiddhi;
@@ -114,8 +114,8 @@ void Derivation::labelCountedStep() {
 // The mark of the class of every ending ("00") is dropped once the ending being derived has been
 // named by a class.
 void Derivation::dropAllEndingsMark() {
-    if (pair_.endingNum > 0 &&
-        (has(classes_.supClassList, "," + std::to_string(pair_.endingNum) + ",") || has(classes_.supClassList, ",00")))
+    // Without the mark there is nothing to drop, whichever endings the list names.
+    if (pair_.endingNum > 0 && has(classes_.supClassList, ",00"))
         classes_.supClassList = replaceAll(classes_.supClassList, ",00", "");
 }
 
