@@ -1,21 +1,22 @@
 #include "engine/siddhi_step.h"
 
+#include <cstring>
+
 namespace morvena {
 
 namespace {
 
 SiddhiRow join(std::initializer_list<std::string_view> fields) {
-    SiddhiRow row;
-    std::size_t size = fields.size();
+    std::size_t size = fields.size() - 1;
     for (std::string_view f : fields)
         size += f.size();
-    row.reserve(size);
-    bool first = true;
+    // The row is sized once and the fields copied into it.
+    SiddhiRow row(size, kRowSeparator);
+    std::size_t at = 0;
     for (std::string_view f : fields) {
-        if (!first)
-            row += kRowSeparator;
-        first = false;
-        row += f;
+        if (!f.empty())
+            std::memcpy(row.data() + at, f.data(), f.size());
+        at += f.size() + 1; // past the separator the row was filled with
     }
     return row;
 }
