@@ -416,6 +416,11 @@ TEST_F(SearchWindowTest, ChordsTypeLettersIntoTheWordBoxAndCtrlHDeletesNothing)
     EXPECT_TRUE(win->obLang0->isChecked());
     EXPECT_EQ(win->coWord->currentText(), word);
     EXPECT_EQ(win->rtbSResult->geometry(), report);
+    // The search runs in Roman only: the Devanagari option is offered greyed, and a click on it
+    // changes nothing (the help page says so).
+    EXPECT_FALSE(win->obLang1->isEnabled());
+    win->obLang1->click();
+    EXPECT_TRUE(win->obLang0->isChecked());
 }
 
 TEST_F(SearchWindowTest, ScriptOptionsAndMessageAreShownWhole)
