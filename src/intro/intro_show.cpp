@@ -121,7 +121,15 @@ void IntroShow::step(std::int64_t now)
                                 startAt_);
                 return;
             }
-            prepareStage();
+            // Then, a tick each, the desktop picture takes the transitions' format and the
+            // background is chosen and stretched over the screen, so that the show's first frame
+            // only starts the transition.
+            if (desktop_.format() != QImage::Format_RGB32) {
+                prepareStage();
+                due_ = std::min(now + 1, startAt_);
+                return;
+            }
+            prepareBackground();
             due_ = startAt_;
             return;
         }
@@ -189,19 +197,26 @@ void IntroShow::prepareStage()
     stage_ = desktop_; // the same picture
 }
 
-void IntroShow::startShow(std::int64_t now)
+void IntroShow::prepareBackground()
 {
-    prepareStage();
+    if (backgroundReady_)
+        return;
+    backgroundReady_ = true;
     background_ = titleBackgroundIndex(rnd_());
-    setShowRunning(true);
-    showStarted_ = true;
-    const frmImages& store = frmImages::instance();
-    const QImage bg = store.imgLSplash(background_);
+    const QImage bg = frmImages::instance().imgLSplash(background_);
     back_ = bg.isNull() ? QImage(s_.screen, QImage::Format_RGB32)
                         : bg.scaled(s_.screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                               .convertToFormat(QImage::Format_RGB32);
     if (bg.isNull())
         back_.fill(Qt::black);
+}
+
+void IntroShow::startShow(std::int64_t now)
+{
+    prepareStage();
+    prepareBackground();
+    setShowRunning(true);
+    showStarted_ = true;
     clean_ = back_;
     background_img_ = back_;
     stage_ = desktop_.size() == s_.screen ? desktop_ : desktop_.scaled(s_.screen).convertToFormat(QImage::Format_RGB32);

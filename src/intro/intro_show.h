@@ -98,6 +98,9 @@ private:
     void startShow(std::int64_t now);
     // The desktop picture (and the stage showing it) in the format the transitions draw on.
     void prepareStage();
+    // The show's background, chosen at random (the show's first draw of the random source) and
+    // stretched over the screen into the back buffer; once.
+    void prepareBackground();
     void afterTransition(std::int64_t now);
     void stepFlight(std::int64_t now);
     void stepLightning(std::int64_t now);
@@ -141,6 +144,7 @@ private:
     static constexpr std::int64_t kStageReadyBeforeMs = 400;
     std::int64_t startAt_ = 0;
     int rehearsed_ = 0;
+    bool backgroundReady_ = false;
     int rehearsal_ = -1;    // the caption being rehearsed; -1 while printing for the show
     int captionIndex_ = 0;  // the captions printCaptions has come to
 };

@@ -128,7 +128,10 @@ TEST(IntroShow, TheWaitShowsTheDesktopAsItWas)
     ASSERT_EQ(run.show.phase(), Phase::Waiting);
     EXPECT_EQ(run.show.stage().format(), QImage::Format_RGB32);
     EXPECT_TRUE(sameAsDesktop(run.show.stage())) << "in the transitions' format";
+    EXPECT_GE(run.show.background(), 2) << "the background is chosen and stretched while the desktop waits";
+    EXPECT_EQ(run.show.backBuffer().size(), QSize(320, 240));
     EXPECT_EQ(run.stageChanges, 0);
+    EXPECT_FALSE(showRunning());
 }
 
 TEST(IntroShow, PhasesInOrderWithFourteenSutrasAtTheirIntervals)
