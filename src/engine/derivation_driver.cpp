@@ -151,15 +151,20 @@ std::string joinFirstPair(const std::string& eq) {
     const int p = instr(eq, "+");
     if (p == 0)
         return eq;
-    return trim(left(eq, p - 1)) + trim(after(eq, p));
+    const std::string_view v(eq);
+    const auto at = static_cast<std::size_t>(p);
+    return concat({trimView(v.substr(0, at - 1)), trimView(v.substr(at))});
 }
 std::string stripPlusEnds(std::string s) {
-    s = trim(s);
-    if (!s.empty() && s.front() == '+')
-        s.erase(0, 1);
-    if (!s.empty() && s.back() == '+')
-        s.pop_back();
-    return trim(s);
+    std::string_view v = trimView(s);
+    if (!v.empty() && v.front() == '+')
+        v.remove_prefix(1);
+    if (!v.empty() && v.back() == '+')
+        v.remove_suffix(1);
+    v = trimView(v);
+    if (v.size() != s.size())
+        s = std::string(v);
+    return s;
 }
 // Cuts an equation at every "+": the first two parts are the head, the rest the tail.
 void headAndTail(const std::string& eq, std::string& head, std::string& tail) {
@@ -454,13 +459,13 @@ Derivation::Stage Derivation::splitEquation() {
         std::string head, tail;
         headAndTail(form_.equation, head, tail);
         if (!tail.empty())
-            passes_.pendingTails.push_back(tail);
+            passes_.pendingTails.push_back(std::move(tail));
         else if (ruleOperator != "=" || !match_.substitute.empty())
             passes_.pendingTails.push_back(" ");
         else
             passes_.pendingTails.push_back(passes_.pendingTails.empty() ? std::string(" ")
                                                                         : passes_.pendingTails.back());
-        passes_.pendingHeads.push_back(head);
+        passes_.pendingHeads.push_back(std::move(head));
     }
     return Stage::Compare;
 }
