@@ -61,12 +61,12 @@ void BM_IntroLightningFlash(benchmark::State& state)
     const QImage back = picture(Qt::darkGreen);
     std::mt19937 rng(2);
     const morvena::Random rnd = [&rng] { return std::uniform_real_distribution<double>(0, 1)(rng); };
+    QImage flash; // kept from strike to strike, as the show keeps it
     for (auto _ : state) {
-        QImage stage = back;
         const morvena::Bolt bolt = morvena::makeBolt(1080, 1920 * 15.0, 15, false, rnd);
-        morvena::brightenDIB(stage, 60);
-        morvena::drawBoltFirstPass(stage, bolt);
-        benchmark::DoNotOptimize(stage.constBits());
+        morvena::brightenInto(flash, back, 60);
+        morvena::drawBoltFirstPass(flash, bolt);
+        benchmark::DoNotOptimize(flash.constBits());
     }
 }
 BENCHMARK(BM_IntroLightningFlash)->Unit(benchmark::kMillisecond);

@@ -301,17 +301,22 @@ void IntroShow::stepLightning(std::int64_t now)
         return;
     switch (strikeStage_) {
     case 0: { // the flash and the bolt
-        stage_ = back_;
+        // Drawn in a picture of their own, kept from strike to strike; the stage lets go of it
+        // while it is drawn, so that the drawing copies nothing.
+        stage_ = QImage();
         bolt_ = makeBolt(s_.screen.height(), s_.screen.width() * s_.twipsPerPixel, s_.twipsPerPixel, strikes_ == 0, rnd_);
-        brightenDIB(stage_, 60);
-        drawBoltFirstPass(stage_, bolt_);
+        brightenInto(flash_, back_, 60);
+        drawBoltFirstPass(flash_, bolt_);
+        stage_ = flash_;
         stageChanged();
         strikeStage_ = 1;
         due_ = now + 25 * (static_cast<int>(rnd_() * 3) + 1);
         return;
     }
     case 1: // the flicker
-        drawBoltSecondPass(stage_, bolt_, [] { return showRunning(); });
+        stage_ = QImage();
+        drawBoltSecondPass(flash_, bolt_, [] { return showRunning(); });
+        stage_ = flash_;
         stageChanged();
         strikeStage_ = 2;
         due_ = now + 20 + 10 * (static_cast<int>(rnd_() * 3) + 1);
@@ -330,10 +335,12 @@ void IntroShow::stepLightning(std::int64_t now)
             sound_->stop();
         ++strikes_;
         strikeStage_ = 0;
-        if (strikes_ < 3)
+        if (strikes_ < 3) {
             due_ = now;
-        else
+        } else {
+            flash_ = QImage(); // the last strike is over
             enter(Phase::Pause, now, now + 1000);
+        }
         return;
     }
 }

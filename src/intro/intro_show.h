@@ -121,6 +121,7 @@ private:
     QString hideMsg_;
     QImage desktop_, background_img_;
     QImage back_, clean_, stage_;
+    QImage flash_; // the flash and bolt of a strike
     PictureTransition transition_;
     int background_ = 0;
     int effect_ = -1;

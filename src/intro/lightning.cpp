@@ -34,6 +34,40 @@ void brightenDIB(QImage& image, int delta)
     }
 }
 
+void brightenInto(QImage& dest, const QImage& source, int delta)
+{
+    if (source.isNull()) {
+        dest = QImage();
+        return;
+    }
+    const bool direct = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32;
+    const QImage src = direct ? source : source.convertToFormat(QImage::Format_RGB32);
+    if (dest.size() != src.size() || dest.format() != src.format() || !dest.isDetached())
+        dest = QImage(src.size(), src.format());
+    if (src.format() == QImage::Format_RGB32 && delta >= 0) {
+        // Each byte of the row gains delta up to 255: the alpha byte of an opaque picture is 255
+        // and stays so. A plain loop over bytes, which the compiler turns into saturating adds.
+        const int add = std::min(delta, 255);
+        const qsizetype bytes = static_cast<qsizetype>(src.width()) * 4;
+        for (int y = 0; y < src.height(); ++y) {
+            const uchar* from = src.constScanLine(y);
+            uchar* to = dest.scanLine(y);
+            for (qsizetype i = 0; i < bytes; ++i)
+                to[i] = static_cast<uchar>(std::min(255, from[i] + add));
+        }
+        return;
+    }
+    auto add = [delta](int v) { return std::clamp(v + delta, 0, 255); };
+    for (int y = 0; y < src.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        QRgb* to = reinterpret_cast<QRgb*>(dest.scanLine(y));
+        for (int x = 0; x < src.width(); ++x) {
+            const QRgb c = from[x];
+            to[x] = qRgba(add(qRed(c)), add(qGreen(c)), add(qBlue(c)), qAlpha(c));
+        }
+    }
+}
+
 Bolt makeBolt(int rows, double widthTwips, double tpp, bool firstStrike, const Random& rnd)
 {
     Bolt b;

@@ -20,6 +20,11 @@ namespace morvena {
 // Adds `delta` to the red, green and blue of every pixel, each clamped to 0 to 255.
 void brightenDIB(QImage& image, int delta);
 
+// `source` brightened as brightenDIB does, written into `dest`: its memory is used again when it
+// is the only picture holding it and has the source's size and format, else it becomes a new
+// picture. A flash a strike then neither copies the picture first nor takes new memory.
+void brightenInto(QImage& dest, const QImage& source, int delta);
+
 struct Bolt {
     int startRow = 1;
     std::vector<QPoint> points;         // entry r: the bolt's column on row r (0 to rows)

@@ -56,6 +56,51 @@ TEST(Lightning, BrightenClampsEachChannel)
     EXPECT_EQ(img.pixel(2, 0), qRgb(0, 0, 0));
 }
 
+// Brightening into a picture gives the pixels brightening a copy in place gives, whether the
+// picture's memory is used again (its own, of the same size) or cannot be (shared, or of another
+// size), and leaves the source as it was.
+TEST(Lightning, BrightenIntoIsBrightenOfACopy)
+{
+    QImage source(5, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            source.setPixel(x, y, qRgb(x * 60, y * 80, 250 - x * y * 10));
+    const QImage before = source.copy();
+    QImage want = source.copy();
+    brightenDIB(want, 60);
+
+    QImage own(5, 4, QImage::Format_RGB32);
+    own.fill(Qt::red);
+    const uchar* ownBits = own.constBits();
+    QImage shared = own.copy();
+    const QImage holder = shared;
+    QImage otherSize(7, 2, QImage::Format_RGB32);
+    QImage none;
+    struct Case {
+        const char* name;
+        QImage* dest;
+    };
+    for (const Case& c : {Case{"its own", &own}, Case{"shared", &shared}, Case{"another size", &otherSize},
+                          Case{"none", &none}}) {
+        SCOPED_TRACE(c.name);
+        brightenInto(*c.dest, source, 60);
+        EXPECT_EQ(*c.dest, want);
+    }
+    // Darkening, and a picture with an alpha channel, go by each channel alike.
+    QImage darker = source.copy();
+    brightenDIB(darker, -100);
+    brightenInto(none, source, -100);
+    EXPECT_EQ(none, darker);
+    const QImage withAlpha = source.convertToFormat(QImage::Format_ARGB32);
+    QImage wantAlpha = withAlpha.copy();
+    brightenDIB(wantAlpha, 60);
+    brightenInto(none, withAlpha, 60);
+    EXPECT_EQ(none, wantAlpha);
+    EXPECT_EQ(own.constBits(), ownBits) << "its own memory, used again";
+    EXPECT_EQ(holder.pixel(0, 0), qRgb(255, 0, 0)) << "a picture sharing the old memory keeps its pixels";
+    EXPECT_EQ(source, before);
+}
+
 TEST(Lightning, BoltStartsAndBranches)
 {
     std::mt19937 rng(5);
