@@ -37,6 +37,10 @@ struct RuleQuickLook {
     bool rightIsIt = false, rightNamesNull = false;
     // The items of the two patterns as the matchers take them (matcherItems).
     std::vector<std::string> leftItems, rightItems;
+    // The right list (unless rightAny) and the length of its longest item: some beginning of the
+    // second word must end one of its elements for the right pattern to match.
+    std::string rightList;
+    std::size_t rightLongest = 0;
 };
 
 // One bit per rule of a table of at most 128 rules (rule i is bit i % 64 of word i / 64).
@@ -139,6 +143,28 @@ inline std::size_t longestItem(std::string_view list) {
         return false;
     });
     return longest;
+}
+// 1-based position of candidate followed by "," in list + "," from position start; 0 when none.
+inline int findInList(std::string_view list, std::string_view candidate, int start) {
+    std::size_t from = static_cast<std::size_t>(std::max(start, 1) - 1);
+    while (from <= list.size()) {
+        const std::size_t at = list.find(candidate, from);
+        if (at == std::string_view::npos)
+            return 0;
+        const std::size_t end = at + candidate.size();
+        if (end == list.size() || list[end] == ',')
+            return static_cast<int>(at) + 1;
+        from = at + 1;
+    }
+    return 0;
+}
+
+// The length of the longest end or beginning of word that can stand in a list whose longest item
+// has longest bytes: a piece without a comma longer than every item is found nowhere in it.
+inline std::size_t longestCandidate(std::size_t longest, std::string_view word) {
+    if (word.find(',') != std::string_view::npos)
+        return word.size();
+    return std::min(longest, word.size());
 }
 // The same with each field without blanks at its ends.
 template <class F>

@@ -20,29 +20,6 @@ using namespace derivation_detail;
 
 namespace {
 
-// 1-based position of candidate followed by "," in list + "," from position start; 0 when none.
-int findInList(std::string_view list, std::string_view candidate, int start) {
-    std::size_t from = static_cast<std::size_t>(std::max(start, 1) - 1);
-    while (from <= list.size()) {
-        const std::size_t at = list.find(candidate, from);
-        if (at == std::string_view::npos)
-            return 0;
-        const std::size_t end = at + candidate.size();
-        if (end == list.size() || list[end] == ',')
-            return static_cast<int>(at) + 1;
-        from = at + 1;
-    }
-    return 0;
-}
-
-// The length of the longest end or beginning of word that can stand in a list whose longest item
-// has longest bytes: a piece without a comma longer than every item is found nowhere in it.
-std::size_t longestCandidate(std::size_t longest, std::string_view word) {
-    if (word.find(',') != std::string_view::npos)
-        return word.size();
-    return std::min(longest, word.size());
-}
-
 } // namespace
 
 bool Derivation::matchLeft(bool continueSearch) {

@@ -55,6 +55,18 @@ namespace {
 // "null" in any case: the notation's word for nothing.
 bool isNullWord(const std::string& s) { return equalsNoCase(s, "null"); }
 
+// Some beginning of the second word ends an element of the right list, as the search of the
+// right pattern looks for one (Derivation::matchRight): the first byte must be in the list, and
+// then the search itself is made on the list the look keeps.
+bool rightCanStart(const RuleQuickLook& look, std::string_view second) {
+    if (!look.rightBytes[static_cast<unsigned char>(second.front())])
+        return false;
+    for (std::size_t n = longestCandidate(look.rightLongest, second); n >= 1; --n)
+        if (findInList(look.rightList, second.substr(0, n), 1) > 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::shared_ptr<const RuleQuickLook> Derivation::makeQuickLook(const std::string& ruleLeft, const std::string& ruleRight) {
@@ -86,6 +98,10 @@ std::shared_ptr<const RuleQuickLook> Derivation::makeQuickLook(const std::string
     look->selectorsOnly = selectorEndings(ruleRight, look->endings);
     look->rightIsIt = ruleRight == "#it";
     look->rightNamesNull = has(lowerAscii(ruleRight), "null");
+    if (!look->rightAny) {
+        look->rightList = rightList;
+        look->rightLongest = longestItem(rightList);
+    }
     look->leftItems = matcherItems(ruleLeft);
     look->rightItems = matcherItems(ruleRight);
     return look;
@@ -146,8 +162,8 @@ bool Derivation::quickReject(const SutraRule& rule, const RuleQuickLook& look, b
     const std::string& first = pair_.firstWord;
     const std::string& second = pair_.secondWord;
     const bool leftFails = !look.leftAny && !first.empty() && !look.leftLast[static_cast<unsigned char>(first.back())];
-    const bool rightFails = !leftFails && !look.rightAny && !second.empty() &&
-                            !look.rightBytes[static_cast<unsigned char>(second.front())] && !isNullWord(second);
+    const bool rightFails =
+        !leftFails && !look.rightAny && !second.empty() && !isNullWord(second) && !rightCanStart(look, second);
     const bool bothFit = !leftFails && !rightFails;
     // The records a rejected rule leaves, as the full search would have left them on its way to
     // failing; those applySutraExit clears need no clearing when they are clear already.
