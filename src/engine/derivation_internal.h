@@ -38,9 +38,13 @@ struct RuleQuickLook {
     // The items of the two patterns as the matchers take them (matcherItems).
     std::vector<std::string> leftItems, rightItems;
     // The right list (unless rightAny) and the length of its longest item: some beginning of the
-    // second word must end one of its elements for the right pattern to match.
+    // second word must end one of its elements for the right pattern to match. rightLast holds
+    // the last bytes of its elements (a second word beginning with one matches at once), twoStarts
+    // the first two bytes of every end of two bytes or more of an element (high byte first, sorted).
     std::string rightList;
     std::size_t rightLongest = 0;
+    std::array<bool, 256> rightLast{};
+    std::vector<std::uint16_t> twoStarts;
 };
 
 // One bit per rule of a table of at most 128 rules (rule i is bit i % 64 of word i / 64).

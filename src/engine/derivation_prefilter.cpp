@@ -6,7 +6,9 @@
 #include "engine/derivation.h"
 #include "engine/derivation_internal.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace morvena {
@@ -52,6 +54,11 @@ bool selectorEndings(const std::string& pattern, std::array<bool, 25>& endings) 
 
 namespace {
 
+// Two bytes as one number, the first the high byte.
+std::uint16_t twoBytes(char a, char b) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(a) << 8 | static_cast<unsigned char>(b));
+}
+
 // "null" in any case: the notation's word for nothing.
 bool isNullWord(const std::string& s) { return equalsNoCase(s, "null"); }
 
@@ -59,7 +66,13 @@ bool isNullWord(const std::string& s) { return equalsNoCase(s, "null"); }
 // right pattern looks for one (Derivation::matchRight): the first byte must be in the list, and
 // then the search itself is made on the list the look keeps.
 bool rightCanStart(const RuleQuickLook& look, std::string_view second) {
-    if (!look.rightBytes[static_cast<unsigned char>(second.front())])
+    const auto first = static_cast<unsigned char>(second.front());
+    if (!look.rightBytes[first])
+        return false;
+    if (look.rightLast[first])
+        return true; // the first letter alone ends an element
+    if (second.size() < 2 ||
+        !std::binary_search(look.twoStarts.begin(), look.twoStarts.end(), twoBytes(second[0], second[1])))
         return false;
     for (std::size_t n = longestCandidate(look.rightLongest, second); n >= 1; --n)
         if (findInList(look.rightList, second.substr(0, n), 1) > 0)
@@ -101,6 +114,15 @@ std::shared_ptr<const RuleQuickLook> Derivation::makeQuickLook(const std::string
     if (!look->rightAny) {
         look->rightList = rightList;
         look->rightLongest = longestItem(rightList);
+        forEachField(rightList, [&look](std::string_view e) {
+            if (!e.empty())
+                look->rightLast[static_cast<unsigned char>(e.back())] = true;
+            for (std::size_t j = 0; j + 1 < e.size(); ++j)
+                look->twoStarts.push_back(twoBytes(e[j], e[j + 1]));
+            return false;
+        });
+        std::sort(look->twoStarts.begin(), look->twoStarts.end());
+        look->twoStarts.erase(std::unique(look->twoStarts.begin(), look->twoStarts.end()), look->twoStarts.end());
     }
     look->leftItems = matcherItems(ruleLeft);
     look->rightItems = matcherItems(ruleRight);
