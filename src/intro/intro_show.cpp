@@ -466,48 +466,76 @@ void IntroShow::printCaption(const QStringList& lines, const QFont& font, QPoint
 
 void IntroShow::printCaptions()
 {
-    captionIndex_ = 0;
     // The captions go onto the background and its clean copy; the stage shows the clean copy
-    // right after, so nothing is printed onto the picture the stage holds before.
-    const int W = back_.width();
-    const int H = back_.height();
-    QFont title(s_.dvnFamily);
-    title.setPointSize(30);
-    printCaption({titleText()}, title, QPointF(20, 25), Qt::white, QColor(0, 0, 192), true, false, true);
+    // right after, so nothing is printed onto the picture the stage holds before. A rehearsal
+    // loads the fonts and measures the texts of its own caption only (and of those it is placed
+    // by), so that no tick of the wait loads every font at once.
+    auto wanted = [this](int caption) { return rehearsal_ < 0 || rehearsal_ == caption; };
+    const int W = back_.isNull() ? s_.screen.width() : back_.width();
+    const int H = back_.isNull() ? s_.screen.height() : back_.height();
+    if (wanted(0)) {
+        QFont title(s_.dvnFamily);
+        title.setPointSize(30);
+        captionIndex_ = 0;
+        printCaption({titleText()}, title, QPointF(20, 25), Qt::white, QColor(0, 0, 192), true, false, true);
+    }
 
     QFont italic(s_.romanFamily);
     italic.setPointSize(12);
     italic.setItalic(true);
-    const double verW = QFontMetricsF(italic).horizontalAdvance(s_.versionCaption);
-    printCaption({s_.versionCaption}, italic, QPointF(roundEven(W - verW - 10), 35), Qt::white, QColor(0, 0, 192), true,
-                 false, true);
+    if (wanted(1)) {
+        const double verW = QFontMetricsF(italic).horizontalAdvance(s_.versionCaption);
+        captionIndex_ = 1;
+        printCaption({s_.versionCaption}, italic, QPointF(roundEven(W - verW - 10), 35), Qt::white, QColor(0, 0, 192),
+                     true, false, true);
+    }
 
-    QFont verseFont(s_.dvnFamily);
-    verseFont.setPointSizeF(15.75);
-    const QStringList dv = verseDvn();
-    const int x = roundEven(W / 2.0 - QFontMetricsF(verseFont).horizontalAdvance(dv.at(1).trimmed()) / 2);
-    printCaption(dv, verseFont, QPointF(x, 125), Qt::black, QColor(192, 0, 0), true, false, true);
-    QFont romanVerse(s_.romanFamily);
-    romanVerse.setPointSizeF(15.75);
-    printCaption(verseRoman(), romanVerse, QPointF(x, 200), Qt::black, QColor(192, 0, 0), true, false, true);
-    // The English lines are narrower than the verse: on a narrow screen, where the verse's place
-    // would put them over the trident picture, they start right of it, as far as they stay whole.
-    const QStringList english = verseEnglish();
-    double englishW = 0;
-    for (const QString& line : english)
-        englishW = std::max(englishW, QFontMetricsF(italic).horizontalAdvance(line.trimmed()));
-    const QImage& trident = frmImages::instance().imgLSplash(1);
-    const int clear = kTridentPicture.x() + trident.width() + 10;
-    const int englishX = x < clear ? std::max(x, std::min(clear, roundEven(W - englishW - 10))) : x;
-    printCaption(english, italic, QPointF(englishX, 275), Qt::white, QColor(192, 0, 0), true, false, true);
+    // The verse is centred on its second line; the Roman verse and the English lines start where
+    // it starts.
+    if (wanted(2) || wanted(3) || wanted(4)) {
+        QFont verseFont(s_.dvnFamily);
+        verseFont.setPointSizeF(15.75);
+        const QStringList dv = verseDvn();
+        const int x = roundEven(W / 2.0 - QFontMetricsF(verseFont).horizontalAdvance(dv.at(1).trimmed()) / 2);
+        if (wanted(2)) {
+            captionIndex_ = 2;
+            printCaption(dv, verseFont, QPointF(x, 125), Qt::black, QColor(192, 0, 0), true, false, true);
+        }
+        if (wanted(3)) {
+            QFont romanVerse(s_.romanFamily);
+            romanVerse.setPointSizeF(15.75);
+            captionIndex_ = 3;
+            printCaption(verseRoman(), romanVerse, QPointF(x, 200), Qt::black, QColor(192, 0, 0), true, false, true);
+        }
+        if (wanted(4)) {
+            // The English lines are narrower than the verse: on a narrow screen, where the verse's
+            // place would put them over the trident picture, they start right of it, as far as
+            // they stay whole.
+            const QStringList english = verseEnglish();
+            double englishW = 0;
+            for (const QString& line : english)
+                englishW = std::max(englishW, QFontMetricsF(italic).horizontalAdvance(line.trimmed()));
+            const QImage& trident = frmImages::instance().imgLSplash(1);
+            const int clear = kTridentPicture.x() + trident.width() + 10;
+            const int englishX = x < clear ? std::max(x, std::min(clear, roundEven(W - englishW - 10))) : x;
+            captionIndex_ = 4;
+            printCaption(english, italic, QPointF(englishX, 275), Qt::white, QColor(192, 0, 0), true, false, true);
+        }
+    }
 
     // The two lines at the bottom: the message stays whole on the screen.
     const QFont small = s_.defaultFont;
-    const double msgW = QFontMetricsF(small).horizontalAdvance(hideMsg_);
-    printCaption({hideMsg_}, small, QPointF(std::min(W - 200.0, W - msgW - 10), H - 25), QColor(0, 0, 255), Qt::white,
-                 false, false, true);
-    printCaption({QStringLiteral("Morvena"), QStringLiteral("A workbench for the grammar of P\u0101\u1E47ini")}, small,
-                 QPointF(25, H - 40), QColor(0, 0, 255), Qt::white, false, false, true);
+    if (wanted(5)) {
+        const double msgW = QFontMetricsF(small).horizontalAdvance(hideMsg_);
+        captionIndex_ = 5;
+        printCaption({hideMsg_}, small, QPointF(std::min(W - 200.0, W - msgW - 10), H - 25), QColor(0, 0, 255),
+                     Qt::white, false, false, true);
+    }
+    if (wanted(6)) {
+        captionIndex_ = 6;
+        printCaption({QStringLiteral("Morvena"), QStringLiteral("A workbench for the grammar of P\u0101\u1E47ini")},
+                     small, QPointF(25, H - 40), QColor(0, 0, 255), Qt::white, false, false, true);
+    }
 }
 
 } // namespace morvena
