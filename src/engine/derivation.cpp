@@ -145,19 +145,27 @@ std::string derivation_detail::keepWordSpace(const std::string& form, const std:
     if (second.empty() || has(second, '+') || has(second, ' '))
         return form;
     std::string out;
+    out.reserve(form.size() + 8);
     bool first = true;
-    for (const std::string& alt : splitAt(replaceAll(form, ", ", ","), ',')) {
-        std::string a = alt;
-        if (a.size() > second.size() && endsWith(a, second)) {
-            const char before = a[a.size() - second.size() - 1];
-            if (isVowelByte(before) || before == '\xF2' || before == '\x9A')
-                a.insert(a.size() - second.size(), " ");
-        }
+    // The alternatives are cut at every comma; the blank after a comma belongs to the separator.
+    forEachField(form, [&](std::string_view alt) {
+        if (!first && !alt.empty() && alt.front() == ' ')
+            alt.remove_prefix(1);
         if (!first)
             out += ", ";
         first = false;
-        out += a;
-    }
+        if (alt.size() > second.size() && alt.ends_with(second)) {
+            const char before = alt[alt.size() - second.size() - 1];
+            if (isVowelByte(before) || before == '\xF2' || before == '\x9A') {
+                out += alt.substr(0, alt.size() - second.size());
+                out += ' ';
+                out += second;
+                return false;
+            }
+        }
+        out += alt;
+        return false;
+    });
     return out;
 }
 
