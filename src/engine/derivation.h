@@ -8,8 +8,10 @@
 // operator call shows), steps_ (the step records and their labels), passes_ (what the driver keeps
 // between passes), made_ (changes later rules must see), and the fields of the current rule. The
 // names inside the groups are those of the engine's documentation: firstWord and secondWord are
-// the pair, equation the parts of the form joined by " + ", and so on. A Derivation is made for
-// one form and thrown away, so nothing carries from one form to the next. The caller reaches it
+// the pair, equation the parts of the form joined by " + ", and so on. A Derivation runs one form
+// at a time; a declension runs its 24 endings through the same two (with the table's rules, and as
+// a noun), each run starting from a new derivation's state (startAfresh) and keeping only the room
+// its texts and lists have grown, so nothing of one form carries to the next. The caller reaches it
 // through runShabda and runSandhi; the engine tests reach single stages through
 // tests/engine/derivation_probe.h.
 //
