@@ -384,6 +384,7 @@ private:
     Stage endWithoutProgress(DriverPosition& pos);
     // The close (derivation_close.cpp).
     void closeDerivation();
+    bool addBriefCopy(const SiddhiStep& rec);
     void writeNatvaStep(bool natvaInWord);
     void cleanStepLabels();
     void tickFinalSteps();

@@ -223,6 +223,29 @@ void Derivation::writeNatvaStep(bool natvaInWord) {
 }
 
 // Ticks the steps whose labels are those of the final derivation and copies each as a brief step.
+// The brief step of a ticked detail step, written at once when the cells would all be written (no
+// cell is a blank, and the last cell written was none); false when it must go cell by cell.
+bool Derivation::addBriefCopy(const SiddhiStep& rec) {
+    if (steps_.lastShortText == " ")
+        return false;
+    for (const std::string* cell : {&rec.samyoga, &rec.rule, &rec.equation, &rec.rupaSiddhi, &rec.ref, &rec.skLk,
+                                    &rec.sutraE, &rec.sutraD})
+        if (*cell == " ")
+            return false;
+    SiddhiStep& s = steps_.brief.emplace_back();
+    s.sl = " ";
+    s.samyoga = rec.samyoga;
+    s.rule = rec.rule;
+    s.equation = rec.equation;
+    s.rupaSiddhi = rec.rupaSiddhi;
+    s.ref = rec.ref;
+    s.skLk = rec.skLk;
+    s.sutraE = rec.sutraE;
+    s.sutraD = rec.sutraD;
+    steps_.lastShortText.clear();
+    return true;
+}
+
 void Derivation::tickFinalSteps() {
     std::size_t matched = 0;
     for (int i = 1; i <= detailCount(); ++i) {
@@ -235,6 +258,8 @@ void Derivation::tickFinalSteps() {
             if (rec.sl == label) {
                 rec.ok = true;
                 ++matched;
+                if (addBriefCopy(rec))
+                    break;
                 setShortCell(0, " ");
                 setShortCell(1, rec.samyoga);
                 setShortCell(2, rec.rule);
