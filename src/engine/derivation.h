@@ -318,6 +318,7 @@ private:
     void noteLeftItemIndex(std::string collected);
     bool failRightCond();
     ItemSearch searchRightItems();
+    std::string rightItem_, rightItemLow_; // searchRightItems' working texts
     bool selectEndingItem(std::string& item, const std::string& lowItem, int k, bool& found);
     ItemSearch matchRightClassItem(const std::string& item, bool& found);
     void keepItMarkerForm();

@@ -70,7 +70,9 @@ Derivation::ItemSearch Derivation::searchRightItems() {
     if (several)
         search_.rightItemNum = 0;
     int k = 0;
-    std::string item, lowItem;
+    // The item as selectEndingItem makes it, and in small letters (texts kept for their room).
+    std::string& item = rightItem_;
+    std::string& lowItem = rightItemLow_;
     for (const std::string& ruleItem : items) {
         ++k;
         item = ruleItem;
