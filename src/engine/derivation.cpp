@@ -103,6 +103,7 @@ void Derivation::startAfresh() {
 void Derivation::runShabda(const std::string& stem, char gender, int n, FormResult& out) {
     // The head step cites 4.1.2, the sūtra that teaches the case endings.
     static const SutraNumber kSup{4, 1, 2};
+    // Kept for the program's run: every head step views its texts.
     static const RuleText supText = ruleText(kSup);
     static const std::string supRef = kSup.padded(), supSkLk = kaumudiNumbers(kSup);
     if (ran_)
@@ -123,7 +124,8 @@ void Derivation::runShabda(const std::string& stem, char gender, int n, FormResu
     steps_.stepLabelList.clear();
     steps_.lastStepLetter = 0;
     steps_.stepLabels.push_back("A1");
-    addSiddhiHeadRow(stem, "* + * > sup", "* + * > " + ending, stem + " + " + ending, supRef, supSkLk, supText.roman, supText.glyphs);
+    addSiddhiHeadRow(stem, "* + * > sup", "* + * > " + ending, stem + " + " + ending, supRef, supSkLk,
+                     StepText::lasting(supText.roman), StepText::lasting(supText.glyphs));
     it_.itFormPending = false;
     pair_.endingHasItFlag = endingHasIt(n);
     runDerivation();

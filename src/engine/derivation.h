@@ -345,9 +345,12 @@ private:
     int detailCount() const { return static_cast<int>(steps_.detail.size()) - 1; }
     void setDetailCell(int column, const std::string& text);
     void setShortCell(int column, const std::string& text);
+    // Columns 7 and 8, the sūtra's texts.
+    void setDetailText(int column, const StepText& text);
+    void setShortText(int column, const StepText& text);
     void addSiddhiHeadRow(const std::string& samyoga, const std::string& rule, const std::string& eq,
                           const std::string& rupa, const std::string& ref, const std::string& skLk,
-                          const std::string& sutraE, const std::string& sutraD);
+                          const StepText& sutraE, const StepText& sutraD);
     void dropLastStep();
     bool checkSutraFound() const { return !(!form_.equation.empty() && !form_.newForm.empty()); }
     // Recording an applied rule (derivation_record.cpp).

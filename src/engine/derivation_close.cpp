@@ -228,9 +228,11 @@ void Derivation::writeNatvaStep(bool natvaInWord) {
 bool Derivation::addBriefCopy(const SiddhiStep& rec) {
     if (steps_.lastShortText == " ")
         return false;
-    for (const std::string* cell : {&rec.samyoga, &rec.rule, &rec.equation, &rec.rupaSiddhi, &rec.ref, &rec.skLk,
-                                    &rec.sutraE, &rec.sutraD})
-        if (*cell == " ")
+    for (std::string_view cell : {std::string_view(rec.samyoga), std::string_view(rec.rule),
+                                  std::string_view(rec.equation), std::string_view(rec.rupaSiddhi),
+                                  std::string_view(rec.ref), std::string_view(rec.skLk), rec.sutraE.view(),
+                                  rec.sutraD.view()})
+        if (cell == " ")
             return false;
     SiddhiStep& s = steps_.brief.emplace_back();
     s.sl = " ";
@@ -267,8 +269,8 @@ void Derivation::tickFinalSteps() {
                 setShortCell(4, rec.rupaSiddhi);
                 setShortCell(5, rec.ref);
                 setShortCell(6, rec.skLk);
-                setShortCell(7, rec.sutraE);
-                setShortCell(8, rec.sutraD);
+                setShortText(7, rec.sutraE);
+                setShortText(8, rec.sutraD);
                 break;
             }
         }

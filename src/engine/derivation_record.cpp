@@ -206,8 +206,8 @@ void Derivation::writeStepRecord() {
     rec.ref = op_.stepSutraNum;
     if (currentRule_) {
         rec.skLk = currentRule_->skLk;
-        rec.sutraE = currentRule_->textE;
-        rec.sutraD = currentRule_->textD;
+        rec.sutraE = StepText::lasting(currentRule_->textE);
+        rec.sutraD = StepText::lasting(currentRule_->textD);
     }
     steps_.detail.push_back(std::move(rec));
 }
@@ -219,12 +219,19 @@ namespace {
 
 // Writes one cell of a step grid: column 0 starts a new step, the others fill the last one. A
 // blank repeated in the next cell is written once.
-void setStepCell(std::vector<SiddhiStep>& steps, std::string& lastText, int column, const std::string& text) {
-    // Only whether the last cell was a blank is read, so that is all lastText keeps.
+// Whether a cell holding text is written: a blank right after a blank is not. Only whether the
+// last cell was a blank is read, so that is all lastText keeps.
+bool cellWritten(std::string& lastText, std::string_view text) {
     const bool blank = text == " ";
     if (blank && lastText == " ")
-        return;
+        return false;
     lastText = blank ? " " : "";
+    return true;
+}
+
+void setStepCell(std::vector<SiddhiStep>& steps, std::string& lastText, int column, const std::string& text) {
+    if (!cellWritten(lastText, text))
+        return;
     if (column == 0) {
         SiddhiStep s;
         s.sl = text;
@@ -239,10 +246,16 @@ void setStepCell(std::vector<SiddhiStep>& steps, std::string& lastText, int colu
     case 4: r.rupaSiddhi = text; break;
     case 5: r.ref = text; break;
     case 6: r.skLk = text; break;
-    case 7: r.sutraE = text; break;
-    case 8: r.sutraD = text; break;
     default: break;
     }
+}
+
+// The same for the sūtra's texts (columns 7 and 8), which keep a view of a lasting text as a view.
+void setStepTextCell(std::vector<SiddhiStep>& steps, std::string& lastText, int column, const StepText& text) {
+    if (!cellWritten(lastText, text))
+        return;
+    SiddhiStep& r = steps.back();
+    (column == 7 ? r.sutraE : r.sutraD) = text;
 }
 
 } // namespace
@@ -255,9 +268,17 @@ void Derivation::setShortCell(int column, const std::string& text) {
     setStepCell(steps_.brief, steps_.lastShortText, column, text);
 }
 
+void Derivation::setDetailText(int column, const StepText& text) {
+    setStepTextCell(steps_.detail, steps_.lastDetailText, column, text);
+}
+
+void Derivation::setShortText(int column, const StepText& text) {
+    setStepTextCell(steps_.brief, steps_.lastShortText, column, text);
+}
+
 void Derivation::addSiddhiHeadRow(const std::string& samyoga, const std::string& rule, const std::string& eq,
                                   const std::string& rupa, const std::string& ref, const std::string& skLk,
-                                  const std::string& sutraE, const std::string& sutraD) {
+                                  const StepText& sutraE, const StepText& sutraD) {
     steps_.stepNum = 1;
     steps_.curStepLabel = letter(steps_.stepLetter) + "1";
     setDetailCell(0, steps_.curStepLabel);
@@ -267,8 +288,8 @@ void Derivation::addSiddhiHeadRow(const std::string& samyoga, const std::string&
     setDetailCell(4, rupa);
     setDetailCell(5, ref);
     setDetailCell(6, skLk);
-    setDetailCell(7, sutraE);
-    setDetailCell(8, sutraD);
+    setDetailText(7, sutraE);
+    setDetailText(8, sutraD);
     setDetailCell(0, " ");
     ++steps_.stepLetter;
 }

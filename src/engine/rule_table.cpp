@@ -4,6 +4,7 @@
 #include "engine/kaumudi_numbers.h"
 #include "engine/sutra_texts.h"
 
+#include <deque>
 #include <string_view>
 
 namespace morvena {
@@ -136,6 +137,17 @@ const SutraRule* RuleTable::find(std::string_view sutraNum) const {
     return n ? find(*n) : nullptr;
 }
 
+namespace {
+
+// The sūtra texts of the table, made once and kept unchanged for the program's run (a deque never
+// moves what it holds), so rules and steps may view them.
+std::string_view keepText(std::string text) {
+    static std::deque<std::string> texts;
+    return texts.emplace_back(std::move(text));
+}
+
+} // namespace
+
 const RuleTable& ruleTable() {
     static const RuleTable table = [] {
         RuleTable t;
@@ -146,8 +158,9 @@ const RuleTable& ruleTable() {
             r.sutraNum = row.sutra.padded();
             r.skLk = kaumudiNumbers(row.sutra);
             RuleText text = ruleText(row.sutra);
-            r.textE = std::move(text.roman);
-            r.textD = std::move(text.glyphs);
+            // Only this initialiser writes the kept texts, once.
+            r.textE = keepText(std::move(text.roman));
+            r.textD = keepText(std::move(text.glyphs));
             r.left = row.left;
             r.right = row.right;
             r.op = row.op;

@@ -22,8 +22,10 @@ struct SutraRule {
     SutraNumber sutra;        // 6.1.77
     std::string sutraNum;     // sutra.padded(), "6.1.077", as the steps write it
     std::string skLk;         // "47/15", from the shipped Kaumudī table (kaumudiNumbers)
-    std::string textE;        // the sūtra in Roman, as the steps show it (ruleText)
-    std::string textD;        // the sūtra in Devanagari glyphs
+    // The sūtra in Roman, as the steps show it (ruleText), and in Devanagari glyphs: views of texts
+    // made once for the program (every copy of the table shares them), which the steps citing the
+    // rule view in turn instead of copying them (StepText::lasting).
+    std::string_view textE, textD;
     std::string left;         // left pattern: what the end of the first word must be
     std::string right;        // right pattern: what the start of the second word must be
     std::string op;           // operator token: ">", "<", "=", "=>", "<=", "x", "<<", "<-", "&>", "<&", "<>"

@@ -7,6 +7,41 @@
 
 namespace morvena {
 
+// The text of a step's sūtra: a copy of its own, or a view of a text that lives as long as the
+// program (the rule table's texts, made once), so that the texts of the many steps that cite a rule
+// of the table are not copied into every step, brief step and copy of a result. Everything a
+// caller assigns is copied; only StepText::lasting takes a view, and only of such a text.
+class StepText {
+public:
+    StepText() = default;
+    StepText(std::string text) : own_(std::move(text)) {}
+    StepText(std::string_view text) : own_(text) {}
+    StepText(const char* text) : own_(text) {}
+    // A view of text, which must outlive every step and result (a text made once for the program).
+    static StepText lasting(std::string_view text) {
+        StepText t;
+        t.view_ = text;
+        t.isView_ = true;
+        return t;
+    }
+
+    std::string_view view() const { return isView_ ? view_ : std::string_view(own_); }
+    operator std::string_view() const { return view(); }
+    std::string str() const { return std::string(view()); }
+    bool empty() const { return view().empty(); }
+    std::size_t size() const { return view().size(); }
+
+    friend bool operator==(const StepText& a, const StepText& b) { return a.view() == b.view(); }
+    friend bool operator==(const StepText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const StepText& a, const std::string& b) { return a.view() == b; }
+    friend bool operator==(const StepText& a, const char* b) { return a.view() == b; }
+
+private:
+    std::string own_;
+    std::string_view view_;
+    bool isView_ = false;
+};
+
 // A detail step (all eleven fields) or a brief step (the nine strings; the flags stay false).
 // Texts are RomanEncoding bytes, sutraD DvnEncoding glyph bytes.
 struct SiddhiStep {
@@ -17,8 +52,8 @@ struct SiddhiStep {
     std::string rupaSiddhi; // the form reached by the step
     std::string ref;        // sūtra number ("4.1.002")
     std::string skLk;       // Siddhānta / Laghu Kaumudī numbers ("183/117")
-    std::string sutraE;     // sūtra text in Roman
-    std::string sutraD;     // sūtra text in Devanagari glyphs
+    StepText sutraE;        // sūtra text in Roman
+    StepText sutraD;        // sūtra text in Devanagari glyphs
     bool optional = false;  // recorded while an optional alternative was pending
     bool ok = false;        // belongs to the final derivation
 

@@ -67,7 +67,7 @@ TEST(Pronouns, TheOptionStepNamesBothForms) {
     ASSERT_FALSE(r.briefSteps.empty());
     const SiddhiStep& last = r.briefSteps.back();
     EXPECT_EQ(last.ref, "7.1.016");
-    EXPECT_EQ(I(last.sutraE), "pūrvādibhyo navabhyo vā.");
+    EXPECT_EQ(I(last.sutraE.str()), "pūrvādibhyo navabhyo vā.");
     EXPECT_EQ(I(last.samyoga), "pūrvasmāt, pūrvasmād");
     EXPECT_EQ(I(last.rupaSiddhi), "pūrvasmāt, pūrvasmād, pūrvāt, pūrvād");
     EXPECT_FALSE(last.sutraD.empty());

@@ -77,11 +77,11 @@ TEST(RuleTable, DevanagariTextsSpellTheRomanTexts) {
         for (char c : r.textE)
             if (c != '-')
                 roman += c;
-        EXPECT_EQ(letters(r.textD), letters(convertToDvn(roman))) << r.row << " " << r.sutraNum;
+        EXPECT_EQ(letters(std::string(r.textD)), letters(convertToDvn(roman))) << r.row << " " << r.sutraNum;
     }
     // The two rows whose stored glyphs were damaged are the shaper's output.
-    EXPECT_EQ(ruleTable().find("6.1.069")->textD, convertToDvn(ruleTable().find("6.1.069")->textE));
-    EXPECT_EQ(ruleTable().find("6.1.089")->textD, convertToDvn(ruleTable().find("6.1.089")->textE));
+    EXPECT_EQ(ruleTable().find("6.1.069")->textD, convertToDvn(std::string(ruleTable().find("6.1.069")->textE)));
+    EXPECT_EQ(ruleTable().find("6.1.089")->textD, convertToDvn(std::string(ruleTable().find("6.1.089")->textE)));
 }
 
 // The Siddhānta and Laghu Kaumudī numbers of the rules are the ones the shipped sūtra file carries,
