@@ -341,6 +341,11 @@ private:
     bool readSecondWord_ = false;
     void placeSelection(const std::vector<std::string_view>& candidates, const std::vector<int>& positions,
                         bool pratyahara);
+    // Working lists of choosing the substitute, kept so that their room serves every try (neither
+    // chooseSubstitute nor placeSelection runs inside itself).
+    std::vector<std::string_view> substituteCandidates_;
+    std::vector<int> substitutePositions_;
+    std::vector<std::pair<const std::string*, int>> placeTies_;
 
     int detailCount() const { return static_cast<int>(steps_.detail.size()) - 1; }
     void setDetailCell(int column, const std::string& text);

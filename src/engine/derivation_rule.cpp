@@ -388,14 +388,21 @@ bool Derivation::chooseResult() {
     walk_.refPlace.clear();
     walk_.refEffort.clear();
     if (has(ruleResult, ',')) {
-        const std::vector<std::string> items = splitPatternItems(ruleResult);
+        // The table split the rule's result once; a result a stage has changed is split here.
+        std::vector<std::string> scratch;
+        const bool tableResult = currentRule_ && ruleResult == currentRule_->result;
+        if (!tableResult)
+            scratch = splitPatternItems(ruleResult);
+        const std::vector<std::string>& items = tableResult ? currentRule_->resultItems : scratch;
         // A list of plain sounds under "$" gives the one nearest to the matched sound by place
         // (the short vowel of the same place for 6.1.128), not always its first item.
         const bool plainSounds = std::all_of(items.begin(), items.end(), [](const std::string& i) {
             return soundPos(trim(i)) > 0 && !has(i, '*') && !has(i, '#');
         });
-        if (ruleNearest == "$" && plainSounds)
-            placeSelection(std::vector<std::string_view>(items.begin(), items.end()), {}, false);
+        if (ruleNearest == "$" && plainSounds) {
+            substituteCandidates_.assign(items.begin(), items.end());
+            placeSelection(substituteCandidates_, {}, false);
+        }
         for (std::size_t i = 0; i < items.size() && !(plainSounds && !match_.substitute.empty() && ruleNearest == "$");
              ++i) {
             chooseSubstitute(trim(items[i]));

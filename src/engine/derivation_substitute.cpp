@@ -63,7 +63,7 @@ void Derivation::placeSelection(const std::vector<std::string_view>& candidates,
         return kSoundList.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
     };
     // The candidates of one pass that fit the place: their effort and number.
-    std::vector<std::pair<const std::string*, int>> ties;
+    std::vector<std::pair<const std::string*, int>>& ties = placeTies_;
     for (int pass = 1; pass <= 2; ++pass) {
         ties.clear();
         for (std::size_t i = 0; i < count; ++i) {
@@ -96,8 +96,8 @@ void Derivation::chooseSubstitute(const std::string& item) {
     if (has(item, '#')) {
         std::string storage;
         const std::string_view list = expandView(false, item, storage);
-        std::vector<std::string_view> candidates;
-        candidates.reserve(static_cast<std::size_t>(std::count(list.begin(), list.end(), ',')) + 1);
+        std::vector<std::string_view>& candidates = substituteCandidates_;
+        candidates.clear();
         forEachField(list, [&candidates](std::string_view c) {
             candidates.push_back(c);
             return false;
@@ -118,7 +118,8 @@ void Derivation::chooseSubstitute(const std::string& item) {
         if (!cut.valid)
             return;
         if (ruleNearest == "$") {
-            std::vector<int> positions;
+            std::vector<int>& positions = substitutePositions_;
+            positions.clear();
             for (int p = cut.start; p <= cut.markerPos; ++p)
                 positions.push_back(p);
             placeSelection({}, positions, true);
