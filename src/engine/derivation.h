@@ -350,7 +350,7 @@ private:
     int detailCount() const { return static_cast<int>(steps_.detail.size()) - 1; }
     void setDetailCell(int column, const std::string& text);
     void setShortCell(int column, const std::string& text);
-    // Columns 7 and 8, the sūtra's texts.
+    // Columns 2, 7 and 8: the rule and the sūtra's texts.
     void setDetailText(int column, const StepText& text);
     void setShortText(int column, const StepText& text);
     void addSiddhiHeadRow(const std::string& samyoga, const std::string& rule, const std::string& eq,

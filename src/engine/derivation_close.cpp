@@ -228,7 +228,7 @@ void Derivation::writeNatvaStep(bool natvaInWord) {
 bool Derivation::addBriefCopy(const SiddhiStep& rec) {
     if (steps_.lastShortText == " ")
         return false;
-    for (std::string_view cell : {std::string_view(rec.samyoga), std::string_view(rec.rule),
+    for (std::string_view cell : {std::string_view(rec.samyoga), rec.rule.view(),
                                   std::string_view(rec.equation), std::string_view(rec.rupaSiddhi),
                                   std::string_view(rec.ref), std::string_view(rec.skLk), rec.sutraE.view(),
                                   rec.sutraD.view()})
@@ -264,7 +264,7 @@ void Derivation::tickFinalSteps() {
                     break;
                 setShortCell(0, " ");
                 setShortCell(1, rec.samyoga);
-                setShortCell(2, rec.rule);
+                setShortText(2, rec.rule);
                 setShortCell(3, rec.equation);
                 setShortCell(4, rec.rupaSiddhi);
                 setShortCell(5, rec.ref);

@@ -194,6 +194,11 @@ void Derivation::writeStepRecord() {
         search_.matchedGender.clear();
     } else if (!rulePreCond.empty()) {
         rec.rule = concat({rulePreCond, "/", ruleLeft, " + ", P, "  ", ruleOperator, ruleNearest, "  ", ruleResult});
+    } else if (currentRule_ && ruleLeft == currentRule_->left && P == currentRule_->right &&
+               ruleOperator == currentRule_->op && ruleNearest == currentRule_->nearest &&
+               ruleResult == currentRule_->result) {
+        // The rule as the table writes it, kept with the table.
+        rec.rule = StepText::lasting(currentRule_->shownRule);
     } else {
         rec.rule = concat({ruleLeft, " + ", P, "  ", ruleOperator, ruleNearest, "  ", ruleResult});
     }
@@ -250,12 +255,13 @@ void setStepCell(std::vector<SiddhiStep>& steps, std::string& lastText, int colu
     }
 }
 
-// The same for the sūtra's texts (columns 7 and 8), which keep a view of a lasting text as a view.
+// The same for the rule and the sūtra's texts (columns 2, 7 and 8), which keep a view of a lasting
+// text as a view.
 void setStepTextCell(std::vector<SiddhiStep>& steps, std::string& lastText, int column, const StepText& text) {
     if (!cellWritten(lastText, text))
         return;
     SiddhiStep& r = steps.back();
-    (column == 7 ? r.sutraE : r.sutraD) = text;
+    (column == 2 ? r.rule : column == 7 ? r.sutraE : r.sutraD) = text;
 }
 
 } // namespace

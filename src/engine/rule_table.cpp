@@ -169,6 +169,7 @@ const RuleTable& ruleTable() {
             r.tag = row.tag;
             r.gender = row.gender;
             r.preCond = row.preCond;
+            r.shownRule = keepText(r.left + " + " + r.right + "  " + r.op + r.nearest + "  " + r.result);
             r.leftItems = matcherItems(r.left);
             r.rightItems = matcherItems(r.right);
             if (!r.preCond.empty())

@@ -26,6 +26,9 @@ struct SutraRule {
     // made once for the program (every copy of the table shares them), which the steps citing the
     // rule view in turn instead of copying them (StepText::lasting).
     std::string_view textE, textD;
+    // The rule as a step writes it ("left + right  op  result"), kept like the texts, for the steps
+    // of a try that left the rule's patterns as they are.
+    std::string_view shownRule;
     std::string left;         // left pattern: what the end of the first word must be
     std::string right;        // right pattern: what the start of the second word must be
     std::string op;           // operator token: ">", "<", "=", "=>", "<=", "x", "<<", "<-", "&>", "<&", "<>"

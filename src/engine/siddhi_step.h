@@ -47,7 +47,7 @@ private:
 struct SiddhiStep {
     std::string sl;         // label: letter and number ("A1", "B2"); " " for a separator step
     std::string samyoga;    // the pair worked on ("ráma + su"), or the equation before joining
-    std::string rule;       // the rule in rule notation
+    StepText rule;          // the rule in rule notation
     std::string equation;   // the rule as it applied: matched parts, operator, substitute
     std::string rupaSiddhi; // the form reached by the step
     std::string ref;        // sūtra number ("4.1.002")
