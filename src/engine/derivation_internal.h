@@ -197,11 +197,18 @@ inline std::string replaceAll(const std::string& s, const std::string& from, con
         pos = at + from.size();
     }
 }
-inline std::string removeChars(const std::string& s, const std::string& chars) {
-    std::string out;
-    for (char c : s)
-        if (chars.find(c) == std::string::npos)
-            out += c;
+inline std::string removeChars(std::string_view s, std::string_view chars) {
+    // Written into a text of the full length at once, then cut to what was kept.
+    std::string out(s.size(), '\0');
+    std::size_t kept = 0;
+    for (char c : s) {
+        bool drop = false;
+        for (char x : chars)
+            drop |= x == c;
+        if (!drop)
+            out[kept++] = c;
+    }
+    out.resize(kept);
     return out;
 }
 // An equation's parts written together: without the pluses and blanks between them.

@@ -72,9 +72,10 @@ void Derivation::labelCountedStep() {
     }
     if (op_.shownLeft.empty())
         op_.shownLeft = "*";
-    const std::string a = search_.leftCondHit.empty() ? op_.shownLeft : pair_.firstWord;
-    const std::string b = search_.rightCondHit.empty() ? op_.shownRight : pair_.secondWord;
-    const std::string stepKey = removeChars(a + b, "{}+() ");
+    const std::string& a = search_.leftCondHit.empty() ? op_.shownLeft : pair_.firstWord;
+    const std::string& b = search_.rightCondHit.empty() ? op_.shownRight : pair_.secondWord;
+    std::string stepKey = removeChars(a, "{}+() ");
+    stepKey += removeChars(b, "{}+() ");
     if (it_.savedItKey.size() > stepKey.size()) {
         steps_.stepLabelList += "," + letter(steps_.stepLetter) + std::to_string(steps_.stepNum + 1);
     } else {
