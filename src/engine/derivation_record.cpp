@@ -152,7 +152,8 @@ void Derivation::advanceStepLabel() {
 // Writes the detail row of the applied rule: the pair, the rule as written, the rule with the
 // sounds it matched, the form it made and the sūtra.
 void Derivation::writeStepRecord() {
-    SiddhiStep rec;
+    // Written in place (nothing below reads the step records).
+    SiddhiStep& rec = steps_.detail.emplace_back();
     rec.sl = steps_.curStepLabel;
     if (!form_.optionalForm.empty()) {
         rec.optional = true;
@@ -215,7 +216,6 @@ void Derivation::writeStepRecord() {
         rec.sutraE = StepText::lasting(currentRule_->textE);
         rec.sutraD = StepText::lasting(currentRule_->textD);
     }
-    steps_.detail.push_back(std::move(rec));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -239,9 +239,7 @@ void setStepCell(std::vector<SiddhiStep>& steps, std::string& lastText, int colu
     if (!cellWritten(lastText, text))
         return;
     if (column == 0) {
-        SiddhiStep s;
-        s.sl = text;
-        steps.push_back(std::move(s));
+        steps.emplace_back().sl = text;
         return;
     }
     SiddhiStep& r = steps.back();
