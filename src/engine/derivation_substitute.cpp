@@ -98,6 +98,7 @@ void Derivation::chooseSubstitute(const std::string& item) {
         const std::string_view list = expandView(false, item, storage);
         std::vector<std::string_view>& candidates = substituteCandidates_;
         candidates.clear();
+        candidates.reserve(static_cast<std::size_t>(std::count(list.begin(), list.end(), ',')) + 1);
         forEachField(list, [&candidates](std::string_view c) {
             candidates.push_back(c);
             return false;
