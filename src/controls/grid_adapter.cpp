@@ -50,6 +50,78 @@ std::optional<int> fittedColumnTwips(const std::vector<int>& textWidthsTwips, in
     return best;
 }
 
+namespace {
+
+// A character that is a grapheme cluster of its own in any company and that fonts set without
+// reordering or joining: Latin letters with their precomposed accents, digits and punctuation.
+bool setsAlone(char16_t ch)
+{
+    return (ch >= 0x20 && ch < 0x7F) || (ch >= 0xA0 && ch < 0x0300) || (ch >= 0x1E00 && ch < 0x1F00);
+}
+
+} // namespace
+
+int widestTextPixels(const QList<QString>& texts, const QFont& font, QPaintDevice* device, int atLeast)
+{
+    const QFontMetrics exact(font, device);
+    int widest = atLeast;
+    // Below some hundred texts the bounds would cost about as much as measuring them all.
+    if (texts.size() < 200) {
+        for (const QString& text : texts)
+            widest = std::max(widest, exact.horizontalAdvance(text));
+        return widest;
+    }
+    // A text of characters that set alone is at most as wide as its characters set one by one
+    // plus, for each pair of neighbours, what setting the pair together adds to the two alone
+    // (kerning; a ligature only narrows). The fractional advances keep the sums free of rounding;
+    // the exact advance is rounded to a pixel, so it passes its bound by half a pixel at most.
+    // Other texts (shaped scripts, combining marks) are measured.
+    const QFontMetricsF fine(font, device);
+    QHash<char16_t, qreal> charWidth;
+    QHash<quint32, qreal> pairGain;
+    auto widthOf = [&](char16_t ch) {
+        auto it = charWidth.constFind(ch);
+        if (it == charWidth.cend())
+            it = charWidth.insert(ch, fine.horizontalAdvance(QChar(ch)));
+        return it.value();
+    };
+    std::vector<std::pair<qreal, qsizetype>> bounds;
+    bounds.reserve(texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString& text = texts[i];
+        if (!std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return setsAlone(ch.unicode()); })) {
+            widest = std::max(widest, exact.horizontalAdvance(text));
+            continue;
+        }
+        qreal bound = 0;
+        char16_t previous = 0;
+        for (QChar qc : text) {
+            const char16_t ch = qc.unicode();
+            const qreal w = widthOf(ch);
+            bound += w;
+            if (previous) {
+                const quint32 key = (quint32(previous) << 16) | ch;
+                auto it = pairGain.constFind(key);
+                if (it == pairGain.cend()) {
+                    const QChar pair[2] = {QChar(previous), qc};
+                    const qreal together = fine.horizontalAdvance(QString(pair, 2));
+                    it = pairGain.insert(key, std::max<qreal>(0, together - widthOf(previous) - w));
+                }
+                bound += it.value();
+            }
+            previous = ch;
+        }
+        bounds.push_back({bound, i});
+    }
+    std::sort(bounds.begin(), bounds.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [bound, i] : bounds) {
+        if (bound + 1 <= widest)
+            break; // this text and every one after it sets narrower than the widest
+        widest = std::max(widest, exact.horizontalAdvance(texts[i]));
+    }
+    return widest;
+}
+
 double leadingNumber(const QString& text)
 {
     int i = 0;
@@ -726,7 +798,7 @@ int GridAdapter::columnTextTwips(int col) const
     const int headerMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
     int need = QFontMetrics(hf.isValid() ? hf.value<QFont>() : font(), self).horizontalAdvance(model_->title(col))
                + headerMargin;
-    // Each font's metrics are made once, and each text is measured once in each font: a column
+    // A column's texts are gathered by font, each text once, and measured font by font: a column
     // mostly repeats a few fonts and many of its texts.
     struct Measured {
         QFont font;
@@ -768,11 +840,11 @@ int GridAdapter::columnTextTwips(int col) const
                     if (ch >= u'1' && ch <= u'9')
                         ch = u'0';
         }
-        if (m.texts.contains(text))
-            continue;
         m.texts.insert(text);
-        need = std::max(need, m.metrics.horizontalAdvance(text) + kCellTextMarginPx);
     }
+    for (const Measured& m : fonts)
+        if (!m.texts.isEmpty())
+            need = std::max(need, widestTextPixels(m.texts.values(), m.font, self) + kCellTextMarginPx);
     return static_cast<int>(std::ceil((need + 1) * twipsPerPixel(dpi())));
 }
 

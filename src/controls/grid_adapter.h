@@ -288,6 +288,13 @@ int gridRowPixels(int minRowTwips, int fontLineHeightPx, double dpi);
 // than `currentTwips`; otherwise nothing (the column is wide enough already).
 std::optional<int> fittedColumnTwips(const std::vector<int>& textWidthsTwips, int currentTwips, int marginTwips);
 
+// The widest advance in pixels among `texts` set in `font` on `device` (or `atLeast` when that is
+// more), each text as QFontMetrics::horizontalAdvance measures it. A long list of Latin texts is
+// not measured text by text: each text first gets an upper bound from its characters measured
+// alone and from each pair of neighbours set together; then texts are measured in order of falling
+// bound until no bound left can pass the widest text found.
+int widestTextPixels(const QList<QString>& texts, const QFont& font, QPaintDevice* device, int atLeast = 0);
+
 // The number a text begins with, as numeric sorts read it: blanks skipped, an optional sign,
 // digits and one decimal point; 0 when the text begins with no number.
 double leadingNumber(const QString& text);

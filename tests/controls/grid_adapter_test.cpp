@@ -309,6 +309,79 @@ TEST(GridAdapter, WordWrapBreaksCellTextsOverTallerRows)
     EXPECT_GT(ink.back(), lineH) << "ink on the second line";
 }
 
+// The widest advance measured text by text, as the grid measured every column before.
+int widestMeasuringAll(const QList<QString>& texts, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& t : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(t));
+    return widest;
+}
+
+TEST(GridAdapter, WidestTextOfALongListIsTheWidestMeasured)
+{
+    // A long list is measured only where a text's bound can pass the widest found: the result must
+    // still be the widest text, also where kerning widens a text past its letters set one by one,
+    // where a shaped (Devanagari) text or one with a combining mark is the widest, and in any font.
+    QFont kerned(QStringLiteral("Noto Sans"), 12);
+    const QFontMetricsF fine(kerned);
+    // The pair of printable ASCII letters that kerning widens most in this font.
+    QString pair;
+    qreal gain = 0;
+    for (char16_t a = 0x21; a < 0x7F; ++a)
+        for (char16_t b = 0x21; b < 0x7F; ++b) {
+            const QChar p[2] = {QChar(a), QChar(b)};
+            const qreal g = fine.horizontalAdvance(QString(p, 2)) - fine.horizontalAdvance(p[0]) - fine.horizontalAdvance(p[1]);
+            if (g > gain) {
+                gain = g;
+                pair = QString(p, 2);
+            }
+        }
+    ASSERT_GT(gain, 0.5) << "the fixture needs a font that kerns some pair apart";
+    // Texts of that pair set apart by blanks: wider than their letters alone by `gain` per pair.
+    QString widened;
+    for (int i = 0; i < 10; ++i)
+        widened += pair + u' ';
+    qreal alone = 0;
+    for (QChar ch : widened)
+        alone += fine.horizontalAdvance(ch);
+    ASSERT_GT(fine.horizontalAdvance(widened), alone + 4);
+    // A rival of dots between the letters-alone width and the kerned width: a bound that left
+    // kerning out would stop at the rival.
+    QString rival;
+    while (fine.horizontalAdvance(rival) < alone + 2)
+        rival += u'.';
+    ASSERT_LT(fine.horizontalAdvance(rival) + 1, fine.horizontalAdvance(widened));
+
+    QList<QString> filler;
+    for (int i = 0; i < 300; ++i)
+        filler.push_back(QString::number(i * 7919 % 1000) + QStringLiteral(" ābhū") + QString(i % 7, u'm'));
+    struct Case {
+        const char* what;
+        QFont font;
+        QList<QString> extra;
+    };
+    const QFont serif(QStringLiteral("Noto Serif"), 11);
+    const QFont devanagari(QStringLiteral("Noto Serif Devanagari"), 14);
+    const Case cases[] = {
+        {"kerned text widest", kerned, {rival, widened}},
+        {"rival widest", kerned, {rival}},
+        {"plain Latin, serif", serif, {}},
+        {"Devanagari widest", serif, {QStringLiteral(" संस्कृतम् संस्कृतम् संस्कृतम्")}},
+        {"combining marks widest", serif, {QString(QStringLiteral("a\u0304")).repeated(30)}},
+        {"Devanagari font", devanagari, {QStringLiteral(" भू"), QStringLiteral(" एध वृद्धौ"), QStringLiteral(" क्ष्म्ये")}},
+        {"short list", serif, {QStringLiteral("WWW"), QStringLiteral("iii")}},
+    };
+    for (const Case& c : cases) {
+        QList<QString> texts = std::string_view(c.what) == "short list" ? QList<QString>{} : filler;
+        texts += c.extra;
+        const int all = widestMeasuringAll(texts, c.font);
+        EXPECT_EQ(widestTextPixels(texts, c.font, nullptr), all) << c.what;
+        EXPECT_EQ(widestTextPixels(texts, c.font, nullptr, all + 3), all + 3) << c.what << ": at least the given width";
+    }
+}
+
 TEST(GridAdapter, ColumnTextWidthIsThatOfItsWidestText)
 {
     // The width a column needs is that of its widest text, however the texts repeat, whatever

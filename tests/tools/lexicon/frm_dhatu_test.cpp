@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <QToolTip>
 #include <QHelpEvent>
@@ -67,6 +68,42 @@ TEST_F(DhatuWindow, AllRootsThenOneGana)
     w->lbl3DButton_Click(0);
     EXPECT_EQ(g->dataRowCount(), 2229);
     EXPECT_GT(g->columnWidthTwips(13), 0);
+    delete w;
+}
+
+TEST_F(DhatuWindow, ColumnWidthsAreThoseOfEveryTextMeasured)
+{
+    // The widest text of each column of all roots, in each cell font (Roman and Devanagari), is
+    // the same whether every text is measured or only those whose bound can pass the widest.
+    frmDhatu* w = open();
+    GridAdapter* g = w->grid();
+    ASSERT_EQ(g->dataRowCount(), 2229);
+    int longLists = 0;
+    for (int c = 0; c < g->columnCount(); ++c) {
+        std::vector<std::pair<QFont, QSet<QString>>> byFont;
+        for (int r = 1; r <= g->dataRowCount(); ++r) {
+            const GridCell* cell = g->cell(r, c);
+            if (!cell || cell->text.isEmpty())
+                continue;
+            const QFont f = cell->font ? *cell->font : g->font();
+            auto it = std::find_if(byFont.begin(), byFont.end(), [&](const auto& e) { return e.first == f; });
+            if (it == byFont.end()) {
+                byFont.push_back({f, {}});
+                it = byFont.end() - 1;
+            }
+            it->second.insert(cell->text);
+        }
+        for (const auto& [font, texts] : byFont) {
+            const QList<QString> list = texts.values();
+            const QFontMetrics metrics(font, g);
+            int all = 0;
+            for (const QString& t : list)
+                all = std::max(all, metrics.horizontalAdvance(t));
+            EXPECT_EQ(widestTextPixels(list, font, g), all) << "column " << c << " in " << font.family().toStdString();
+            longLists += list.size() >= 1000;
+        }
+    }
+    EXPECT_GE(longLists, 4) << "the root columns in both scripts";
     delete w;
 }
 
