@@ -118,7 +118,7 @@ bool Derivation::askIsPada(const std::string& word) {
         const std::string& named = firstWordAsked && !pair_.entryFirstWord.empty() ? pair_.entryFirstWord : word;
         q.word = named;
         q.wordAndQuestion = "\"" + named + "\" Is this Word a `Pada' as defined in the Sutra `Sup-ti\xFE-antam Padam'?";
-        q.ruleLines = {"Ref: " + ruleSutraNum, "SK/LK: " + currentRule_->skLk, "Sutra: " + std::string(currentRule_->textE),
+        q.ruleLines = {"Ref: " + ruleSutraNum, "SK/LK: " + currentRule_->skLk, concat({"Sutra: ", currentRule_->textE}),
                        "Rule: " + ruleLeft + " + " + ruleRight + " " + ruleOperator + " " + ruleNearest + " " + ruleResult};
         answer = asker_->askIsPada(q);
     }
