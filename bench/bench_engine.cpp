@@ -1,4 +1,4 @@
-// The rule engine: one pass of the 55 rules over a stem and an ending, whole declensions with all
+// The rule engine: one pass of the rule table over a stem and an ending, whole declensions with all
 // their step records, and sandhi of a pair of words. The declensions and the pairs report the heap
 // allocations they make per form and per pair (allocs/form, allocs/pair).
 #include <benchmark/benchmark.h>
@@ -37,7 +37,7 @@ void BM_TablePass(benchmark::State& state)
         p.applySutraTable();
         benchmark::DoNotOptimize(p.form.equation);
     }
-    state.counters["rules/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * 55, benchmark::Counter::kIsRate);
+    state.counters["rules/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(table.rules.size()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TablePass);
 

@@ -1,6 +1,6 @@
 #pragma once
-// The grammar rule engine: declension of a nominal stem and sandhi of two words by the table of
-// 55 sūtras, each form with its Rupa-Siddhi.
+// The grammar rule engine: declension of a nominal stem and sandhi of two words by the rule table
+// (the rows of rule_table.cpp), each form with its Rupa-Siddhi.
 //
 // Usage (all texts are RomanEncoding bytes; convert typed IAST with iastToRoman first):
 //

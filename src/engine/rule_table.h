@@ -1,5 +1,5 @@
 #pragma once
-// The table of 55 sūtras in rule notation, parsed once into typed rules.
+// The rule table: the sūtras the engine applies, in rule notation, parsed once into typed rules.
 
 #include "engine/sutra_number.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "lexicon/lexicon_table.h" // trimBlanks
+#include "script/text_util.h" // trimBlanks
 
 namespace morvena {
 
