@@ -377,11 +377,6 @@ void frmShabda::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
         applyLayout();
-    // The script switch is shared with the conjugation window, whose View menu may have turned it
-    // while this window showed the other script: coming back, the window shows the script it names.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && views_ &&
-        views_->display().devanagariMode != *devMode_)
-        showScript();
 }
 
 // ---- cells ----
@@ -706,11 +701,6 @@ void frmShabda::declineWord(std::string_view stem, std::string_view genders, boo
 void frmShabda::mEngDev_Click()
 {
     *devMode_ = !*devMode_;
-    showScript();
-}
-
-void frmShabda::showScript()
-{
     views_->setDevanagariMode(*devMode_);
     applyCaptionScript();
     coAmara_Click();

@@ -139,7 +139,6 @@ protected:
 private:
     void createControls();
     void applyCaptionScript();
-    void showScript(); // the captions, forms and steps in the script the switch names
     void showCaptions(const DeclinedWord& word);
     void clearCells(bool captionsToo);
     void plainLook(ShabdaCell* cell);

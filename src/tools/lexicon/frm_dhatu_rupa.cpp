@@ -11,7 +11,6 @@
 #include "tools/siddhi/siddhi_views.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -59,18 +58,10 @@ frmDhatuRupa::frmDhatuRupa(DhatuToolContext& ctx, QWidget* parent)
 
     const std::map<Command, QAction*> menuItems = buildWindowMenus(menuBar(), CommandWindow::Dhaturupa, this);
     mView_ = menuBar()->findChild<QMenu*>("mView", Qt::FindDirectChildrenOnly);
-    // The brief and the detailed Rupa-Siddhi grid are one place: the View menu's pair shows one
-    // of them, and one item of the pair is always ticked.
-    mRuleApplied_ = {menuItems.at(Command::DhatuBrief), menuItems.at(Command::DhatuDetail)};
-    auto* viewGroup = new QActionGroup(this);
-    viewGroup->setExclusive(true);
-    for (int i = 0; i < 2; ++i) {
-        viewGroup->addAction(mRuleApplied_[i]);
-        connect(mRuleApplied_[i], &QAction::triggered, this, [this, i] { mRuleApplied_Click(i); });
-    }
-    mRuleApplied_[0]->setChecked(true);
+    menuItems.at(Command::DhatuBrief)->setChecked(true);
     mEngDev_ = menuItems.at(Command::DhatuDevanagari);
     connect(mEngDev_, &QAction::triggered, this, &frmDhatuRupa::mEngDev_Click);
+    mView_->setEnabled(false);
     mDhatu_ = menuItems.at(Command::DhatuDhatupatha);
     connect(mDhatu_, &QAction::triggered, this, &frmDhatuRupa::mDhatu_Click);
 
@@ -237,7 +228,7 @@ frmDhatuRupa::frmDhatuRupa(DhatuToolContext& ctx, QWidget* parent)
     setSiddhiGrid(*fgSandhiDetails_, true, devanagari);
     setSiddhiGrid(*fgSandhiShort_, true, devanagari);
     fgSandhiDetails_->hide();
-    showScriptCaption();
+    mEngDev_->setText(devanagari ? "Roman Script" : "Devanagari");
 
     setWindowState(Qt::WindowMaximized);
     Form_Resize();
@@ -252,24 +243,11 @@ void frmDhatuRupa::mDhatu_Click()
         ctx_.openDhatupatha();
 }
 
-void frmDhatuRupa::mRuleApplied_Click(int index)
-{
-    mRuleApplied_[index]->setChecked(true);
-    fgSandhiShort_->setVisible(index == 0);
-    fgSandhiDetails_->setVisible(index == 1);
-    fitSiddhiColumns(index == 0 ? *fgSandhiShort_ : *fgSandhiDetails_); // a hidden grid was not fitted
-}
-
 void frmDhatuRupa::mEngDev_Click()
 {
     bool& devanagari = *ctx_.devanagariMode;
     devanagari = !devanagari;
-    showScriptCaption();
-}
-
-void frmDhatuRupa::showScriptCaption()
-{
-    mEngDev_->setText(*ctx_.devanagariMode ? "Roman Script" : "Devanagari");
+    mEngDev_->setText(devanagari ? "Roman Script" : "Devanagari");
 }
 
 void frmDhatuRupa::fitTenseTables()
@@ -378,15 +356,6 @@ void frmDhatuRupa::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
     Form_Resize();
-}
-
-void frmDhatuRupa::changeEvent(QEvent* e)
-{
-    QMainWindow::changeEvent(e);
-    // The script switch is shared with the declension window: coming back here, the item names
-    // the script it would now switch to.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && mEngDev_)
-        showScriptCaption();
 }
 
 } // namespace morvena

@@ -32,8 +32,6 @@ public:
     ~frmDhatuRupa() override;
 
     void mDhatu_Click();
-    // The View menu's pair: 0 shows the brief Rupa-Siddhi grid, 1 the detailed one.
-    void mRuleApplied_Click(int index);
     void mEngDev_Click();
     void Form_Resize();
 
@@ -42,7 +40,6 @@ public:
     GridAdapter* siddhiShort() const { return fgSandhiShort_; }
     GridAdapter* siddhiDetails() const { return fgSandhiDetails_; }
     QAction* scriptAction() const { return mEngDev_; }
-    QAction* ruleAppliedAction(int i) const { return mRuleApplied_[i]; }
     QMenu* viewMenu() const { return mView_; }
     QAction* dhatupathaAction() const { return mDhatu_; }
     QComboBox* rootBox() const { return coRoot_; }
@@ -53,12 +50,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void showEvent(QShowEvent*) override;
-    void changeEvent(QEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fitTenseTables();
-    void showScriptCaption();
     DhatuToolContext& ctx_;
     QWidget* central_ = nullptr;
     std::unique_ptr<SidePanel> panel_;
@@ -77,7 +72,6 @@ private:
     GridAdapter* fgSandhiShort_ = nullptr;
     GridAdapter* fgSandhiDetails_ = nullptr;
     QMenu* mView_ = nullptr;
-    std::array<QAction*, 2> mRuleApplied_{};
     QAction* mEngDev_ = nullptr;
     QAction* mDhatu_ = nullptr;
 };

@@ -338,28 +338,6 @@ TEST(Shabdarupa, TheScriptSwitchKeepsTheChosenCell)
     EXPECT_EQ(s.w->curCell(), 7);
 }
 
-// The script switch is shared with the conjugation window: a switch turned there shows here when
-// this window is next activated, and this window's own switch then turns it back.
-TEST(Shabdarupa, TheWindowFollowsTheSharedScriptSwitchWhenActivated)
-{
-    Shabda s;
-    s.decline("phala", Gender::Neuter);
-    s.w->lblResult_Click(7);
-    s.w->show();
-    s.devanagari = true; // turned by the other window
-    QApplication::setActiveWindow(s.w.get());
-    QEvent activation(QEvent::ActivationChange);
-    QApplication::sendEvent(s.w.get(), &activation);
-    ASSERT_TRUE(s.w->isActiveWindow());
-    EXPECT_EQ(s.cell(1).trimmed(), iast("फलम्"));
-    EXPECT_EQ(s.w->mEngDev->text(), "Roman Script");
-    EXPECT_EQ(s.w->curCell(), 7);
-    s.w->mEngDev_Click();
-    EXPECT_FALSE(s.devanagari);
-    EXPECT_EQ(s.cell(1).trimmed(), iast("phalam"));
-    EXPECT_EQ(s.w->mEngDev->text(), "&Devanagari");
-}
-
 TEST(Shabdarupa, KeysWalkTheTableAndTheHistory)
 {
     Shabda s;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,7 +25,7 @@ TEST_F(DhatuRupaWindow, SetUpFollowsTheScript)
         w->resize(1200, 760);
         w->show();
         EXPECT_EQ(w->windowTitle(), "Dhaturupa");
-        EXPECT_TRUE(w->viewMenu()->isEnabled());
+        EXPECT_FALSE(w->viewMenu()->isEnabled());
         EXPECT_EQ(w->scriptAction()->text(), devanagari ? "Roman Script" : "Devanagari");
         GridAdapter* brief = w->siddhiShort();
         ASSERT_EQ(brief->columnCount(), 9);
@@ -63,61 +62,28 @@ TEST_F(DhatuRupaWindow, ScriptItemFlipsTheSharedModeAndTheMenuOpensTheDhatupatha
     delete w;
 }
 
-// The View menu's pair shows the grid it names, one at a time, and one item is always ticked;
-// the script item turns the switch the declension window shares and names the script it would now
-// switch to, also after the other window turned it.
-TEST_F(DhatuRupaWindow, ViewMenuSwitchesTheRupaSiddhiGridAndTheScript)
+// The View menu stays greyed (conjugation is not derived, so its grids stay empty) with the brief
+// grid ticked and shown; that grid's columns reach its right edge (the sūtra column takes the room
+// the others leave) at any width of the window.
+TEST_F(DhatuRupaWindow, ViewMenuStaysGreyedAndTheBriefGridFillsItsFrame)
 {
     auto* w = new frmDhatuRupa(*ctx_);
     w->show();
-    ASSERT_TRUE(w->viewMenu()->isEnabled());
-    for (QAction* a : w->viewMenu()->actions())
-        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
-    QAction* brief = w->ruleAppliedAction(0);
-    QAction* detail = w->ruleAppliedAction(1);
-    EXPECT_EQ(brief->text(), "R&upa Siddhi - Brief");
-    EXPECT_EQ(detail->text(), "R&upa Siddhi - Detail");
-    struct Step {
-        QAction* item;
-        bool briefShown;
-    };
-    const Step steps[] = {{nullptr, true}, {detail, false}, {detail, false}, {brief, true}, {brief, true}, {detail, false}};
-    for (const Step& st : steps) {
-        if (st.item)
-            st.item->trigger();
-        EXPECT_EQ(brief->isChecked(), st.briefShown);
-        EXPECT_EQ(detail->isChecked(), !st.briefShown);
-        EXPECT_EQ(w->siddhiShort()->isVisible(), st.briefShown);
-        EXPECT_EQ(w->siddhiDetails()->isVisible(), !st.briefShown);
-    }
-    // Both grids stand in the same place: the one shown takes the frame, its columns reaching its
-    // right edge (the sūtra column takes the room the others leave), at any width of the window.
+    EXPECT_FALSE(w->viewMenu()->isEnabled());
     EXPECT_EQ(w->siddhiShort()->geometry(), w->siddhiDetails()->geometry());
+    EXPECT_TRUE(w->siddhiShort()->isVisible());
+    EXPECT_FALSE(w->siddhiDetails()->isVisible());
     for (QSize size : {QSize(1600, 950), QSize(1024, 720)}) {
         w->setWindowState(Qt::WindowNoState);
         w->resize(size);
         QApplication::processEvents();
-        for (int view : {0, 1}) {
-            w->ruleAppliedAction(view)->trigger();
-            QApplication::processEvents();
-            GridAdapter* g = view == 0 ? w->siddhiShort() : w->siddhiDetails();
-            int columns = 0;
-            for (int c = 0; c < g->columnCount(); ++c)
-                columns += g->columnWidth(c);
-            EXPECT_LE(columns, g->viewport()->width()) << size.width() << " view " << view;
-            EXPECT_GE(columns, g->viewport()->width() - 12) << size.width() << " view " << view;
-        }
+        GridAdapter* g = w->siddhiShort();
+        int columns = 0;
+        for (int c = 0; c < g->columnCount(); ++c)
+            columns += g->columnWidth(c);
+        EXPECT_LE(columns, g->viewport()->width()) << size.width();
+        EXPECT_GE(columns, g->viewport()->width() - 12) << size.width();
     }
-
-    w->scriptAction()->trigger();
-    EXPECT_TRUE(*ctx_->devanagariMode);
-    EXPECT_EQ(w->scriptAction()->text(), "Roman Script");
-    *ctx_->devanagariMode = false; // turned back in the declension window
-    QApplication::setActiveWindow(w);
-    QEvent activation(QEvent::ActivationChange);
-    QApplication::sendEvent(w, &activation);
-    ASSERT_TRUE(w->isActiveWindow());
-    EXPECT_EQ(w->scriptAction()->text(), "Devanagari");
     delete w;
 }
 
