@@ -14,6 +14,8 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/test}
 out=${2:-build/walk}
+# A relative out-folder is taken from the checkout's top; the fresh home below needs a whole path.
+case "$out" in /*) ;; *) out="$PWD/$out" ;; esac
 walker="$build/bin/morvena-walk"
 [ -x "$walker" ] || { echo "walk-ui: $walker not built (cmake --build $build --target morvena-walk)" >&2; exit 2; }
 for tool in Xvfb openbox; do
@@ -35,8 +37,8 @@ for i in "${!sizes[@]}"; do
   wm=$!
   sleep 1
   # A fresh home: the walk adds examples and changes settings, none of which may stay.
-  env -u QT_QPA_PLATFORM DISPLAY="$display" HOME="$PWD/$dir/home" XDG_CONFIG_HOME="$PWD/$dir/home/.config" \
-    XDG_DATA_HOME="$PWD/$dir/home/.local/share" XDG_RUNTIME_DIR="$PWD/$dir/home" \
+  env -u QT_QPA_PLATFORM DISPLAY="$display" HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" \
+    XDG_DATA_HOME="$dir/home/.local/share" XDG_RUNTIME_DIR="$dir/home" \
     timeout 1200 "$walker" "$dir" >"$dir/walk.log" 2>"$dir/stderr.log"
   rc=$?
   kill "$wm" "$xvfb" 2>/dev/null
