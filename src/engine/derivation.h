@@ -281,6 +281,9 @@ private:
     // The stages of one try of a rule (derivation_rule.cpp), in the order tryRule goes through them.
     void tryRule();
     void resetRuleRecords();
+    // The records a rule the quick look rejects leaves, as the full search would have left them on
+    // its way to failing; those applySutraExit clears need no clearing when they are clear already.
+    void leaveRejectedRule(bool recordsClear);
     bool ruleSuitsPairKind();
     bool leftSideFits();
     bool exceptionBlocksRule() const;

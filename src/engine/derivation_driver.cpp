@@ -39,12 +39,7 @@ void Derivation::applySutraTable() {
             if (leftCannotEnd(*look, pair_.firstWord)) {
                 if (look->leftSetsContext)
                     classes_.rightContext = look->leftContext;
-                search_.leftItemIndex = 0;
-                search_.rightElementNum = 0;
-                classes_.savarnaFlag = false;
-                classes_.rutvaFlag = false;
-                if (!recordsClear)
-                    applySutraExit();
+                leaveRejectedRule(recordsClear);
                 recordsClear = true;
                 continue;
             }
@@ -106,12 +101,7 @@ void Derivation::passOverLeftRules(const PassMasks& masks, const std::vector<con
             return;
         if (lastContext)
             classes_.rightContext = lastContext->leftContext;
-        search_.leftItemIndex = 0;
-        search_.rightElementNum = 0;
-        classes_.savarnaFlag = false;
-        classes_.rutvaFlag = false;
-        if (!recordsClear)
-            applySutraExit();
+        leaveRejectedRule(recordsClear);
         recordsClear = true;
     };
     for (std::size_t w = 0; w < tried.size(); ++w) {

@@ -187,15 +187,8 @@ bool Derivation::quickReject(const SutraRule& rule, const RuleQuickLook& look, b
     const bool rightFails =
         !leftFails && !look.rightAny && !second.empty() && !isNullWord(second) && !rightCanStart(look, second);
     const bool bothFit = !leftFails && !rightFails;
-    // The records a rejected rule leaves, as the full search would have left them on its way to
-    // failing; those applySutraExit clears need no clearing when they are clear already.
     auto rejected = [&] {
-        search_.leftItemIndex = 0;
-        search_.rightElementNum = 0;
-        classes_.savarnaFlag = false;
-        classes_.rutvaFlag = false;
-        if (!recordsClear)
-            applySutraExit();
+        leaveRejectedRule(recordsClear);
         return true;
     };
     // The it-marker rule without braces in either word fails in its right evaluation.

@@ -163,6 +163,12 @@ void Derivation::resetRuleRecords() {
     search_.rightElementNum = 0;
 }
 
+void Derivation::leaveRejectedRule(bool recordsClear) {
+    resetRuleRecords();
+    if (!recordsClear)
+        applySutraExit();
+}
+
 // Tries the loaded rule on the pair, stage by stage: a stage that does not fit ends the try, and
 // a rule that fits every stage is applied by its operator.
 void Derivation::tryRule() {
