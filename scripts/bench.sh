@@ -34,26 +34,13 @@ rm -f "$xjson"
 if [ "${MORVENA_BENCH_X:-1}" != 0 ] && command -v Xvfb >/dev/null 2>&1 && grep -q '"UiOpen' "$json" 2>/dev/null; then
   scratch=$(mktemp -d)
   xpids=()
-  cleanup() {
-    local p
-    for p in "${xpids[@]}"; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$scratch"
-  }
-  trap cleanup EXIT
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$scratch/display" 2>/dev/null &
-  xpids+=($!)
-  for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-  display=":$(head -1 "$scratch/display")"
-  for candidate in openbox xfwm4 metacity twm; do
-    if command -v "$candidate" >/dev/null 2>&1; then
-      DISPLAY=$display "$candidate" >/dev/null 2>&1 &
-      xpids+=($!)
-      sleep 1
-      break
-    fi
-  done
-  DISPLAY=$display QT_QPA_PLATFORM=xcb "${pin[@]}" "$build/bin/morvena_bench" --benchmark_filter='^UiOpen' \
-    --benchmark_out="$xjson" --benchmark_out_format=json > "$build/bench-x.txt" 2> "$build/bench-x.err" || true
+  # shellcheck source=scripts/private-x.sh
+  source scripts/private-x.sh
+  trap 'stop_private_x "$scratch"' EXIT
+  if start_private_x 1920x1080x24 "$scratch"; then
+    DISPLAY=$x_display QT_QPA_PLATFORM=xcb "${pin[@]}" "$build/bin/morvena_bench" --benchmark_filter='^UiOpen' \
+      --benchmark_out="$xjson" --benchmark_out_format=json > "$build/bench-x.txt" 2> "$build/bench-x.err" || true
+  fi
 fi
 
 if [ ! -s "$json" ] || ! command -v python3 >/dev/null 2>&1; then

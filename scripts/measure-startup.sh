@@ -31,12 +31,9 @@ cp -f "$build/bin/morvena" "$full/morvena"
 # Settings go to folders of this run, never to the user's.
 scratch=$(mktemp -d)
 xpids=()
-cleanup() {
-  local p
-  for p in "${xpids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+# shellcheck source=scripts/private-x.sh
+source scripts/private-x.sh
+trap 'stop_private_x "$scratch"' EXIT
 mkdir -m 700 "$scratch/runtime"
 export XDG_RUNTIME_DIR="$scratch/runtime"
 export MORVENA_STARTUP_PROBE=1
@@ -119,21 +116,9 @@ for screen in $screens; do
       echo "Under an X server: not measured (Xvfb is not installed)"
       continue
     fi
-    # An X server of this run on a free display, with a window manager when one is installed.
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3> "$scratch/display" 2>/dev/null &
-    xpids+=($!)
-    for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-    display=":$(head -1 "$scratch/display")"
-    wm="none"
-    for candidate in openbox xfwm4 metacity twm; do
-      if command -v "$candidate" >/dev/null 2>&1; then
-        DISPLAY=$display "$candidate" >/dev/null 2>&1 &
-        xpids+=($!)
-        wm=$candidate
-        sleep 1
-        break
-      fi
-    done
+    start_private_x 1920x1080x24 "$scratch"
+    display=$x_display
+    wm=$x_wm
     DISPLAY=$display QT_QPA_PLATFORM=xcb measure_screen "under an X server (Xvfb 1920 × 1080, window manager: $wm)"
   fi
 done
