@@ -1,8 +1,11 @@
 #include <QApplication>
 
 #include <new>
+#include <string>
 
+#include "intro/desktop_capture.h"
 #include "intro/intro_launcher.h"
+#include "platform/early_desktop_grab.h"
 #include "platform/message_prompter.h"
 #include "shell/application.h"
 #include "shell/frm_sutra.h"
@@ -13,13 +16,18 @@
 int main(int argc, char** argv)
 {
     morvena::StartupProbe probe; // MORVENA_STARTUP_PROBE=1: report when the first sūtra is shown, then quit
+    const std::string display = morvena::xDisplayName(argc, argv); // before QApplication takes "-display" away
     QApplication app(argc, argv);
+    // Under X11 the desktop picture for the intro is read on a thread of its own while the program
+    // loads its files.
+    morvena::EarlyDesktopGrab desktopGrab(display);
     QApplication::setApplicationName(QStringLiteral("Morvena"));
     probe.mark("qapplication");
     morvena::MessagePrompter prompter;
     morvena::AppSetup setup;
     setup.prompter = &prompter;
-    morvena::IntroShowLauncher intro;
+    morvena::ScreenCapture capture(&desktopGrab);
+    morvena::IntroShowLauncher intro(nullptr, &capture);
     setup.intro = &intro;
     morvena::MorvenaApp morvenaApp(std::move(setup));
     intro.setState(&morvenaApp.state());

@@ -1,5 +1,7 @@
 #include "intro/desktop_capture.h"
 
+#include "platform/early_desktop_grab.h"
+
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -53,6 +55,11 @@ QImage drawnDesktop(QSize size)
 
 QImage ScreenCapture::captureDesktop(QSize size)
 {
+    if (early_) {
+        QImage picture = early_->take(size);
+        if (!picture.isNull())
+            return picture;
+    }
     // Only X11 hands a program the picture of the whole screen.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {

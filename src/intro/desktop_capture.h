@@ -21,10 +21,17 @@ public:
 // A plain desktop of the program's own: a gradient ground with a faint grid.
 QImage drawnDesktop(QSize size);
 
-// The screen's picture where the platform gives one, else drawnDesktop.
+class EarlyDesktopGrab;
+
+// The screen's picture where the platform gives one, else drawnDesktop. With an early grab, its
+// picture when it has one of the size asked for (already in three bytes a pixel), else Qt's grab.
 class ScreenCapture : public DesktopCapture {
 public:
+    explicit ScreenCapture(EarlyDesktopGrab* early = nullptr) : early_(early) {}
     QImage captureDesktop(QSize size) override;
+
+private:
+    EarlyDesktopGrab* early_;
 };
 
 // Always the drawn desktop (tests).
