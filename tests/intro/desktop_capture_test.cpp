@@ -1,11 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if MORVENA_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 #include "intro/desktop_capture.h"
+#include "platform/early_desktop_grab.h"
 
 namespace morvena {
 namespace {
@@ -42,6 +63,186 @@ TEST(DrawnDesktop, IsThePaintersPictureToThePixel)
             for (int x = 0; x < want.width(); ++x)
                 ASSERT_EQ(got.pixel(x, y), want.pixel(x, y)) << x << "," << y;
     }
+}
+
+
+// The desktop an X server of the test shows: a pattern every pixel of which differs from its
+// neighbours', so that a picture shifted, cut, or with its colours swapped is told apart.
+std::uint32_t patternPixel(int x, int y)
+{
+    return static_cast<std::uint32_t>((x * 7 + y) & 0xff) << 16 | static_cast<std::uint32_t>((y * 3 + x / 5) & 0xff) << 8 |
+           static_cast<std::uint32_t>((x ^ y) & 0xff);
+}
+
+// Under an X server (run from the test below, on its own server): the early picture is the one
+// Qt's grab gives, to the pixel, in the format the waiting intro keeps, and the pattern the server
+// shows; a window of the program shown before the picture is taken is not in it.
+TEST(ScreenCaptureUnderX, EarlyPictureIsQtsGrab)
+{
+    const char* display = std::getenv("MORVENA_TEST_X_DISPLAY");
+    if (!display)
+        GTEST_SKIP() << "run by ScreenCaptureUnderX.OnItsOwnServer on the server it starts";
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+
+    EarlyDesktopGrab early(display);
+    ASSERT_TRUE(early.started());
+    // A window over the whole screen, shown at once: the picture is read before it maps.
+    QWidget cover;
+    cover.setWindowFlags(Qt::FramelessWindowHint);
+    cover.setAutoFillBackground(true);
+    QPalette pal = cover.palette();
+    pal.setColor(QPalette::Window, QColor(255, 0, 0));
+    cover.setPalette(pal);
+    cover.setGeometry(QRect(QPoint(0, 0), size));
+    cover.show();
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    ScreenCapture withEarly(&early);
+    const QImage got = withEarly.captureDesktop(size);
+    cover.hide();
+    QApplication::processEvents();
+    wait.restart();
+    while (wait.elapsed() < 200)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    const QImage qts = ScreenCapture().captureDesktop(size).convertToFormat(QImage::Format_RGB888);
+
+    ASSERT_EQ(got.format(), QImage::Format_RGB888);
+    ASSERT_EQ(got.size(), size);
+    ASSERT_EQ(qts.size(), size);
+    for (int y = 0; y < size.height(); ++y) {
+        const unsigned char* line = got.constScanLine(y);
+        ASSERT_EQ(std::memcmp(line, qts.constScanLine(y), static_cast<std::size_t>(size.width()) * 3), 0) << "line " << y;
+        for (int x = 0; x < size.width(); ++x) {
+            const std::uint32_t p = patternPixel(x, y);
+            ASSERT_EQ(line[3 * x], p >> 16 & 0xff) << x << "," << y;
+            ASSERT_EQ(line[3 * x + 1], p >> 8 & 0xff) << x << "," << y;
+            ASSERT_EQ(line[3 * x + 2], p & 0xff) << x << "," << y;
+        }
+    }
+    // Taken once: a second capture is Qt's grab again.
+    EXPECT_TRUE(early.take(size).isNull());
+}
+
+#if MORVENA_HAVE_XCB
+// An X server of the test's own (Xvfb) with the pattern as its root window's background.
+class TestXServer {
+public:
+    explicit TestXServer(QSize size)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(fds[1], 3);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string screen = std::to_string(size.width()) + "x" + std::to_string(size.height()) + "x24";
+            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                     static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        char buf[32] = {};
+        const ssize_t n = pid_ > 0 ? ::read(fds[0], buf, sizeof buf - 1) : -1;
+        ::close(fds[0]);
+        if (n <= 0)
+            return;
+        display_ = ":" + std::string(buf, static_cast<std::size_t>(n));
+        while (!display_.empty() && (display_.back() == '\n' || display_.back() == ' '))
+            display_.pop_back();
+        conn_ = xcb_connect(display_.c_str(), nullptr);
+        if (xcb_connection_has_error(conn_))
+            return;
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
+        const xcb_pixmap_t pixmap = xcb_generate_id(conn_);
+        xcb_create_pixmap(conn_, s->root_depth, pixmap, s->root, static_cast<std::uint16_t>(size.width()),
+                          static_cast<std::uint16_t>(size.height()));
+        const xcb_gcontext_t gc = xcb_generate_id(conn_);
+        xcb_create_gc(conn_, gc, pixmap, 0, nullptr);
+        constexpr int kLines = 16;
+        std::vector<std::uint32_t> lines(static_cast<std::size_t>(size.width()) * kLines);
+        for (int top = 0; top < size.height(); top += kLines) {
+            const int rows = std::min(kLines, size.height() - top);
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    lines[static_cast<std::size_t>(y) * size.width() + x] = patternPixel(x, top + y);
+            xcb_put_image(conn_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, static_cast<std::uint16_t>(size.width()),
+                          static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(top), 0, s->root_depth,
+                          static_cast<std::uint32_t>(rows * size.width() * 4),
+                          reinterpret_cast<const std::uint8_t*>(lines.data()));
+        }
+        xcb_change_window_attributes(conn_, s->root, XCB_CW_BACK_PIXMAP, &pixmap);
+        xcb_clear_area(conn_, 0, s->root, 0, 0, 0, 0);
+        free(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr)); // all drawn
+        ready_ = true;
+    }
+    ~TestXServer()
+    {
+        if (conn_)
+            xcb_disconnect(conn_);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool ready() const { return ready_; }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    xcb_connection_t* conn_ = nullptr;
+    std::string display_;
+    bool ready_ = false;
+};
+
+bool onPath(const char* program)
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    for (std::size_t at = 0; at <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', at), dirs.size());
+        if (::access((dirs.substr(at, end - at) + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+#endif
+
+// Starts an X server of its own (Xvfb, when installed) and runs the test above there, in a
+// process of its own on the xcb platform.
+TEST(ScreenCaptureUnderX, OnItsOwnServer)
+{
+#if MORVENA_HAVE_XCB
+    if (std::getenv("MORVENA_TEST_X_DISPLAY"))
+        GTEST_SKIP() << "already on the test's server";
+    if (!onPath("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed";
+    TestXServer server(QSize(1920, 1080));
+    ASSERT_TRUE(server.ready()) << "the X server did not start";
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const std::string command = "MORVENA_TEST_X_DISPLAY='" + server.display() + "' DISPLAY='" + server.display() +
+                                "' QT_QPA_PLATFORM=xcb '" + self +
+                                "' --gtest_filter=ScreenCaptureUnderX.EarlyPictureIsQtsGrab 2>&1";
+    FILE* child = ::popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string out;
+    char buf[4096];
+    while (const std::size_t n = std::fread(buf, 1, sizeof buf, child))
+        out.append(buf, n);
+    const int status = ::pclose(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+#else
+    GTEST_SKIP() << "built without libxcb";
+#endif
 }
 
 } // namespace
