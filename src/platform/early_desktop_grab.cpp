@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -131,9 +132,9 @@ namespace {
 
 #if MORVENA_HAVE_XCB
 // Reads the root window of the display's default screen, a few lines a request (the next request
-// is sent before the last reply is converted), and converts it; a null image on any failure. Runs
-// on the worker thread with a connection of its own.
-QImage readRootWindow(const std::string& display)
+// is sent before the last reply is converted), and converts it; a null image on any failure or when
+// the root is not `expected` pixels. Runs on the worker thread with a connection of its own.
+QImage readRootWindow(const std::string& display, QSize expected)
 {
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(display.empty() ? nullptr : display.c_str(), &screenNumber);
@@ -152,6 +153,10 @@ QImage readRootWindow(const std::string& display)
     const xcb_screen_t* screen = it.data;
     const int width = screen->width_in_pixels;
     const int height = screen->height_in_pixels;
+    if (QSize(width, height) != expected) {
+        xcb_disconnect(c);
+        return {};
+    }
     QImage out(width, height, QImage::Format_RGB888);
     const int piece = linesPerPiece(width);
     auto request = [&](int top) {
@@ -212,9 +217,16 @@ EarlyDesktopGrab::EarlyDesktopGrab(std::string display) : state_(std::make_uniqu
 #if MORVENA_HAVE_XCB
     if (display.empty() || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
+    // The intro covers the primary screen; the root window is its picture only when that screen is
+    // the whole desktop and its pixels are the server's (no scaling).
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->virtualSize() != screen->geometry().size() || screen->devicePixelRatio() != 1.0)
+        return;
     state_->started = true;
     State* s = state_.get();
-    s->worker = std::thread([s, display = std::move(display)] { s->picture = readRootWindow(display); });
+    s->worker = std::thread([s, display = std::move(display), expected = screen->geometry().size()] {
+        s->picture = readRootWindow(display, expected);
+    });
     // Until the picture is read, a window of the program about to be shown waits for it.
     QCoreApplication::instance()->installEventFilter(this);
 #else

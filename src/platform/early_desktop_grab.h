@@ -47,7 +47,8 @@ std::string xDisplayName(int argc, char** argv);
 class EarlyDesktopGrab : public QObject {
 public:
     // Starts reading the desktop of `display` when the application (already built) runs on the
-    // xcb platform and the build has libxcb; otherwise does nothing.
+    // xcb platform, its primary screen is the whole desktop at the server's own pixels (one screen,
+    // not scaled) and the build has libxcb; otherwise does nothing.
     explicit EarlyDesktopGrab(std::string display);
     ~EarlyDesktopGrab() override;
 

@@ -80,7 +80,7 @@ std::uint32_t patternPixel(int x, int y)
 TEST(ScreenCaptureUnderX, EarlyPictureIsQtsGrab)
 {
     const char* display = std::getenv("MORVENA_TEST_X_DISPLAY");
-    if (!display)
+    if (!display || std::getenv("QT_SCALE_FACTOR"))
         GTEST_SKIP() << "run by ScreenCaptureUnderX.OnItsOwnServer on the server it starts";
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     const QSize size = QGuiApplication::primaryScreen()->geometry().size();
@@ -215,7 +215,25 @@ bool onPath(const char* program)
 }
 #endif
 
-// Starts an X server of its own (Xvfb, when installed) and runs the test above there, in a
+// Under an X server, on a screen Qt scales (the intro covers fewer pixels than the root has):
+// nothing is read early and the intro gets Qt's grab, as before.
+TEST(ScreenCaptureUnderX, ScaledScreenKeepsQtsGrab)
+{
+    const char* display = std::getenv("MORVENA_TEST_X_DISPLAY");
+    if (!display || !std::getenv("QT_SCALE_FACTOR"))
+        GTEST_SKIP() << "run by ScreenCaptureUnderX.OnItsOwnServer on the server it starts";
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    EarlyDesktopGrab early(display);
+    EXPECT_FALSE(early.started());
+    ScreenCapture withEarly(&early);
+    const QImage got = withEarly.captureDesktop(size);
+    const QImage qts = ScreenCapture().captureDesktop(size);
+    ASSERT_EQ(got.size(), size);
+    EXPECT_EQ(got.format(), qts.format());
+    EXPECT_TRUE(got == qts);
+}
+
+// Starts an X server of its own (Xvfb, when installed) and runs the tests above there, each in a
 // process of its own on the xcb platform.
 TEST(ScreenCaptureUnderX, OnItsOwnServer)
 {
@@ -228,18 +246,28 @@ TEST(ScreenCaptureUnderX, OnItsOwnServer)
     ASSERT_TRUE(server.ready()) << "the X server did not start";
     char self[4096] = {};
     ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    const std::string command = "MORVENA_TEST_X_DISPLAY='" + server.display() + "' DISPLAY='" + server.display() +
-                                "' QT_QPA_PLATFORM=xcb '" + self +
-                                "' --gtest_filter=ScreenCaptureUnderX.EarlyPictureIsQtsGrab 2>&1";
-    FILE* child = ::popen(command.c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    std::string out;
-    char buf[4096];
-    while (const std::size_t n = std::fread(buf, 1, sizeof buf, child))
-        out.append(buf, n);
-    const int status = ::pclose(child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    const struct {
+        const char* test;
+        const char* environment;
+    } runs[] = {
+        {"EarlyPictureIsQtsGrab", ""},
+        {"ScaledScreenKeepsQtsGrab", "QT_SCALE_FACTOR=2 "},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.test);
+        const std::string command = std::string(run.environment) + "MORVENA_TEST_X_DISPLAY='" + server.display() +
+                                    "' DISPLAY='" + server.display() + "' QT_QPA_PLATFORM=xcb '" + self +
+                                    "' --gtest_filter=ScreenCaptureUnderX." + run.test + " 2>&1";
+        FILE* child = ::popen(command.c_str(), "r");
+        ASSERT_NE(child, nullptr);
+        std::string out;
+        char buf[4096];
+        while (const std::size_t n = std::fread(buf, 1, sizeof buf, child))
+            out.append(buf, n);
+        const int status = ::pclose(child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    }
 #else
     GTEST_SKIP() << "built without libxcb";
 #endif
