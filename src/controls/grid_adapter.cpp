@@ -61,14 +61,25 @@ bool setsAlone(char16_t ch)
 
 } // namespace
 
-int widestTextPixels(const QList<QString>& texts, const QFont& font, QPaintDevice* device, int atLeast)
+int widestTextPixels(const QList<QString>& texts, const QFont& font, QPaintDevice* device, int atLeast,
+                     QHash<QString, int>* measured)
 {
     const QFontMetrics exact(font, device);
+    // A text measured before (in this list or, through `measured`, in another of the same font)
+    // is not shaped again.
+    auto advance = [&](const QString& text) {
+        if (!measured)
+            return exact.horizontalAdvance(text);
+        auto it = measured->constFind(text);
+        if (it == measured->cend())
+            it = measured->insert(text, exact.horizontalAdvance(text));
+        return it.value();
+    };
     int widest = atLeast;
     // Below some hundred texts the bounds would cost about as much as measuring them all.
     if (texts.size() < 200) {
         for (const QString& text : texts)
-            widest = std::max(widest, exact.horizontalAdvance(text));
+            widest = std::max(widest, advance(text));
         return widest;
     }
     // A text of characters that set alone is at most as wide as its characters set one by one
@@ -90,7 +101,7 @@ int widestTextPixels(const QList<QString>& texts, const QFont& font, QPaintDevic
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString& text = texts[i];
         if (!std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return setsAlone(ch.unicode()); })) {
-            widest = std::max(widest, exact.horizontalAdvance(text));
+            widest = std::max(widest, advance(text));
             continue;
         }
         qreal bound = 0;
@@ -117,7 +128,7 @@ int widestTextPixels(const QList<QString>& texts, const QFont& font, QPaintDevic
     for (const auto& [bound, i] : bounds) {
         if (bound + 1 <= widest)
             break; // this text and every one after it sets narrower than the widest
-        widest = std::max(widest, exact.horizontalAdvance(texts[i]));
+        widest = std::max(widest, advance(texts[i]));
     }
     return widest;
 }
@@ -793,59 +804,93 @@ int GridAdapter::columnTextTwips(int col) const
 {
     if (col < 0 || col >= columnCount())
         return 0;
+    return columnsTextTwips({col}).front();
+}
+
+std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) const
+{
+    std::vector<int> twips(cols.size(), 0);
     auto* self = const_cast<GridAdapter*>(this);
-    const QVariant hf = model_->headerData(col, Qt::Horizontal, Qt::FontRole);
-    const int headerMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
-    int need = QFontMetrics(hf.isValid() ? hf.value<QFont>() : font(), self).horizontalAdvance(model_->title(col))
-               + headerMargin;
     // A column's texts are gathered by font, each text once, and measured font by font: a column
-    // mostly repeats a few fonts and many of its texts.
-    struct Measured {
+    // mostly repeats a few fonts and many of its texts. The rows are read once for all the columns,
+    // and a text that has to be measured is measured once in its font, whichever columns hold it.
+    struct Font {
         QFont font;
         QFontMetrics metrics;
-        QSet<QString> texts;
-        int sameDigits = -1; // 1: every digit sets as wide as any other, in any company
+        int sameDigits = -1;          // 1: every digit sets as wide as any other, in any company
+        QHash<QString, int> measured; // advances measured so far, for every column
     };
-    std::vector<Measured> fonts;
-    fonts.push_back({font(), QFontMetrics(font(), self), {}});
-    for (int r = 0; r < model_->dataRows(); ++r) {
-        const GridCell* c = model_->cellAt(r, col);
-        if (!c || c->text.isEmpty())
-            continue;
-        std::size_t f = 0;
-        if (c->font) {
-            f = 1;
-            while (f < fonts.size() && !(fonts[f].font == *c->font))
-                ++f;
-            if (f == fonts.size())
-                fonts.push_back({*c->font, QFontMetrics(*c->font, self), {}});
+    std::vector<Font> fonts;
+    fonts.push_back({font(), QFontMetrics(font(), self), -1, {}});
+    struct Column {
+        int col = -1;
+        int need = 0;                     // pixels
+        std::vector<QSet<QString>> texts; // by font
+    };
+    std::vector<Column> columns;
+    columns.reserve(cols.size());
+    const int headerMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    for (int col : cols) {
+        Column c;
+        if (col >= 0 && col < columnCount()) {
+            c.col = col;
+            const QVariant hf = model_->headerData(col, Qt::Horizontal, Qt::FontRole);
+            c.need = QFontMetrics(hf.isValid() ? hf.value<QFont>() : font(), self).horizontalAdvance(model_->title(col))
+                     + headerMargin;
         }
-        Measured& m = fonts[f];
-        // A number is as wide as any other of its shape (the same digits count, points and blanks
-        // in the same places) where the font's digits are all of one width and not kerned: the
-        // numbers of a numbered column are then measured once per shape, not once each.
-        QString text = c->text;
-        if (std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return (ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u' '; })) {
-            if (m.sameDigits < 0) {
-                const int zeros = m.metrics.horizontalAdvance(QStringLiteral("00.0 0"));
-                bool same = m.metrics.horizontalAdvance(QStringLiteral("0123456789")) == m.metrics.horizontalAdvance(QStringLiteral("0000000000"));
-                for (char d = '1'; same && d <= '9'; ++d) {
-                    const QString digit(QChar::fromLatin1(d));
-                    same = m.metrics.horizontalAdvance(digit + digit + u'.' + digit + u' ' + digit) == zeros;
-                }
-                m.sameDigits = same ? 1 : 0;
-            }
-            if (m.sameDigits == 1)
-                for (QChar& ch : text)
-                    if (ch >= u'1' && ch <= u'9')
-                        ch = u'0';
-        }
-        m.texts.insert(text);
+        columns.push_back(std::move(c));
     }
-    for (const Measured& m : fonts)
-        if (!m.texts.isEmpty())
-            need = std::max(need, widestTextPixels(m.texts.values(), m.font, self) + kCellTextMarginPx);
-    return static_cast<int>(std::ceil((need + 1) * twipsPerPixel(dpi())));
+    for (int r = 0; r < model_->dataRows(); ++r) {
+        for (Column& column : columns) {
+            const GridCell* c = column.col >= 0 ? model_->cellAt(r, column.col) : nullptr;
+            if (!c || c->text.isEmpty())
+                continue;
+            std::size_t f = 0;
+            if (c->font) {
+                f = 1;
+                while (f < fonts.size() && !(fonts[f].font == *c->font))
+                    ++f;
+                if (f == fonts.size())
+                    fonts.push_back({*c->font, QFontMetrics(*c->font, self), -1, {}});
+            }
+            Font& m = fonts[f];
+            // A number is as wide as any other of its shape (the same digits count, points and
+            // blanks in the same places) where the font's digits are all of one width and not
+            // kerned: the numbers of a numbered column are then measured once per shape, not once
+            // each.
+            QString text = c->text;
+            if (std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return (ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u' '; })) {
+                if (m.sameDigits < 0) {
+                    const int zeros = m.metrics.horizontalAdvance(QStringLiteral("00.0 0"));
+                    bool same = m.metrics.horizontalAdvance(QStringLiteral("0123456789")) == m.metrics.horizontalAdvance(QStringLiteral("0000000000"));
+                    for (char d = '1'; same && d <= '9'; ++d) {
+                        const QString digit(QChar::fromLatin1(d));
+                        same = m.metrics.horizontalAdvance(digit + digit + u'.' + digit + u' ' + digit) == zeros;
+                    }
+                    m.sameDigits = same ? 1 : 0;
+                }
+                if (m.sameDigits == 1)
+                    for (QChar& ch : text)
+                        if (ch >= u'1' && ch <= u'9')
+                            ch = u'0';
+            }
+            if (column.texts.size() <= f)
+                column.texts.resize(f + 1);
+            column.texts[f].insert(text);
+        }
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        Column& column = columns[i];
+        if (column.col < 0)
+            continue;
+        for (std::size_t f = 0; f < column.texts.size(); ++f)
+            if (!column.texts[f].isEmpty())
+                column.need = std::max(column.need, widestTextPixels(column.texts[f].values(), fonts[f].font, self, 0,
+                                                                     &fonts[f].measured)
+                                                         + kCellTextMarginPx);
+        twips[i] = static_cast<int>(std::ceil((column.need + 1) * twipsPerPixel(dpi())));
+    }
+    return twips;
 }
 
 void GridAdapter::keyPressEvent(QKeyEvent* event)

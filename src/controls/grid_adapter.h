@@ -32,6 +32,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPixmap>
 #include <QSortFilterProxyModel>
 #include <QString>
@@ -223,6 +224,10 @@ public:
     // The width in twips a column needs to show its title and every cell's text whole, each in its
     // own font, with the room the grid leaves beside a text.
     int columnTextTwips(int col) const;
+    // The same for several columns at once (0 for a column out of range), cheaper than asking
+    // column by column: the rows are read once, and a text two columns share in one font is
+    // measured once.
+    std::vector<int> columnsTextTwips(const std::vector<int>& cols) const;
 
     // Width in twips that `text` takes in the grid's font (or `font`).
     int textWidthTwips(const QString& text) const;
@@ -292,8 +297,11 @@ std::optional<int> fittedColumnTwips(const std::vector<int>& textWidthsTwips, in
 // more), each text as QFontMetrics::horizontalAdvance measures it. A long list of Latin texts is
 // not measured text by text: each text first gets an upper bound from its characters measured
 // alone and from each pair of neighbours set together; then texts are measured in order of falling
-// bound until no bound left can pass the widest text found.
-int widestTextPixels(const QList<QString>& texts, const QFont& font, QPaintDevice* device, int atLeast = 0);
+// bound until no bound left can pass the widest text found. Where `measured` is given, it holds the
+// advances of texts already measured in this font on this device, and every text measured here is
+// added to it.
+int widestTextPixels(const QList<QString>& texts, const QFont& font, QPaintDevice* device, int atLeast = 0,
+                     QHash<QString, int>* measured = nullptr);
 
 // The number a text begins with, as numeric sorts read it: blanks skipped, an optional sign,
 // digits and one decimal point; 0 when the text begins with no number.

@@ -425,6 +425,44 @@ TEST(GridAdapter, ColumnTextWidthIsThatOfItsWidestText)
     EXPECT_GT(need(withBig), need(plain));
 }
 
+TEST(GridAdapter, ColumnsMeasuredTogetherNeedWhatEachNeedsAlone)
+{
+    // Measured together, columns share what they measure in one font: each must still get the
+    // width of its own widest text in its own cells' fonts. Columns 0 and 1 hold the same
+    // Devanagari texts, column 1 one wider besides; column 2 the same texts in the grid's font.
+    const QFont devanagari(QStringLiteral("Noto Serif Devanagari"), 14);
+    const QStringList roots = {" भू", " एध", " स्पर्ध", " गाधृ", " बाधृ", " नाथृ", " क्ष्म्ये"};
+    const QString wider = QStringLiteral(" संस्कृतम् संस्कृतम्");
+    std::vector<std::vector<GridCell>> columns(3);
+    for (int i = 0; i < 300; ++i) {
+        GridCell shared(roots[i % roots.size()] + QString(i % 5, QChar(0x0915)));
+        shared.font = devanagari;
+        columns[0].push_back(shared);
+        columns[1].push_back(i == 150 ? GridCell(wider) : shared);
+        columns[1].back().font = devanagari;
+        columns[2].push_back(GridCell(shared.text));
+    }
+    auto alone = [](const std::vector<GridCell>& cells) {
+        GridAdapter grid;
+        grid.setColumns({"N"}, 300);
+        std::vector<GridRowData> rows;
+        for (const GridCell& c : cells)
+            rows.push_back({c});
+        grid.setRows(std::move(rows));
+        return grid.columnTextTwips(0);
+    };
+    GridAdapter grid;
+    grid.setColumns({"A", "B", "C"}, 300);
+    std::vector<GridRowData> rows(300);
+    for (int i = 0; i < 300; ++i)
+        rows[i] = {columns[0][i], columns[1][i], columns[2][i]};
+    grid.setRows(std::move(rows));
+    const std::vector<int> want = {alone(columns[2]), alone(columns[0]), 0, alone(columns[1])};
+    EXPECT_LT(want[1], want[3]) << "the fixture: the wider text widens column 1";
+    EXPECT_NE(want[0], want[1]) << "the fixture: the same texts set apart in the two fonts";
+    EXPECT_EQ(grid.columnsTextTwips({2, 0, 7, 1}), want) << "in the order asked, 0 for a column out of range";
+}
+
 TEST(GridAdapter, AnElidingGridEndsACutTextWithAnEllipsisAndShowsItWholeInATooltip)
 {
     // A column of 900 twips (60 pixels) with a text far wider and one that fits. By default the

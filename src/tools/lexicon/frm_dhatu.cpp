@@ -364,13 +364,17 @@ void frmDhatu::fitShortColumns()
     // The columns of short values (numbers, roots, gaṇa, vikaraṇa, pada, it) grow to their widest
     // text, title included, where the table's width would cut it; the long entries and meanings
     // keep theirs.
+    // The two scripts' root columns share many texts: they are measured together.
     const int columns = fgDhatu_->columnCount();
+    std::vector<int> shortColumns;
     for (int c : {1, 2, 4, 5, 6, 7, kDhatuGanaColumn, kDhatuVikaranaColumn, 13, 14}) {
-        if (c >= columns || fgDhatu_->columnWidthTwips(c) <= 0 || c == cols_.text || c == cols_.meaning)
-            continue;
-        const int need = fgDhatu_->columnTextTwips(c);
-        if (need > fgDhatu_->columnWidthTwips(c))
-            fgDhatu_->setColumnWidthTwips(c, need);
+        if (c < columns && fgDhatu_->columnWidthTwips(c) > 0 && c != cols_.text && c != cols_.meaning)
+            shortColumns.push_back(c);
+    }
+    const std::vector<int> need = fgDhatu_->columnsTextTwips(shortColumns);
+    for (std::size_t i = 0; i < shortColumns.size(); ++i) {
+        if (need[i] > fgDhatu_->columnWidthTwips(shortColumns[i]))
+            fgDhatu_->setColumnWidthTwips(shortColumns[i], need[i]);
     }
 }
 
