@@ -294,11 +294,15 @@ DhatuGridFill fillDhatuPatha(const DhatuTable& table, const GanaSelection& selec
                       head + "," + f[r.root1] + "," + f[r.root]};
         sortLines.push_back(std::move(s));
     }
-    std::stable_sort(sortLines.begin(), sortLines.end(),
-                     [](const SortLine& a, const SortLine& b) { return a.key < b.key; });
+    // The lines are ordered through their numbers, so that the sort moves numbers rather than nodes.
+    std::vector<std::size_t> order(sortLines.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&sortLines](std::size_t a, std::size_t b) { return sortLines[a].key < sortLines[b].key; });
     fill.nodes.reserve(sortLines.size());
-    for (SortLine& s : sortLines)
-        fill.nodes.push_back(std::move(s.node));
+    for (std::size_t i : order)
+        fill.nodes.push_back(std::move(sortLines[i].node));
     return fill;
 }
 

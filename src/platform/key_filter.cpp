@@ -35,7 +35,7 @@ bool isTextBox(QWidget* widget)
 
 QString romanDisplayText(std::string_view roman)
 {
-    return QString::fromStdString(romanToIast(roman));
+    return QString::fromStdU16String(romanToIastUtf16(roman));
 }
 
 bool insertIntoTextBox(QWidget* box, const QString& text)

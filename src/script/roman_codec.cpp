@@ -3,6 +3,7 @@
 #include "script/display_codec.h"
 #include "script/display_codec_utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -118,6 +119,17 @@ std::string romanToIast(std::string_view romanBytes) {
     out.reserve(romanBytes.size() * 2);
     for (char c : romanBytes) {
         appendUtf8(out, kRomanTable[static_cast<unsigned char>(c)]);
+    }
+    return out;
+}
+
+std::u16string romanToIastUtf16(std::string_view romanBytes) {
+    static_assert(std::all_of(kRomanTable.begin(), kRomanTable.end(),
+                              [](char32_t cp) { return cp < 0xD800 || (cp > 0xDFFF && cp <= 0xFFFF); }),
+                  "every byte shows as one UTF-16 unit");
+    std::u16string out(romanBytes.size(), u'\0');
+    for (std::size_t i = 0; i < romanBytes.size(); ++i) {
+        out[i] = static_cast<char16_t>(kRomanTable[static_cast<unsigned char>(romanBytes[i])]);
     }
     return out;
 }

@@ -85,6 +85,35 @@ TEST(RomanIast, EveryByteShowsAsOneCharacterOfItsOwnAndComesBack) {
     EXPECT_EQ(iastToRoman(romanToIast(all)), all);
 }
 
+TEST(RomanIast, TheUtf16TextIsTheUtf8TextUnitForUnit) {
+    // Every byte alone and all of them in one text: the UTF-16 text, written out as UTF-8, is the
+    // UTF-8 text.
+    auto asUtf8 = [](const std::u16string& units) {
+        std::string out;
+        for (char16_t u : units) {
+            if (u < 0x80) {
+                out.push_back(static_cast<char>(u));
+            } else if (u < 0x800) {
+                out.push_back(static_cast<char>(0xC0 | (u >> 6)));
+                out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+            } else {
+                out.push_back(static_cast<char>(0xE0 | (u >> 12)));
+                out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
+                out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+            }
+        }
+        return out;
+    };
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        EXPECT_EQ(asUtf8(romanToIastUtf16(byteString(b))), romanToIast(byteString(b))) << "byte " << b;
+        all.push_back(static_cast<char>(b));
+    }
+    EXPECT_EQ(romanToIastUtf16(all).size(), all.size());
+    EXPECT_EQ(asUtf8(romanToIastUtf16(all)), romanToIast(all));
+    EXPECT_EQ(romanToIastUtf16(""), u"");
+}
+
 TEST(RomanIast, LettersAndSignsShowAsTransliteration) {
     struct Case {
         int byte;
