@@ -4,7 +4,6 @@
 #include "controls/lbl3d.h"
 #include "controls/window_helpers.h"
 #include "lexicon/lexicon_table.h"
-#include "lexicon/upasarga.h"
 #include "platform/busy_cursor.h"
 #include "platform/key_filter.h"
 #include "platform/twips.h"
@@ -321,16 +320,11 @@ void frmDhatu::fillDhatuPatha(const std::string& dCods)
         fitShortColumns();
 
     // The trees of the roots-and-meanings window, with their upasarga branches; the hidden window
-    // builds them when it is next shown.
+    // builds them (and reads the upasarga table for them) when it is next shown.
     frmUSarga* roots = ctx_.rootsWindow();
     if (roots->isVisible())
         roots->hide();
-    std::vector<std::string> lines;
-    std::string message;
-    std::vector<UpasargaNode> branches;
-    if (readUpasargaFile(ctx_.upadhatuTmp, &lines, &message))
-        branches = loadDBranch(lines, fill.prefix);
-    roots->setRoots(std::move(fill.nodes), std::move(branches));
+    roots->setRoots(std::move(fill.nodes), fill.prefix);
 
     rSetColWid();
     fgDhatu_->setUpdatesEnabled(true);

@@ -225,10 +225,10 @@ QTreeWidget* frmUSarga::tree(int index)
     return tvDhatu_[index];
 }
 
-void frmUSarga::setRoots(std::vector<DhatuRootNode> nodes, std::vector<UpasargaNode> branches)
+void frmUSarga::setRoots(std::vector<DhatuRootNode> nodes, std::string branchPrefix)
 {
     pendingRoots_ = std::move(nodes);
-    pendingBranches_ = std::move(branches);
+    pendingBranchPrefix_ = std::move(branchPrefix);
     treesPending_ = true;
     if (isVisible())
         buildTrees();
@@ -243,11 +243,15 @@ void frmUSarga::buildTrees()
         tv->setUpdatesEnabled(false);
     clearTrees();
     addRootNodes(pendingRoots_);
-    addBranches(pendingBranches_);
+    // Without its table the trees hold the roots alone.
+    std::vector<std::string> lines;
+    std::string message;
+    if (readUpasargaFile(ctx_.upadhatuTmp, &lines, &message))
+        addBranches(loadDBranch(lines, pendingBranchPrefix_));
     for (QTreeWidget* tv : tvDhatu_)
         tv->setUpdatesEnabled(true);
     pendingRoots_ = {};
-    pendingBranches_ = {};
+    pendingBranchPrefix_.clear();
 }
 
 void frmUSarga::clearTrees()

@@ -41,9 +41,10 @@ public:
     // ---- the trees (filled by the Dhātupāṭha window) ----
     // Tree `index`, built first if new roots are waiting for it.
     QTreeWidget* tree(int index);
-    // Gives the trees new roots and the upasarga forms to hang under them. The trees are built
-    // from them when the window next shows or a tree is asked for, not while it stays hidden.
-    void setRoots(std::vector<DhatuRootNode> nodes, std::vector<UpasargaNode> branches);
+    // Gives the trees new roots, and the gaṇa code whose upasarga forms (from the upasarga table)
+    // hang under them. The trees are built from them, the table read then, when the window next
+    // shows or a tree is asked for, not while it stays hidden.
+    void setRoots(std::vector<DhatuRootNode> nodes, std::string branchPrefix);
     // The first visible tree (0 when none is).
     int visibleTree() const;
     // Selects the node of `key` in all four trees; its text (Roman bytes for trees 0 and 2, glyph
@@ -135,9 +136,9 @@ private:
     std::array<QLabel*, 2> lblUS_{};
     std::array<QTreeWidget*, 4> tvDhatu_{};
     std::array<QHash<QString, QTreeWidgetItem*>, 4> keys_;
-    // The roots and upasarga forms given for the trees and not yet built into them.
+    // The roots and the gaṇa code of the upasarga forms given for the trees and not yet built into them.
     std::vector<DhatuRootNode> pendingRoots_;
-    std::vector<UpasargaNode> pendingBranches_;
+    std::string pendingBranchPrefix_;
     bool treesPending_ = false;
     GridAdapter* fgMeaning_ = nullptr;
     QFrame* pbRef_ = nullptr;
