@@ -62,17 +62,19 @@ bool setsAlone(char16_t ch)
 } // namespace
 
 int widestTextPixels(const QList<QString>& texts, const QFont& font, QPaintDevice* device, int atLeast,
-                     QHash<QString, int>* measured)
+                     TextMeasures* learnt)
 {
     const QFontMetrics exact(font, device);
-    // A text measured before (in this list or, through `measured`, in another of the same font)
-    // is not shaped again.
+    TextMeasures own;
+    TextMeasures& known = learnt ? *learnt : own;
+    // A text measured before (through `learnt`, in another list of the same font) is not shaped
+    // again.
     auto advance = [&](const QString& text) {
-        if (!measured)
+        if (!learnt)
             return exact.horizontalAdvance(text);
-        auto it = measured->constFind(text);
-        if (it == measured->cend())
-            it = measured->insert(text, exact.horizontalAdvance(text));
+        auto it = known.texts.constFind(text);
+        if (it == known.texts.cend())
+            it = known.texts.insert(text, exact.horizontalAdvance(text));
         return it.value();
     };
     int widest = atLeast;
@@ -88,8 +90,8 @@ int widestTextPixels(const QList<QString>& texts, const QFont& font, QPaintDevic
     // the exact advance is rounded to a pixel, so it passes its bound by half a pixel at most.
     // Other texts (shaped scripts, combining marks) are measured.
     const QFontMetricsF fine(font, device);
-    QHash<char16_t, qreal> charWidth;
-    QHash<quint32, qreal> pairGain;
+    QHash<char16_t, qreal>& charWidth = known.chars;
+    QHash<quint32, qreal>& pairGain = known.pairs;
     auto widthOf = [&](char16_t ch) {
         auto it = charWidth.constFind(ch);
         if (it == charWidth.cend())
@@ -817,8 +819,8 @@ std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) con
     struct Font {
         QFont font;
         QFontMetrics metrics;
-        int sameDigits = -1;          // 1: every digit sets as wide as any other, in any company
-        QHash<QString, int> measured; // advances measured so far, for every column
+        int sameDigits = -1;   // 1: every digit sets as wide as any other, in any company
+        TextMeasures measured; // what is measured so far, for every column
     };
     std::vector<Font> fonts;
     fonts.push_back({font(), QFontMetrics(font(), self), -1, {}});

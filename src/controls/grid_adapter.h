@@ -297,11 +297,15 @@ std::optional<int> fittedColumnTwips(const std::vector<int>& textWidthsTwips, in
 // more), each text as QFontMetrics::horizontalAdvance measures it. A long list of Latin texts is
 // not measured text by text: each text first gets an upper bound from its characters measured
 // alone and from each pair of neighbours set together; then texts are measured in order of falling
-// bound until no bound left can pass the widest text found. Where `measured` is given, it holds the
-// advances of texts already measured in this font on this device, and every text measured here is
-// added to it.
+// bound until no bound left can pass the widest text found. Where `learnt` is given, it holds what
+// earlier lists in this font on this device measured, is used again, and gains what this one measures.
+struct TextMeasures {
+    QHash<QString, int> texts;     // advances of whole texts
+    QHash<char16_t, qreal> chars;  // fractional advances of characters set alone
+    QHash<quint32, qreal> pairs;   // what setting a pair of characters together adds to the two alone
+};
 int widestTextPixels(const QList<QString>& texts, const QFont& font, QPaintDevice* device, int atLeast = 0,
-                     QHash<QString, int>* measured = nullptr);
+                     TextMeasures* learnt = nullptr);
 
 // The number a text begins with, as numeric sorts read it: blanks skipped, an optional sign,
 // digits and one decimal point; 0 when the text begins with no number.

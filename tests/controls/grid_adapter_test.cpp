@@ -430,10 +430,14 @@ TEST(GridAdapter, ColumnsMeasuredTogetherNeedWhatEachNeedsAlone)
     // Measured together, columns share what they measure in one font: each must still get the
     // width of its own widest text in its own cells' fonts. Columns 0 and 1 hold the same
     // Devanagari texts, column 1 one wider besides; column 2 the same texts in the grid's font.
+    // Columns 3 and 4 hold one long list of Latin texts (found through their letters' bounds), in
+    // the grid's font and in a wider one.
     const QFont devanagari(QStringLiteral("Noto Serif Devanagari"), 14);
+    QFont wideLatin = GridAdapter().font();
+    wideLatin.setPointSize(wideLatin.pointSize() * 2);
     const QStringList roots = {" भू", " एध", " स्पर्ध", " गाधृ", " बाधृ", " नाथृ", " क्ष्म्ये"};
     const QString wider = QStringLiteral(" संस्कृतम् संस्कृतम्");
-    std::vector<std::vector<GridCell>> columns(3);
+    std::vector<std::vector<GridCell>> columns(5);
     for (int i = 0; i < 300; ++i) {
         GridCell shared(roots[i % roots.size()] + QString(i % 5, QChar(0x0915)));
         shared.font = devanagari;
@@ -441,6 +445,10 @@ TEST(GridAdapter, ColumnsMeasuredTogetherNeedWhatEachNeedsAlone)
         columns[1].push_back(i == 150 ? GridCell(wider) : shared);
         columns[1].back().font = devanagari;
         columns[2].push_back(GridCell(shared.text));
+        const QString latin = QStringLiteral("bh\u016B") + QString(i % 9, u'W') + QString(i % 4, u'i') + QString::number(i);
+        columns[3].push_back(GridCell(latin));
+        columns[4].push_back(GridCell(latin));
+        columns[4].back().font = wideLatin;
     }
     auto alone = [](const std::vector<GridCell>& cells) {
         GridAdapter grid;
@@ -452,15 +460,17 @@ TEST(GridAdapter, ColumnsMeasuredTogetherNeedWhatEachNeedsAlone)
         return grid.columnTextTwips(0);
     };
     GridAdapter grid;
-    grid.setColumns({"A", "B", "C"}, 300);
+    grid.setColumns({"A", "B", "C", "D", "E"}, 300);
     std::vector<GridRowData> rows(300);
     for (int i = 0; i < 300; ++i)
-        rows[i] = {columns[0][i], columns[1][i], columns[2][i]};
+        rows[i] = {columns[0][i], columns[1][i], columns[2][i], columns[3][i], columns[4][i]};
     grid.setRows(std::move(rows));
-    const std::vector<int> want = {alone(columns[2]), alone(columns[0]), 0, alone(columns[1])};
+    const std::vector<int> want = {alone(columns[2]), alone(columns[0]), 0, alone(columns[1]), alone(columns[3]),
+                                   alone(columns[4])};
     EXPECT_LT(want[1], want[3]) << "the fixture: the wider text widens column 1";
     EXPECT_NE(want[0], want[1]) << "the fixture: the same texts set apart in the two fonts";
-    EXPECT_EQ(grid.columnsTextTwips({2, 0, 7, 1}), want) << "in the order asked, 0 for a column out of range";
+    EXPECT_GT(want[5], want[4] * 3 / 2) << "the fixture: the Latin texts set apart in the two fonts";
+    EXPECT_EQ(grid.columnsTextTwips({2, 0, 7, 1, 3, 4}), want) << "in the order asked, 0 for a column out of range";
 }
 
 TEST(GridAdapter, AnElidingGridEndsACutTextWithAnEllipsisAndShowsItWholeInATooltip)
