@@ -1,13 +1,15 @@
 #include "platform/sound.h"
 
+#include "platform/sound_output.h"
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMediaDevices>
-#include <QAudioDevice>
-#include <QSoundEffect>
-#include <QUrl>
 #include <algorithm>
 #include <cstdint>
+#include <dlfcn.h>
+#include <future>
+#include <string>
 
 namespace morvena {
 
@@ -21,37 +23,73 @@ std::uint32_t le32(std::string_view b, std::size_t at)
            static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 
-class QtSoundPlayer : public SoundPlayer {
+// The sound module, loaded once, on a thread started by the first call of loadSoundModule().
+struct SoundModule {
+    MakeSoundOutput make = nullptr;
+    AudioOutputPresentFn outputPresent = nullptr;
+};
+
+SoundModule openSoundModule(const std::string& path)
+{
+    // Never closed: the Qt objects it makes live until the program ends.
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return {};
+    SoundModule m;
+    m.make = reinterpret_cast<MakeSoundOutput>(dlsym(handle, kMakeSoundOutputName));
+    m.outputPresent = reinterpret_cast<AudioOutputPresentFn>(dlsym(handle, kAudioOutputPresentName));
+    if (!m.make || !m.outputPresent)
+        return {};
+    return m;
+}
+
+std::shared_future<SoundModule> loadSoundModule()
+{
+    static const std::shared_future<SoundModule> module = [] {
+        const std::string path =
+            (QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kSoundModuleFile)).toStdString();
+        return std::async(std::launch::async, openSoundModule, path).share();
+    }();
+    return module;
+}
+
+// Plays through the sound module from the first play() on; silence when the module is missing
+// or no audio output exists. The wait it returns comes from the file's header either way.
+class ModuleSoundPlayer : public SoundPlayer {
 public:
+    ModuleSoundPlayer() : module_(loadSoundModule()) {}
+
     int play(const QString& path, int capMs) override
     {
         const int wait = soundWaitMs(path, capMs);
         if (!QFile::exists(path))
             return 0;
-        effect_.stop();
-        effect_.setSource(QUrl::fromLocalFile(path));
-        effect_.play(); // a failing device only sets the effect's status to Error
+        if (SoundOutput* out = output())
+            out->start(path);
         return wait;
     }
-    void stop() override { effect_.stop(); }
+    void stop() override
+    {
+        if (output_)
+            output_->stop();
+    }
 
 private:
-    QSoundEffect effect_;
+    SoundOutput* output()
+    {
+        if (!looked_) {
+            looked_ = true;
+            const SoundModule& m = module_.get();
+            if (m.make && audioOutputPresent())
+                output_.reset(m.make());
+        }
+        return output_.get();
+    }
+
+    std::shared_future<SoundModule> module_;
+    bool looked_ = false;
+    std::unique_ptr<SoundOutput> output_;
 };
-
-// The sound server's client prints a warning of its own when it finds no server to talk to
-// ("PulseAudioService: pa_context_connect() failed"); for this program that only means silence.
-// While the audio outputs are looked up, that one warning is dropped and every other message goes
-// on to the handler that was there before.
-QtMessageHandler previousHandler = nullptr;
-
-void dropSoundServerWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("PulseAudioService:")))
-        return;
-    if (previousHandler)
-        previousHandler(type, context, message);
-}
 
 } // namespace
 
@@ -117,10 +155,8 @@ bool audioOutputPresent()
 {
     // Looked up once: the sound system's client is made once per process and warns only then.
     static const bool present = [] {
-        previousHandler = qInstallMessageHandler(dropSoundServerWarning);
-        const bool found = !QMediaDevices::defaultAudioOutput().isNull();
-        qInstallMessageHandler(previousHandler);
-        return found;
+        const SoundModule& m = loadSoundModule().get();
+        return m.outputPresent && m.outputPresent();
     }();
     return present;
 }
@@ -132,9 +168,7 @@ std::unique_ptr<SoundPlayer> createSoundPlayer()
     if (QGuiApplication::platformName() == QStringLiteral("offscreen") ||
         QGuiApplication::platformName() == QStringLiteral("minimal"))
         return std::make_unique<SilentSoundPlayer>();
-    if (!audioOutputPresent())
-        return std::make_unique<SilentSoundPlayer>();
-    return std::make_unique<QtSoundPlayer>();
+    return std::make_unique<ModuleSoundPlayer>();
 }
 
 } // namespace morvena

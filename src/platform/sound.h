@@ -45,12 +45,15 @@ private:
     int playCount_ = 0;
 };
 
-// Whether the system offers an audio output. Looked up once per process; where no sound server
-// runs, the answer is no and nothing is printed on the terminal.
+// Whether the system offers an audio output. Looked up once per process, through the sound
+// module (no module beside the executable: no); where no sound server runs, the answer is no and
+// nothing is printed on the terminal.
 bool audioOutputPresent();
 
 // The player the program uses: QSoundEffect when an audio output exists, else silence. The
-// environment variable MORVENA_NO_SOUND, or the offscreen platform, selects silence.
+// environment variable MORVENA_NO_SOUND, or the offscreen platform, selects silence. Otherwise the
+// sound module starts loading on a thread of its own, and the first play() waits for it, asks for
+// an audio output and plays through QSoundEffect or, without one, in silence.
 std::unique_ptr<SoundPlayer> createSoundPlayer();
 
 } // namespace morvena

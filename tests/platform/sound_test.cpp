@@ -100,15 +100,26 @@ TEST(Sound, WaitIsCappedAndAMissingFileIsSilence)
     EXPECT_NE(dynamic_cast<SilentSoundPlayer*>(player.get()), nullptr);
 }
 
+// Whether Qt Multimedia is loaded into this process.
+static bool multimediaLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+}
+
 // Where no sound server answers, looking for an audio output finds none and prints nothing on the
-// terminal, while the program's own warnings still get there. The test runs itself again in a
-// child process whose sound server address leads nowhere, and reads the child's terminal output.
+// terminal, while the program's own warnings still get there. Qt Multimedia comes into the process
+// with the sound module at the first lookup, not before: a program that never sounds never loads
+// it. The test runs itself again in a child process whose sound server address leads nowhere, and
+// reads the child's terminal output.
 TEST(Sound, NoSoundServerIsSilenceWithoutAWarning)
 {
     if (qEnvironmentVariableIsSet("MORVENA_SOUND_PROBE_CHILD")) {
+        const bool before = multimediaLoaded();
         const bool first = audioOutputPresent();
         const bool second = audioOutputPresent();
         qWarning("own warning after the sound lookup");
+        std::printf("multimedia loaded: %s %s\n", before ? "yes" : "no", multimediaLoaded() ? "yes" : "no");
         std::printf("audio output: %s %s\n", first ? "yes" : "no", second ? "yes" : "no");
         std::fflush(stdout);
         return;
@@ -128,6 +139,7 @@ TEST(Sound, NoSoundServerIsSilenceWithoutAWarning)
     EXPECT_EQ(child.exitCode(), 0);
     const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
     const QString err = QString::fromLocal8Bit(child.readAllStandardError());
+    EXPECT_TRUE(out.contains(QStringLiteral("multimedia loaded: no yes"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("audio output: no no"))) << out.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("PulseAudio"), Qt::CaseInsensitive)) << err.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("pa_context"))) << err.toStdString();
