@@ -9,6 +9,7 @@
 #include <array>
 #include <initializer_list>
 #include <numeric>
+#include <utility>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -162,6 +163,28 @@ void SutraCorpus::close()
         l.clear();
     listed_.clear();
     otherListsBuilt_ = true;
+}
+
+void SutraCorpus::takeOver(SutraCorpus&& other)
+{
+    // Every member open() sets, taken from `other`; the list vectors keep their place, since a
+    // list model may still point at one until the browser refills it.
+    close();
+    isOpen_ = std::exchange(other.isOpen_, false);
+    path_ = std::move(other.path_);
+    bytes_ = std::exchange(other.bytes_, std::make_shared<const std::string>());
+    version_ = other.version_;
+    hdrByte8_ = other.hdrByte8_;
+    slots_ = other.slots_;
+    captions_ = other.captions_;
+    sutraCount_ = std::exchange(other.sutraCount_, 0);
+    std::swap(sutras_, other.sutras_);
+    for (std::size_t i = 0; i < lists_.size() && i < other.lists_.size(); ++i)
+        std::swap(lists_[i], other.lists_[i]);
+    std::swap(listed_, other.listed_);
+    otherListsBuilt_ = other.otherListsBuilt_;
+    std::swap(wordIndex_, other.wordIndex_);
+    other.close();
 }
 
 LoadOutcome SutraCorpus::fail(LoadStatus status, std::string title, std::string message)
@@ -667,9 +690,29 @@ const std::vector<IndexEntry>& SutraCorpus::indexList(IndexListId id) const
     return lists_[i];
 }
 
+SutraFileRead readSutraFile(const std::filesystem::path& sutraFilePath, bool loadWordIndex)
+{
+    SutraFileRead read;
+    read.path = sutraFilePath;
+    read.outcome = read.corpus.open(sutraFilePath);
+    if (read.outcome.ok() && loadWordIndex && !read.corpus.isOlderVersion()) {
+        read.wordIndexRead = true;
+        const auto idx = sutraFilePath.parent_path() / std::string(kWordIndexFileName);
+        read.wordIndexLoaded = morvena::loadWordIndex(idx, read.wordIndex, &read.wordIndexError);
+    }
+    return read;
+}
+
 LoadOutcome loadSutraFile(SutraCorpus& corpus, const std::filesystem::path& sutraFilePath, const LoadOptions& options)
 {
-    LoadOutcome outcome = corpus.open(sutraFilePath);
+    return loadSutraFile(corpus, readSutraFile(sutraFilePath, options.loadWordIndex), options);
+}
+
+LoadOutcome loadSutraFile(SutraCorpus& corpus, SutraFileRead&& read, const LoadOptions& options)
+{
+    const std::filesystem::path& sutraFilePath = read.path;
+    LoadOutcome outcome = std::move(read.outcome);
+    corpus.takeOver(std::move(read.corpus));
     corpus.wordIndex().clear();
     if (!outcome.ok())
         return outcome;
@@ -697,17 +740,19 @@ LoadOutcome loadSutraFile(SutraCorpus& corpus, const std::filesystem::path& sutr
     }
 
     if (options.loadWordIndex) {
-        std::string error;
-        const auto idx = sutraFilePath.parent_path() / std::string(kWordIndexFileName);
-        outcome.wordIndexLoaded = loadWordIndex(idx, corpus.wordIndex(), &error);
-        if (!outcome.wordIndexLoaded) {
-            outcome.wordIndexError = error;
-            if (options.prompter) {
-                PromptRequest e;
-                e.text = error;
-                e.icon = PromptIcon::Warning;
-                options.prompter->ask(e);
-            }
+        if (read.wordIndexRead) {
+            corpus.wordIndex() = std::move(read.wordIndex);
+            outcome.wordIndexLoaded = read.wordIndexLoaded;
+            outcome.wordIndexError = std::move(read.wordIndexError);
+        } else {
+            const auto idx = sutraFilePath.parent_path() / std::string(kWordIndexFileName);
+            outcome.wordIndexLoaded = loadWordIndex(idx, corpus.wordIndex(), &outcome.wordIndexError);
+        }
+        if (!outcome.wordIndexLoaded && options.prompter) {
+            PromptRequest e;
+            e.text = outcome.wordIndexError;
+            e.icon = PromptIcon::Warning;
+            options.prompter->ask(e);
         }
     }
     return outcome;

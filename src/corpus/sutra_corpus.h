@@ -76,6 +76,10 @@ public:
     // A file larger than `sizeLimit` is refused as damaged before any of it is read.
     LoadOutcome open(const std::filesystem::path& sutraFilePath, std::uint64_t sizeLimit = kMaxSutraFileSize);
     void close();
+    // Takes over everything `other` read (open or not) as if this corpus had opened the file itself;
+    // `other` is left closed. The index lists stay the same objects, only their entries change,
+    // as they do when a file is opened.
+    void takeOver(SutraCorpus&& other);
 
     bool isOpen() const { return isOpen_; }
     const std::filesystem::path& sutraFilePath() const { return path_; }
@@ -174,6 +178,25 @@ private:
 // prompter: "Lower version of data file loaded save it for new?"; Yes converts it and loads the
 // converted file), and loads the word index `rurire.idx` beside it.
 LoadOutcome loadSutraFile(SutraCorpus& corpus, const std::filesystem::path& sutraFilePath, const LoadOptions& options = {});
+
+// The reading half of `loadSutraFile`, which asks nothing: the sūtra file read into a corpus of its
+// own and, unless the file is of version 11 or less (whose upgrade rewrites the file first), the
+// word index beside it. It touches nothing shared, so it may run on another thread while the caller
+// goes on; `loadSutraFile` below then finishes the load on the caller's thread.
+struct SutraFileRead {
+    std::filesystem::path path;
+    SutraCorpus corpus;
+    LoadOutcome outcome;    // of opening the file
+    bool wordIndexRead = false; // the word index was read (or tried) with the file
+    WordIndex wordIndex;
+    bool wordIndexLoaded = false;
+    std::string wordIndexError;
+};
+SutraFileRead readSutraFile(const std::filesystem::path& sutraFilePath, bool loadWordIndex);
+
+// `loadSutraFile` on what `readSutraFile` read: the corpus takes it over, then the upgrade question
+// and the word index (read now when it was not read with the file) follow as in `loadSutraFile`.
+LoadOutcome loadSutraFile(SutraCorpus& corpus, SutraFileRead&& read, const LoadOptions& options = {});
 
 // `cutAtWord`: the text cut before its last blank or "-"; the whole text when it has neither or
 // when the last one is its first character.

@@ -36,6 +36,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <system_error>
 
 namespace morvena {
@@ -157,6 +158,13 @@ bool MorvenaApp::Main()
                removeStaleTemporaries(s_.env.dataDir);
                removeStaleTemporaries(s_.env.configDir);
                writeIniDir(s_.env.iniPath(), s_.env.dataDir);
+               // The file is read from here on while the fonts are checked and the browser is
+               // made; the loadSutraFile step waits for it and reports as it always has.
+               try {
+                   sutraFileRead_ = std::async(std::launch::async, readSutraFile, s_.env.sutraFilePath, true);
+               } catch (const std::system_error&) {
+                   sutraFileRead_ = {}; // no thread to spare: the step reads the file itself
+               }
            }))
         && step("resetFontFlags", unit([&] {
                s_.display.romanFontOk = true;
@@ -303,7 +311,11 @@ bool MorvenaApp::loadSutraFileStep()
     LoadOutcome out;
     {
         BusyCursor busy;
-        out = loadSutraFile(s_.corpus, s_.env.sutraFilePath, options);
+        std::optional<SutraFileRead> read;
+        if (sutraFileRead_.valid())
+            read.emplace(sutraFileRead_.get()); // an error of the reading thread comes out here
+        out = read && read->path == s_.env.sutraFilePath ? loadSutraFile(s_.corpus, std::move(*read), options)
+                                                         : loadSutraFile(s_.corpus, s_.env.sutraFilePath, options);
     }
     if (!out.ok()) {
         // A missing, unreadable or damaged file: say what is wrong and end cleanly.

@@ -6,6 +6,7 @@
 // so tests can run start-up with scripted answers and their own folders.
 
 #include "corpus/data_paths.h"
+#include "corpus/sutra_corpus.h"
 #include "shell/commands.h"
 #include "browse/data_folder.h"
 #include "shell/search_window.h"
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -191,6 +193,9 @@ private:
     QPointer<QMenu> windowMenu_;
     int reselectSutra_ = 0;
     bool shutDown_ = false;
+    // The sūtra file read on another thread from the moment its path is settled until the
+    // loadSutraFile step takes it over.
+    std::future<SutraFileRead> sutraFileRead_;
 };
 
 } // namespace morvena

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 using namespace morvena;
 using morvena::testing::bytes;
 using morvena::testing::dvnRecord;
@@ -246,6 +248,113 @@ TEST_F(CorpusLists, MissingWordIndexIsReportedAndLoadingGoesOn)
     EXPECT_EQ(prompter.asked[0].text.rfind("Error loading Index File: rurire.idx", 0), 0u);
     EXPECT_EQ(prompter.asked[0].icon, PromptIcon::Warning);
     EXPECT_EQ(corpus.sutraCount(), 1);
+}
+
+// Start-up reads the file on another thread and finishes the load later on its own: every case
+// must end exactly as a load done in one go, with the same questions and messages in the same
+// order, and a corpus that held another file (with an edit) must keep nothing of it.
+TEST_F(CorpusLists, FileReadOnAnotherThreadLoadsAsALoadInOneGo)
+{
+    const std::string current = sutraFile({{romanRecord("1.1.001", {"one"}, {0, 1, 0, 1}), dvnRecord({"d"})},
+                                           {romanRecord("1.1.002", {"two"}, {2, 0, 3, 0}), ""}});
+    const std::string older = sutraFile({{romanRecord("1.1.001", {"a"}), dvnRecord({"x"})}}, 11);
+    const std::string index = "SUT1\r\nword\r\nSUD1\r\ndword\r\n";
+    struct Case {
+        const char* name;
+        std::string file; // empty: no sūtra file
+        bool withIndex;
+        std::vector<PromptAnswer> answers;
+    };
+    const Case cases[] = {
+        {"current file and word index", current, true, {}},
+        {"word index missing", current, false, {}},
+        {"older file, kept", older, true, {PromptAnswer::No}},
+        {"older file, upgraded", older, true, {PromptAnswer::Yes}},
+        {"older file, no word index", older, false, {PromptAnswer::No}},
+        {"damaged", current.substr(0, current.size() - 3), true, {}},
+        {"wrong signature", "QZPNX" + std::string(30, ' '), true, {}},
+        {"missing", "", true, {}},
+    };
+    struct Result {
+        LoadOutcome out;
+        std::vector<PromptRequest> asked;
+        std::string fileAfter;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir d; // both loads read the same folder, laid out afresh for each
+        auto run = [&](SutraCorpus& target, bool onThread) {
+            const auto path = d.path() / "sutra.pni";
+            std::filesystem::remove(path);
+            std::filesystem::remove(d.path() / "rurire.idx");
+            if (!c.file.empty())
+                d.write("sutra.pni", c.file);
+            if (c.withIndex)
+                d.write("rurire.idx", index);
+            ScriptedPrompter prompter;
+            prompter.answers.assign(c.answers.begin(), c.answers.end());
+            LoadOptions options;
+            options.prompter = &prompter;
+            Result r;
+            if (onThread) {
+                auto read = std::async(std::launch::async, readSutraFile, path, true);
+                r.out = loadSutraFile(target, read.get(), options);
+            } else {
+                r.out = loadSutraFile(target, path, options);
+            }
+            r.asked = prompter.asked;
+            r.fileAfter = c.file.empty() ? std::string() : d.read("sutra.pni");
+            return r;
+        };
+        SutraCorpus inOneGo;
+        const Result want = run(inOneGo, false);
+        // The corpus that takes the file over held another one, with an edit.
+        ASSERT_TRUE(corpus.open(dir.write("sutra.pni", sutraFile({{romanRecord("2.2.002", {"old"}), ""}}))).ok());
+        corpus.setEditedRecE(1, romanRecord("2.2.002", {"edited"}));
+        const std::vector<IndexEntry>* e0 = &corpus.indexList(IndexListId::E0);
+        const Result got = run(corpus, true);
+
+        EXPECT_EQ(got.out.status, want.out.status);
+        EXPECT_EQ(got.out.title, want.out.title);
+        EXPECT_EQ(got.out.message, want.out.message);
+        EXPECT_EQ(got.out.converted, want.out.converted);
+        EXPECT_EQ(got.out.wordIndexLoaded, want.out.wordIndexLoaded);
+        EXPECT_EQ(got.out.wordIndexError, want.out.wordIndexError);
+        ASSERT_EQ(got.asked.size(), want.asked.size());
+        for (std::size_t i = 0; i < got.asked.size(); ++i) {
+            EXPECT_EQ(got.asked[i].title, want.asked[i].title);
+            EXPECT_EQ(got.asked[i].text, want.asked[i].text);
+            EXPECT_EQ(got.asked[i].icon, want.asked[i].icon);
+            EXPECT_EQ(got.asked[i].buttons, want.asked[i].buttons);
+        }
+        EXPECT_EQ(got.fileAfter, want.fileAfter);
+
+        // What the corpus holds is what opening the file as it now stands gives.
+        EXPECT_EQ(&corpus.indexList(IndexListId::E0), e0) << "a list model may still point at the list";
+        SutraCorpus opened;
+        opened.open(d.path() / "sutra.pni");
+        WordIndex words;
+        if (got.out.ok() && c.withIndex)
+            ASSERT_TRUE(loadWordIndex(d.path() / "rurire.idx", words));
+        EXPECT_EQ(corpus.isOpen(), opened.isOpen());
+        EXPECT_FALSE(corpus.hasEdits());
+        EXPECT_EQ(corpus.sutraCount(), opened.sutraCount());
+        EXPECT_EQ(corpus.sutraFileVersion(), opened.sutraFileVersion());
+        EXPECT_EQ(corpus.hdrByte8(), opened.hdrByte8());
+        EXPECT_TRUE(corpus.viewSlots() == opened.viewSlots());
+        EXPECT_EQ(corpus.dvnViewCaptions(), opened.dvnViewCaptions());
+        EXPECT_EQ(corpus.fileBytes(), opened.fileBytes());
+        EXPECT_EQ(corpus.sutraFilePath(), opened.sutraFilePath());
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_EQ(corpus.romanRecord(n), opened.romanRecord(n)) << n;
+            EXPECT_EQ(corpus.dvnRecord(n), opened.dvnRecord(n)) << n;
+            EXPECT_EQ(corpus.sutraRefNumbers(n), opened.sutraRefNumbers(n)) << n;
+        }
+        for (int i = 0; i < kIndexListCount; ++i)
+            EXPECT_EQ(corpus.indexList(static_cast<IndexListId>(i)), opened.indexList(static_cast<IndexListId>(i))) << i;
+        EXPECT_EQ(corpus.wordIndex().wordsE, words.wordsE);
+        EXPECT_EQ(corpus.wordIndex().wordsD, words.wordsD);
+    }
 }
 
 TEST_F(CorpusLists, WrongSignatureAndMissingFile)
