@@ -38,6 +38,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <system_error>
 
 namespace morvena {
 
@@ -45,10 +46,15 @@ namespace morvena {
 
 QPixmap bookTitleStrip(Book book)
 {
+    return QPixmap::fromImage(bookTitleImage(book, frmImages::instance().imgDum()));
+}
+
+QImage bookTitleImage(Book book, QImage base)
+{
     // The titles in Roman letters, shaped into Devanagari and decoded for the screen.
     static const char* const kTitles[3] = {"a\xfd\xfd" "\xe1" "dhy\xe1" "y\xe5", "siddh\xe1nta kaumud\xe5",
                                            "laghusiddh\xe1nta kaumud\xe5"};
-    QImage strip = frmImages::instance().imgDum().convertToFormat(QImage::Format_ARGB32);
+    QImage strip = base.convertToFormat(QImage::Format_ARGB32);
     if (strip.isNull())
         strip = QImage(85, 639, QImage::Format_ARGB32);
     const int b = book == Book::Anthology ? 0 : static_cast<int>(book);
@@ -69,7 +75,7 @@ QPixmap bookTitleStrip(Book book)
     const QRectF box(-strip.height() / 2.0 + 10, -strip.width() / 2.0, strip.height() - 20, strip.width());
     p.drawText(box, Qt::AlignCenter, title);
     p.end();
-    return QPixmap::fromImage(strip);
+    return strip;
 }
 
 namespace {
@@ -109,6 +115,13 @@ QRect toPx(const QRectF& t, double dpi)
 frmSutra::frmSutra(ShellState& state, QWidget* parent) : QWidget(parent), s_(state)
 {
     setObjectName(QStringLiteral("frmSutra"));
+    try {
+        // Painting text into an image is allowed on any thread; the store's strip is taken here,
+        // on this one.
+        firstStrip_ = std::async(std::launch::async, bookTitleImage, Book::Astadhyayi, frmImages::instance().imgDum());
+    } catch (const std::system_error&) {
+        // No thread to spare: the strip is drawn here when it is first asked for.
+    }
     imgMainPg = new BrowserBackground(this);
     imgMainPg->setObjectName(QStringLiteral("imgMainPg"));
     createCommands();
@@ -133,7 +146,7 @@ void frmSutra::createPanes()
     panel = createSidePanel(picSutra);
     panel.frPanel->setObjectName(QStringLiteral("frPanel"));
     panel.frPanel->setAutoFillBackground(true);
-    panel.imgPnl[1]->setPixmap(titleStrip(Book::Astadhyayi));
+    // The title strip is put in by the index pane, which start-up sets up before it shows the window.
 
     frIndex = new QFrame(picSutra);
     frIndex->setObjectName(QStringLiteral("frIndex"));
@@ -201,6 +214,8 @@ const QPixmap& frmSutra::titleStrip(Book book)
 {
     // Each book's strip is drawn when its book is first shown, not all three at start-up.
     QPixmap& strip = imgDum_[bookIndex(book)];
+    if (strip.isNull() && book == Book::Astadhyayi && firstStrip_.valid())
+        strip = QPixmap::fromImage(firstStrip_.get());
     if (strip.isNull())
         strip = bookTitleStrip(book);
     return strip;

@@ -11,11 +11,13 @@
 #include "shell/shell_state.h"
 
 #include <QAbstractListModel>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <future>
 #include <map>
 #include <utility>
 #include <vector>
@@ -73,6 +75,9 @@ private:
 // The title strip of a book for the side panel (the anthology shows the Aṣṭādhyāyī's): the
 // store's pale strip with the title written bottom to top in blue Devanagari.
 QPixmap bookTitleStrip(Book book);
+// The same picture drawn over `strip` (the store's strip), as an image: it touches nothing shared,
+// so it may be drawn on another thread.
+QImage bookTitleImage(Book book, QImage strip);
 
 class frmSutra : public QWidget {
     Q_OBJECT
@@ -258,9 +263,12 @@ private:
     QActionGroup* indexGroup_ = nullptr;
     QActionGroup* sortGroup_ = nullptr;
     QToolButton* searchButton_ = nullptr;
-    // The title strip of a book's side panel, drawn the first time it is asked for.
+    // The title strip of a book's side panel, drawn the first time it is asked for. The
+    // Aṣṭādhyāyī's, which start-up shows, is drawn on another thread from the moment the window is
+    // made until the index pane first asks for it.
     const QPixmap& titleStrip(Book book);
     std::array<QPixmap, 3> imgDum_;
+    std::future<QImage> firstStrip_;
 };
 
 } // namespace morvena

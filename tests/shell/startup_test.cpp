@@ -11,6 +11,7 @@
 #include "views/detail_pane.h"
 #include "views/sutra_view.h"
 
+#include <QLabel>
 #include <QListView>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,23 @@ TEST(Startup, DataInTheProgramFolderStartsWithoutAQuestionAndRecordsTheFolderAsI
     EXPECT_TRUE(app.browser()->view() != nullptr);
     EXPECT_FALSE(app.browser()->detailPane()->paneText().empty());
     EXPECT_TRUE(app.browser()->detailPane()->isLocked());
+}
+
+// The Aṣṭādhyāyī's title strip is drawn on another thread while the browser is made; the side
+// panel shows it from the first show, the very picture the strip is when drawn here.
+TEST(Startup, SidePanelShowsTheTitleStripDrawnWhileTheBrowserWasMade)
+{
+    AppRun run;
+    putSampleData(run.programDir);
+    MorvenaApp& app = run.make();
+    ASSERT_TRUE(app.Main());
+    const QImage want = bookTitleStrip(Book::Astadhyayi).toImage();
+    ASSERT_FALSE(want.isNull());
+    int shown = 0;
+    for (const QLabel* label : app.browser()->findChildren<QLabel*>())
+        if (!label->pixmap().isNull() && label->pixmap().toImage() == want)
+            ++shown;
+    EXPECT_EQ(shown, 1);
 }
 
 TEST(Startup, SettledStateMatchesTheStartValues)
