@@ -60,6 +60,7 @@ std::string DetailPane::paneText() const
 
 void DetailPane::onContentsChange(int, int removed, int added)
 {
+    ++contentChanges_;
     if (loading_ || locked_ || (removed == 0 && added == 0))
         return;
     emit userEdited();

@@ -26,6 +26,9 @@ public:
     void setRtfText(std::string_view rtf);
     // The text as bytes: paragraphs as CR LF, each run from its source bytes, U+00A0 as byte 160.
     std::string paneText() const;
+    // How often the document's text or formats have changed, by any hand: equal counts mean the
+    // document is as it was.
+    int contentChanges() const { return contentChanges_; }
 
 protected:
     // Copied text leaves out the invisible size and language marks.
@@ -40,6 +43,7 @@ private:
 
     bool locked_ = false;
     bool loading_ = false;
+    int contentChanges_ = 0;
 };
 
 } // namespace morvena

@@ -8,6 +8,8 @@
 #include "browse/pane_commit.h"
 #include "views/view_options.h"
 
+#include <QScrollBar>
+
 namespace morvena {
 
 namespace {
@@ -247,10 +249,10 @@ void SutraView::selectSutra(int n)
 void SutraView::showSutraDetail()
 {
     ++composeCount_;
-    lastDocument_.clear();
-    if (!pane_)
+    if (!pane_) {
+        lastDocument_.clear();
         return;
-    pane_->setPaneText(std::string());
+    }
     ComposerInput in;
     in.fieldsE = sutraFieldsE;
     in.fieldsD = sutraFieldsD;
@@ -267,9 +269,22 @@ void SutraView::showSutraDetail()
     if (colorTable_)
         in.rtfColorTable = colorTable_();
     in.sizes = sizes;
-    lastDocument_ = composeSutraDetail(in);
+    std::string document = composeSutraDetail(in);
+    // A locked pane that still shows this very document, untouched since, is not built and laid
+    // out again (start-up shows its first sūtra once more after the view switches are read); it
+    // goes back to its start, as a document put in anew does.
+    if (!document.empty() && document == lastDocument_ && pane_->isLocked()
+        && pane_->contentChanges() == shownChanges_) {
+        pane_->moveCursor(QTextCursor::Start);
+        pane_->verticalScrollBar()->setValue(0);
+        pane_->horizontalScrollBar()->setValue(0);
+        return;
+    }
+    pane_->setPaneText(std::string());
+    lastDocument_ = std::move(document);
     if (!lastDocument_.empty())
         pane_->setRtfText(lastDocument_);
+    shownChanges_ = pane_->contentChanges();
 }
 
 } // namespace morvena

@@ -99,6 +99,7 @@ private:
     std::array<QString, 4> kaumudiTips_;
     int composeCount_ = 0;
     std::string lastDocument_;
+    int shownChanges_ = -1; // the pane's change count once it showed lastDocument_
 };
 
 } // namespace morvena

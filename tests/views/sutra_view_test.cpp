@@ -13,12 +13,14 @@
 #include "rtf_plain_text.h"
 
 #include <QCheckBox>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 using namespace morvena;
@@ -270,6 +272,59 @@ TEST_F(SutraViewTest, ReaderShowsTheFieldsAndReadsBackTheComposedText)
     view->selectSutra(1);
     EXPECT_TRUE(shownText(pane->document()).contains(QStringLiteral("vṛddhirādaic")));
     EXPECT_TRUE(shownText(pane->document()).contains(QStringLiteral("वृद्धिरादैच्")));
+}
+
+// Showing a sūtra again ends as a pane given the document anew would be: at its start, nothing
+// selected, scrolled to the top, holding exactly the composed document, whatever happened to the
+// pane or the view in between. Only a locked pane left untouched keeps its document as it is.
+TEST_F(SutraViewTest, ShowingTheShownSutraAgainEndsAsANewDocument)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> between;
+        bool rebuilt;
+    };
+    const Case cases[] = {
+        {"nothing but scrolling and selecting", [] {}, false},
+        {"other text put in", [&] { pane->setPaneText("other text"); }, true},
+        {"a format changed", [&] {
+             QTextCursor c(pane->document());
+             c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+             QTextCharFormat bold;
+             bold.setFontWeight(QFont::Bold);
+             c.mergeCharFormat(bold);
+         }, true},
+        {"a view hidden", [&] { view->hide.hideRoman(View::Explanation) = true; }, true},
+        {"the pane unlocked", [&] { pane->setLocked(false); }, true},
+    };
+    pane->resize(220, 90);
+    pane->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane->setLocked(true);
+        view->hide = ViewHideFlags{};
+        view->selectSutra(2);
+        view->selectSutra(1);
+        ASSERT_GT(pane->verticalScrollBar()->maximum(), 0) << "the fixture's sūtra must need scrolling";
+        pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+        QTextCursor selection(pane->document());
+        selection.setPosition(3);
+        selection.setPosition(9, QTextCursor::KeepAnchor);
+        pane->setTextCursor(selection);
+        c.between();
+        const int changes = pane->contentChanges();
+
+        view->selectSutra(1);
+        DetailPane fresh;
+        fresh.setLocked(pane->isLocked());
+        fresh.setRtfText(view->lastDocument());
+        EXPECT_EQ(pane->document()->toHtml(), fresh.document()->toHtml());
+        EXPECT_EQ(pane->paneText(), fresh.paneText());
+        EXPECT_EQ(pane->textCursor().position(), 0);
+        EXPECT_FALSE(pane->textCursor().hasSelection());
+        EXPECT_EQ(pane->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(pane->contentChanges() != changes, c.rebuilt);
+    }
 }
 
 TEST_F(SutraViewTest, EditableRoundTripIsStableAfterOneCycle)
