@@ -423,12 +423,15 @@ public:
                 const QRect room = cellTextRect(option.rect);
                 const QFontMetrics grid(option.widget->font());
                 const int baseline = room.top() + (room.height() - grid.height()) / 2 + grid.ascent();
-                const int advance = QFontMetrics(*c->font).horizontalAdvance(text);
+                // Only a text set right or centred needs its advance (a shaping of its own).
                 int x = room.left();
-                if (c->textAlignment & Qt::AlignRight)
-                    x = room.right() + 1 - advance;
-                else if (c->textAlignment & Qt::AlignHCenter)
-                    x = room.left() + (room.width() - advance) / 2;
+                if (c->textAlignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+                    const int advance = QFontMetrics(*c->font).horizontalAdvance(text);
+                    if (c->textAlignment & Qt::AlignRight)
+                        x = room.right() + 1 - advance;
+                    else
+                        x = room.left() + (room.width() - advance) / 2;
+                }
                 painter->drawText(QPoint(x, baseline), text);
             } else {
                 painter->drawText(cellTextRect(option.rect), cellTextFlags(*c, option), text);

@@ -225,6 +225,51 @@ TEST(GridAdapter, CellFormatsAndPicturesArePainted)
     EXPECT_NE(QColor(img.pixel(pic.left() + 2, pic.top() + 2)), QColor(200, 0, 0));
 }
 
+TEST(GridAdapter, TextOnTheGridsBaselineKeepsItsAlignment)
+{
+    // A text in a font of its own standing on the grid's baseline still sits where its alignment
+    // puts it: against the cell's left edge, its right edge, or in its middle.
+    struct Case {
+        Qt::Alignment align;
+        const char* what;
+    };
+    const Case cases[] = {{Qt::AlignLeft | Qt::AlignVCenter, "left"},
+                          {Qt::AlignRight | Qt::AlignVCenter, "right"},
+                          {Qt::AlignHCenter | Qt::AlignVCenter, "centre"}};
+    for (const Case& c : cases) {
+        GridAdapter g;
+        g.resize(500, 200);
+        g.setColumns({"A"}, 4500);
+        GridCell cell(QStringLiteral("भू"));
+        cell.font = QFont(QStringLiteral("Noto Serif Devanagari"), 14);
+        cell.onGridBaseline = true;
+        cell.textAlignment = c.align;
+        g.setRows({{cell}});
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        g.clearSelection();
+        g.setCurrentIndex({});
+        const QImage img = g.viewport()->grab().toImage();
+        const QRect rect = g.visualRect(g.model()->index(0, 0));
+        int inkLeft = rect.right(), inkRight = rect.left();
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x < rect.right(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+        ASSERT_LT(inkLeft, inkRight) << c.what << ": the text is painted";
+        const int room = rect.width();
+        if (c.what == std::string_view("left")) {
+            EXPECT_LT(inkLeft - rect.left(), room / 10) << c.what;
+        } else if (c.what == std::string_view("right")) {
+            EXPECT_LT(rect.right() - inkRight, room / 10) << c.what;
+        } else {
+            EXPECT_NEAR((inkLeft + inkRight) / 2 - rect.left(), room / 2, room / 20) << c.what;
+        }
+    }
+}
+
 TEST(GridAdapter, TextSortsWithAndWithoutRegardToCase)
 {
     GridAdapter g;
