@@ -74,10 +74,17 @@ QTreeWidget* makeList(QWidget* parent, const QStringList& headers, const char* n
     return list;
 }
 
-QTreeWidgetItem* addRow(QTreeWidget* list, const QStringList& cells)
+// A row of a list: the serial number (column 1) stands on the right.
+QTreeWidgetItem* newRow(const QStringList& cells)
 {
     auto* item = new QTreeWidgetItem(cells);
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+QTreeWidgetItem* addRow(QTreeWidget* list, const QStringList& cells)
+{
+    QTreeWidgetItem* item = newRow(cells);
     list->addTopLevelItem(item);
     return item;
 }
@@ -329,6 +336,8 @@ void frmMSutra::fillLists(bool rurireOnly)
     historyNames_.clear();
     for (QTreeWidget* list : lvPratya)
         list->clear();
+    // The rows are made first and each list takes them all at once.
+    std::array<QList<QTreeWidgetItem*>, 2> rows;
     int n = 0;
     for (const std::string& full : allPratyaharas_) {
         std::string name = full;
@@ -338,14 +347,17 @@ void frmMSutra::fillLists(bool rurireOnly)
             name.pop_back();
         }
         const QString serial = QStringLiteral("%1.").arg(++n);
-        QTreeWidgetItem* roman = addRow(lvPratya[0], {QStringLiteral(" "), serial,
-                                                      fromUtf8(romanToIast(name))});
         // The Roman cell shows the name as kept (its "*" included); the digit as a subscript.
-        roman->setText(2, fromUtf8(pratyaharaDisplayRoman(name)) + (name.back() == '*' ? QStringLiteral("*") : QString()));
+        QTreeWidgetItem* roman = newRow({QStringLiteral(" "), serial,
+                                         fromUtf8(pratyaharaDisplayRoman(name)) + (name.back() == '*' ? QStringLiteral("*") : QString())});
         roman->setData(2, kNameRole, QByteArray::fromStdString(name));
-        QTreeWidgetItem* dvn = addRow(lvPratya[1], {QStringLiteral(" "), serial, fromUtf8(pratyaharaDisplayDvn(name))});
+        rows[0].append(roman);
+        QTreeWidgetItem* dvn = newRow({QStringLiteral(" "), serial, fromUtf8(pratyaharaDisplayDvn(name))});
         dvn->setData(2, kNameRole, QByteArray::fromStdString(name));
+        rows[1].append(dvn);
     }
+    for (int i = 0; i < 2; ++i)
+        lvPratya[i]->addTopLevelItems(rows[i]);
     selecting_ = false;
 }
 
