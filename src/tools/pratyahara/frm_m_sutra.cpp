@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -701,6 +702,19 @@ QStringList frmMSutra::titleVerse()
 }
 
 TitlePlaces frmMSutra::titleLayout() const
+{
+    // The places follow from the window's fonts, which it keeps, and the resolutions its twips and
+    // its fonts are measured at: they are worked out again only when a resolution has changed.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const std::pair<double, double> dpi{logicalDpi(this), primary ? primary->logicalDotsPerInchY() : 0.0};
+    if (!titlePlaces_ || titlePlacesDpi_ != dpi) {
+        titlePlaces_ = measureTitle();
+        titlePlacesDpi_ = dpi;
+    }
+    return *titlePlaces_;
+}
+
+TitlePlaces frmMSutra::measureTitle() const
 {
     QStringList english;
     for (std::string_view line : kMaheshvaraVerseEnglish)

@@ -15,7 +15,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QFrame;
@@ -141,6 +143,7 @@ private:
     QFont varnasFont() const;
     QFont translationFont() const;
     static QStringList titleVerse();
+    TitlePlaces measureTitle() const;
     double textWidthTwips(const QFont& font, const QString& text) const;
     // The least width of the letters list's name column, in pixels.
     int varnasNameMinWidth() const;
@@ -176,6 +179,10 @@ private:
     bool keyMoving_ = false;  // the list is handling a navigation key
     bool built_ = false;      // every control exists
     int titleBackground_ = 0;
+    // The title's places last worked out, and the resolutions (the window's, the fonts') they were
+    // worked out at.
+    mutable std::optional<TitlePlaces> titlePlaces_;
+    mutable std::pair<double, double> titlePlacesDpi_;
     QImage title_;
     std::function<double()> random_;
 };
