@@ -217,7 +217,10 @@ DhatuColumns dhatuColumns(const DhatuRoles& roles)
     return {fieldColumn(roles.root), fieldColumn(roles.pada), fieldColumn(roles.text), fieldColumn(roles.meaning)};
 }
 
-DhatuGridFill fillDhatuPatha(const DhatuTable& table, const GanaSelection& selection)
+namespace {
+
+// The grid's rows (`rows`), the root nodes (`nodes`) or both for a selection.
+DhatuGridFill fillSelection(const DhatuTable& table, const GanaSelection& selection, bool rows, bool nodes)
 {
     DhatuGridFill fill;
     fill.allRoots = selection.allRoots;
@@ -243,6 +246,7 @@ DhatuGridFill fillDhatuPatha(const DhatuTable& table, const GanaSelection& selec
     };
     std::vector<SortLine> sortLines;
     const int rolesNeeded = std::max({r.code, r.root, r.root1, r.dhatu, r.dhatu1, r.pada, r.it, r.idxRoot, r.text});
+    int rowCount = 0;
     for (const std::string& record : table.records) {
         if (!record.starts_with(fill.prefix))
             continue;
@@ -251,32 +255,35 @@ DhatuGridFill fillDhatuPatha(const DhatuTable& table, const GanaSelection& selec
         const std::optional<int> gana = ganaOfCode(code);
         if (!gana)
             continue; // a code outside the eleven gaṇas names no row
-        std::vector<std::string> row(fill.columnCount);
-        auto put = [&row](int col, std::string v) {
-            if (col >= 0 && col < static_cast<int>(row.size()))
-                row[col] = std::move(v);
-        };
-        put(0, code);
-        put(1, std::to_string(fill.rows.size() + 1));
-        put(2, rootReference(code));
-        put(kDhatuGanaColumn, std::to_string(*gana));
-        put(kDhatuVikaranaColumn, std::string(trimBlanks(ganaTable()[*gana].vikarana)));
-        const int last = std::min<int>(static_cast<int>(f.size()) - 1, 12);
-        for (int j = 1; j <= last; ++j) {
-            const std::string v(trimBlanks(f[j]));
-            if (j <= 8)
-                put(j + 2, " " + v);
-            else if (j == 10)
-                put(14, itWord(v));
-            else
-                put(j + 4, v);
+        ++rowCount;
+        if (rows) {
+            std::vector<std::string> row(fill.columnCount);
+            auto put = [&row](int col, std::string v) {
+                if (col >= 0 && col < static_cast<int>(row.size()))
+                    row[col] = std::move(v);
+            };
+            put(0, code);
+            put(1, std::to_string(rowCount));
+            put(2, rootReference(code));
+            put(kDhatuGanaColumn, std::to_string(*gana));
+            put(kDhatuVikaranaColumn, std::string(trimBlanks(ganaTable()[*gana].vikarana)));
+            const int last = std::min<int>(static_cast<int>(f.size()) - 1, 12);
+            for (int j = 1; j <= last; ++j) {
+                const std::string v(trimBlanks(f[j]));
+                if (j <= 8)
+                    put(j + 2, " " + v);
+                else if (j == 10)
+                    put(14, itWord(v));
+                else
+                    put(j + 4, v);
+            }
+            if (last == 12)
+                put(15, std::string(trimBlanks(f[11])) + std::string(trimBlanks(f[12])).substr(0, 4));
+            fill.rows.push_back(std::move(row));
         }
-        if (last == 12)
-            put(15, std::string(trimBlanks(f[11])) + std::string(trimBlanks(f[12])).substr(0, 4));
-        fill.rows.push_back(std::move(row));
 
         // A root node needs the whole record and every role inside it.
-        if (f.size() < 13 || rolesNeeded >= static_cast<int>(f.size()))
+        if (!nodes || f.size() < 13 || rolesNeeded >= static_cast<int>(f.size()))
             continue;
         std::string text(trimBlanks(f[r.text]));
         std::replace(text.begin(), text.end(), ',', ';'); // the Tag is a comma list
@@ -304,6 +311,23 @@ DhatuGridFill fillDhatuPatha(const DhatuTable& table, const GanaSelection& selec
     for (std::size_t i : order)
         fill.nodes.push_back(std::move(sortLines[i].node));
     return fill;
+}
+
+} // namespace
+
+DhatuGridFill fillDhatuPatha(const DhatuTable& table, const GanaSelection& selection)
+{
+    return fillSelection(table, selection, true, true);
+}
+
+DhatuGridFill fillDhatuGrid(const DhatuTable& table, const GanaSelection& selection)
+{
+    return fillSelection(table, selection, true, false);
+}
+
+std::vector<DhatuRootNode> dhatuRootNodes(const DhatuTable& table, const GanaSelection& selection)
+{
+    return fillSelection(table, selection, false, true).nodes;
 }
 
 int rSetColWid(int gridWidth, int sumOthers, bool allRowsFit, int currentMeaning)

@@ -127,6 +127,10 @@ struct DhatuGridFill {
 // prefix (numbered, with reference, gaṇa and vikaraṇa), and a root node for every record that
 // has 13 fields and all its roles within them, in the order of the root index.
 DhatuGridFill fillDhatuPatha(const DhatuTable& table, const GanaSelection& selection);
+// The same without the root nodes (`nodes` stays empty), and the root nodes alone: a window that
+// shows the rows now and the nodes only later makes each when it needs them.
+DhatuGridFill fillDhatuGrid(const DhatuTable& table, const GanaSelection& selection);
+std::vector<DhatuRootNode> dhatuRootNodes(const DhatuTable& table, const GanaSelection& selection);
 
 // The grid columns of the roles the window uses; -1 when the role has no column.
 struct DhatuColumns {

@@ -211,6 +211,29 @@ TEST(DhatuGrid, OneGanaKeepsOnlyItsRows)
     EXPECT_TRUE(g5.nodes.empty());
 }
 
+TEST(DhatuGrid, RowsAndNodesMadeApartAreThoseMadeTogether)
+{
+    // A window shows the rows at once and makes the nodes later: apart, each is what the fill of
+    // both gives, for all roots, a gaṇa with records (the short record among them) and one without.
+    const DhatuTable t = parseDhatuTable(fixture());
+    for (const char* code : {"1", "101", "103", "105"}) {
+        const GanaSelection selection = *selectGana(code);
+        const DhatuGridFill both = fillDhatuPatha(t, selection);
+        const DhatuGridFill grid = fillDhatuGrid(t, selection);
+        EXPECT_EQ(grid.rows, both.rows) << code;
+        EXPECT_EQ(grid.title, both.title) << code;
+        EXPECT_EQ(grid.dvnColumns, both.dvnColumns) << code;
+        EXPECT_TRUE(grid.nodes.empty()) << code;
+        const std::vector<DhatuRootNode> nodes = dhatuRootNodes(t, selection);
+        ASSERT_EQ(nodes.size(), both.nodes.size()) << code;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            EXPECT_EQ(nodes[i].key, both.nodes[i].key) << code;
+            EXPECT_EQ(nodes[i].text, both.nodes[i].text) << code;
+            EXPECT_EQ(nodes[i].tag, both.nodes[i].tag) << code;
+        }
+    }
+}
+
 TEST(DhatuGrid, RolesBeyondARecordGiveNoNode)
 {
     DhatuTable t = parseDhatuTable(fixture());

@@ -197,13 +197,13 @@ frmDhatu::frmDhatu(DhatuToolContext& ctx, QWidget* parent)
     {
         BusyCursor busy;
         if (std::optional<DhatuTable> t = readDhatuPatha(ctx_.dhatupathaTmp, &loadMessage_)) {
-            table_ = std::move(*t);
+            table_ = std::make_shared<const DhatuTable>(std::move(*t));
         } else {
             // Without its table the window shows the default columns and no rows.
-            table_ = parseDhatuTable(std::string_view());
+            table_ = std::make_shared<const DhatuTable>(parseDhatuTable(std::string_view()));
             ctx_.tell("Dhatupatha", loadMessage_);
         }
-        cols_ = dhatuColumns(table_.roles);
+        cols_ = dhatuColumns(table_->roles);
     }
     Form_Resize();
     lbl3DButton_Click(0);
@@ -260,7 +260,7 @@ void frmDhatu::fillDhatuPatha(const std::string& dCods)
     std::optional<GanaSelection> selection = selectGana(dCods);
     if (!selection)
         selection = GanaSelection{}; // a code outside the gaṇas shows every root
-    DhatuGridFill fill = morvena::fillDhatuPatha(table_, *selection);
+    DhatuGridFill fill = fillDhatuGrid(*table_, *selection);
     lbl3DCap_->setCaption(roman(fill.title));
     lbl3DCapb_->setCaption(roman(fill.vikarana));
     if (fill.allRoots)
@@ -279,7 +279,7 @@ void frmDhatu::fillDhatuPatha(const std::string& dCods)
             fgDhatu_->setColumnWidthTwips(14, 0);
         }
     } else {
-        const DhatuHeader header = dhatuHeader(table_);
+        const DhatuHeader header = dhatuHeader(*table_);
         QStringList titles;
         for (const std::string& t : header.titles)
             titles << roman(t);
@@ -320,11 +320,12 @@ void frmDhatu::fillDhatuPatha(const std::string& dCods)
         fitShortColumns();
 
     // The trees of the roots-and-meanings window, with their upasarga branches; the hidden window
-    // builds them (and reads the upasarga table for them) when it is next shown.
+    // makes their roots (and reads the upasarga table for them) when it is next shown.
     frmUSarga* roots = ctx_.rootsWindow();
     if (roots->isVisible())
         roots->hide();
-    roots->setRoots(std::move(fill.nodes), fill.prefix);
+    roots->setRoots([table = table_, selection = *selection] { return dhatuRootNodes(*table, selection); },
+                    fill.prefix);
 
     rSetColWid();
     fgDhatu_->setUpdatesEnabled(true);

@@ -75,7 +75,7 @@ public:
     int selMarkRow() const { return selMarkRow_; }
     int selMarkCol() const { return selMarkCol_; }
     bool hoverTipsOff() const;
-    const DhatuTable& table() const { return table_; }
+    const DhatuTable& table() const { return *table_; }
     const DhatuColumns& columns() const { return cols_; }
     const std::string& loadMessage() const { return loadMessage_; }
 
@@ -92,7 +92,9 @@ private:
     void fitShortColumns();
 
     DhatuToolContext& ctx_;
-    DhatuTable table_;
+    // Shared with the roots-and-meanings window, which makes its roots from it when it needs them
+    // (it may outlive this window).
+    std::shared_ptr<const DhatuTable> table_;
     DhatuColumns cols_;
     std::string loadMessage_;
     std::unique_ptr<SidePanel> panel_;

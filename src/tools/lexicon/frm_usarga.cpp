@@ -225,9 +225,9 @@ QTreeWidget* frmUSarga::tree(int index)
     return tvDhatu_[index];
 }
 
-void frmUSarga::setRoots(std::vector<DhatuRootNode> nodes, std::string branchPrefix)
+void frmUSarga::setRoots(std::function<std::vector<DhatuRootNode>()> roots, std::string branchPrefix)
 {
-    pendingRoots_ = std::move(nodes);
+    pendingRoots_ = std::move(roots);
     pendingBranchPrefix_ = std::move(branchPrefix);
     treesPending_ = true;
     if (isVisible())
@@ -242,7 +242,8 @@ void frmUSarga::buildTrees()
     for (QTreeWidget* tv : tvDhatu_)
         tv->setUpdatesEnabled(false);
     clearTrees();
-    addRootNodes(pendingRoots_);
+    if (pendingRoots_)
+        addRootNodes(pendingRoots_());
     // Without its table the trees hold the roots alone.
     std::vector<std::string> lines;
     std::string message;

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,10 +42,11 @@ public:
     // ---- the trees (filled by the Dhātupāṭha window) ----
     // Tree `index`, built first if new roots are waiting for it.
     QTreeWidget* tree(int index);
-    // Gives the trees new roots, and the gaṇa code whose upasarga forms (from the upasarga table)
-    // hang under them. The trees are built from them, the table read then, when the window next
-    // shows or a tree is asked for, not while it stays hidden.
-    void setRoots(std::vector<DhatuRootNode> nodes, std::string branchPrefix);
+    // Gives the trees new roots (made by `roots` when they are needed), and the gaṇa code whose
+    // upasarga forms (from the upasarga table) hang under them. The trees are built from them, the
+    // roots made and the table read then, when the window next shows or a tree is asked for, not
+    // while it stays hidden.
+    void setRoots(std::function<std::vector<DhatuRootNode>()> roots, std::string branchPrefix);
     // The first visible tree (0 when none is).
     int visibleTree() const;
     // Selects the node of `key` in all four trees; its text (Roman bytes for trees 0 and 2, glyph
@@ -136,8 +138,9 @@ private:
     std::array<QLabel*, 2> lblUS_{};
     std::array<QTreeWidget*, 4> tvDhatu_{};
     std::array<QHash<QString, QTreeWidgetItem*>, 4> keys_;
-    // The roots and the gaṇa code of the upasarga forms given for the trees and not yet built into them.
-    std::vector<DhatuRootNode> pendingRoots_;
+    // What makes the roots, and the gaṇa code of the upasarga forms, given for the trees and not
+    // yet built into them.
+    std::function<std::vector<DhatuRootNode>()> pendingRoots_;
     std::string pendingBranchPrefix_;
     bool treesPending_ = false;
     GridAdapter* fgMeaning_ = nullptr;
