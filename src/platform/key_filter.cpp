@@ -35,7 +35,9 @@ bool isTextBox(QWidget* widget)
 
 QString romanDisplayText(std::string_view roman)
 {
-    return QString::fromStdU16String(romanToIastUtf16(roman));
+    QString text(static_cast<qsizetype>(roman.size()), Qt::Uninitialized);
+    romanToIastUtf16(roman, reinterpret_cast<char16_t*>(text.data()));
+    return text;
 }
 
 bool insertIntoTextBox(QWidget* box, const QString& text)

@@ -15,9 +15,10 @@ namespace morvena {
 // control character of the same value), so every byte has its own character.
 std::string romanToIast(std::string_view romanBytes);
 
-// The same text as UTF-16 (every character lies in the Basic Multilingual Plane, so one unit per
-// byte), for a screen text made without going through UTF-8.
-std::u16string romanToIastUtf16(std::string_view romanBytes);
+// The same text as UTF-16, written to `out`: every character lies in the Basic Multilingual Plane,
+// so there is one unit per byte and `out` must hold romanBytes.size() units. For a screen text
+// made without going through UTF-8.
+void romanToIastUtf16(std::string_view romanBytes, char16_t* out);
 
 // The exact inverse of romanToIast. Letters typed decomposed (a base letter followed by combining
 // marks) are composed first. A character that no byte shows becomes '?', and *exact (when given)

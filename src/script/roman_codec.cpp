@@ -123,15 +123,13 @@ std::string romanToIast(std::string_view romanBytes) {
     return out;
 }
 
-std::u16string romanToIastUtf16(std::string_view romanBytes) {
+void romanToIastUtf16(std::string_view romanBytes, char16_t* out) {
     static_assert(std::all_of(kRomanTable.begin(), kRomanTable.end(),
                               [](char32_t cp) { return cp < 0xD800 || (cp > 0xDFFF && cp <= 0xFFFF); }),
                   "every byte shows as one UTF-16 unit");
-    std::u16string out(romanBytes.size(), u'\0');
     for (std::size_t i = 0; i < romanBytes.size(); ++i) {
         out[i] = static_cast<char16_t>(kRomanTable[static_cast<unsigned char>(romanBytes[i])]);
     }
-    return out;
 }
 
 std::string iastToRoman(std::string_view utf8, bool* exact) {

@@ -104,14 +104,20 @@ TEST(RomanIast, TheUtf16TextIsTheUtf8TextUnitForUnit) {
         }
         return out;
     };
+    auto utf16 = [](const std::string& bytes) {
+        std::u16string units(bytes.size() + 1, u'#'); // the unit past the end stays as it was
+        romanToIastUtf16(bytes, units.data());
+        EXPECT_EQ(units.back(), u'#') << "written past the text's end";
+        units.pop_back();
+        return units;
+    };
     std::string all;
     for (int b = 0; b < 256; ++b) {
-        EXPECT_EQ(asUtf8(romanToIastUtf16(byteString(b))), romanToIast(byteString(b))) << "byte " << b;
+        EXPECT_EQ(asUtf8(utf16(byteString(b))), romanToIast(byteString(b))) << "byte " << b;
         all.push_back(static_cast<char>(b));
     }
-    EXPECT_EQ(romanToIastUtf16(all).size(), all.size());
-    EXPECT_EQ(asUtf8(romanToIastUtf16(all)), romanToIast(all));
-    EXPECT_EQ(romanToIastUtf16(""), u"");
+    EXPECT_EQ(asUtf8(utf16(all)), romanToIast(all));
+    EXPECT_EQ(utf16(""), u"");
 }
 
 TEST(RomanIast, LettersAndSignsShowAsTransliteration) {
