@@ -6,6 +6,7 @@
 #include "intro/desktop_capture.h"
 #include "intro/intro_launcher.h"
 #include "platform/early_desktop_grab.h"
+#include "platform/font_system_warmup.h"
 #include "platform/message_prompter.h"
 #include "shell/application.h"
 #include "shell/frm_sutra.h"
@@ -16,6 +17,8 @@
 int main(int argc, char** argv)
 {
     morvena::StartupProbe probe; // MORVENA_STARTUP_PROBE=1: report when the first sūtra is shown, then quit
+    // Fontconfig reads its configuration and font caches while Qt starts; the font check waits for it.
+    morvena::startFontSystemWarmUp();
     const std::string display = morvena::xDisplayName(argc, argv); // before QApplication takes "-display" away
     QApplication app(argc, argv);
     // Under X11 the desktop picture for the intro is read on a thread of its own while the program

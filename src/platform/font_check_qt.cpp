@@ -1,5 +1,7 @@
 #include "platform/font_check_qt.h"
 
+#include "platform/font_system_warmup.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -30,6 +32,7 @@ std::filesystem::path toPath(const QString& dir)
 
 QStringList devanagariFamilies()
 {
+    waitForFontSystem(); // the first question to the font database at start-up
     return QFontDatabase::families(QFontDatabase::Devanagari);
 }
 
