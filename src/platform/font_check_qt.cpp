@@ -113,8 +113,13 @@ FontCheckResult checkDvnFont(const QString& dataDir)
 
 FontCheckResult checkRomanFont(const QString& dataDir)
 {
+    return checkRomanFont(dataDir, iastFamilies());
+}
+
+FontCheckResult checkRomanFont(const QString& dataDir, const QStringList& iastFamilies)
+{
     const std::filesystem::path dir = toPath(dataDir);
-    return applyFontDecision(romanFontOk(toStd(iastFamilies()), listDataFolder(dir), dir));
+    return applyFontDecision(romanFontOk(toStd(iastFamilies), listDataFolder(dir), dir));
 }
 
 } // namespace morvena

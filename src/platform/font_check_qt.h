@@ -36,5 +36,8 @@ FontCheckResult applyFontDecision(const FontDecision& decision);
 // The two checks of start-up, for the data folder `dataDir`.
 FontCheckResult checkDvnFont(const QString& dataDir);
 FontCheckResult checkRomanFont(const QString& dataDir);
+// The Roman check on families iastFamilies() gave earlier (asking the font database is the slow
+// part, and may be done on another thread; loading a data-folder font is done here).
+FontCheckResult checkRomanFont(const QString& dataDir, const QStringList& iastFamilies);
 
 } // namespace morvena

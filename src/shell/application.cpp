@@ -229,11 +229,20 @@ void MorvenaApp::checkDvnFont()
     const FontCheckResult r = morvena::checkDvnFont(QString::fromStdString(s_.env.dataDir));
     s_.display.dvnFontOk = r.ok;
     s_.display.dvnFamily = r.family.toStdString();
+    // The families that show IAST are asked for on another thread now; the Roman check after the
+    // sūtra file is read decides on them. Which fonts are installed does not change in between.
+    try {
+        iastFamilies_ = std::async(std::launch::async, [] { return iastFamilies(); });
+    } catch (const std::system_error&) {
+        iastFamilies_ = {}; // the Roman check asks itself
+    }
 }
 
 void MorvenaApp::checkRomanFont()
 {
-    const FontCheckResult r = morvena::checkRomanFont(QString::fromStdString(s_.env.dataDir));
+    const QString dataDir = QString::fromStdString(s_.env.dataDir);
+    const FontCheckResult r = iastFamilies_.valid() ? morvena::checkRomanFont(dataDir, iastFamilies_.get())
+                                                    : morvena::checkRomanFont(dataDir);
     s_.display.romanFontOk = r.ok;
     s_.display.romanFamily = r.family.toStdString();
 }

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <filesystem>
@@ -196,6 +197,9 @@ private:
     // The sūtra file read on another thread from the moment its path is settled until the
     // loadSutraFile step takes it over.
     std::future<SutraFileRead> sutraFileRead_;
+    // The installed families able to show IAST, asked for on another thread from the Devanagari
+    // font check on until the Roman check takes them.
+    std::future<QStringList> iastFamilies_;
 };
 
 } // namespace morvena

@@ -6,6 +6,7 @@
 #include "corpus/settings.h"
 #include "corpus/ucf_container.h"
 #include "controls/lbl3d.h"
+#include "platform/font_check_qt.h"
 #include "shell/frm_sutra.h"
 #include "shell/parent_window.h"
 #include "views/detail_pane.h"
@@ -109,6 +110,19 @@ TEST(Startup, SidePanelShowsTheTitleStripDrawnWhileTheBrowserWasMade)
         if (!label->pixmap().isNull() && label->pixmap().toImage() == want)
             ++shown;
     EXPECT_EQ(shown, 1);
+}
+
+// The families that show IAST are asked for on another thread while the browser is made; the
+// Roman check ends as the check made here does.
+TEST(Startup, RomanFontCheckEndsAsTheCheckMadeHere)
+{
+    AppRun run;
+    putSampleData(run.programDir);
+    MorvenaApp& app = run.make();
+    ASSERT_TRUE(app.Main());
+    const FontCheckResult here = checkRomanFont(QString::fromStdString(app.state().env.dataDir));
+    EXPECT_EQ(app.state().display.romanFontOk, here.ok);
+    EXPECT_EQ(app.state().display.romanFamily, here.family.toStdString());
 }
 
 TEST(Startup, SettledStateMatchesTheStartValues)
