@@ -3,6 +3,7 @@
 #include "lexicon/lexicon_table.h"
 #include "lexicon/ganapatha.h"
 #include "script/key_chords.h"
+#include "script/text_util.h"
 
 #include <algorithm>
 
@@ -250,7 +251,8 @@ DhatuGridFill fillSelection(const DhatuTable& table, const GanaSelection& select
     for (const std::string& record : table.records) {
         if (!record.starts_with(fill.prefix))
             continue;
-        const std::vector<std::string> f = splitLexiconLine(record);
+        // The fields are read in place; a cell or node copies what it keeps.
+        const std::vector<std::string_view> f = splitViewsAt(record, lexiconSeparator(record));
         const std::string code(trimBlanks(f[0]));
         const std::optional<int> gana = ganaOfCode(code);
         if (!gana)
@@ -285,20 +287,22 @@ DhatuGridFill fillSelection(const DhatuTable& table, const GanaSelection& select
         // A root node needs the whole record and every role inside it.
         if (!nodes || f.size() < 13 || rolesNeeded >= static_cast<int>(f.size()))
             continue;
+        auto field = [&f](int i) { return std::string(f[static_cast<std::size_t>(i)]); };
         std::string text(trimBlanks(f[r.text]));
         std::replace(text.begin(), text.end(), ',', ';'); // the Tag is a comma list
-        const std::string& pada = f[r.pada];
-        const std::string& it = f[r.it];
+        const std::string pada = field(r.pada);
+        const std::string it = field(r.it);
         const std::string vik(trimBlanks(ganaTable()[*gana].vikarana));
         const std::string head = pada + "," + it + "," + vik + "," + text;
         SortLine s;
-        s.key = lowerRoman(f[r.idxRoot] + "," + f[r.code] + "," + f[r.root] + "," + f[r.dhatu] + "," + f[r.root1] + ","
-                        + f[r.dhatu1] + "," + head);
-        s.node.key = "P" + f[r.code];
+        s.key = lowerRoman(field(r.idxRoot) + "," + field(r.code) + "," + field(r.root) + "," + field(r.dhatu) + ","
+                           + field(r.root1) + "," + field(r.dhatu1) + "," + head);
+        s.node.key = "P" + field(r.code);
         s.node.text = {std::string(trimBlanks(f[r.root])), std::string(trimBlanks(f[r.dhatu])),
                        std::string(trimBlanks(f[r.root1])), std::string(trimBlanks(f[r.dhatu1]))};
-        s.node.tag = {head + "," + f[r.root1], head + "," + f[r.root] + "," + f[r.root1], head + "," + f[r.root],
-                      head + "," + f[r.root1] + "," + f[r.root]};
+        const std::string root = field(r.root);
+        const std::string root1 = field(r.root1);
+        s.node.tag = {head + "," + root1, head + "," + root + "," + root1, head + "," + root, head + "," + root1 + "," + root};
         sortLines.push_back(std::move(s));
     }
     // The lines are ordered through their numbers, so that the sort moves numbers rather than nodes.
