@@ -7,6 +7,7 @@
 #include "script/display_codec.h"
 #include "script/shaper.h"
 #include "script/sort_key.h"
+#include "script/text_util.h"
 
 namespace morvena {
 namespace {
@@ -91,10 +92,21 @@ std::string withoutStar(std::string_view name)
 bool isRurirePratyahara(std::string_view name)
 {
     static const std::string list = rurireList();
+    // The names of the list, looked up whole (a name holds no comma; a text that does is looked
+    // for in the list as written).
+    static const std::set<std::string, std::less<>> names = [] {
+        std::set<std::string, std::less<>> set;
+        for (std::string_view item : splitViewsAt(list, ','))
+            if (!item.empty())
+                set.emplace(item);
+        return set;
+    }();
     const std::string plain = withoutStar(name);
     if (plain.empty())
         return false;
-    return list.find("," + plain + ",") != std::string::npos;
+    if (plain.find(',') != std::string::npos)
+        return list.find("," + plain + ",") != std::string::npos;
+    return names.find(plain) != names.end();
 }
 
 std::vector<std::string> generatePratyaharas()
