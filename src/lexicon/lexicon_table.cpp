@@ -174,7 +174,9 @@ std::string shapeProblem(std::string_view bytes, const LexiconTable* table, cons
         return "its widths line gives " + std::to_string(table->columnWidths().size()) + " widths for "
             + std::to_string(columns) + " columns";
     for (std::size_t i = 0; i < table->records().size(); ++i) {
-        const std::size_t fields = splitLexiconLine(table->records()[i]).size();
+        // Counted, not split: a record has one field more than separators.
+        const std::string_view record = table->records()[i];
+        const std::size_t fields = static_cast<std::size_t>(std::count(record.begin(), record.end(), lexiconSeparator(record))) + 1;
         if (fields != columns)
             return "line " + std::to_string(table->recordLines()[i] + 1) + " has " + std::to_string(fields)
                 + " fields where " + std::to_string(columns) + " belong";
