@@ -39,7 +39,9 @@ void DetailPane::setPaneText(const std::string& bytes)
 void DetailPane::setRtfText(std::string_view rtf)
 {
     loading_ = true;
-    readRtfIntoDocument(document(), rtf);
+    RtfReadOptions options;
+    options.readOnly = locked_;
+    readRtfIntoDocument(document(), rtf, options);
     moveCursor(QTextCursor::Start);
     loading_ = false;
 }

@@ -89,8 +89,8 @@ bool isAsciiDigit(unsigned char c)
 
 class Reader {
 public:
-    Reader(QTextDocument* doc, std::string_view rtf, bool keepSourceBytes)
-        : doc_(doc), rtf_(rtf), cursor_(doc), keepSourceBytes_(keepSourceBytes)
+    Reader(QTextDocument* doc, std::string_view rtf, bool keepSourceBytes, bool readOnly)
+        : doc_(doc), rtf_(rtf), cursor_(doc), keepSourceBytes_(keepSourceBytes), readOnly_(readOnly)
     {
     }
     void run();
@@ -116,6 +116,7 @@ private:
     std::string_view rtf_;
     QTextCursor cursor_;
     bool keepSourceBytes_ = true;
+    bool readOnly_ = false;
     std::vector<GroupState> stack_;
     std::size_t deepGroups_ = 0; // groups opened beyond kMaxGroupDepth: they keep the state they found
     GroupState cur_;
@@ -229,7 +230,14 @@ void Reader::flush()
     }
     // The glyph decoder keeps tabs and blanks inside a Devanagari run as they are.
     QTextCharFormat f = formatFor(runState_, kind);
-    if ((kind == RtfFontKind::Roman || kind == RtfFontKind::Plain) && hasViewMark(run_) && fontCoversAllBut(f, shown))
+    // A run naming two families (the screen fonts and their second choice) also makes Qt ask the
+    // font system for the first family's stand-ins as soon as the run is laid out, needed or not;
+    // in a document nothing is typed into, every run whose own font has all its characters is told
+    // to look in that font only, and shows as before without that search. (Where the user may
+    // type, a run keeps its stand-ins for what is typed, unless it holds a mark.)
+    const bool mayLookAlone = readOnly_ ? kind != RtfFontKind::Symbol
+                                        : (kind == RtfFontKind::Roman || kind == RtfFontKind::Plain) && hasViewMark(run_);
+    if (mayLookAlone && fontCoversAllBut(f, shown))
         f.setFontStyleStrategy(QFont::NoFontMerging);
     if (keepSourceBytes_) {
         f.setProperty(rtfprop::kSourceBytes, QByteArray(run_.data(), static_cast<qsizetype>(run_.size())));
@@ -726,7 +734,7 @@ void readRtfIntoDocument(QTextDocument* doc, std::string_view rtf, const RtfRead
     // and memory on a long search report.
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
-    Reader(doc, rtf, options.keepSourceBytes).run();
+    Reader(doc, rtf, options.keepSourceBytes, options.readOnly).run();
     doc->setUndoRedoEnabled(undo);
 }
 

@@ -38,6 +38,9 @@ struct RtfReadOptions {
     // byte for byte. A document that is only read (the search report) can do without: its runs
     // then share their formats, which makes a long document much faster to build.
     bool keepSourceBytes = true;
+    // Nothing will be typed into the document: a run whose own font has every character of it is
+    // told to look in that font only (see Reader::flush).
+    bool readOnly = false;
 };
 
 // Replaces the document's content with the RTF text.

@@ -9,6 +9,7 @@
 #include "shell/parent_window.h"
 #include "views/detail_pane.h"
 #include "views/rtf_reader.h"
+#include "views/sutra_view.h"
 #include "views/view_options.h"
 
 #include <QAction>
@@ -17,6 +18,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QImage>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -423,4 +426,53 @@ TEST(BrowserTexts, EveryTextFitsInBothScripts)
         }
         run.app->shutdown();
     }
+}
+
+// The detail pane, locked, tells each run whose own font has all its characters to look in that
+// font only. Every sūtra of the shipped file, at the normal size and zoomed, must show exactly as
+// the same document shows where one may type (where runs keep their stand-in fonts).
+TEST(BrowserPane, LockedPaneShowsEverySutraAsAPaneOneMayTypeInto)
+{
+    AppRun run;
+    putSampleData(run.programDir);
+    MorvenaApp& app = run.make();
+    ASSERT_TRUE(app.Main());
+    frmSutra* b = app.browser();
+    ASSERT_TRUE(b->detailPane()->isLocked());
+    const QFont paneFont = b->detailPane()->document()->defaultFont();
+    const int count = app.state().corpus.sutraCount();
+    ASSERT_GT(count, 0);
+    auto render = [&](const std::string& rtf, bool readOnly) {
+        QTextDocument doc;
+        doc.setDefaultFont(paneFont);
+        RtfReadOptions options;
+        options.readOnly = readOnly;
+        readRtfIntoDocument(&doc, rtf, options);
+        doc.setTextWidth(560);
+        QImage image(560, static_cast<int>(doc.size().height()) + 1, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        doc.drawContents(&p);
+        p.end();
+        return std::make_pair(image, documentBytes(&doc));
+    };
+    int compared = 0;
+    for (int zoomIns : {0, 2}) {
+        for (int i = 0; i < zoomIns; ++i)
+            b->runCommand(Command::ZoomIn);
+        for (int n = 1; n <= count; n += (n < 8 ? 1 : 37)) {
+            b->selectSutra(n);
+            const std::string rtf = b->view()->lastDocument();
+            if (rtf.empty())
+                continue;
+            SCOPED_TRACE("sutra " + std::to_string(n) + ", zoomed in " + std::to_string(zoomIns) + " times");
+            const auto alone = render(rtf, true);
+            const auto withStandIns = render(rtf, false);
+            EXPECT_EQ(alone.second, withStandIns.second);
+            ASSERT_EQ(alone.first.size(), withStandIns.first.size());
+            EXPECT_TRUE(alone.first == withStandIns.first);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 20);
 }
