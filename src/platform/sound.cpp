@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <dlfcn.h>
-#include <future>
 #include <string>
 
 namespace morvena {
@@ -23,16 +22,20 @@ std::uint32_t le32(std::string_view b, std::size_t at)
            static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 
-// The sound module, loaded once, on a thread started by the first call of loadSoundModule().
+// The sound module, loaded once, at the first sound. Not on a thread of its own while the program
+// starts: the dynamic loader's lock, which loading the module holds for milliseconds, is the one
+// every new thread and every plug-in Qt loads must take, so start-up would stop at each.
 struct SoundModule {
     MakeSoundOutput make = nullptr;
     AudioOutputPresentFn outputPresent = nullptr;
 };
 
-SoundModule openSoundModule(const std::string& path)
+SoundModule openSoundModule()
 {
+    const std::string path =
+        (QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kSoundModuleFile)).toStdString();
     // Never closed: the Qt objects it makes live until the program ends.
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle)
         return {};
     SoundModule m;
@@ -43,13 +46,9 @@ SoundModule openSoundModule(const std::string& path)
     return m;
 }
 
-std::shared_future<SoundModule> loadSoundModule()
+const SoundModule& soundModule()
 {
-    static const std::shared_future<SoundModule> module = [] {
-        const std::string path =
-            (QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kSoundModuleFile)).toStdString();
-        return std::async(std::launch::async, openSoundModule, path).share();
-    }();
+    static const SoundModule module = openSoundModule();
     return module;
 }
 
@@ -57,8 +56,6 @@ std::shared_future<SoundModule> loadSoundModule()
 // or no audio output exists. The wait it returns comes from the file's header either way.
 class ModuleSoundPlayer : public SoundPlayer {
 public:
-    ModuleSoundPlayer() : module_(loadSoundModule()) {}
-
     int play(const QString& path, int capMs) override
     {
         const int wait = soundWaitMs(path, capMs);
@@ -79,14 +76,13 @@ private:
     {
         if (!looked_) {
             looked_ = true;
-            const SoundModule& m = module_.get();
+            const SoundModule& m = soundModule();
             if (m.make && audioOutputPresent())
                 output_.reset(m.make());
         }
         return output_.get();
     }
 
-    std::shared_future<SoundModule> module_;
     bool looked_ = false;
     std::unique_ptr<SoundOutput> output_;
 };
@@ -155,7 +151,7 @@ bool audioOutputPresent()
 {
     // Looked up once: the sound system's client is made once per process and warns only then.
     static const bool present = [] {
-        const SoundModule& m = loadSoundModule().get();
+        const SoundModule& m = soundModule();
         return m.outputPresent && m.outputPresent();
     }();
     return present;

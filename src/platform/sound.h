@@ -52,8 +52,8 @@ bool audioOutputPresent();
 
 // The player the program uses: QSoundEffect when an audio output exists, else silence. The
 // environment variable MORVENA_NO_SOUND, or the offscreen platform, selects silence. Otherwise the
-// sound module starts loading on a thread of its own, and the first play() waits for it, asks for
-// an audio output and plays through QSoundEffect or, without one, in silence.
+// first play() loads the sound module, asks for an audio output and plays through QSoundEffect or,
+// without one, in silence.
 std::unique_ptr<SoundPlayer> createSoundPlayer();
 
 } // namespace morvena

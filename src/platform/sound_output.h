@@ -5,9 +5,9 @@
 namespace morvena {
 
 // What the sound module (libmorvena_sound.so, beside the executable) gives the program. Qt
-// Multimedia and the sound system's client libraries it draws in are loaded with that module, on a
-// thread of their own while the program starts, instead of with the program itself: they are a
-// score of libraries that nothing on screen needs.
+// Multimedia and the sound system's client libraries it draws in are loaded with that module at
+// the first sound, instead of with the program itself: they are a score of libraries that nothing
+// on screen needs, and a silent program (offscreen, or MORVENA_NO_SOUND) never loads them.
 class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
