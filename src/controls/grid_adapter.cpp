@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace morvena {
 
@@ -69,6 +70,8 @@ int widestTextPixels(const QList<QString>& texts, const QFont& font, QPaintDevic
     TextMeasures& known = learnt ? *learnt : own;
     // A text measured before (through `learnt`, in another list of the same font) is not shaped
     // again.
+    if (learnt)
+        known.texts.reserve(known.texts.size() + texts.size());
     auto advance = [&](const QString& text) {
         if (!learnt)
             return exact.horizontalAdvance(text);
@@ -831,6 +834,7 @@ std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) con
         int col = -1;
         int need = 0;                     // pixels
         std::vector<QSet<QString>> texts; // by font
+        const GridCell* previous = nullptr; // the cell of the row before, gathered already
     };
     std::vector<Column> columns;
     columns.reserve(cols.size());
@@ -849,6 +853,11 @@ std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) con
         for (Column& column : columns) {
             const GridCell* c = column.col >= 0 ? model_->cellAt(r, column.col) : nullptr;
             if (!c || c->text.isEmpty())
+                continue;
+            // A column often repeats the text of the row before (a gaṇa, a pada) in the same font:
+            // that text is gathered already.
+            const GridCell* previous = std::exchange(column.previous, c);
+            if (previous && previous->text == c->text && previous->font == c->font)
                 continue;
             std::size_t f = 0;
             if (c->font) {
@@ -881,6 +890,8 @@ std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) con
             }
             if (column.texts.size() <= f)
                 column.texts.resize(f + 1);
+            if (column.texts[f].capacity() == 0)
+                column.texts[f].reserve(model_->dataRows() - r);
             column.texts[f].insert(text);
         }
     }

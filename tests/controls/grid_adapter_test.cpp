@@ -454,6 +454,7 @@ TEST(GridAdapter, ColumnTextWidthIsThatOfItsWidestText)
         {"1", "11", "111", "1111", "4", "44", "444"},
         {"12", "3.4", "a", "mmmm", "12"},
         {"ā", "ṃ", "śyan", "iiiii", "WW"},
+        {"i", "i", "WW", "WW", "WW", "ā", "ā"},
     };
     for (const QStringList& texts : tables) {
         std::vector<GridCell> cells(texts.cbegin(), texts.cend());
@@ -468,6 +469,8 @@ TEST(GridAdapter, ColumnTextWidthIsThatOfItsWidestText)
     std::vector<GridCell> withBig = plain;
     withBig.push_back(big);
     EXPECT_GT(need(withBig), need(plain));
+    // Also where the same text stands in the row right before in the grid's font.
+    EXPECT_EQ(need({GridCell(QStringLiteral("1111")), big}), need({big}));
 }
 
 TEST(GridAdapter, ColumnsMeasuredTogetherNeedWhatEachNeedsAlone)
