@@ -24,12 +24,14 @@ int main(int argc, char** argv)
     // Under X11 the desktop picture for the intro is read on a thread of its own while the program
     // loads its files.
     morvena::EarlyDesktopGrab desktopGrab(display);
+    // Elsewhere the intro's drawn desktop is drawn on a thread of its own in the meantime.
+    morvena::ScreenCapture capture(&desktopGrab);
+    capture.drawAhead(morvena::introScreenSize());
     QApplication::setApplicationName(QStringLiteral("Morvena"));
     probe.mark("qapplication");
     morvena::MessagePrompter prompter;
     morvena::AppSetup setup;
     setup.prompter = &prompter;
-    morvena::ScreenCapture capture(&desktopGrab);
     morvena::IntroShowLauncher intro(nullptr, &capture);
     setup.intro = &intro;
     morvena::MorvenaApp morvenaApp(std::move(setup));

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <system_error>
+
 namespace morvena {
 
 namespace {
@@ -53,6 +55,20 @@ QImage drawnDesktop(QSize size)
     return img;
 }
 
+ScreenCapture::~ScreenCapture() = default; // a picture still being drawn is waited for
+
+void ScreenCapture::drawAhead(QSize size)
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb") || drawn_.valid())
+        return;
+    try {
+        drawn_ = std::async(std::launch::async,
+                            [size] { return drawnDesktop(size).convertToFormat(QImage::Format_RGB888); });
+    } catch (const std::system_error&) {
+        drawn_ = {}; // no thread to spare: the desktop is drawn when the intro asks for it
+    }
+}
+
 QImage ScreenCapture::captureDesktop(QSize size)
 {
     if (early_) {
@@ -61,7 +77,13 @@ QImage ScreenCapture::captureDesktop(QSize size)
             return picture;
     }
     // Only X11 hands a program the picture of the whole screen.
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!x11 && drawn_.valid()) {
+        QImage picture = drawn_.get();
+        if (picture.size() == size.expandedTo(QSize(1, 1)))
+            return picture;
+    }
+    if (x11) {
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             const QPixmap shot = screen->grabWindow(0);
             if (!shot.isNull()) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <future>
 #include <memory>
 
 namespace morvena {
@@ -28,10 +29,21 @@ class EarlyDesktopGrab;
 class ScreenCapture : public DesktopCapture {
 public:
     explicit ScreenCapture(EarlyDesktopGrab* early = nullptr) : early_(early) {}
+    ~ScreenCapture() override;
+    ScreenCapture(const ScreenCapture&) = delete;
+    ScreenCapture& operator=(const ScreenCapture&) = delete;
+
+    // Where the program cannot read the screen (any platform but X11), the drawn desktop for a
+    // screen of `size` is drawn from now on on a thread of its own, already in the three bytes a
+    // pixel the intro keeps it in; captureDesktop takes it over (waiting for it if need be) when
+    // asked for that size, and draws one itself for any other size. On X11, or with no thread to
+    // spare, nothing is drawn ahead.
+    void drawAhead(QSize size);
     QImage captureDesktop(QSize size) override;
 
 private:
     EarlyDesktopGrab* early_;
+    std::future<QImage> drawn_;
 };
 
 // Always the drawn desktop (tests).

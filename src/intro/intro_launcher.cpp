@@ -12,6 +12,12 @@
 
 namespace morvena {
 
+QSize introScreenSize()
+{
+    const QScreen* screen = QApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
 IntroShowLauncher::IntroShowLauncher(SoundPlayer* sound, DesktopCapture* capture) : sound_(sound), capture_(capture)
 {
     if (!sound_) {
@@ -41,7 +47,7 @@ void IntroShowLauncher::loadIntro(QWidget* browser)
 
     IntroSettings s;
     const QScreen* screen = QApplication::primaryScreen();
-    s.screen = screen ? screen->geometry().size() : QSize(1024, 768);
+    s.screen = introScreenSize();
     const double dpi = screen && screen->logicalDotsPerInchX() > 0 ? screen->logicalDotsPerInchX() : kDefaultDpi;
     s.twipsPerPixel = twipsPerPixel(dpi);
     s.defaultFont = QApplication::font();

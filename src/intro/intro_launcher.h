@@ -6,6 +6,7 @@
 #include "shell/application.h"
 
 #include <QPointer>
+#include <QSize>
 
 #include <memory>
 
@@ -15,6 +16,9 @@ class DesktopCapture;
 class SoundPlayer;
 class frmSplash;
 struct ShellState;
+
+// The size of the screen the intro covers: the primary screen's, or 1024 × 768 without one.
+QSize introScreenSize();
 
 class IntroShowLauncher : public IntroLauncher {
 public:

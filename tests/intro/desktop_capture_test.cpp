@@ -66,6 +66,37 @@ TEST(DrawnDesktop, IsThePaintersPictureToThePixel)
 }
 
 
+// Where the screen cannot be read, the desktop drawn ahead while the program starts is the intro's
+// picture only for the screen it was drawn for, and then the very desktop drawn when asked; asked
+// for another size (the screen changed meanwhile) the intro gets that size's desktop. A second
+// capture draws afresh.
+TEST(ScreenCapture, DesktopDrawnAheadIsTheDesktopOfTheSizeAsked)
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        GTEST_SKIP() << "under X11 the screen's own picture is taken";
+    struct Case {
+        QSize ahead;
+        QSize asked;
+    };
+    for (const Case& c : {Case{{640, 480}, {640, 480}}, Case{{640, 480}, {480, 640}}, Case{{320, 200}, {321, 200}},
+                          Case{{97, 49}, {97, 49}}, Case{{0, 0}, {0, 0}}, Case{{0, 0}, {1, 1}}}) {
+        SCOPED_TRACE(QStringLiteral("ahead %1 x %2, asked %3 x %4")
+                         .arg(c.ahead.width())
+                         .arg(c.ahead.height())
+                         .arg(c.asked.width())
+                         .arg(c.asked.height())
+                         .toStdString());
+        ScreenCapture capture;
+        capture.drawAhead(c.ahead);
+        const QImage want = drawnDesktop(c.asked).convertToFormat(QImage::Format_RGB888);
+        for (int call = 0; call < 2; ++call) {
+            const QImage got = capture.captureDesktop(c.asked).convertToFormat(QImage::Format_RGB888);
+            ASSERT_EQ(got.size(), want.size()) << "capture " << call;
+            EXPECT_TRUE(got == want) << "capture " << call;
+        }
+    }
+}
+
 // The desktop an X server of the test shows: a pattern every pixel of which differs from its
 // neighbours', so that a picture shifted, cut, or with its colours swapped is told apart.
 std::uint32_t patternPixel(int x, int y)
