@@ -166,6 +166,12 @@ double leadingNumber(const QString& text)
     return digits.toDouble();
 }
 
+const QPixmap& CellPicture::none()
+{
+    static const QPixmap null;
+    return null;
+}
+
 // ---- Model ----
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), fixedBackground_(QColor(212, 208, 200)) {}
@@ -411,7 +417,7 @@ public:
         if (!c->picture.isNull()) {
             const QSize sz = c->picture.deviceIndependentSize().toSize();
             painter->drawPixmap(QStyle::alignedRect(option.direction, c->pictureAlignment, sz, option.rect),
-                                c->picture);
+                                c->picture.pixmap());
         }
         if (!c->text.isEmpty()) {
             painter->setFont(c->font ? *c->font : option.font);

@@ -47,6 +47,30 @@ class QStyledItemDelegate;
 namespace morvena {
 
 // One cell: text and the formats it sets for itself.
+// A cell's picture. Only a cell that has one holds a QPixmap: making and destroying even a null
+// QPixmap checks the thread it is made on, for each of a grid's many cells.
+class CellPicture {
+public:
+    CellPicture() = default;
+    CellPicture(const QPixmap& picture) { *this = picture; } // NOLINT: a pixmap is a picture
+    CellPicture& operator=(const QPixmap& picture)
+    {
+        if (picture.isNull())
+            pixmap_.reset();
+        else
+            pixmap_ = picture;
+        return *this;
+    }
+    bool isNull() const { return !pixmap_; }
+    const QPixmap& pixmap() const { return pixmap_ ? *pixmap_ : none(); }
+    operator const QPixmap&() const { return pixmap(); } // NOLINT: used where a pixmap is
+    QSizeF deviceIndependentSize() const { return pixmap_ ? pixmap_->deviceIndependentSize() : QSizeF(); }
+
+private:
+    static const QPixmap& none();
+    std::optional<QPixmap> pixmap_;
+};
+
 struct GridCell {
     GridCell() = default;
     GridCell(QString t) : text(std::move(t)) {} // NOLINT: a text is a plain cell
@@ -55,7 +79,7 @@ struct GridCell {
     std::optional<QFont> font;
     std::optional<QColor> background;
     std::optional<QColor> foreground;
-    QPixmap picture;                                // drawn over the background, at pictureAlignment
+    CellPicture picture;                            // drawn over the background, at pictureAlignment
     Qt::Alignment pictureAlignment = Qt::AlignCenter;
     Qt::Alignment textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     // A text in a font of its own stands on the baseline of the grid's font, as the other cells'
