@@ -328,8 +328,7 @@ QImage frmImages::imgLSplash(int index) const
 
 const QImage& frmImages::imgDum() const
 {
-    if (dum_.isNull())
-        dum_ = drawStrip();
+    std::call_once(dumOnce_, [this] { dum_ = drawStrip(); });
     return dum_;
 }
 

@@ -4,6 +4,8 @@
 #include <QRgb>
 #include <QSize>
 
+#include <mutex>
+
 namespace morvena {
 
 // ---- Transparent paste ----
@@ -34,7 +36,8 @@ int titleBackgroundIndex(double r);
 // The pictures several windows share, each made once on first use and copied by the callers:
 // the figure pasted by the intro and the pratyahara tool, the intro's overlay and its sixteen
 // backgrounds, and the two pictures of the side panels. They are drawn by the program itself, each
-// when it is first asked for. Used from the GUI thread only.
+// when it is first asked for. Used from the GUI thread only, but for the tall strip, which any
+// thread may ask for (the browser draws its first title strip over it on a thread of its own).
 class frmImages {
 public:
     static const frmImages& instance();
@@ -55,6 +58,7 @@ private:
     frmImages();
     mutable QImage shiva_;
     mutable QImage splash_[kSplashCount];
+    mutable std::once_flag dumOnce_;
     mutable QImage dum_;
     mutable QImage pnl_;
 };

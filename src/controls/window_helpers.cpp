@@ -91,7 +91,7 @@ SidePanelRects sidePanelRects(int innerHeight)
     return r;
 }
 
-SidePanel createSidePanel(QWidget* form)
+SidePanel createSidePanel(QWidget* form, TallPicture tall)
 {
     SidePanel panel;
     panel.frPanel = new QFrame(form);
@@ -106,7 +106,8 @@ SidePanel createSidePanel(QWidget* form)
         panel.imgPnl[i] = img;
     }
     panel.imgPnl[0]->setPixmap(QPixmap::fromImage(store.imgPnl()));
-    panel.imgDum0 = QPixmap::fromImage(store.imgDum());
+    if (tall == TallPicture::StoreStrip)
+        panel.imgDum0 = QPixmap::fromImage(store.imgDum());
     return panel;
 }
 
@@ -122,7 +123,8 @@ void layoutSidePanel(QWidget* form, SidePanel& panel)
         panel.imgPnl[0]->setGeometry(px(r.imgPnl0));
     if (panel.imgPnl[1]) {
         panel.imgPnl[1]->setGeometry(px(r.imgPnl1));
-        panel.imgPnl[1]->setPixmap(panel.imgDum0);
+        if (!panel.imgDum0.isNull()) // else the form's own picture stays
+            panel.imgPnl[1]->setPixmap(panel.imgDum0);
     }
 }
 

@@ -52,9 +52,13 @@ struct SidePanel {
     QPixmap imgDum0; // the tall picture imgPnl[1] shows
 };
 
+// What the tall picture of a side panel shows: the picture store's strip, or pictures the form
+// puts there itself (then imgDum0 stays null and the strip is not drawn for it).
+enum class TallPicture { StoreStrip, FormsOwn };
+
 // Builds the panel's frame and two stretching pictures on `form`, with the picture store's
-// small picture and tall strip.
-SidePanel createSidePanel(QWidget* form);
+// small picture and, unless the form shows its own, the store's tall strip.
+SidePanel createSidePanel(QWidget* form, TallPicture tall = TallPicture::StoreStrip);
 // Lays the panel out for the form's current inner height (call it from the form's resize).
 void layoutSidePanel(QWidget* form, SidePanel& panel);
 

@@ -116,9 +116,10 @@ frmSutra::frmSutra(ShellState& state, QWidget* parent) : QWidget(parent), s_(sta
 {
     setObjectName(QStringLiteral("frmSutra"));
     try {
-        // Painting text into an image is allowed on any thread; the store's strip is taken here,
-        // on this one.
-        firstStrip_ = std::async(std::launch::async, bookTitleImage, Book::Astadhyayi, frmImages::instance().imgDum());
+        // Painting into an image is allowed on any thread: the store's strip (drawn there if no
+        // one has asked for it yet) and the title over it.
+        firstStrip_ = std::async(std::launch::async,
+                                 [] { return bookTitleImage(Book::Astadhyayi, frmImages::instance().imgDum()); });
     } catch (const std::system_error&) {
         // No thread to spare: the strip is drawn here when it is first asked for.
     }
@@ -143,7 +144,7 @@ void frmSutra::createPanes()
     picSutra->setObjectName(QStringLiteral("picSutra"));
     picSutra->hide(); // start-up shows it
 
-    panel = createSidePanel(picSutra);
+    panel = createSidePanel(picSutra, TallPicture::FormsOwn); // the books' title strips
     panel.frPanel->setObjectName(QStringLiteral("frPanel"));
     panel.frPanel->setAutoFillBackground(true);
     // The title strip is put in by the index pane, which start-up sets up before it shows the window.

@@ -54,6 +54,27 @@ TEST(SidePanelRendering, PanelShowsTheStoredPictures)
     EXPECT_GT(small.green(), 150);
 }
 
+// A form that shows pictures of its own in the tall place gets no strip from the store, and the
+// picture it puts there stays through the panel's layout; the small picture is the store's.
+TEST(SidePanelRendering, FormsOwnTallPictureStaysThroughLayout)
+{
+    QWidget form;
+    form.resize(400, 320);
+    SidePanel panel = createSidePanel(&form, TallPicture::FormsOwn);
+    EXPECT_TRUE(panel.imgDum0.isNull());
+    QPixmap own(20, 200);
+    own.fill(QColor(0, 160, 0));
+    panel.imgPnl[1]->setPixmap(own);
+    layoutSidePanel(&form, panel);
+    EXPECT_EQ(panel.imgPnl[1]->geometry(), QRect(5, 65, 56, 243));
+
+    const QImage img = form.grab().toImage();
+    EXPECT_EQ(img.pixelColor(5 + 5 + 28, 65 + 120), QColor(0, 160, 0));
+    const QColor small = img.pixelColor(5 + 5 + 3, 11 + 3);
+    EXPECT_GT(small.red(), 200);
+    EXPECT_GT(small.green(), 150);
+}
+
 TEST(WaitMs, RunsPendingEventsAtLeastOnce)
 {
     bool ran = false;
