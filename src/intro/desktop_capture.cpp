@@ -1,6 +1,7 @@
 #include "intro/desktop_capture.h"
 
 #include "platform/early_desktop_grab.h"
+#include "platform/thread_start.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -8,7 +9,6 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include <system_error>
 
 namespace morvena {
 
@@ -61,12 +61,8 @@ void ScreenCapture::drawAhead(QSize size)
 {
     if (QGuiApplication::platformName() == QLatin1String("xcb") || drawn_.valid())
         return;
-    try {
-        drawn_ = std::async(std::launch::async,
-                            [size] { return drawnDesktop(size).convertToFormat(QImage::Format_RGB888); });
-    } catch (const std::system_error&) {
-        drawn_ = {}; // no thread to spare: the desktop is drawn when the intro asks for it
-    }
+    // With no thread to spare, the desktop is drawn when the intro asks for it.
+    drawn_ = startOnThread([size] { return drawnDesktop(size).convertToFormat(QImage::Format_RGB888); });
 }
 
 QImage ScreenCapture::captureDesktop(QSize size)

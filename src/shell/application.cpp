@@ -11,6 +11,7 @@
 #include "lexicon/lexicon_table.h"
 #include "platform/busy_cursor.h"
 #include "platform/sound.h"
+#include "platform/thread_start.h"
 #include "script/sort_key.h"
 #include "shell/browser_actions.h"
 #include "shell/browser_interaction.h"
@@ -37,7 +38,6 @@
 #include <chrono>
 #include <cmath>
 #include <optional>
-#include <system_error>
 
 namespace morvena {
 
@@ -159,12 +159,9 @@ bool MorvenaApp::Main()
                removeStaleTemporaries(s_.env.configDir);
                writeIniDir(s_.env.iniPath(), s_.env.dataDir);
                // The file is read from here on while the fonts are checked and the browser is
-               // made; the loadSutraFile step waits for it and reports as it always has.
-               try {
-                   sutraFileRead_ = std::async(std::launch::async, readSutraFile, s_.env.sutraFilePath, true);
-               } catch (const std::system_error&) {
-                   sutraFileRead_ = {}; // no thread to spare: the step reads the file itself
-               }
+               // made; the loadSutraFile step waits for it and reports as it always has (with no
+               // thread to spare, the step reads the file itself).
+               sutraFileRead_ = startOnThread([path = s_.env.sutraFilePath] { return readSutraFile(path, true); });
            }))
         && step("resetFontFlags", unit([&] {
                s_.display.romanFontOk = true;
@@ -230,12 +227,9 @@ void MorvenaApp::checkDvnFont()
     s_.display.dvnFontOk = r.ok;
     s_.display.dvnFamily = r.family.toStdString();
     // The families that show IAST are asked for on another thread now; the Roman check after the
-    // sūtra file is read decides on them. Which fonts are installed does not change in between.
-    try {
-        iastFamilies_ = std::async(std::launch::async, [] { return iastFamilies(); });
-    } catch (const std::system_error&) {
-        iastFamilies_ = {}; // the Roman check asks itself
-    }
+    // sūtra file is read decides on them (with no thread to spare, it asks itself). Which fonts
+    // are installed does not change in between.
+    iastFamilies_ = startOnThread([] { return iastFamilies(); });
 }
 
 void MorvenaApp::checkRomanFont()

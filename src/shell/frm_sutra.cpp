@@ -4,6 +4,7 @@
 #include "controls/lbl3d.h"
 #include "platform/busy_cursor.h"
 #include "platform/key_filter.h"
+#include "platform/thread_start.h"
 #include "platform/twips.h"
 #include "platform/win_keys.h"
 #include "script/display_codec.h"
@@ -38,7 +39,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <system_error>
 
 namespace morvena {
 
@@ -115,14 +115,10 @@ QRect toPx(const QRectF& t, double dpi)
 frmSutra::frmSutra(ShellState& state, QWidget* parent) : QWidget(parent), s_(state)
 {
     setObjectName(QStringLiteral("frmSutra"));
-    try {
-        // Painting into an image is allowed on any thread: the store's strip (drawn there if no
-        // one has asked for it yet) and the title over it.
-        firstStrip_ = std::async(std::launch::async,
-                                 [] { return bookTitleImage(Book::Astadhyayi, frmImages::instance().imgDum()); });
-    } catch (const std::system_error&) {
-        // No thread to spare: the strip is drawn here when it is first asked for.
-    }
+    // Painting into an image is allowed on any thread: the store's strip (drawn there if no one
+    // has asked for it yet) and the title over it. With no thread to spare, the strip is drawn
+    // here when it is first asked for.
+    firstStrip_ = startOnThread([] { return bookTitleImage(Book::Astadhyayi, frmImages::instance().imgDum()); });
     imgMainPg = new BrowserBackground(this);
     imgMainPg->setObjectName(QStringLiteral("imgMainPg"));
     createCommands();
