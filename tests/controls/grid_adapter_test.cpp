@@ -427,20 +427,24 @@ TEST(GridAdapter, WidestTextOfALongListIsTheWidestMeasured)
     }
 }
 
+// The text width a grid of one column holding `cells`, one a row, finds that column needs.
+static int oneColumnTextTwips(const std::vector<GridCell>& cells)
+{
+    GridAdapter grid;
+    grid.setColumns({"N"}, 300);
+    std::vector<GridRowData> rows;
+    for (const GridCell& c : cells)
+        rows.push_back({c});
+    grid.setRows(std::move(rows));
+    return grid.columnTextTwips(0);
+}
+
 TEST(GridAdapter, ColumnTextWidthIsThatOfItsWidestText)
 {
     // The width a column needs is that of its widest text, however the texts repeat, whatever
     // their digits, and in the font each cell has: a grid holding only that text needs the same.
     // (The lone text ends in a zero-width space, so that it is measured as it is, not as a number.)
-    auto need = [](const std::vector<GridCell>& cells) {
-        GridAdapter grid;
-        grid.setColumns({"N"}, 300);
-        std::vector<GridRowData> rows;
-        for (const GridCell& c : cells)
-            rows.push_back({c});
-        grid.setRows(std::move(rows));
-        return grid.columnTextTwips(0);
-    };
+    const auto need = oneColumnTextTwips;
     const QFontMetrics metrics(GridAdapter().font());
     auto widest = [&](const QStringList& texts) {
         QString best;
@@ -498,15 +502,7 @@ TEST(GridAdapter, ColumnsMeasuredTogetherNeedWhatEachNeedsAlone)
         columns[4].push_back(GridCell(latin));
         columns[4].back().font = wideLatin;
     }
-    auto alone = [](const std::vector<GridCell>& cells) {
-        GridAdapter grid;
-        grid.setColumns({"N"}, 300);
-        std::vector<GridRowData> rows;
-        for (const GridCell& c : cells)
-            rows.push_back({c});
-        grid.setRows(std::move(rows));
-        return grid.columnTextTwips(0);
-    };
+    const auto alone = oneColumnTextTwips;
     GridAdapter grid;
     grid.setColumns({"A", "B", "C", "D", "E"}, 300);
     std::vector<GridRowData> rows(300);
