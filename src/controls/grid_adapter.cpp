@@ -381,12 +381,18 @@ int cellTextFlags(const GridCell& c, const QStyleOptionViewItem& option)
 
 // The text a single-line cell shows: whole, or cut short with an ellipsis where the grid elides
 // and the text is wider than the cell's room.
-QString elidedCellText(const GridCell& c, const QStyleOptionViewItem& option)
+QString elidedCellText(const GridCell& c, const QStyleOptionViewItem& option, const GridAdapter* grid)
 {
     if (option.textElideMode == Qt::ElideNone)
         return c.text;
-    const QFontMetrics fm(c.font ? *c.font : option.font);
-    return fm.elidedText(c.text, option.textElideMode, cellTextRect(option.rect).width());
+    const QFont& font = c.font ? *c.font : option.font;
+    const int room = cellTextRect(option.rect).width();
+    // A text measured for its column's width is whole when its advance, rounded to a pixel, is a
+    // pixel short of the room: its exact width is within half a pixel of that advance. It need not
+    // be shaped again to find out.
+    if (const std::optional<int> advance = grid->measuredAdvance(font, c.text); advance && *advance < room)
+        return c.text;
+    return QFontMetrics(font).elidedText(c.text, option.textElideMode, room);
 }
 
 // Paints a cell directly: its background (its own, the fixed columns' grey, or the selection),
@@ -394,7 +400,7 @@ QString elidedCellText(const GridCell& c, const QStyleOptionViewItem& option)
 // which lays every text out for eliding that a grid (which clips) never needs.
 class GridDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit GridDelegate(GridAdapter* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -427,7 +433,7 @@ public:
             const bool wrap = option.features & QStyleOptionViewItem::WrapText;
             // A grid that elides shows a text too long for its cell cut short with an ellipsis
             // (its tooltip spells it out); the others clip it at the cell's edge.
-            const QString text = wrap ? c->text : elidedCellText(*c, option);
+            const QString text = wrap ? c->text : elidedCellText(*c, option, grid_);
             if (c->onGridBaseline && c->font && !wrap && option.widget) {
                 const QRect room = cellTextRect(option.rect);
                 const QFontMetrics grid(option.widget->font());
@@ -467,6 +473,9 @@ public:
         const QRect used = fm.boundingRect(text, cellTextFlags(*c, option), c->text);
         return {option.rect.width(), used.height() + 4};
     }
+
+private:
+    const GridAdapter* grid_;
 };
 
 } // namespace
@@ -912,7 +921,28 @@ std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) con
                                                          + kCellTextMarginPx);
         twips[i] = static_cast<int>(std::ceil((column.need + 1) * twipsPerPixel(dpi())));
     }
+    // The texts measured whole are kept for painting, which then need not measure them again to
+    // know they fit their cells.
+    measured_.clear();
+    for (Font& f : fonts)
+        measured_.push_back({std::move(f.font), f.metrics.fontDpi(), std::move(f.measured.texts)});
     return twips;
+}
+
+std::optional<int> GridAdapter::measuredAdvance(const QFont& font, const QString& text) const
+{
+    // A text holding the variant separator is measured only up to it, but cut short by variants.
+    if (text.contains(QChar(0x9C)))
+        return std::nullopt;
+    for (const MeasuredFont& m : measured_) {
+        if (m.font == font && m.dpi == QFontMetrics(font).fontDpi()) {
+            const auto it = m.advances.constFind(text);
+            if (it == m.advances.cend())
+                return std::nullopt;
+            return it.value();
+        }
+    }
+    return std::nullopt;
 }
 
 void GridAdapter::keyPressEvent(QKeyEvent* event)

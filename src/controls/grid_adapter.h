@@ -252,6 +252,10 @@ public:
     // column by column: the rows are read once, and a text two columns share in one font is
     // measured once.
     std::vector<int> columnsTextTwips(const std::vector<int>& cols) const;
+    // The advance in pixels of `text` in `font` where the last columnsTextTwips measured it whole
+    // (nothing for a text it did not measure, or found narrow enough without measuring). Painting
+    // asks it before measuring a cell's text again to see whether it must be cut short.
+    std::optional<int> measuredAdvance(const QFont& font, const QString& text) const;
 
     // Width in twips that `text` takes in the grid's font (or `font`).
     int textWidthTwips(const QString& text) const;
@@ -301,6 +305,13 @@ private:
     GridCellPos mouseCell_;
     QString toolTip_;
     bool applyingWidths_ = false;
+    // What the last columnsTextTwips measured whole, font by font, with the font's resolution.
+    struct MeasuredFont {
+        QFont font;
+        qreal dpi = 0;
+        QHash<QString, int> advances;
+    };
+    mutable std::vector<MeasuredFont> measured_;
 };
 
 // ---- Layout arithmetic ----

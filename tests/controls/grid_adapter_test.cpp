@@ -578,3 +578,53 @@ TEST(GridAdapter, AnElidingGridEndsACutTextWithAnEllipsisAndShowsItWholeInAToolt
     EXPECT_EQ(tipAt(0, 0), QStringLiteral("own"));
     QToolTip::hideText();
 }
+
+TEST(GridAdapter, ATextMeasuredForItsColumnIsCutShortJustAsOneNotMeasured)
+{
+    // Painting takes the advances the column's measuring found instead of shaping a text again to
+    // see whether it fits. Two eliding grids of the same texts, one of them measured: at every
+    // width around each text's own, both show the same pixels (the text whole, or cut short).
+    const QFont devanagari(QStringLiteral("Noto Serif Devanagari"), 14);
+    const QStringList texts = {QStringLiteral(" भू"), QStringLiteral(" स्पर्ध"), QStringLiteral(" क्ष्म्ये"),
+                               QStringLiteral(" गाधृ"), QStringLiteral("śyan"), QStringLiteral("WWWiW")};
+    auto shown = [&](bool measured) {
+        auto grid = std::make_unique<GridAdapter>();
+        grid->resize(300, 360);
+        grid->setColumns({"Root"}, 3000);
+        std::vector<GridRowData> rows;
+        for (const QString& t : texts) {
+            GridCell cell(t);
+            if (t.startsWith(u' '))
+                cell.font = devanagari;
+            rows.push_back({cell});
+        }
+        grid->setRows(std::move(rows));
+        grid->setTextElideMode(Qt::ElideRight);
+        grid->setCurrentIndex({});
+        if (measured)
+            grid->columnTextTwips(0);
+        grid->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+        return grid;
+    };
+    auto measured = shown(true);
+    auto plain = shown(false);
+    std::vector<int> rooms;
+    for (int r = 1; r <= static_cast<int>(texts.size()); ++r) {
+        const GridCell* c = measured->cell(r, 0);
+        const QFont font = c->font ? *c->font : measured->font();
+        const std::optional<int> advance = measured->measuredAdvance(font, c->text);
+        ASSERT_TRUE(advance.has_value()) << "the fixture: a list this short is measured text by text";
+        EXPECT_EQ(*advance, QFontMetrics(font).horizontalAdvance(c->text));
+        EXPECT_FALSE(plain->measuredAdvance(font, c->text).has_value());
+        for (int d = -2; d <= 1; ++d)
+            rooms.push_back(*advance + d);
+    }
+    // The grid line and the margins beside a cell's text.
+    const int besideText = measured->columnWidth(0) - measured->visualRect(measured->model()->index(0, 0)).width() + 5;
+    for (int room : rooms) {
+        measured->setColumnWidth(0, room + besideText);
+        plain->setColumnWidth(0, room + besideText);
+        EXPECT_EQ(measured->viewport()->grab().toImage(), plain->viewport()->grab().toImage()) << "room " << room;
+    }
+}
