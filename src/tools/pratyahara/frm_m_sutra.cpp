@@ -27,10 +27,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 
 namespace morvena {
@@ -97,10 +99,25 @@ double uniformFromClock()
 }
 
 // Prints the lines as a block raised from the picture: black, twice white a fraction up and to
-// the left, then the block's colour. Returns where the block ends.
+// the left, then the block's colour. Each line is shaped once and its glyphs drawn in the four
+// passes, each line with its baseline where a line printed from the block's place would have it.
+// Returns where the block ends.
 double reliefPrint(QPainter& p, const QStringList& lines, QPointF start, const QColor& colour)
 {
     const QFontMetricsF fm(p.font());
+    std::vector<std::unique_ptr<QTextLayout>> shaped;
+    shaped.reserve(static_cast<std::size_t>(lines.size()));
+    for (const QString& line : lines) {
+        auto layout = std::make_unique<QTextLayout>(line.trimmed(), p.font(), p.device());
+        layout->setCacheEnabled(true); // keeps the shaped glyphs for the four passes
+        layout->beginLayout();
+        QTextLine row = layout->createLine();
+        layout->endLayout();
+        // The line's baseline at the layout's origin: a pass draws it at the baseline's point.
+        if (row.isValid())
+            row.setPosition(QPointF(0, -row.ascent()));
+        shaped.push_back(std::move(layout));
+    }
     struct Pass {
         double dx, dy;
         QColor colour;
@@ -109,8 +126,8 @@ double reliefPrint(QPainter& p, const QStringList& lines, QPointF start, const Q
     for (const Pass& pass : passes) {
         p.setPen(pass.colour);
         double y = start.y() + pass.dy;
-        for (const QString& line : lines) {
-            p.drawText(QPointF(start.x() + pass.dx, y + fm.ascent()), line.trimmed());
+        for (const auto& layout : shaped) {
+            layout->draw(&p, QPointF(start.x() + pass.dx, y + fm.ascent()));
             y += fm.height();
         }
     }

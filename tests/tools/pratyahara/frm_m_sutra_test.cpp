@@ -562,5 +562,70 @@ TEST(PratyaharaTitle, VerseAndTranslationStandWholeAboveTheLotus)
     }
 }
 
+
+// The title picture as printing each line by itself gives it: the background's corner, the
+// figure and the lotus pasted, then the verse and the translation printed line by line in four
+// passes (black, twice white up and to the left, then the text's colour).
+QImage titlePrintedLineByLine(const frmMSutra& win, const PratyaharaFonts& fonts)
+{
+    const frmImages& store = frmImages::instance();
+    const QRect place = win.pbMSutra->geometry();
+    QImage canvas = fastScaledCorner(store.imgLSplash(win.titleBackground()),
+                                     QSize(win.width() - place.left(), win.height() - place.top()), place.size());
+    const TitlePlaces places = win.titleLayout();
+    doTransition(canvas, store.pbShiva(), 85, 15, true);
+    doTransition(canvas, store.imgLSplash(1), places.overlay.x(), places.overlay.y(), true);
+    QStringList verse;
+    for (std::string_view line : kMaheshvaraVerseGlyphs)
+        verse << QString::fromStdString(dvnGlyphsToUnicode(line));
+    QFont verseFont(fonts.dvnFamily);
+    verseFont.setPointSize(fonts.dvnFontSize);
+    QFont transFont(fonts.romanFamily);
+    transFont.setPointSize(12);
+    transFont.setItalic(true);
+    const auto relief = [&canvas](const QStringList& lines, const QFont& font, QPointF at, QColor colour) {
+        const struct {
+            double dx, dy;
+            QColor ink;
+        } passes[] = {{0, 0, Qt::black}, {-0.2, -0.3, Qt::white}, {-0.3, -0.4, Qt::white}, {-0.5, -0.6, colour}};
+        for (const auto& pass : passes)
+            morvena::test::printLines(canvas, lines, font, at + QPointF(pass.dx, pass.dy), pass.ink);
+    };
+    relief(verse, verseFont, places.verse, QColor(0, 0, 192));
+    relief(places.translationLines, transFont, places.translation, QColor(192, 0, 0));
+    return canvas;
+}
+
+TEST(PratyaharaTitle, PrintIsPixelForPixelTheLineByLinePrint)
+{
+    // The program's fonts, larger Devanagari, and the families left to Qt (the Devanagari then
+    // comes from a substitute font); windows from the least size to a wide screen's.
+    const PratyaharaFonts fontSets[] = {testFonts(),
+                                        {QStringLiteral("Noto Serif"), QStringLiteral("Noto Serif Devanagari"), 12, 20},
+                                        PratyaharaFonts{}};
+    const QSize sizes[] = {{0, 0}, {1024, 768}, {1366, 700}, {1600, 1000}, {1920, 1080}};
+    int composed = 0;
+    for (const PratyaharaFonts& fonts : fontSets) {
+        for (const QSize& size : sizes) {
+            frmMSutra win(fonts);
+            win.setAttribute(Qt::WA_DeleteOnClose, false);
+            const double r = (composed % 16 + 0.5) / 17.0;
+            win.setRandomSource([r] { return r; });
+            win.resize(size.expandedTo(win.minimumSize()));
+            win.createImg();
+            ++composed;
+            const QImage shown = win.titlePicture().convertToFormat(QImage::Format_RGB32);
+            const QImage expected = titlePrintedLineByLine(win, fonts);
+            ASSERT_EQ(shown.size(), expected.size()) << fonts.dvnFamily.toStdString() << " " << size.width();
+            qint64 differing = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    differing += shown.pixel(x, y) != expected.pixel(x, y);
+            EXPECT_EQ(differing, 0) << "fonts " << fonts.dvnFamily.toStdString() << " " << fonts.dvnFontSize
+                                    << ", window " << win.width() << " x " << win.height();
+        }
+    }
+}
+
 } // namespace
 } // namespace morvena
