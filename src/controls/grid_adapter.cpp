@@ -13,10 +13,14 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QThread>
+#include <QThreadPool>
 #include <QToolTip>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace morvena {
@@ -60,7 +64,99 @@ bool setsAlone(char16_t ch)
     return (ch >= 0x20 && ch < 0x7F) || (ch >= 0xA0 && ch < 0x0300) || (ch >= 0x1E00 && ch < 0x1F00);
 }
 
+bool setsAloneAll(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return setsAlone(ch.unicode()); });
+}
+
+// ---- Measuring on worker threads ----
+
+constexpr int kMaxMeasuringWorkers = 3;
+// Fewer shaped texts are measured on the main thread sooner than the workers would take them up.
+constexpr qsizetype kFewestSharedTexts = 256;
+// The texts a thread takes at a time: small enough that no thread waits long for another's last.
+constexpr std::size_t kMeasuringChunk = 16;
+
+std::optional<int>& measuringWorkersForTest()
+{
+    static std::optional<int> workers;
+    return workers;
+}
+
+QThreadPool* measuringPool = nullptr;
+
+// The pool of measuring threads, made on first use and ended before the application's font
+// database, which the threads' fonts refer to.
+QThreadPool& measuringThreads()
+{
+    if (!measuringPool) {
+        measuringPool = new QThreadPool;
+        measuringPool->setExpiryTimeout(-1); // a thread keeps its loaded fonts for the next grid
+        qAddPostRoutine([] {
+            delete measuringPool;
+            measuringPool = nullptr;
+        });
+    }
+    return *measuringPool;
+}
+
+// A copy of `font` with data of its own: copies of a QFont share the data that holds the font
+// engine the font last loaded, and each thread must load and use an engine of its own (Qt's font
+// cache is per thread). Any change gives a copy its own data; changing the kerning there and back
+// leaves the font as it was.
+QFont fontOfItsOwn(const QFont& font)
+{
+    QFont own = font;
+    const uint resolved = own.resolveMask();
+    own.setKerning(!font.kerning());
+    own.setKerning(font.kerning());
+    own.setResolveMask(resolved);
+    return own;
+}
+
+// Texts to be measured in their fonts, shared between the main thread and the workers: each takes
+// the next chunk until none is left, and the main thread waits for the chunks the workers took.
+struct MeasuringJob {
+    std::vector<std::pair<std::size_t, QString>> texts; // the font's index and the text
+    std::vector<int> advances;
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> measured{0};
+
+    // Measures chunks with `measure(font index, text)` until none is left.
+    template <class Measure>
+    void takeChunks(Measure&& measure)
+    {
+        const std::size_t n = texts.size();
+        for (std::size_t begin = next.fetch_add(kMeasuringChunk); begin < n; begin = next.fetch_add(kMeasuringChunk)) {
+            const std::size_t end = std::min(n, begin + kMeasuringChunk);
+            for (std::size_t i = begin; i < end; ++i)
+                advances[i] = measure(texts[i].first, texts[i].second);
+            measured.fetch_add(end - begin, std::memory_order_release);
+            measured.notify_all();
+        }
+    }
+
+    void waitForAll()
+    {
+        for (std::size_t m = measured.load(std::memory_order_acquire); m < texts.size();
+             m = measured.load(std::memory_order_acquire))
+            measured.wait(m, std::memory_order_acquire);
+    }
+};
+
 } // namespace
+
+int textMeasuringWorkers()
+{
+    if (const std::optional<int>& forced = measuringWorkersForTest())
+        return std::max(0, *forced);
+    return std::clamp(QThread::idealThreadCount() - 1, 0, kMaxMeasuringWorkers);
+}
+
+void setTextMeasuringWorkersForTest(std::optional<int> workers)
+{
+    measuringWorkersForTest() = workers;
+}
 
 int widestTextPixels(const QList<QString>& texts, const QFont& font, QPaintDevice* device, int atLeast,
                      TextMeasures* learnt)
@@ -105,7 +201,7 @@ int widestTextPixels(const QList<QString>& texts, const QFont& font, QPaintDevic
     bounds.reserve(texts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString& text = texts[i];
-        if (!std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return setsAlone(ch.unicode()); })) {
+        if (!setsAloneAll(text)) {
             widest = std::max(widest, advance(text));
             continue;
         }
@@ -908,6 +1004,45 @@ std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) con
             if (column.texts[f].capacity() == 0)
                 column.texts[f].reserve(model_->dataRows() - r);
             column.texts[f].insert(text);
+        }
+    }
+    // The texts that are shaped (and so measured whole, however long the list) are measured first,
+    // shared with the worker threads where there are any and enough texts to share; the columns'
+    // widest texts are then found below as on one thread, from the advances measured here.
+    if (const int workers = textMeasuringWorkers(); workers > 0) {
+        auto job = std::make_shared<MeasuringJob>();
+        for (std::size_t f = 0; f < fonts.size(); ++f) {
+            QSet<QString> shaped;
+            for (const Column& column : columns)
+                if (f < column.texts.size())
+                    for (const QString& text : column.texts[f])
+                        if (!setsAloneAll(text))
+                            shaped.insert(text);
+            for (const QString& text : shaped)
+                job->texts.emplace_back(f, text);
+        }
+        if (static_cast<qsizetype>(job->texts.size()) >= kFewestSharedTexts) {
+            job->advances.assign(job->texts.size(), 0);
+            QThreadPool& pool = measuringThreads();
+            pool.setMaxThreadCount(std::max(pool.maxThreadCount(), workers));
+            for (int w = 0; w < workers; ++w) {
+                // Each worker measures in fonts of its own, at the resolution of this grid.
+                std::vector<QFont> own;
+                for (const Font& f : fonts)
+                    own.push_back(fontOfItsOwn(QFont(f.font, self)));
+                pool.start([job, own = std::move(own)] {
+                    std::vector<std::optional<QFontMetrics>> metrics(own.size());
+                    job->takeChunks([&](std::size_t f, const QString& text) {
+                        if (!metrics[f])
+                            metrics[f].emplace(own[f]);
+                        return metrics[f]->horizontalAdvance(text);
+                    });
+                });
+            }
+            job->takeChunks([&](std::size_t f, const QString& text) { return fonts[f].metrics.horizontalAdvance(text); });
+            job->waitForAll();
+            for (std::size_t i = 0; i < job->texts.size(); ++i)
+                fonts[job->texts[i].first].measured.texts.insert(job->texts[i].second, job->advances[i]);
         }
     }
     for (std::size_t i = 0; i < columns.size(); ++i) {

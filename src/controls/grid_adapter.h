@@ -342,6 +342,16 @@ struct TextMeasures {
 int widestTextPixels(const QList<QString>& texts, const QFont& font, QPaintDevice* device, int atLeast = 0,
                      TextMeasures* learnt = nullptr);
 
+// The threads that measure a grid's shaped texts (Devanagari, combining marks) beside the main
+// thread while it finds its columns' widths: one fewer than the cores the process may run on, at
+// most three. None on one core: the main thread then measures every text itself, as it does for
+// a list too short to share. The threads live for the program's run, so that the fonts they load
+// stay loaded for the next grid.
+int textMeasuringWorkers();
+// Makes textMeasuringWorkers give `workers` whatever the cores (nothing: as the cores allow), so
+// that tests can compare measuring on threads with measuring on the main thread alone.
+void setTextMeasuringWorkersForTest(std::optional<int> workers);
+
 // The number a text begins with, as numeric sorts read it: blanks skipped, an optional sign,
 // digits and one decimal point; 0 when the text begins with no number.
 double leadingNumber(const QString& text);

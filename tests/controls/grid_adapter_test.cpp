@@ -7,7 +7,12 @@
 #include <QApplication>
 #include <QHelpEvent>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <gtest/gtest.h>
 
 #include "controls/grid_adapter.h"
@@ -628,3 +633,69 @@ TEST(GridAdapter, ATextMeasuredForItsColumnIsCutShortJustAsOneNotMeasured)
         EXPECT_EQ(measured->viewport()->grab().toImage(), plain->viewport()->grab().toImage()) << "room " << room;
     }
 }
+
+TEST(GridAdapter, ShapedTextsMeasuredOnThreadsNeedWhatTheMainThreadMeasures)
+{
+    // Columns of shaped texts (Devanagari in two sizes, Latin with combining marks in the grid's
+    // font) enough to be shared with worker threads: with any number of workers every column
+    // needs what the main thread alone finds, and every text has the advance it finds.
+    const QFont devanagari(QStringLiteral("Noto Serif Devanagari"), 14);
+    const QFont small(QStringLiteral("Noto Serif Devanagari"), 9);
+    const QStringList syllables = {"क", "ष्म्ये", "र्ध", "गा", "धृ", "भू", "स्", "ज्ञ", "त्र्य", "ॐ"};
+    std::vector<GridRowData> rows;
+    for (int i = 0; i < 400; ++i) {
+        QString dvn = QStringLiteral(" ");
+        for (int k = i; k > 0 || dvn.size() == 1; k /= 10)
+            dvn += syllables[k % 10];
+        GridCell big(dvn);
+        big.font = devanagari;
+        GridCell little(i % 3 ? dvn : dvn + syllables[i % 10]);
+        little.font = small;
+        const GridCell marked(QStringLiteral("bhu\u0304") + QString(i % 7, u'W') + QString::number(i) + QStringLiteral("a\u0301"));
+        rows.push_back({big, little, marked, GridCell(QString::number(i))});
+    }
+    auto measured = [&](int workers) {
+        setTextMeasuringWorkersForTest(workers);
+        GridAdapter grid;
+        grid.setColumns({"Big", "Small", "Marked", "N"}, 300);
+        grid.setRows(rows);
+        std::pair<std::vector<int>, std::vector<int>> m;
+        m.first = grid.columnsTextTwips({0, 1, 2, 3});
+        for (const GridRowData& row : rows)
+            for (int c = 0; c < 3; ++c)
+                m.second.push_back(grid.measuredAdvance(row[c].font ? *row[c].font : grid.font(), row[c].text).value_or(-1));
+        return m;
+    };
+    const auto alone = measured(0);
+    EXPECT_EQ(std::count(alone.second.cbegin(), alone.second.cend(), -1), 0) << "the fixture: the shaped texts are measured whole";
+    for (int workers : {1, 3}) {
+        const auto shared = measured(workers);
+        EXPECT_EQ(shared.first, alone.first) << workers << " workers";
+        EXPECT_EQ(shared.second, alone.second) << workers << " workers";
+    }
+    setTextMeasuringWorkersForTest(std::nullopt);
+}
+
+#ifdef __linux__
+TEST(GridAdapter, TextsAreMeasuredOnTheMainThreadAloneOnOneCore)
+{
+    // The workers follow the cores the process may run on (as taskset pins it): none on one core,
+    // where the main thread measures everything itself, one fewer than the cores otherwise, and
+    // at most three.
+    cpu_set_t original;
+    ASSERT_EQ(sched_getaffinity(0, sizeof original, &original), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &original))
+            cpus.push_back(c);
+    for (std::size_t n = 1; n <= cpus.size(); ++n) {
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (std::size_t i = 0; i < n; ++i)
+            CPU_SET(cpus[i], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(textMeasuringWorkers(), std::min<int>(static_cast<int>(n) - 1, 3)) << n << " cores";
+    }
+    sched_setaffinity(0, sizeof original, &original);
+}
+#endif

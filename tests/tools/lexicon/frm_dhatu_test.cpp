@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <map>
+#include <optional>
 
 #include "controls/c_tooltip.h"
 #include "controls/grid_adapter.h"
@@ -105,6 +107,45 @@ TEST_F(DhatuWindow, ColumnWidthsAreThoseOfEveryTextMeasured)
     }
     EXPECT_GE(longLists, 4) << "the root columns in both scripts";
     delete w;
+}
+
+TEST_F(DhatuWindow, ColumnWidthsMeasuredOnThreadsAreThoseMeasuredOnTheMainThread)
+{
+    // All roots, opened once with the shaped texts shared between worker threads and the main
+    // thread and once with the main thread measuring them all: every column is as wide, and
+    // every text measured has the same advance.
+    struct Measured {
+        std::vector<int> widths;
+        std::vector<int> needs;
+        std::map<std::pair<int, QString>, int> advances; // by column and text
+    };
+    auto measure = [&](int workers) {
+        setTextMeasuringWorkersForTest(workers);
+        frmDhatu* w = open();
+        GridAdapter* g = w->grid();
+        Measured m;
+        std::vector<int> all;
+        for (int c = 0; c < g->columnCount(); ++c) {
+            m.widths.push_back(g->columnWidthTwips(c));
+            all.push_back(c);
+        }
+        m.needs = g->columnsTextTwips(all);
+        for (int c = 0; c < g->columnCount(); ++c)
+            for (int r = 1; r <= g->dataRowCount(); ++r) {
+                const GridCell* cell = g->cell(r, c);
+                if (const std::optional<int> a = g->measuredAdvance(cell->font ? *cell->font : g->font(), cell->text))
+                    m.advances[{c, cell->text}] = *a;
+            }
+        delete w;
+        return m;
+    };
+    const Measured alone = measure(0);
+    const Measured shared = measure(3);
+    setTextMeasuringWorkersForTest(std::nullopt);
+    ASSERT_GE(alone.advances.size(), 3302u) << "the fixture: the Devanagari roots are measured text by text";
+    EXPECT_EQ(shared.widths, alone.widths);
+    EXPECT_EQ(shared.needs, alone.needs);
+    EXPECT_EQ(shared.advances, alone.advances);
 }
 
 TEST_F(DhatuWindow, CaptionsButtonsAndShortColumnsAreWhole)
