@@ -8,7 +8,6 @@
 #include "tools/lexicon/frm_usarga.h"
 
 #include <map>
-#include <utility>
 
 namespace morvena {
 
@@ -24,22 +23,9 @@ RootsWindowPlace rootsWindowPlace(int gridLeft, int captionTop, int screenWidth,
 
 frmUSarga* DhatuToolContext::rootsWindow()
 {
-    if (!roots_) {
+    if (!roots_)
         roots_ = new frmUSarga(*this, windowParent);
-        if (pendingRoots_)
-            roots_->setRoots(std::exchange(pendingRoots_, nullptr), std::move(pendingBranchPrefix_));
-    }
     return roots_.data();
-}
-
-void DhatuToolContext::setRoots(std::function<std::vector<DhatuRootNode>()> roots, std::string branchPrefix)
-{
-    if (roots_) {
-        roots_->setRoots(std::move(roots), std::move(branchPrefix));
-        return;
-    }
-    pendingRoots_ = std::move(roots);
-    pendingBranchPrefix_ = std::move(branchPrefix);
 }
 
 frmUSarga* DhatuToolContext::existingRootsWindow() const

@@ -14,8 +14,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace morvena {
 
@@ -43,20 +41,15 @@ public:
     QWidget* windowParent = nullptr;    // the parent of the top-level windows (may be null)
     std::function<void()> openDhatupatha; // shows the Dhātupāṭha window
 
-    // The roots-and-meanings window; made hidden on first use, with the roots given last.
+    // The roots-and-meanings window; made hidden on first use.
     frmUSarga* rootsWindow();
     frmUSarga* existingRootsWindow() const;
-    // Gives the roots-and-meanings window the roots of its trees and the gaṇa code of their
-    // upasarga branches (frmUSarga::setRoots): at once when the window is made, else when it is.
-    void setRoots(std::function<std::vector<DhatuRootNode>()> roots, std::string branchPrefix);
 
     // Shows a message (title, UTF-8 text) through the prompter.
     void tell(const std::string& title, const std::string& text);
 
 private:
     QPointer<frmUSarga> roots_;
-    std::function<std::vector<DhatuRootNode>()> pendingRoots_;
-    std::string pendingBranchPrefix_;
     bool ownDevanagariMode_ = false;
 };
 

@@ -320,12 +320,12 @@ void frmDhatu::fillDhatuPatha(const std::string& dCods)
         fitShortColumns();
 
     // The trees of the roots-and-meanings window, with their upasarga branches; the hidden window
-    // makes their roots (and reads the upasarga table for them) when it is next shown. A window
-    // not made yet takes them when it is made, after this window has painted.
-    if (frmUSarga* roots = ctx_.existingRootsWindow(); roots && roots->isVisible())
+    // makes their roots (and reads the upasarga table for them) when it is next shown.
+    frmUSarga* roots = ctx_.rootsWindow();
+    if (roots->isVisible())
         roots->hide();
-    ctx_.setRoots([table = table_, selection = *selection] { return dhatuRootNodes(*table, selection); },
-                  fill.prefix);
+    roots->setRoots([table = table_, selection = *selection] { return dhatuRootNodes(*table, selection); },
+                    fill.prefix);
 
     rSetColWid();
     fgDhatu_->setUpdatesEnabled(true);
@@ -660,17 +660,6 @@ void frmDhatu::Form_Resize()
                 fgDhatu_->setColumnWidthTwips(cols_.text, *w);
         }
     }
-}
-
-bool frmDhatu::event(QEvent* e)
-{
-    // The hidden roots-and-meanings window is made once this window has painted, so that the user
-    // does not wait for it to see the roots; a double click before then makes it at once.
-    if (e->type() == QEvent::Paint && !rootsWindowQueued_ && !ctx_.existingRootsWindow()) {
-        rootsWindowQueued_ = true;
-        QTimer::singleShot(0, this, [this] { ctx_.rootsWindow(); });
-    }
-    return QWidget::event(e);
 }
 
 void frmDhatu::resizeEvent(QResizeEvent* e)

@@ -80,7 +80,6 @@ public:
     const std::string& loadMessage() const { return loadMessage_; }
 
 protected:
-    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -119,7 +118,6 @@ private:
     int selMarkRow_ = 0;
     int selMarkCol_ = 0;
     bool markingSelection_ = false;
-    bool rootsWindowQueued_ = false;
 };
 
 } // namespace morvena

@@ -108,27 +108,6 @@ TEST_F(DhatuWindow, RootTreesAreFilledWhenTheRootsWindowShows)
     delete w;
 }
 
-// A double click before the Dhātupāṭha window has painted: the roots window it makes then has
-// the trees of the gaṇa chosen, the last one chosen before it was made.
-TEST_F(DhatuWindow, RootsWindowMadeBeforeThePaintHasTheGanasChosen)
-{
-    auto* w = new frmDhatu(*ctx_);
-    w->lbl3DButton_Click(2);
-    w->lbl3DButton_Click(3);
-    w->fgDhatu_RowDblClick(1);
-    frmUSarga* roots = ctx_->existingRootsWindow();
-    ASSERT_NE(roots, nullptr);
-    EXPECT_TRUE(roots->isVisible());
-    const int gana3 = w->grid()->dataRowCount();
-    ASSERT_NE(gana3, 76) << "the fixture: the two gaṇas have different counts";
-    for (int t = 0; t < 4; ++t)
-        EXPECT_EQ(roots->tree(t)->topLevelItemCount(), gana3) << t;
-    w->lbl3DButton_Click(2);
-    EXPECT_FALSE(roots->isVisible());
-    EXPECT_EQ(roots->tree(0)->topLevelItemCount(), 76);
-    delete w;
-}
-
 TEST_F(DhatuWindow, ChordLettersFindARootInTheTrees)
 {
     frmDhatu* w = open();
