@@ -7,9 +7,13 @@
 # the Search window shows while it reads the rest), on the generated corpus and on the shipped sūtra
 # file, and the time until the whole report is read; then the opening of each tool window beside a bare window holding a table of the
 # same size (at most 1.5×), offscreen and, when Xvfb is installed, once more under an X server (Xvfb 1920 × 1080 with a
-# window manager when one is installed; MORVENA_BENCH_X=0 leaves it out).
+# window manager when one is installed; MORVENA_BENCH_X=0 leaves it out). The tool windows (the UiOpen benchmarks) run
+# twice in each place: on one core, as every benchmark does, and once more on all the cores the machine gives (a
+# window may measure its texts on worker threads there), each beside its yardstick measured the same way in the same
+# run; their lines are labelled "one core" and "all cores".
 #   scripts/bench.sh [extra Google Benchmark options, e.g. --benchmark_filter=Huffman]
-# The raw results stay in build/bench/bench.json (under the X server: build/bench/bench-x.json).
+# The raw results stay in build/bench/bench.json (the tool windows on all cores: bench-all.json; under the X server:
+# bench-x.json and bench-x-all.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -27,10 +31,19 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} # the benchmarks of the Qt 
 "${pin[@]}" "$build/bin/morvena_bench" --benchmark_out="$json" --benchmark_out_format=json \
   --benchmark_format=console "$@" > "$build/bench.txt" 2> "$build/bench.err"
 
-# The tool windows once more under an X server of this run, on a free display, when the run above
-# measured them.
+# The tool windows once more on all cores, when the run above measured them on one.
+alljson="$build/bench-all.json"
+rm -f "$alljson"
+if [ ${#pin[@]} -gt 0 ] && grep -q '"UiOpen' "$json" 2>/dev/null; then
+  "$build/bin/morvena_bench" --benchmark_filter='^UiOpen' --benchmark_out="$alljson" --benchmark_out_format=json \
+    > "$build/bench-all.txt" 2> "$build/bench-all.err" || true
+fi
+
+# The tool windows under an X server of this run, on a free display, when the run above measured
+# them: on one core, then on all cores.
 xjson="$build/bench-x.json"
-rm -f "$xjson"
+xalljson="$build/bench-x-all.json"
+rm -f "$xjson" "$xalljson"
 if [ "${MORVENA_BENCH_X:-1}" != 0 ] && command -v Xvfb >/dev/null 2>&1 && grep -q '"UiOpen' "$json" 2>/dev/null; then
   scratch=$(mktemp -d)
   xpids=()
@@ -40,6 +53,10 @@ if [ "${MORVENA_BENCH_X:-1}" != 0 ] && command -v Xvfb >/dev/null 2>&1 && grep -
   if start_private_x 1920x1080x24 "$scratch"; then
     DISPLAY=$x_display QT_QPA_PLATFORM=xcb "${pin[@]}" "$build/bin/morvena_bench" --benchmark_filter='^UiOpen' \
       --benchmark_out="$xjson" --benchmark_out_format=json > "$build/bench-x.txt" 2> "$build/bench-x.err" || true
+    if [ ${#pin[@]} -gt 0 ]; then
+      DISPLAY=$x_display QT_QPA_PLATFORM=xcb "$build/bin/morvena_bench" --benchmark_filter='^UiOpen' \
+        --benchmark_out="$xalljson" --benchmark_out_format=json > "$build/bench-x-all.txt" 2> "$build/bench-x-all.err" || true
+    fi
   fi
 fi
 
@@ -47,7 +64,7 @@ if [ ! -s "$json" ] || ! command -v python3 >/dev/null 2>&1; then
   cat "$build/bench.err" "$build/bench.txt"
   exit 0
 fi
-python3 - "$json" "$xjson" <<'EOF'
+python3 - "$json" "$alljson" "$xjson" "$xalljson" "${#pin[@]}" <<'EOF'
 import json, os, sys
 
 data = json.load(open(sys.argv[1], encoding="utf-8", errors="replace"))
@@ -87,9 +104,10 @@ for b in data["benchmarks"]:
 
 head = ("benchmark", "time (CPU)", "wall", "throughput", "counters")
 widths = [max(len(str(r[i])) for r in rows + [head]) for i in range(len(head))]
+pinned = sys.argv[5] != "0"
 load = ", ".join(f"{x:.1f}" for x in ctx.get("load_avg", []))
 print(f"{ctx.get('date', '')}  {ctx.get('num_cpus', '?')} CPUs at {ctx.get('mhz_per_cpu', '?')} MHz, "
-      f"one core, load average {load or '?'}")
+      f"{'one core' if pinned else 'all cores'}, load average {load or '?'}")
 line = "| " + " | ".join(h.ljust(w) for h, w in zip(head, widths)) + " |"
 print(line)
 print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
@@ -123,25 +141,37 @@ if lines:
     for line in lines:
         print("  " + line)
 
-def tool_windows(benchmarks, where):
-    wall = {b["name"].split("/")[0]: b["real_time"] * scale[b.get("time_unit", "ns")] for b in benchmarks
-            if not b.get("error_occurred") and b.get("run_type") != "aggregate"}
+def tool_windows(runs, where):
+    # runs: (label, results of one run); each window beside its yardstick of the same run.
     lines = []
-    for name in ("UiOpenDhatupatha", "UiOpenPratyaharas"):
-        base = name + "Yardstick"
-        if name in wall and wall.get(base, 0) > 0:
-            ratio = wall[name] / wall[base]
-            lines.append(f"{name}: {fmt_time(wall[name])}, {ratio:.2f}x the bare window with a table of the same size "
-                         f"({fmt_time(wall[base])}){'  above the target of 1.5x' if ratio > 1.5 else ''}")
+    for label, run in runs:
+        if run is None:
+            continue
+        wall = {b["name"].split("/")[0]: b["real_time"] * scale[b.get("time_unit", "ns")] for b in run["benchmarks"]
+                if not b.get("error_occurred") and b.get("run_type") != "aggregate"}
+        run_load = ", ".join(f"{x:.1f}" for x in run.get("context", {}).get("load_avg", []))
+        for name in ("UiOpenDhatupatha", "UiOpenPratyaharas"):
+            base = name + "Yardstick"
+            if name in wall and wall.get(base, 0) > 0:
+                ratio = wall[name] / wall[base]
+                lines.append((name, f"{label:<9}  {fmt_time(wall[name])}, {ratio:.2f}x the bare window with a table of "
+                              f"the same size ({fmt_time(wall[base])}), load average {run_load or '?'}"
+                              f"{'  above the target of 1.5x' if ratio > 1.5 else ''}"))
     if lines:
         print()
         print(f"Tool windows against their targets, {where} (wall time from construction to the first paint):")
-        for line in lines:
-            print("  " + line)
+        for name in ("UiOpenDhatupatha", "UiOpenPratyaharas"):
+            for n, line in lines:
+                if n == name:
+                    print(f"  {name + ':':<19} {line}")
 
-tool_windows(data["benchmarks"], "offscreen")
-if len(sys.argv) > 2 and os.path.exists(sys.argv[2]) and os.path.getsize(sys.argv[2]) > 0:
-    xdata = json.load(open(sys.argv[2], encoding="utf-8", errors="replace"))
-    xload = ", ".join(f"{x:.1f}" for x in xdata.get("context", {}).get("load_avg", []))
-    tool_windows(xdata["benchmarks"], f"under an X server (load average {xload or '?'})")
+def load_run(path):
+    if os.path.exists(path) and os.path.getsize(path) > 0:
+        return json.load(open(path, encoding="utf-8", errors="replace"))
+    return None
+
+all_cores = load_run(sys.argv[2])
+tool_windows([("one core" if pinned else "all cores", data), ("all cores", all_cores)], "offscreen")
+tool_windows([("one core" if pinned else "all cores", load_run(sys.argv[3])), ("all cores", load_run(sys.argv[4]))],
+             "under an X server")
 EOF
