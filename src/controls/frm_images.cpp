@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/busy_cursor.h"
@@ -20,9 +21,18 @@ int titleBackgroundIndex(double r)
     return n == 1 ? 17 : n;
 }
 
-bool isNearWhite(QRgb c)
+namespace {
+
+inline bool nearWhite(QRgb c)
 {
     return qRed(c) >= 246 && qGreen(c) >= 246 && qBlue(c) >= 246;
+}
+
+} // namespace
+
+bool isNearWhite(QRgb c)
+{
+    return nearWhite(c);
 }
 
 void doTransition(QImage& target, const QImage& source, int posX, int posY, bool showRunning)
@@ -51,10 +61,11 @@ void doTransition(QImage& target, const QImage& source, int posX, int posY, bool
             continue;
         const QRgb* from = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         QRgb* to = reinterpret_cast<QRgb*>(target.scanLine(ty)) + posX;
+        // Every pixel of the row is written, the near-white ones with what they had: a loop
+        // without branches, which the compiler runs several pixels at a time.
         for (int x = firstX; x < endX; ++x) {
             const QRgb c = from[x];
-            if (!isNearWhite(c))
-                to[x] = 0xFF000000u | (c & 0x00FFFFFFu);
+            to[x] = nearWhite(c) ? to[x] : 0xFF000000u | (c & 0x00FFFFFFu);
         }
     }
 }
@@ -97,10 +108,21 @@ QImage fastScaledCorner(const QImage& source, QSize size, QSize part)
         rowLine.setPixel(0, y, 0xFF000000u | static_cast<QRgb>(y));
     const QImage rowScaled =
         rowLine.scaled(1, size.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32);
+    // A grown picture repeats its rows: a row that reads the same source row as the one above it
+    // is a copy of that one.
+    uchar* const bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    const std::size_t rowBytes = static_cast<std::size_t>(corner.width()) * sizeof(QRgb);
+    int previous = -1;
     for (int y = 0; y < corner.height(); ++y) {
         const int sy = y < rowScaled.height() ? std::clamp(static_cast<int>(rowScaled.pixel(0, y) & 0x00FFFFFFu), 0, src.height() - 1) : 0;
+        QRgb* to = reinterpret_cast<QRgb*>(bits + y * stride);
+        if (sy == previous) {
+            std::memcpy(to, bits + (y - 1) * stride, rowBytes);
+            continue;
+        }
+        previous = sy;
         const QRgb* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-        QRgb* to = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < corner.width(); ++x)
             to[x] = from[columns[static_cast<std::size_t>(x)]];
     }
