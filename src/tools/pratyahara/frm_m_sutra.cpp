@@ -85,6 +85,56 @@ QTreeWidgetItem* newRow(const QStringList& cells)
     return item;
 }
 
+// A row of a pratyāhāra list: the blank first cell, the serial number on the right, the name as
+// shown, and the name as generated (bytes) under kNameRole of the name's cell. The row keeps these
+// itself and hands them out as its data, so that making the 305 rows of each list stores no data
+// cell by cell; data set on the row afterwards replaces them as on any row.
+class PratyaharaRow : public QTreeWidgetItem {
+public:
+    PratyaharaRow(const QString& serial, const QString& shown, const std::string& name)
+        : cells_{QVariant(QStringLiteral(" ")), QVariant(serial), QVariant(shown)},
+          name_(QByteArray::fromStdString(name))
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        const QVariant* kept = keptData(column, role);
+        return kept ? *kept : QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        QVariant* kept = keptData(column, role);
+        if (!kept) {
+            QTreeWidgetItem::setData(column, role, value);
+        } else if (*kept != value) {
+            *kept = value;
+            emitDataChanged();
+        }
+    }
+
+private:
+    const QVariant* keptData(int column, int role) const
+    {
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && column >= 0 && column < 3)
+            return &cells_[static_cast<std::size_t>(column)];
+        if (role == Qt::TextAlignmentRole && column == 1)
+            return &serialAlignment_;
+        if (role == kNameRole && column == 2)
+            return &name_;
+        return nullptr;
+    }
+    QVariant* keptData(int column, int role)
+    {
+        return const_cast<QVariant*>(static_cast<const PratyaharaRow*>(this)->keptData(column, role));
+    }
+
+    std::array<QVariant, 3> cells_;
+    QVariant serialAlignment_ = QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    QVariant name_;
+};
+
 QTreeWidgetItem* addRow(QTreeWidget* list, const QStringList& cells)
 {
     QTreeWidgetItem* item = newRow(cells);
@@ -366,13 +416,9 @@ void frmMSutra::fillLists(bool rurireOnly)
         }
         const QString serial = QStringLiteral("%1.").arg(++n);
         // The Roman cell shows the name as kept (its "*" included); the digit as a subscript.
-        QTreeWidgetItem* roman = newRow({QStringLiteral(" "), serial,
-                                         fromUtf8(pratyaharaDisplayRoman(name)) + (name.back() == '*' ? QStringLiteral("*") : QString())});
-        roman->setData(2, kNameRole, QByteArray::fromStdString(name));
-        rows[0].append(roman);
-        QTreeWidgetItem* dvn = newRow({QStringLiteral(" "), serial, fromUtf8(pratyaharaDisplayDvn(name))});
-        dvn->setData(2, kNameRole, QByteArray::fromStdString(name));
-        rows[1].append(dvn);
+        rows[0].append(new PratyaharaRow(
+            serial, fromUtf8(pratyaharaDisplayRoman(name)) + (name.back() == '*' ? QStringLiteral("*") : QString()), name));
+        rows[1].append(new PratyaharaRow(serial, fromUtf8(pratyaharaDisplayDvn(name)), name));
     }
     for (int i = 0; i < 2; ++i)
         lvPratya[i]->addTopLevelItems(rows[i]);

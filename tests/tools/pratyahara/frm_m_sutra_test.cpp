@@ -362,6 +362,47 @@ TEST(PratyaharaWindow, PopupStandsBesideTheClickedRowAndOffTheKeptRows)
 
 // At the sizes of a large and a small screen, in both scripts, with the popup, the history and
 // kept rows showing: no heading, name, letter or caption is cut.
+// The rows of both lists paint as rows holding the same cells as plain item data: their texts,
+// the serial number set right, the name under the name's cell; scrolled to the top, the middle and
+// the end, with a row current.
+TEST(PratyaharaWindow, ListRowsPaintAsPlainRowsOfTheSameCells)
+{
+    Window win;
+    win->show();
+    win->resize(1024, 740);
+    QApplication::processEvents();
+    for (int i : {0, 1}) {
+        if (i == 1)
+            win->mDevPratya_Click();
+        QTreeWidget* list = win.list(i);
+        const auto paint = [list](int top) {
+            list->setCurrentItem(list->topLevelItem(top + 2));
+            list->scrollToItem(list->topLevelItem(top), QAbstractItemView::PositionAtTop);
+            QApplication::processEvents();
+            return list->grab().toImage();
+        };
+        const int tops[] = {0, 150, 290};
+        std::vector<QImage> shown;
+        for (int top : tops)
+            shown.push_back(paint(top));
+        QList<QTreeWidgetItem*> plain;
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* row = list->topLevelItem(r);
+            auto* copy = new QTreeWidgetItem(QStringList{row->text(0), row->text(1), row->text(2)});
+            copy->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+            copy->setData(2, Qt::UserRole, row->data(2, Qt::UserRole));
+            plain.append(copy);
+        }
+        list->clear();
+        list->addTopLevelItems(plain);
+        for (std::size_t k = 0; k < std::size(tops); ++k) {
+            const QImage want = paint(tops[k]);
+            ASSERT_EQ(shown[k].size(), want.size());
+            EXPECT_TRUE(shown[k] == want) << "list " << i << " from row " << tops[k];
+        }
+    }
+}
+
 TEST(PratyaharaWindow, EveryTextFitsInBothScripts)
 {
     for (const QSize size : {QSize(1600, 970), QSize(1024, 740)}) {
