@@ -551,9 +551,6 @@ bool frmDhatu::tbFind_KeyDown(int qtKey)
     case Qt::Key_Escape:
         unmarkFind();
         fgDhatu_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // The entries and meanings run longer than the window has room for: a text cut short ends in
-    // an ellipsis, and the mouse resting on it shows it whole.
-    fgDhatu_->setTextElideMode(Qt::ElideRight);
         tbFind_->hide();
         fgDhatu_->setFocus();
         return true;
@@ -562,9 +559,6 @@ bool frmDhatu::tbFind_KeyDown(int qtKey)
         const int row = fgDhatu_->currentRow();
         unmarkFind();
         fgDhatu_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // The entries and meanings run longer than the window has room for: a text cut short ends in
-    // an ellipsis, and the mouse resting on it shows it whole.
-    fgDhatu_->setTextElideMode(Qt::ElideRight);
         tbFind_->hide();
         if (qtKey == Qt::Key_Up && row > 1)
             fgDhatu_->setCurrentCell(row - 1, std::max(0, fgDhatu_->currentCol()));
