@@ -131,12 +131,6 @@ BrowserInteraction::BrowserInteraction(frmSutra& browser, ShellState& state)
     chords->attach(box_);
     connect(box_, &QLineEdit::textChanged, this, [this] { tbIdxSearch_Change(); });
 
-    // A chord typed in an index list (Alt+N, Ctrl+S ...) is a letter for the search box; it comes
-    // before the menus' access keys and shortcuts.
-    for (IndexListId id : kShownIndexLists)
-        if (QListView* list = b_.indexList(id))
-            list->installEventFilter(this);
-
     pbBack_ = new QToolButton(b_.panesPanel());
     pbBack_->setObjectName(QStringLiteral("pbBack"));
     pbBack_->setAutoRaise(true);
@@ -165,6 +159,13 @@ BrowserInteraction::BrowserInteraction(frmSutra& browser, ShellState& state)
 }
 
 BrowserInteraction::~BrowserInteraction() = default;
+
+void BrowserInteraction::watchIndexList(QListView* list)
+{
+    // Installed after the browser's own filter, so it comes before the browser's key handling,
+    // the menus' access keys and the shortcuts.
+    list->installEventFilter(this);
+}
 
 std::optional<IndexListId> BrowserInteraction::displayedIndexList() const { return b_.pane().displayed(); }
 

@@ -18,6 +18,7 @@
 
 class QKeyEvent;
 class QLineEdit;
+class QListView;
 class QToolButton;
 
 namespace morvena {
@@ -43,6 +44,9 @@ public:
     const std::string& gotoRef() const { return gotoRef_; }
 
     // ---- index search ----
+    // A chord typed in an index list (Alt+N, Ctrl+S ...) is a letter for the search box; the
+    // browser hands each list's view here when it makes it.
+    void watchIndexList(QListView* list);
     // `tbIdxSearch_Change`: one complete search of the box's text.
     void tbIdxSearch_Change();
 

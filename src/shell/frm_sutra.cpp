@@ -235,10 +235,10 @@ void frmSutra::Form_Load()
     {
         BusyCursor busy;
         // Lists: hidden and empty until the sūtra file is loaded.
-        for (auto& [id, view] : lists_) {
+        for (auto& [id, view] : lists_)
             view->hide();
-            models_[id]->setEntries({});
-        }
+        for (auto& [id, model] : models_)
+            model->setEntries({});
     }
     rtbE0->setPaneText(std::string());
     s_.display.zoomLevel = 1;
@@ -298,6 +298,7 @@ void frmSutra::arrangeSutraForm()
         return; // minimised
     const double dpi = logicalDpi(this);
     layout_ = morvena::arrangeSutraForm(layoutInput());
+    arranged_ = true;
     const BrowserLayout& r = layout_;
 
     if (!s_.flags.loadingData) {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -96,7 +97,9 @@ public:
     // ---- index lists ----
     // Fills every list from the corpus (each list is emptied first).
     void fillIndexLists();
-    QListView* indexList(IndexListId id) const;
+    // A list's view is made the first time it is asked for (most lists are never shown in a
+    // session), with everything the lists made so far have: place, font, keys and tab order.
+    QListView* indexList(IndexListId id);
     IndexListModel* indexModel(IndexListId id) const;
     IndexPaneModel& pane() { return pane_; }
     const IndexPaneModel& pane() const { return pane_; }
@@ -210,6 +213,8 @@ private:
     void zoomChanged();
     void createPanes();
     void createIndexLists();
+    QListView* makeIndexList(IndexListId id);
+    void applyListFont(IndexListId id, QListView* view) const;
     void applyIndexPane();
     void markCurrentSutra(IndexListId id);
     void applyMenuState();
@@ -253,8 +258,18 @@ private:
     bool loaded_ = false;
     bool searchBoxActive_ = false;
     BrowserInteraction* interaction_ = nullptr;
-    std::map<IndexListId, QListView*> lists_;
+    std::map<IndexListId, QListView*> lists_; // the views made so far
     std::map<IndexListId, IndexListModel*> models_;
+    // The font each script's lists take (family, points), as the last fill set it; none until a
+    // fill finds the script's font.
+    struct ListFont {
+        QString family;
+        int points = 0;
+    };
+    std::array<std::optional<ListFont>, 2> listFonts_; // Roman, Devanagari
+    // The widget the lists come after in the tab order, as when they were all made at once.
+    QWidget* listsFollow_ = nullptr;
+    bool arranged_ = false; // the layout has placed the panes at least once
     std::map<Command, QAction*> actions_;
     std::map<Command, QAction*> groupButtons_;
     std::map<Command, bool> available_;

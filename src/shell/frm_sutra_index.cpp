@@ -96,39 +96,67 @@ QVariant IndexListModel::data(const QModelIndex& index, int role) const
 
 void frmSutra::createIndexLists()
 {
-    for (IndexListId id : kShownIndexLists) {
-        const bool dvn = isDevanagariList(id);
-        auto* model = new IndexListModel(dvn, this);
-        auto* view = new QListView(picSutra);
-        view->setObjectName(QStringLiteral("lstPni") + QString::fromUtf8(indexListTag(id).data(),
-                                                                         static_cast<int>(indexListTag(id).size())));
-        view->setModel(model);
-        view->setUniformItemSizes(true);
-        view->setSelectionMode(QAbstractItemView::SingleSelection);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        QPalette pal = view->palette();
-        pal.setColor(QPalette::Base, pal.color(QPalette::Button));
-        view->setPalette(pal);
-        view->hide();
-        view->installEventFilter(this);
-        view->viewport()->installEventFilter(this);
-        // The click action runs when the selected entry changes (a click, a key, or a selection
-        // made by the program), not when the list only moves its current row: a list that takes
-        // the focus must not select its first entry by that alone.
-        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this, id](const QItemSelection& selected, const QItemSelection&) {
-                    if (!selected.indexes().isEmpty())
-                        indexList_Click(id, selected.indexes().front().row());
-                });
-        lists_[id] = view;
-        models_[id] = model;
-    }
+    // The models are made now, each list's view when the list is first needed.
+    for (IndexListId id : kShownIndexLists)
+        models_[id] = new IndexListModel(isDevanagariList(id), this);
+    listsFollow_ = previousInFocusChain();
 }
 
-QListView* frmSutra::indexList(IndexListId id) const
+QListView* frmSutra::makeIndexList(IndexListId id)
 {
-    const auto it = lists_.find(id);
-    return it == lists_.end() ? nullptr : it->second;
+    IndexListModel* model = models_.at(id);
+    auto* view = new QListView(picSutra);
+    view->setObjectName(QStringLiteral("lstPni") + QString::fromUtf8(indexListTag(id).data(),
+                                                                     static_cast<int>(indexListTag(id).size())));
+    view->setModel(model);
+    view->setUniformItemSizes(true);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPalette pal = view->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+    view->setPalette(pal);
+    view->hide();
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    // The click action runs when the selected entry changes (a click, a key, or a selection
+    // made by the program), not when the list only moves its current row: a list that takes
+    // the focus must not select its first entry by that alone.
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, id](const QItemSelection& selected, const QItemSelection&) {
+                if (!selected.indexes().isEmpty())
+                    indexList_Click(id, selected.indexes().front().row());
+            });
+    applyListFont(id, view);
+    if (arranged_)
+        view->setGeometry(toPx(layout_.indexList, logicalDpi(this)));
+    // In the stacking order the lists lie under what was made after them (the back button), and
+    // in the tab order they follow one another, after the panes, in the order of the table.
+    if (interaction_) {
+        interaction_->watchIndexList(view);
+        if (QWidget* back = interaction_->pbBack())
+            view->stackUnder(back);
+    }
+    QWidget* before = listsFollow_;
+    for (IndexListId earlier : kShownIndexLists) {
+        if (earlier == id)
+            break;
+        if (const auto it = lists_.find(earlier); it != lists_.end())
+            before = it->second;
+    }
+    // Tab skips what takes no focus, so the list goes after the last widget before it that does.
+    while (before && before != view && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    if (before && before != view)
+        QWidget::setTabOrder(before, view);
+    lists_[id] = view;
+    return view;
+}
+
+QListView* frmSutra::indexList(IndexListId id)
+{
+    if (const auto it = lists_.find(id); it != lists_.end())
+        return it->second;
+    return models_.count(id) ? makeIndexList(id) : nullptr;
 }
 
 IndexListModel* frmSutra::indexModel(IndexListId id) const
@@ -156,21 +184,30 @@ void frmSutra::fillIndexLists()
 
 void frmSutra::applyListFonts()
 {
-    for (IndexListId id : kShownIndexLists) {
-        const bool dvn = isDevanagariList(id);
-        if (dvn ? !s_.display.dvnFontOk : !s_.display.romanFontOk)
-            continue;
-        QFont f = lists_[id]->font();
-        f.setFamily(QString::fromStdString(dvn ? s_.display.dvnFamily : s_.display.romanFamily));
-        f.setPointSize(dvn ? s_.display.dvnFontSize - 2 : s_.display.romanFontSize);
-        lists_[id]->setFont(f);
-    }
+    // A script whose font is missing keeps the font its lists had.
+    if (s_.display.romanFontOk)
+        listFonts_[0] = ListFont{QString::fromStdString(s_.display.romanFamily), s_.display.romanFontSize};
+    if (s_.display.dvnFontOk)
+        listFonts_[1] = ListFont{QString::fromStdString(s_.display.dvnFamily), s_.display.dvnFontSize - 2};
+    for (auto& [id, view] : lists_)
+        applyListFont(id, view);
     if (s_.display.romanFontOk) {
         QFont f = tbIdxSearch->font();
         f.setFamily(QString::fromStdString(s_.display.romanFamily));
         f.setPointSize(s_.display.romanFontSize);
         tbIdxSearch->setFont(f);
     }
+}
+
+void frmSutra::applyListFont(IndexListId id, QListView* view) const
+{
+    const std::optional<ListFont>& font = listFonts_[isDevanagariList(id) ? 1 : 0];
+    if (!font)
+        return;
+    QFont f = view->font();
+    f.setFamily(font->family);
+    f.setPointSize(font->points);
+    view->setFont(f);
 }
 
 std::vector<IndexListId> frmSutra::visibleLists() const
@@ -237,7 +274,7 @@ void frmSutra::applyIndexPane()
             view->hide();
     if (shown) {
         markCurrentSutra(*shown);
-        lists_[*shown]->show();
+        indexList(*shown)->show();
     }
     frIndex->setVisible(pane_.indexShown());
     const Book book = pane_.checkedBook();
@@ -250,8 +287,8 @@ void frmSutra::markCurrentSutra(IndexListId id)
 {
     // The list that comes into view marks the sūtra on show, without selecting it again; a list
     // that does not hold it marks nothing.
-    QListView* view = lists_[id];
-    IndexListModel* model = models_[id];
+    QListView* view = indexList(id);
+    IndexListModel* model = indexModel(id);
     if (!view || !model || model->rowCount() == 0)
         return;
     const std::optional<int> row = rowOfSutra(s_.corpus, id, s_.browser.curSutra);

@@ -5,6 +5,7 @@
 #include "support/clipped_text.h"
 
 #include "controls/lbl3d.h"
+#include "shell/browser_interaction.h"
 #include "shell/frm_sutra.h"
 #include "shell/parent_window.h"
 #include "views/detail_pane.h"
@@ -27,6 +28,7 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace morvena;
@@ -248,6 +250,74 @@ TEST_F(Browser, ChoosingABookScriptOrOrderKeepsTheSutraOnShowAndMarksItInTheList
     clickRow(IndexListId::E2, 0);
     EXPECT_EQ(cur(), first);
     EXPECT_EQ(marked(IndexListId::E2), first);
+}
+
+TEST_F(Browser, EveryListComesIntoViewAsTheFirstOneDid)
+{
+    // Each list shown for the first time stands where the first one stands, in its script's font
+    // and the lists' colours, shows its entries and takes the keys the first one takes.
+    const QListView* first = b->indexList(IndexListId::E0);
+    const ShellState& st = app->state();
+    const Command books[] = {Command::BookAstadhyayi, Command::BookSiddhanta, Command::BookLaghu,
+                             Command::BookAnthology};
+    std::vector<IndexListId> seen;
+    for (Book book : kBooks)
+        for (IndexScript script : {IndexScript::Roman, IndexScript::Devanagari})
+            for (SortOrder order : {SortOrder::Numerical, SortOrder::Alphabetical}) {
+                if (b->pane().checkedBook() != book)
+                    b->runCommand(books[static_cast<int>(book)]);
+                if (b->pane().indexScript() != script)
+                    b->action(Command::Devanagari)->trigger();
+                b->action(order == SortOrder::Alphabetical ? Command::SortAlphabetical : Command::SortNumerical)
+                    ->trigger();
+                QApplication::processEvents();
+                const IndexListId id = currentIndexList(book, script, order);
+                if (std::find(seen.begin(), seen.end(), id) != seen.end())
+                    continue;
+                seen.push_back(id);
+                SCOPED_TRACE(indexListTag(id).data());
+                ASSERT_EQ(visible(), std::vector<IndexListId>{id});
+                QListView* list = b->indexList(id);
+                EXPECT_EQ(list->geometry(), first->geometry());
+                EXPECT_EQ(list->parentWidget(), first->parentWidget());
+                const bool dvn = isDevanagariList(id);
+                EXPECT_EQ(list->font().family().toStdString(), dvn ? st.display.dvnFamily : st.display.romanFamily);
+                EXPECT_EQ(list->font().pointSize(), dvn ? st.display.dvnFontSize - 2 : st.display.romanFontSize);
+                EXPECT_EQ(list->palette().color(QPalette::Base), first->palette().color(QPalette::Base));
+                ASSERT_EQ(list->model()->rowCount(), static_cast<int>(st.corpus.indexList(id).size()));
+                ASSERT_GT(list->model()->rowCount(), 0);
+                EXPECT_FALSE(list->model()->index(0, 0).data().toString().trimmed().isEmpty());
+                EXPECT_FALSE(list->visualRect(list->model()->index(0, 0)).isEmpty());
+                // A chord opens the search box with its letter, ahead of the menus' access keys.
+                list->setFocus();
+                QTest::keyClick(list, Qt::Key_N, Qt::AltModifier);
+                EXPECT_EQ(b->indexSearchBox()->text(), QString::fromUtf8("\u1E45"));
+                QTest::keyClick(b->indexSearchBox(), Qt::Key_Escape);
+                EXPECT_FALSE(b->searchBoxActive());
+            }
+    EXPECT_EQ(seen.size(), kShownIndexLists.size());
+
+    // The lists follow one another in the tab order in the order of the table, after the detail
+    // pane and before the back button, and lie under the back button.
+    std::vector<QWidget*> chain;
+    QWidget* w = b->window();
+    do {
+        chain.push_back(w);
+        w = w->nextInFocusChain();
+    } while (w != b->window() && chain.size() < 10000);
+    const auto at = [&chain](const QWidget* x) { return std::find(chain.begin(), chain.end(), x) - chain.begin(); };
+    std::vector<IndexListId> tabOrder(kShownIndexLists.begin(), kShownIndexLists.end());
+    std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                     [&](IndexListId x, IndexListId y) { return at(b->indexList(x)) < at(b->indexList(y)); });
+    EXPECT_EQ(tabOrder, std::vector<IndexListId>(kShownIndexLists.begin(), kShownIndexLists.end()));
+    EXPECT_LT(at(b->detailPane()), at(b->indexList(kShownIndexLists.front())));
+    EXPECT_GT(at(b->interaction()->pbBack()), at(b->indexList(kShownIndexLists.back())));
+    EXPECT_LT(at(b->interaction()->pbBack()), static_cast<std::ptrdiff_t>(chain.size()));
+    const QObjectList stack = b->panesPanel()->children();
+    const qsizetype back = stack.indexOf(b->interaction()->pbBack());
+    ASSERT_GE(back, 0);
+    for (IndexListId id : kShownIndexLists)
+        EXPECT_LT(stack.indexOf(b->indexList(id)), back) << indexListTag(id).data();
 }
 
 TEST_F(Browser, DevanagariListsShowDevanagariAndRomanListsIast)
