@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QImageReader>
 
 #include <new>
 #include <string>
@@ -9,7 +8,6 @@
 #include "platform/early_desktop_grab.h"
 #include "platform/font_system_warmup.h"
 #include "platform/message_prompter.h"
-#include "platform/thread_start.h"
 #include "shell/application.h"
 #include "shell/frm_sutra.h"
 #include "shell/startup_probe.h"
@@ -28,11 +26,6 @@ int main(int argc, char** argv)
     morvena::EarlyDesktopGrab desktopGrab(display);
     // Elsewhere the intro's drawn desktop is drawn on a thread of its own in the meantime.
     morvena::ScreenCapture capture(&desktopGrab);
-    // The style's own icons (the menu bar's and the toolbar's overflow buttons, the window's title
-    // buttons) are PNG files of Qt's, and the first one read makes Qt load every image-format
-    // plug-in to ask whether one of them reads PNG. Loaded here, on a thread of its own, they are
-    // ready when the browser is made; reading an icon then waits only for what is still loading.
-    auto imagePlugins = morvena::startOnThread([] { QImageReader::supportedImageFormats(); });
     capture.drawAhead(morvena::introScreenSize());
     QApplication::setApplicationName(QStringLiteral("Morvena"));
     probe.mark("qapplication");

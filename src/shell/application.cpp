@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImageReader>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -162,6 +163,15 @@ bool MorvenaApp::Main()
                // made; the loadSutraFile step waits for it and reports as it always has (with no
                // thread to spare, the step reads the file itself).
                sutraFileRead_ = startOnThread([path = s_.env.sutraFilePath] { return readSutraFile(path, true); });
+               // The style's own icons (the menu bar's and the toolbar's overflow buttons, the
+               // window's title buttons) are PNG files of Qt's, and the first one read makes Qt
+               // load every image-format plug-in to ask whether one of them reads PNG. They are
+               // loaded here, on another thread, while the fonts are checked: the browser's icons
+               // then find them loaded. Started now rather than earlier because loading a library
+               // holds the dynamic loader's lock, which every new thread waits for, and no thread
+               // is started until the font check ends.
+               if (!browser_)
+                   imagePlugins_ = startOnThread([] { QImageReader::supportedImageFormats(); });
            }))
         && step("resetFontFlags", unit([&] {
                s_.display.romanFontOk = true;

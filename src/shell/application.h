@@ -200,6 +200,9 @@ private:
     // The installed families able to show IAST, asked for on another thread from the Devanagari
     // font check on until the Roman check takes them.
     std::future<QStringList> iastFamilies_;
+    // Qt's image-format plug-ins, loaded on another thread before the browser is first made (see
+    // the recordDataFolder step).
+    std::future<void> imagePlugins_;
 };
 
 } // namespace morvena
