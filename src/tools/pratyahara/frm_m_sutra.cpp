@@ -142,6 +142,14 @@ QTreeWidgetItem* addRow(QTreeWidget* list, const QStringList& cells)
     return item;
 }
 
+// Gives a widget its own colour for one role of its palette, in every state.
+void setRoleColour(QWidget* w, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(role, colour);
+    w->setPalette(pal);
+}
+
 double uniformFromClock()
 {
     static std::mt19937_64 engine(std::random_device{}());
@@ -286,7 +294,7 @@ void frmMSutra::buildControls()
     lblMSutra->setWordWrap(true);
     lblMSutra->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblMSutra->setFont(dvnFont());
-    lblMSutra->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); background: transparent;"));
+    setRoleColour(lblMSutra, QPalette::WindowText, QColor(192, 0, 0));
     lblMSutra->setText(dvnText(maheshvaraSutraLine('\xA0', "")));
 
     const QStringList captions = {QStringLiteral(" Pratyaharas"), QStringLiteral(" Varnas")};
@@ -296,7 +304,7 @@ void frmMSutra::buildControls()
         QFont f = lblCap[i]->font();
         f.setPointSizeF(9.75);
         lblCap[i]->setFont(f);
-        lblCap[i]->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+        setRoleColour(lblCap[i], QPalette::WindowText, QColor(0, 0, 128));
         lblCap[i]->installEventFilter(this);
     }
 
@@ -309,11 +317,15 @@ void frmMSutra::buildControls()
     pbPratya = new QFrame(frMSutra);
     pbPratya->setObjectName(QStringLiteral("pbPratya"));
     pbPratya->setAutoFillBackground(true);
-    pbPratya->setStyleSheet(QStringLiteral("QFrame#pbPratya { background: rgb(255, 255, 224); }"));
+    pbPratya->installEventFilter(this); // paints its light ground
     const QStringList pratyaHeaders = {QStringLiteral("dum"), QStringLiteral("sl"), QStringLiteral("Pratya")};
     for (int i = 0; i < 2; ++i) {
         lvPratya[i] = makeList(pbPratya, pratyaHeaders, i == 0 ? "lvPratya0" : "lvPratya1");
         lvPratya[i]->setFont(i == 0 ? romanFont() : dvnFont());
+        // The heading keeps the font of the panel it stands in, smaller than the rows'.
+        QFont headingFont = pbPratya->font();
+        headingFont.setResolveMask(QFont::AllPropertiesResolved);
+        lvPratya[i]->header()->setFont(headingFont);
         lvPratya[i]->installEventFilter(this);
         lvPratya[i]->viewport()->installEventFilter(this);
         connect(lvPratya[i], &QTreeWidget::itemClicked, this,
@@ -341,7 +353,6 @@ void frmMSutra::buildControls()
     pbVarnas->setObjectName(QStringLiteral("pbVarnas"));
     pbVarnas->setFrameShape(QFrame::Box);
     pbVarnas->setAutoFillBackground(true);
-    pbVarnas->setStyleSheet(QStringLiteral("QFrame#pbVarnas { background: rgb(250, 239, 234); }"));
     lblVarnas = new QLabel(pbVarnas);
     lblVarnas->setObjectName(QStringLiteral("lblVarnas"));
     lblVarnas->setWordWrap(true);
@@ -957,6 +968,15 @@ bool frmMSutra::eventFilter(QObject* watched, QEvent* event)
 {
     if (!built_)
         return QWidget::eventFilter(watched, event);
+    if ((watched == pbPratya || watched == pbVarnas) && event->type() == QEvent::Paint) {
+        // The panel of the lists and the letters popup have grounds of their own colours, painted
+        // here rather than given by their palettes, which the lists and labels on them would take
+        // over for their frames; the frame is drawn over the ground afterwards.
+        auto* panel = static_cast<QWidget*>(watched);
+        QPainter p(panel);
+        p.fillRect(panel->rect(), watched == pbPratya ? QColor(255, 255, 224) : QColor(250, 239, 234));
+        return false;
+    }
     if (watched == pbVarnas && event->type() == QEvent::Hide) {
         // The letters list takes its whole height back.
         placeTwips(lvVarnas, layout_.lvVarnas);

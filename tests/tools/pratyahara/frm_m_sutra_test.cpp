@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -399,6 +400,64 @@ TEST(PratyaharaWindow, ListRowsPaintAsPlainRowsOfTheSameCells)
             const QImage want = paint(tops[k]);
             ASSERT_EQ(shown[k].size(), want.size());
             EXPECT_TRUE(shown[k] == want) << "list " << i << " from row " << tops[k];
+        }
+    }
+}
+
+// The window's coloured texts and grounds as style sheets give them: the captions navy, the
+// sūtra line red, the lists' panel and the letters popup on light grounds of their own, the lists'
+// frames as on the window's plain ground, their headings in the window's font. Each state is
+// painted, the style sheets are put on the same widgets, and it is painted again: the pixels are
+// the same.
+TEST(PratyaharaWindow, PaintsAsWithStyleSheets)
+{
+    {
+        Window win;
+        for (int i : {0, 1}) {
+            const QFont heading = win.list(i)->header()->font();
+            EXPECT_EQ(heading.family().toStdString(), win->font().family().toStdString()) << i;
+            EXPECT_EQ(heading.pointSizeF(), win->font().pointSizeF()) << i;
+            EXPECT_NE(heading.family().toStdString(), win.list(i)->font().family().toStdString()) << i;
+        }
+    }
+    const auto styled = [](Window& win) {
+        win->lblMSutra->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0); background: transparent;"));
+        for (QLabel* caption : win->lblCap)
+            caption->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
+        // The grounds from the style sheets alone: the window no longer paints them.
+        for (QFrame* panel : {win->pbPratya, win->pbVarnas}) {
+            panel->removeEventFilter(win.w.get());
+            panel->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; }")
+                                     .arg(panel->objectName(), panel == win->pbPratya ? QStringLiteral("rgb(255, 255, 224)")
+                                                                                      : QStringLiteral("rgb(250, 239, 234)")));
+        }
+    };
+    const std::function<void(Window&)> states[] = {
+        [](Window&) {},
+        [](Window& win) { win.click(0, R("ac*")); },
+        [](Window& win) {
+            win->mDevPratya_Click();
+            win.click(1, R("hal*"));
+        },
+        [](Window& win) { win->lblCap_Click(0); },
+    };
+    for (const QSize size : {QSize(1600, 970), QSize(1024, 740)}) {
+        for (std::size_t k = 0; k < std::size(states); ++k) {
+            Window win;
+            win->setRandomSource([] { return 0.5; });
+            win->resize(size);
+            win->createImg();
+            win->resize(size);
+            states[k](win);
+            QApplication::processEvents();
+            win->Scroller1->stopIt();
+            win->Scroller1->hide(); // the strip moves on its own
+            const QImage shown = win->grab().toImage();
+            styled(win);
+            QApplication::processEvents();
+            const QImage want = win->grab().toImage();
+            ASSERT_EQ(shown.size(), want.size());
+            EXPECT_TRUE(shown == want) << "state " << k << ", " << size.width() << " x " << size.height();
         }
     }
 }
