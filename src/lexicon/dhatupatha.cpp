@@ -259,28 +259,44 @@ DhatuGridFill fillSelection(const DhatuTable& table, const GanaSelection& select
             continue; // a code outside the eleven gaṇas names no row
         ++rowCount;
         if (rows) {
+            // Each cell is written in place, in the string the row keeps.
             std::vector<std::string> row(fill.columnCount);
-            auto put = [&row](int col, std::string v) {
-                if (col >= 0 && col < static_cast<int>(row.size()))
-                    row[col] = std::move(v);
+            auto cell = [&row](int col) -> std::string* {
+                return col >= 0 && col < static_cast<int>(row.size()) ? &row[col] : nullptr;
+            };
+            auto put = [&cell](int col, std::string_view v) {
+                if (std::string* s = cell(col))
+                    s->assign(v);
             };
             put(0, code);
             put(1, std::to_string(rowCount));
             put(2, rootReference(code));
             put(kDhatuGanaColumn, std::to_string(*gana));
-            put(kDhatuVikaranaColumn, std::string(trimBlanks(ganaTable()[*gana].vikarana)));
+            put(kDhatuVikaranaColumn, trimBlanks(ganaTable()[*gana].vikarana));
             const int last = std::min<int>(static_cast<int>(f.size()) - 1, 12);
             for (int j = 1; j <= last; ++j) {
-                const std::string v(trimBlanks(f[j]));
-                if (j <= 8)
-                    put(j + 2, " " + v);
-                else if (j == 10)
+                const std::string_view v = trimBlanks(f[j]);
+                if (j <= 8) {
+                    if (std::string* s = cell(j + 2)) {
+                        s->reserve(v.size() + 1);
+                        s->assign(1, ' ');
+                        s->append(v);
+                    }
+                } else if (j == 10) {
                     put(14, itWord(v));
-                else
+                } else {
                     put(j + 4, v);
+                }
             }
-            if (last == 12)
-                put(15, std::string(trimBlanks(f[11])) + std::string(trimBlanks(f[12])).substr(0, 4));
+            if (last == 12) {
+                if (std::string* s = cell(15)) {
+                    const std::string_view ending = trimBlanks(f[11]);
+                    const std::string_view root = trimBlanks(f[12]).substr(0, 4);
+                    s->reserve(ending.size() + root.size());
+                    s->assign(ending);
+                    s->append(root);
+                }
+            }
             fill.rows.push_back(std::move(row));
         }
 

@@ -50,7 +50,15 @@ std::string_view trimEnds(std::string_view text, std::string_view bytes)
 
 std::string_view trimBlanks(std::string_view text)
 {
-    return trimEnds(text, kBlanks);
+    // The blank is compared directly: the general search for a set of bytes costs several times
+    // as much, and the lexicon tables trim every field of every record.
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && text[begin] == ' ')
+        ++begin;
+    while (end > begin && text[end - 1] == ' ')
+        --end;
+    return text.substr(begin, end - begin);
 }
 
 char lowerAscii(char c)
@@ -111,7 +119,13 @@ int compareNoCase(std::string_view a, std::string_view b)
 
 std::vector<std::string_view> splitViewsAt(std::string_view text, char separator)
 {
+    // The separators are counted first (a search, as the split itself does), so that the list
+    // is allocated once.
+    std::size_t count = 1;
+    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, at + 1))
+        ++count;
     std::vector<std::string_view> fields;
+    fields.reserve(count);
     std::size_t start = 0;
     for (;;) {
         const std::size_t at = text.find(separator, start);

@@ -25,8 +25,12 @@ TEST(TextUtil, TrimsOnlyTheBytesOfItsSet)
         EXPECT_EQ(trimStart(c.text, c.bytes), c.start) << '"' << c.text << '"';
         EXPECT_EQ(trimEnd(c.text, c.bytes), c.end) << '"' << c.text << '"';
         EXPECT_EQ(trimEnds(c.text, c.bytes), c.ends) << '"' << c.text << '"';
+        if (c.bytes == kBlanks) {
+            EXPECT_EQ(trimBlanks(c.text), c.ends) << '"' << c.text << '"';
+        }
     }
     EXPECT_EQ(trimBlanks(" \tx\t "), "\tx\t");
+    EXPECT_EQ(trimBlanks(" a b "), "a b");
 }
 
 TEST(TextUtil, TrimmedTextStaysAViewIntoItsText)
@@ -36,6 +40,7 @@ TEST(TextUtil, TrimmedTextStaysAViewIntoItsText)
     const std::string_view blanks = text.substr(2);
     EXPECT_EQ(trimStart(blanks).data(), text.data() + text.size());
     EXPECT_EQ(trimEnd(blanks).data(), blanks.data());
+    EXPECT_EQ(trimBlanks(blanks).data(), text.data() + text.size());
     EXPECT_EQ(trimEnds(" x ").size(), 1u);
 }
 
@@ -64,6 +69,8 @@ TEST(TextUtil, SplitsAtEverySeparator)
         {"\ta\t", {"", "a", ""}},
         {"abc", {"abc"}},
         {"", {""}},
+        {"\t\t\t", {"", "", "", ""}},
+        {"a\tb\tc\td\te\tf\tg\th\ti\tj\tk\tl\tm\tn\to\tp\tq", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(splitViewsAt(c.text, '\t'), c.fields) << '"' << c.text << '"';
