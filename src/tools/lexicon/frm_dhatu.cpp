@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 namespace morvena {
 
@@ -47,6 +49,54 @@ GridSort gridSortOf(DhatuSortKind kind)
     case DhatuSortKind::CaseTextDescending: return GridSort::CaseTextDescending;
     default: return GridSort::TextAscending;
     }
+}
+
+// The grid rows of a fill: the Roman cells as IAST, the Devanagari cells (their bytes after the
+// leading blank) decoded from their glyphs, behind a blank, in `dvnFont` on the Roman texts'
+// baseline. Equal bytes give equal texts, so a cell whose bytes are those of the cell above it
+// shares that cell's text, and a Devanagari text met before in any of its columns is decoded once.
+std::vector<GridRowData> dhatuGridRows(const DhatuGridFill& fill, const QFont& dvnFont)
+{
+    const int columns = fill.columnCount;
+    std::vector<bool> isDvn(columns, false);
+    for (int c : fill.dvnColumns)
+        isDvn[c] = true;
+    std::vector<const std::string*> aboveBytes(columns, nullptr);
+    std::vector<QString> aboveText(columns);
+    std::unordered_map<std::string_view, QString> decoded;
+    decoded.reserve(fill.rows.size() * fill.dvnColumns.size());
+    std::string line; // " " and the decoded text, before it becomes a QString
+    std::vector<GridRowData> rows;
+    rows.reserve(fill.rows.size());
+    for (const std::vector<std::string>& cells : fill.rows) {
+        GridRowData row(columns);
+        for (int c = 0; c < columns; ++c) {
+            const std::string& bytes = cells[c];
+            GridCell& cell = row[c];
+            const bool dvn = isDvn[c] && !bytes.empty();
+            if (aboveBytes[c] && *aboveBytes[c] == bytes) {
+                cell.text = aboveText[c];
+            } else if (dvn) {
+                auto [it, fresh] = decoded.try_emplace(bytes);
+                if (fresh) {
+                    line.assign(1, ' ');
+                    line += dvnGlyphsToUnicode(std::string_view(bytes).substr(1));
+                    it->second = QString::fromStdString(line);
+                }
+                cell.text = it->second;
+            } else {
+                cell.text = roman(bytes);
+            }
+            if (dvn) {
+                cell.font = dvnFont;
+                cell.onGridBaseline = true; // on the line of the Roman texts beside it
+            }
+            aboveBytes[c] = &bytes;
+            aboveText[c] = cell.text;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 } // namespace
@@ -296,26 +346,7 @@ void frmDhatu::fillDhatuPatha(const std::string& dCods)
     }
 
     // Rows: Roman cells as IAST, the Devanagari columns through the glyph decoder in their font.
-    const QFont dvnFont = ctx_.display.dvnFont();
-    std::vector<bool> isDvn(columns, false);
-    for (int c : fill.dvnColumns)
-        isDvn[c] = true;
-    std::vector<GridRowData> rows;
-    rows.reserve(fill.rows.size());
-    for (const std::vector<std::string>& cells : fill.rows) {
-        GridRowData row(columns);
-        for (int c = 0; c < columns; ++c) {
-            if (isDvn[c] && !cells[c].empty()) {
-                row[c].text = " " + QString::fromStdString(dvnGlyphsToUnicode(std::string_view(cells[c]).substr(1)));
-                row[c].font = dvnFont;
-                row[c].onGridBaseline = true; // on the line of the Roman texts beside it
-            } else {
-                row[c].text = roman(cells[c]);
-            }
-        }
-        rows.push_back(std::move(row));
-    }
-    fgDhatu_->setRows(std::move(rows));
+    fgDhatu_->setRows(dhatuGridRows(fill, ctx_.display.dvnFont()));
     if (headerBuilt)
         fitShortColumns();
 

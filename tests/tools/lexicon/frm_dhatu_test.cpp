@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "controls/c_tooltip.h"
 #include "controls/grid_adapter.h"
 #include "controls/lbl3d.h"
+#include "lexicon/dhatupatha.h"
 #include "platform/twips.h"
 #include "tools/lexicon/dhatu_fixture.h"
 #include "script/display_codec.h"
@@ -70,6 +72,48 @@ TEST_F(DhatuWindow, AllRootsThenOneGana)
     w->lbl3DButton_Click(0);
     EXPECT_EQ(g->dataRowCount(), 2229);
     EXPECT_GT(g->columnWidthTwips(13), 0);
+    delete w;
+}
+
+TEST_F(DhatuWindow, EveryCellIsItsFieldInItsScript)
+{
+    // Every cell of all roots and of two gaṇas is the field the table gives it, converted on its
+    // own: a Roman field as IAST, a Devanagari one from its glyphs behind a blank, in the
+    // Devanagari font on the Roman texts' baseline. The grid shares the text of equal cells; no
+    // cell may take another's text or font for it.
+    std::string message;
+    const std::optional<DhatuTable> table = readDhatuPatha(ctx_->dhatupathaTmp, &message);
+    ASSERT_TRUE(table) << message;
+    frmDhatu* w = open();
+    GridAdapter* g = w->grid();
+    const QFont dvnFont = ctx_->display.dvnFont();
+    for (int button : {0, 1, 10}) {
+        w->lbl3DButton_Click(button);
+        const DhatuGridFill fill = fillDhatuGrid(*table, *selectGana(selectionCode(button)));
+        ASSERT_EQ(g->dataRowCount(), static_cast<int>(fill.rows.size())) << button;
+        ASSERT_EQ(g->columnCount(), fill.columnCount);
+        int dvnCells = 0;
+        for (std::size_t r = 0; r < fill.rows.size(); ++r) {
+            for (int c = 0; c < fill.columnCount; ++c) {
+                const std::string& bytes = fill.rows[r][c];
+                const GridCell* cell = g->cell(static_cast<int>(r) + 1, c);
+                ASSERT_NE(cell, nullptr);
+                const bool dvn = !bytes.empty()
+                    && std::find(fill.dvnColumns.begin(), fill.dvnColumns.end(), c) != fill.dvnColumns.end();
+                const QString expected = dvn ? " " + QString::fromStdString(dvnGlyphsToUnicode(bytes.substr(1)))
+                                             : QString::fromStdString(romanToIast(bytes));
+                ASSERT_EQ(cell->text.toStdString(), expected.toStdString())
+                    << "button " << button << ", row " << r + 1 << ", column " << c;
+                ASSERT_EQ(cell->font.has_value(), dvn) << "row " << r + 1 << ", column " << c;
+                ASSERT_EQ(cell->onGridBaseline, dvn) << "row " << r + 1 << ", column " << c;
+                if (dvn) {
+                    EXPECT_EQ(*cell->font, dvnFont);
+                    ++dvnCells;
+                }
+            }
+        }
+        EXPECT_GE(dvnCells, 3 * g->dataRowCount() - 3) << "the three Devanagari columns are filled";
+    }
     delete w;
 }
 
