@@ -1006,18 +1006,35 @@ std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) con
             column.texts[f].insert(text);
         }
     }
+    // A column's widest text in one font, from its set of texts there, with what earlier sets in
+    // that font measured.
+    auto widenTo = [&](Column& column, std::size_t f) {
+        if (!column.texts[f].isEmpty())
+            column.need = std::max(column.need, widestTextPixels(column.texts[f].values(), fonts[f].font, self, 0,
+                                                                 &fonts[f].measured)
+                                                    + kCellTextMarginPx);
+    };
+    // The sets of texts (by column and font) that hold a shaped text.
+    std::vector<std::vector<bool>> holdsShaped(columns.size());
+    bool othersMeasured = false;
     // The texts that are shaped (and so measured whole, however long the list) are measured first,
     // shared with the worker threads where there are any and enough texts to share; the columns'
-    // widest texts are then found below as on one thread, from the advances measured here.
+    // widest texts are then found below as on one thread, from the advances measured here. While
+    // the workers shape, the main thread finds the widest texts of the sets that hold no shaped
+    // text before it takes its share of the shaping.
     if (const int workers = textMeasuringWorkers(); workers > 0) {
         auto job = std::make_shared<MeasuringJob>();
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            holdsShaped[i].assign(columns[i].texts.size(), false);
         for (std::size_t f = 0; f < fonts.size(); ++f) {
             QSet<QString> shaped;
-            for (const Column& column : columns)
-                if (f < column.texts.size())
-                    for (const QString& text : column.texts[f])
-                        if (!setsAloneAll(text))
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                if (f < columns[i].texts.size())
+                    for (const QString& text : columns[i].texts[f])
+                        if (!setsAloneAll(text)) {
                             shaped.insert(text);
+                            holdsShaped[i][f] = true;
+                        }
             for (const QString& text : shaped)
                 job->texts.emplace_back(f, text);
         }
@@ -1039,6 +1056,12 @@ std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) con
                     });
                 });
             }
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                if (columns[i].col >= 0)
+                    for (std::size_t f = 0; f < columns[i].texts.size(); ++f)
+                        if (!holdsShaped[i][f])
+                            widenTo(columns[i], f);
+            othersMeasured = true;
             job->takeChunks([&](std::size_t f, const QString& text) { return fonts[f].metrics.horizontalAdvance(text); });
             job->waitForAll();
             for (std::size_t i = 0; i < job->texts.size(); ++i)
@@ -1050,10 +1073,8 @@ std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) con
         if (column.col < 0)
             continue;
         for (std::size_t f = 0; f < column.texts.size(); ++f)
-            if (!column.texts[f].isEmpty())
-                column.need = std::max(column.need, widestTextPixels(column.texts[f].values(), fonts[f].font, self, 0,
-                                                                     &fonts[f].measured)
-                                                         + kCellTextMarginPx);
+            if (!othersMeasured || holdsShaped[i][f])
+                widenTo(column, f);
         twips[i] = static_cast<int>(std::ceil((column.need + 1) * twipsPerPixel(dpi())));
     }
     // The texts measured whole are kept for painting, which then need not measure them again to
