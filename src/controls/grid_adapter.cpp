@@ -114,20 +114,51 @@ QFont fontOfItsOwn(const QFont& font)
     return own;
 }
 
-// Texts to be measured in their fonts, shared between the main thread and the workers: each takes
-// the next chunk until none is left, and the main thread waits for the chunks the workers took.
+// Texts to be measured in their fonts, shared between the main thread and the workers. The main
+// thread adds texts while it still reads the grid's cells and publishes them a chunk at a time;
+// each thread takes the next chunk, waiting for it to be published, until the list is closed and
+// none is left, and the main thread then waits for the chunks the workers took.
 struct MeasuringJob {
+    // Room for every text is made before the list is shared, so that adding never moves a text a
+    // worker may be reading.
+    explicit MeasuringJob(std::size_t capacity) : advances(std::make_unique_for_overwrite<int[]>(capacity))
+    {
+        texts.reserve(capacity);
+    }
+
     std::vector<std::pair<std::size_t, QString>> texts; // the font's index and the text
-    std::vector<int> advances;
+    std::unique_ptr<int[]> advances;
+    // The number of texts published, with kClosed once no more will come.
+    static constexpr std::size_t kClosed = std::size_t(1) << (sizeof(std::size_t) * 8 - 1);
+    std::atomic<std::size_t> published{0};
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> measured{0};
 
-    // Measures chunks with `measure(font index, text)` until none is left.
+    // Adds a text (main thread only); every full chunk is published.
+    void add(std::size_t font, const QString& text)
+    {
+        texts.emplace_back(font, text);
+        if (texts.size() % kMeasuringChunk == 0)
+            publish(texts.size());
+    }
+    // Publishes the last texts: the list is complete.
+    void close() { publish(texts.size() | kClosed); }
+    std::size_t size() const { return published.load(std::memory_order_acquire) & ~kClosed; }
+
+    // Measures chunks with `measure(font index, text)` until the list is closed and none is left.
     template <class Measure>
     void takeChunks(Measure&& measure)
     {
-        const std::size_t n = texts.size();
-        for (std::size_t begin = next.fetch_add(kMeasuringChunk); begin < n; begin = next.fetch_add(kMeasuringChunk)) {
+        for (;;) {
+            const std::size_t begin = next.fetch_add(kMeasuringChunk);
+            std::size_t state = published.load(std::memory_order_acquire);
+            while (!(state & kClosed) && state < begin + kMeasuringChunk) {
+                published.wait(state, std::memory_order_acquire);
+                state = published.load(std::memory_order_acquire);
+            }
+            const std::size_t n = state & ~kClosed;
+            if (begin >= n)
+                return;
             const std::size_t end = std::min(n, begin + kMeasuringChunk);
             for (std::size_t i = begin; i < end; ++i)
                 advances[i] = measure(texts[i].first, texts[i].second);
@@ -136,11 +167,19 @@ struct MeasuringJob {
         }
     }
 
+    // Waits until every text of the closed list is measured.
     void waitForAll()
     {
-        for (std::size_t m = measured.load(std::memory_order_acquire); m < texts.size();
-             m = measured.load(std::memory_order_acquire))
+        const std::size_t n = size();
+        for (std::size_t m = measured.load(std::memory_order_acquire); m < n; m = measured.load(std::memory_order_acquire))
             measured.wait(m, std::memory_order_acquire);
+    }
+
+private:
+    void publish(std::size_t state)
+    {
+        published.store(state, std::memory_order_release);
+        published.notify_all();
     }
 };
 
@@ -960,8 +999,45 @@ std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) con
         }
         columns.push_back(std::move(c));
     }
+    // The texts that are shaped (and so measured whole, however long the list) are shared with the
+    // worker threads, where there are any, as the rows are read: once enough of them are found to
+    // be worth sharing, the workers start on them while the main thread reads on. A text in a font
+    // first met after the workers started is left to the main thread below. The columns' widest
+    // texts are then found as on one thread, from the advances measured here.
+    const int workers = textMeasuringWorkers();
+    std::shared_ptr<MeasuringJob> job;
+    std::vector<QSet<QString>> shared;     // by font: the shaped texts in the job
+    std::size_t workerFonts = 0;           // the fonts the workers have; 0 before they start
+    std::vector<std::vector<bool>> holdsShaped(columns.size()); // by column and font
+    if (workers > 0)
+        job = std::make_shared<MeasuringJob>(static_cast<std::size_t>(model_->dataRows()) * columns.size());
+    // However the reading ends, the workers are told that no more texts will come.
+    const std::unique_ptr<MeasuringJob, void (*)(MeasuringJob*)> closeJob(job.get(), [](MeasuringJob* j) {
+        if (j)
+            j->close();
+    });
+    auto startWorkers = [&] {
+        workerFonts = fonts.size();
+        QThreadPool& pool = measuringThreads();
+        pool.setMaxThreadCount(std::max(pool.maxThreadCount(), workers));
+        for (int w = 0; w < workers; ++w) {
+            // Each worker measures in fonts of its own, at the resolution of this grid.
+            std::vector<QFont> own;
+            for (const Font& f : fonts)
+                own.push_back(fontOfItsOwn(QFont(f.font, self)));
+            pool.start([job, own = std::move(own)] {
+                std::vector<std::optional<QFontMetrics>> metrics(own.size());
+                job->takeChunks([&](std::size_t f, const QString& text) {
+                    if (!metrics[f])
+                        metrics[f].emplace(own[f]);
+                    return metrics[f]->horizontalAdvance(text);
+                });
+            });
+        }
+    };
     for (int r = 0; r < model_->dataRows(); ++r) {
-        for (Column& column : columns) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            Column& column = columns[i];
             const GridCell* c = column.col >= 0 ? model_->cellAt(r, column.col) : nullptr;
             if (!c || c->text.isEmpty())
                 continue;
@@ -999,11 +1075,28 @@ std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) con
                         if (ch >= u'1' && ch <= u'9')
                             ch = u'0';
             }
-            if (column.texts.size() <= f)
+            if (column.texts.size() <= f) {
                 column.texts.resize(f + 1);
+                holdsShaped[i].resize(f + 1, false);
+            }
             if (column.texts[f].capacity() == 0)
                 column.texts[f].reserve(model_->dataRows() - r);
+            const qsizetype before = column.texts[f].size();
             column.texts[f].insert(text);
+            if (!job || column.texts[f].size() == before || setsAloneAll(text))
+                continue;
+            holdsShaped[i][f] = true;
+            if (workerFonts && f >= workerFonts)
+                continue;
+            if (shared.size() <= f)
+                shared.resize(f + 1);
+            const qsizetype sharedBefore = shared[f].size();
+            shared[f].insert(text);
+            if (shared[f].size() == sharedBefore)
+                continue;
+            job->add(f, text);
+            if (!workerFonts && static_cast<qsizetype>(job->texts.size()) >= kFewestSharedTexts)
+                startWorkers();
         }
     }
     // A column's widest text in one font, from its set of texts there, with what earlier sets in
@@ -1014,59 +1107,21 @@ std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) con
                                                                  &fonts[f].measured)
                                                     + kCellTextMarginPx);
     };
-    // The sets of texts (by column and font) that hold a shaped text.
-    std::vector<std::vector<bool>> holdsShaped(columns.size());
+    // While the workers shape, the main thread finds the widest texts of the sets that hold no
+    // shaped text, then takes its share of the shaping.
     bool othersMeasured = false;
-    // The texts that are shaped (and so measured whole, however long the list) are measured first,
-    // shared with the worker threads where there are any and enough texts to share; the columns'
-    // widest texts are then found below as on one thread, from the advances measured here. While
-    // the workers shape, the main thread finds the widest texts of the sets that hold no shaped
-    // text before it takes its share of the shaping.
-    if (const int workers = textMeasuringWorkers(); workers > 0) {
-        auto job = std::make_shared<MeasuringJob>();
+    if (workerFonts) {
+        job->close();
         for (std::size_t i = 0; i < columns.size(); ++i)
-            holdsShaped[i].assign(columns[i].texts.size(), false);
-        for (std::size_t f = 0; f < fonts.size(); ++f) {
-            QSet<QString> shaped;
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                if (f < columns[i].texts.size())
-                    for (const QString& text : columns[i].texts[f])
-                        if (!setsAloneAll(text)) {
-                            shaped.insert(text);
-                            holdsShaped[i][f] = true;
-                        }
-            for (const QString& text : shaped)
-                job->texts.emplace_back(f, text);
-        }
-        if (static_cast<qsizetype>(job->texts.size()) >= kFewestSharedTexts) {
-            job->advances.assign(job->texts.size(), 0);
-            QThreadPool& pool = measuringThreads();
-            pool.setMaxThreadCount(std::max(pool.maxThreadCount(), workers));
-            for (int w = 0; w < workers; ++w) {
-                // Each worker measures in fonts of its own, at the resolution of this grid.
-                std::vector<QFont> own;
-                for (const Font& f : fonts)
-                    own.push_back(fontOfItsOwn(QFont(f.font, self)));
-                pool.start([job, own = std::move(own)] {
-                    std::vector<std::optional<QFontMetrics>> metrics(own.size());
-                    job->takeChunks([&](std::size_t f, const QString& text) {
-                        if (!metrics[f])
-                            metrics[f].emplace(own[f]);
-                        return metrics[f]->horizontalAdvance(text);
-                    });
-                });
-            }
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                if (columns[i].col >= 0)
-                    for (std::size_t f = 0; f < columns[i].texts.size(); ++f)
-                        if (!holdsShaped[i][f])
-                            widenTo(columns[i], f);
-            othersMeasured = true;
-            job->takeChunks([&](std::size_t f, const QString& text) { return fonts[f].metrics.horizontalAdvance(text); });
-            job->waitForAll();
-            for (std::size_t i = 0; i < job->texts.size(); ++i)
-                fonts[job->texts[i].first].measured.texts.insert(job->texts[i].second, job->advances[i]);
-        }
+            if (columns[i].col >= 0)
+                for (std::size_t f = 0; f < columns[i].texts.size(); ++f)
+                    if (!holdsShaped[i][f])
+                        widenTo(columns[i], f);
+        othersMeasured = true;
+        job->takeChunks([&](std::size_t f, const QString& text) { return fonts[f].metrics.horizontalAdvance(text); });
+        job->waitForAll();
+        for (std::size_t i = 0; i < job->texts.size(); ++i)
+            fonts[job->texts[i].first].measured.texts.insert(job->texts[i].second, job->advances[i]);
     }
     for (std::size_t i = 0; i < columns.size(); ++i) {
         Column& column = columns[i];

@@ -676,6 +676,55 @@ TEST(GridAdapter, ShapedTextsMeasuredOnThreadsNeedWhatTheMainThreadMeasures)
     setTextMeasuringWorkersForTest(std::nullopt);
 }
 
+TEST(GridAdapter, ShapedTextsFoundAfterTheWorkersStartedAreMeasuredToo)
+{
+    // The workers start once the rows read so far hold enough shaped texts; the rows after that
+    // bring more shaped texts in the same font, a font first met there, and a column that held
+    // only Latin texts until then. With any number of workers every column needs what the main
+    // thread alone finds, and every text has the advance it finds.
+    const QFont early(QStringLiteral("Noto Serif Devanagari"), 14);
+    const QFont late(QStringLiteral("Noto Serif Devanagari"), 11);
+    const QStringList syllables = {"क", "ष्म्ये", "र्ध", "गा", "धृ", "भू", "स्", "ज्ञ", "त्र्य", "ॐ"};
+    auto dvn = [&](int i) {
+        QString text = QStringLiteral(" ");
+        for (int k = i; k > 0 || text.size() == 1; k /= 10)
+            text += syllables[k % 10];
+        return text;
+    };
+    std::vector<GridRowData> rows;
+    for (int i = 0; i < 600; ++i) {
+        GridCell first(dvn(i));
+        first.font = early;
+        GridCell second(QString::number(i) + QStringLiteral(" ab"));
+        if (i >= 400) {
+            second.text = dvn(i + 1000);
+            second.font = i % 2 ? late : early;
+        }
+        rows.push_back({first, second});
+    }
+    auto measured = [&](int workers) {
+        setTextMeasuringWorkersForTest(workers);
+        GridAdapter grid;
+        grid.setColumns({"First", "Second"}, 300);
+        grid.setRows(rows);
+        std::pair<std::vector<int>, std::vector<int>> m;
+        m.first = grid.columnsTextTwips({0, 1});
+        for (const GridRowData& row : rows)
+            for (const GridCell& cell : row)
+                if (cell.font)
+                    m.second.push_back(grid.measuredAdvance(*cell.font, cell.text).value_or(-1));
+        return m;
+    };
+    const auto alone = measured(0);
+    EXPECT_EQ(std::count(alone.second.cbegin(), alone.second.cend(), -1), 0) << "the fixture: the shaped texts are measured whole";
+    for (int workers : {1, 3}) {
+        const auto shared = measured(workers);
+        EXPECT_EQ(shared.first, alone.first) << workers << " workers";
+        EXPECT_EQ(shared.second, alone.second) << workers << " workers";
+    }
+    setTextMeasuringWorkersForTest(std::nullopt);
+}
+
 #ifdef __linux__
 TEST(GridAdapter, TextsAreMeasuredOnTheMainThreadAloneOnOneCore)
 {
