@@ -656,9 +656,10 @@ TEST(PratyaharaTitle, VerseAndTranslationStandWholeAboveTheLotus)
         EXPECT_GT(at.y(), trans.bottom());
         for (int y = 0; y < lotus.height() && at.y() + y < title.height(); ++y)
             for (int x = 0; x < lotus.width() && at.x() + x < title.width(); ++x)
-                if (!isNearWhite(lotus.pixel(x, y)))
+                if (!isNearWhite(lotus.pixel(x, y))) {
                     ASSERT_EQ(title.pixel(at.x() + x, at.y() + y), lotus.pixel(x, y) | 0xFF000000u)
                         << tall << " " << x << "," << y;
+                }
     }
 }
 
