@@ -273,7 +273,7 @@ PronounChoice pronounChoice(std::string_view stem, Gender gender, int ending) {
     if (isOneOf(stem, prathamadi)) {
         if (jas && masculine)
             return {PronounUse::Both, {1, 1, 33}};
-        return {PronounUse::Noun};
+        return {PronounUse::Noun, {}};
     }
     if (isOneOf(stem, nema) && jas && masculine)
         return {PronounUse::Both, {1, 1, 33}};

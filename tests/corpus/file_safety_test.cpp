@@ -488,11 +488,13 @@ TEST(TwoInstances, UpgradingAnOlderFileKeepsTheOriginalInTheBackup)
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         int status[2] = {0, 0};
         std::ofstream(go[0]) << "";
-        if (!together)
+        if (!together) {
             ASSERT_EQ(::waitpid(children[0], &status[0], 0), children[0]);
+        }
         std::ofstream(go[1]) << "";
-        if (together)
+        if (together) {
             ASSERT_EQ(::waitpid(children[0], &status[0], 0), children[0]);
+        }
         ASSERT_EQ(::waitpid(children[1], &status[1], 0), children[1]);
         int succeeded = 0;
         for (int st : status) {
@@ -501,8 +503,9 @@ TEST(TwoInstances, UpgradingAnOlderFileKeepsTheOriginalInTheBackup)
             succeeded += WEXITSTATUS(st) == 0;
         }
         EXPECT_GE(succeeded, 1);
-        if (!together)
+        if (!together) {
             EXPECT_EQ(WEXITSTATUS(status[1]), 1) << "the second copy wrote over the first one's file";
+        }
         EXPECT_EQ(dir.read("sutra.pn~"), oldFile);
         SutraCorpus after;
         ASSERT_TRUE(after.open(file).ok());

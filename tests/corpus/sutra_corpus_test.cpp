@@ -334,8 +334,9 @@ TEST_F(CorpusLists, FileReadOnAnotherThreadLoadsAsALoadInOneGo)
         SutraCorpus opened;
         opened.open(d.path() / "sutra.pni");
         WordIndex words;
-        if (got.out.ok() && c.withIndex)
+        if (got.out.ok() && c.withIndex) {
             ASSERT_TRUE(loadWordIndex(d.path() / "rurire.idx", words));
+        }
         EXPECT_EQ(corpus.isOpen(), opened.isOpen());
         EXPECT_FALSE(corpus.hasEdits());
         EXPECT_EQ(corpus.sutraCount(), opened.sutraCount());

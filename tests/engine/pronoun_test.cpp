@@ -57,8 +57,9 @@ TEST(Pronouns, FormsAndTheSutrasOfTheirSteps) {
         EXPECT_EQ(I(r.shownResult), std::string(" ") + c.form) << c.stem << " " << c.ending;
         EXPECT_EQ(briefRefs(r), c.refs) << c.stem << " " << c.ending;
         for (const SiddhiStep& s : r.detailSteps)
-            if (!s.ref.empty())
+            if (!s.ref.empty()) {
                 EXPECT_EQ(s.skLk, kaumudiNumbers(s.ref)) << s.ref;
+            }
     }
 }
 

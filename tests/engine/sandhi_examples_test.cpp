@@ -155,10 +155,12 @@ TEST_F(SandhiExamples, AFileThatCouldNotBeReadIsNeverWritten)
             EXPECT_NE(outcome.message.find("could not be read"), std::string::npos) << outcome.message;
         }
         EXPECT_EQ(fs::symlink_status(broken).type(), before);
-        if (fs::is_regular_file(broken))
+        if (fs::is_regular_file(broken)) {
             EXPECT_EQ(fileText(broken), userText + "x,y\r\n");
-        if (fault.inShipped)
+        }
+        if (fault.inShipped) {
             EXPECT_FALSE(fs::exists(user)) << "the user's file was made from nothing";
+        }
         EXPECT_TRUE(store.examples().empty());
     }
 }

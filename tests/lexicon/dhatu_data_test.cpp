@@ -132,10 +132,12 @@ TEST(ShippedUpadhatu, TheMeaningsFileIsChecked)
         std::vector<RootSenses> senses;
         std::string error, table;
         EXPECT_EQ(parseUpasargaSource(c.text, &senses, &error), c.parses) << c.text;
-        if (c.parses)
+        if (c.parses) {
             EXPECT_EQ(buildUpadhatuTable(rows, senses, &table, &error), c.builds) << c.text;
-        if (!c.parses || !c.builds)
+        }
+        if (!c.parses || !c.builds) {
             EXPECT_FALSE(error.empty()) << c.text;
+        }
     }
 }
 

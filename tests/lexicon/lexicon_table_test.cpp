@@ -235,8 +235,9 @@ TEST_F(LexiconFileTest, TablesBeyondTheirLimitsAreRefused)
         layout.limits = c.limits;
         const LexiconFileLoad load = loadLexiconFile(file, layout, "Ganapatha");
         EXPECT_EQ(load.status, c.status) << load.message;
-        if (!load.ok())
+        if (!load.ok()) {
             EXPECT_TRUE(load.table.records().empty());
+        }
     }
     // Every shipped table has a limit of its own.
     for (const char* name : {"dhatupatha", "upadhatu", "ganapatha", "amarakosha"}) {

@@ -160,8 +160,9 @@ TEST(HelpPages, EveryPageIsReachedAndEveryLinkLeadsToAPage)
     const QRegularExpression linkRe(QStringLiteral("href=\"([^\"#]*)(#[^\"]*)?\""));
     for (const QString& page : pages) {
         SCOPED_TRACE(page.toStdString());
-        if (page != QStringLiteral("index.html"))
+        if (page != QStringLiteral("index.html")) {
             EXPECT_TRUE(index.contains(QStringLiteral("href=\"%1\"").arg(page)));
+        }
         const QString html = shippedPage(page);
         for (auto m = linkRe.globalMatch(html); m.hasNext();) {
             const QRegularExpressionMatch link = m.next();
@@ -170,17 +171,19 @@ TEST(HelpPages, EveryPageIsReachedAndEveryLinkLeadsToAPage)
                 continue; // a link out of the help
             EXPECT_TRUE(pages.contains(target)) << "broken link to " << target.toStdString();
             const QString anchor = link.captured(2).mid(1);
-            if (!anchor.isEmpty())
+            if (!anchor.isEmpty()) {
                 EXPECT_TRUE(shippedPage(target).contains(QStringLiteral("id=\"%1\"").arg(anchor)))
                     << target.toStdString() << "#" << anchor.toStdString();
+            }
         }
         // The help window shows the page with its title and the way back to the contents.
         QTextBrowser browser;
         browser.setSource(QUrl(QStringLiteral("qrc:/help/") + page));
         EXPECT_FALSE(browser.documentTitle().isEmpty());
         EXPECT_GT(browser.toPlainText().size(), 200);
-        if (page != QStringLiteral("index.html"))
+        if (page != QStringLiteral("index.html")) {
             EXPECT_TRUE(html.contains(QStringLiteral("href=\"index.html\"")));
+        }
     }
 }
 

@@ -349,8 +349,9 @@ TEST_F(GanaWindow, NamesNumbersAndWordListsAreWholeAtBothScreenSizes)
                 w->showGDetail();
                 ASSERT_TRUE(w->popupShown());
                 // Row 100 cites 4.2.80, a compound of some 150 letters that no one line holds.
-                if (row != 100)
+                if (row != 100) {
                     EXPECT_TRUE(captionFits(w->lbl3DSutra[script == 0 ? 0 : 1])) << size.width() << " row " << row;
+                }
                 for (int c = 0; c < w->fgGanaW->columnCount(); ++c)
                     EXPECT_TRUE(columnFits(w->fgGanaW, c)) << size.width() << " row " << row << " script " << script;
             }
