@@ -238,7 +238,7 @@ void frmSutra::Form_Load()
         for (auto& [id, view] : lists_)
             view->hide();
         for (auto& [id, model] : models_)
-            model->setEntries({});
+            model->clear();
     }
     rtbE0->setPaneText(std::string());
     s_.display.zoomLevel = 1;

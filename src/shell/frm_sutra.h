@@ -49,12 +49,12 @@ class IndexListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     explicit IndexListModel(bool devanagari, QObject* parent = nullptr);
-    // Replaces every row (the list is emptied first). The entries stay the corpus's: a row's caption
-    // is made from its bytes the first time the row is shown, until the next call.
-    void setEntries(const std::vector<IndexEntry>& entries);
-    // As setEntries, with the entries asked of `source` when the list is first read (a list that
-    // is never shown never asks).
+    // Replaces every row with the entries `source` gives when the list is first read (a list that
+    // is never shown never asks). The entries stay the corpus's: a row's caption is made from its
+    // bytes the first time the row is shown, until the next call.
     void setSource(std::function<const std::vector<IndexEntry>&()> source);
+    // Leaves the list with no rows and no entries to read.
+    void clear();
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

@@ -40,11 +40,13 @@ IndexListModel::IndexListModel(bool devanagari, QObject* parent) : QAbstractList
 {
 }
 
-void IndexListModel::setEntries(const std::vector<IndexEntry>& entries)
+void IndexListModel::clear()
 {
     beginResetModel();
     source_ = nullptr;
-    takeEntries(entries);
+    entries_ = nullptr;
+    shown_.clear();
+    sutras_.clear();
     endResetModel();
 }
 
