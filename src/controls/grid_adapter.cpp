@@ -1035,6 +1035,7 @@ std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) con
             });
         }
     };
+    QString shape; // a number's shape, where numbers are measured by their shapes
     for (int r = 0; r < model_->dataRows(); ++r) {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             Column& column = columns[i];
@@ -1059,8 +1060,8 @@ std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) con
             // blanks in the same places) where the font's digits are all of one width and not
             // kerned: the numbers of a numbered column are then measured once per shape, not once
             // each.
-            QString text = c->text;
-            if (std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return (ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u' '; })) {
+            const QString* gathered = &c->text;
+            if (std::all_of(c->text.cbegin(), c->text.cend(), [](QChar ch) { return (ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u' '; })) {
                 if (m.sameDigits < 0) {
                     const int zeros = m.metrics.horizontalAdvance(QStringLiteral("00.0 0"));
                     bool same = m.metrics.horizontalAdvance(QStringLiteral("0123456789")) == m.metrics.horizontalAdvance(QStringLiteral("0000000000"));
@@ -1070,11 +1071,17 @@ std::vector<int> GridAdapter::columnsTextTwips(const std::vector<int>& cols) con
                     }
                     m.sameDigits = same ? 1 : 0;
                 }
-                if (m.sameDigits == 1)
-                    for (QChar& ch : text)
-                        if (ch >= u'1' && ch <= u'9')
-                            ch = u'0';
+                if (m.sameDigits == 1) {
+                    // The shape is written into one text kept for the purpose: a set shares it only
+                    // where the shape is new there, so a number costs no text of its own.
+                    shape.resize(c->text.size());
+                    QChar* out = shape.data();
+                    for (QChar ch : c->text)
+                        *out++ = ch >= u'1' && ch <= u'9' ? QChar(u'0') : ch;
+                    gathered = &shape;
+                }
             }
+            const QString& text = *gathered;
             if (column.texts.size() <= f) {
                 column.texts.resize(f + 1);
                 holdsShaped[i].resize(f + 1, false);
