@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <optional>
 #ifdef __linux__
 #include <sched.h>
@@ -634,6 +635,56 @@ TEST(GridAdapter, ATextMeasuredForItsColumnIsCutShortJustAsOneNotMeasured)
     }
 }
 
+namespace {
+
+// A Devanagari text that spells the digits of `i` with a syllable each, after a blank.
+QString devanagariNumberText(int i)
+{
+    static const QStringList syllables = {"क", "ष्म्ये", "र्ध", "गा", "धृ", "भू", "स्", "ज्ञ", "त्र्य", "ॐ"};
+    QString text = QStringLiteral(" ");
+    for (int k = i; k > 0 || text.size() == 1; k /= 10)
+        text += syllables[k % 10];
+    return text;
+}
+
+// What a grid of `rows` finds with `workers` measuring threads: every column's needed width, and
+// each cell's advance in its font as measured whole (nothing where it was not), row by row.
+struct GridMeasures {
+    std::vector<int> widths;
+    std::vector<std::optional<int>> advances;
+};
+
+GridMeasures measureWithWorkers(int workers, const QStringList& titles, const std::vector<GridRowData>& rows)
+{
+    setTextMeasuringWorkersForTest(workers);
+    GridAdapter grid;
+    grid.setColumns(titles, 300);
+    grid.setRows(rows);
+    std::vector<int> cols(static_cast<std::size_t>(titles.size()));
+    std::iota(cols.begin(), cols.end(), 0);
+    GridMeasures m;
+    m.widths = grid.columnsTextTwips(cols);
+    for (const GridRowData& row : rows)
+        for (const GridCell& cell : row)
+            m.advances.push_back(grid.measuredAdvance(cell.font ? *cell.font : grid.font(), cell.text));
+    setTextMeasuringWorkersForTest(std::nullopt);
+    return m;
+}
+
+// Expects one and three workers to find what the main thread alone finds, and gives that.
+GridMeasures expectWorkersMeasureAsTheMainThread(const QStringList& titles, const std::vector<GridRowData>& rows)
+{
+    GridMeasures alone = measureWithWorkers(0, titles, rows);
+    for (int workers : {1, 3}) {
+        const GridMeasures shared = measureWithWorkers(workers, titles, rows);
+        EXPECT_EQ(shared.widths, alone.widths) << workers << " workers";
+        EXPECT_EQ(shared.advances, alone.advances) << workers << " workers";
+    }
+    return alone;
+}
+
+} // namespace
+
 TEST(GridAdapter, ShapedTextsMeasuredOnThreadsNeedWhatTheMainThreadMeasures)
 {
     // Columns of shaped texts (Devanagari in two sizes, Latin with combining marks in the grid's
@@ -641,39 +692,20 @@ TEST(GridAdapter, ShapedTextsMeasuredOnThreadsNeedWhatTheMainThreadMeasures)
     // needs what the main thread alone finds, and every text has the advance it finds.
     const QFont devanagari(QStringLiteral("Noto Serif Devanagari"), 14);
     const QFont small(QStringLiteral("Noto Serif Devanagari"), 9);
-    const QStringList syllables = {"क", "ष्म्ये", "र्ध", "गा", "धृ", "भू", "स्", "ज्ञ", "त्र्य", "ॐ"};
     std::vector<GridRowData> rows;
     for (int i = 0; i < 400; ++i) {
-        QString dvn = QStringLiteral(" ");
-        for (int k = i; k > 0 || dvn.size() == 1; k /= 10)
-            dvn += syllables[k % 10];
+        const QString dvn = devanagariNumberText(i);
         GridCell big(dvn);
         big.font = devanagari;
-        GridCell little(i % 3 ? dvn : dvn + syllables[i % 10]);
+        GridCell little(i % 3 ? dvn : dvn + devanagariNumberText(i % 10).mid(1));
         little.font = small;
         const GridCell marked(QStringLiteral("bhu\u0304") + QString(i % 7, u'W') + QString::number(i) + QStringLiteral("a\u0301"));
         rows.push_back({big, little, marked, GridCell(QString::number(i))});
     }
-    auto measured = [&](int workers) {
-        setTextMeasuringWorkersForTest(workers);
-        GridAdapter grid;
-        grid.setColumns({"Big", "Small", "Marked", "N"}, 300);
-        grid.setRows(rows);
-        std::pair<std::vector<int>, std::vector<int>> m;
-        m.first = grid.columnsTextTwips({0, 1, 2, 3});
-        for (const GridRowData& row : rows)
-            for (int c = 0; c < 3; ++c)
-                m.second.push_back(grid.measuredAdvance(row[c].font ? *row[c].font : grid.font(), row[c].text).value_or(-1));
-        return m;
-    };
-    const auto alone = measured(0);
-    EXPECT_EQ(std::count(alone.second.cbegin(), alone.second.cend(), -1), 0) << "the fixture: the shaped texts are measured whole";
-    for (int workers : {1, 3}) {
-        const auto shared = measured(workers);
-        EXPECT_EQ(shared.first, alone.first) << workers << " workers";
-        EXPECT_EQ(shared.second, alone.second) << workers << " workers";
-    }
-    setTextMeasuringWorkersForTest(std::nullopt);
+    const GridMeasures alone = expectWorkersMeasureAsTheMainThread({"Big", "Small", "Marked", "N"}, rows);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < 3; ++c)
+            EXPECT_TRUE(alone.advances[r * 4 + c]) << "the fixture: the shaped texts are measured whole, row " << r;
 }
 
 TEST(GridAdapter, ShapedTextsFoundAfterTheWorkersStartedAreMeasuredToo)
@@ -684,45 +716,23 @@ TEST(GridAdapter, ShapedTextsFoundAfterTheWorkersStartedAreMeasuredToo)
     // thread alone finds, and every text has the advance it finds.
     const QFont early(QStringLiteral("Noto Serif Devanagari"), 14);
     const QFont late(QStringLiteral("Noto Serif Devanagari"), 11);
-    const QStringList syllables = {"क", "ष्म्ये", "र्ध", "गा", "धृ", "भू", "स्", "ज्ञ", "त्र्य", "ॐ"};
-    auto dvn = [&](int i) {
-        QString text = QStringLiteral(" ");
-        for (int k = i; k > 0 || text.size() == 1; k /= 10)
-            text += syllables[k % 10];
-        return text;
-    };
     std::vector<GridRowData> rows;
     for (int i = 0; i < 600; ++i) {
-        GridCell first(dvn(i));
+        GridCell first(devanagariNumberText(i));
         first.font = early;
         GridCell second(QString::number(i) + QStringLiteral(" ab"));
         if (i >= 400) {
-            second.text = dvn(i + 1000);
+            second.text = devanagariNumberText(i + 1000);
             second.font = i % 2 ? late : early;
         }
         rows.push_back({first, second});
     }
-    auto measured = [&](int workers) {
-        setTextMeasuringWorkersForTest(workers);
-        GridAdapter grid;
-        grid.setColumns({"First", "Second"}, 300);
-        grid.setRows(rows);
-        std::pair<std::vector<int>, std::vector<int>> m;
-        m.first = grid.columnsTextTwips({0, 1});
-        for (const GridRowData& row : rows)
-            for (const GridCell& cell : row)
-                if (cell.font)
-                    m.second.push_back(grid.measuredAdvance(*cell.font, cell.text).value_or(-1));
-        return m;
-    };
-    const auto alone = measured(0);
-    EXPECT_EQ(std::count(alone.second.cbegin(), alone.second.cend(), -1), 0) << "the fixture: the shaped texts are measured whole";
-    for (int workers : {1, 3}) {
-        const auto shared = measured(workers);
-        EXPECT_EQ(shared.first, alone.first) << workers << " workers";
-        EXPECT_EQ(shared.second, alone.second) << workers << " workers";
-    }
-    setTextMeasuringWorkersForTest(std::nullopt);
+    const GridMeasures alone = expectWorkersMeasureAsTheMainThread({"First", "Second"}, rows);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < 2; ++c)
+            if (rows[r][c].font) {
+                EXPECT_TRUE(alone.advances[r * 2 + c]) << "the fixture: the shaped texts are measured whole, row " << r;
+            }
 }
 
 #ifdef __linux__
