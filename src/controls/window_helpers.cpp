@@ -4,12 +4,16 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 
 #include "controls/frm_images.h"
+#include "platform/thread_start.h"
 #include "platform/twips.h"
 
 namespace morvena {
@@ -78,6 +82,74 @@ void waitMs(int ms)
     }
 }
 
+// ---- PanelPicture ----
+
+PanelPicture::~PanelPicture() = default; // any copy still being made is waited for
+
+void PanelPicture::scaleAhead()
+{
+    armed_ = true;
+    startScaling();
+}
+
+void PanelPicture::startScaling()
+{
+    const QPixmap pm = pixmap();
+    const QSize size = contentsRect().size();
+    if (!armed_ || painted_ || pm.isNull() || !hasScaledContents() || size.isEmpty())
+        return;
+    if (ahead_.valid() && size == aheadSize_ && pm.cacheKey() == aheadKey_)
+        return;
+    dropMadeStaleCopies();
+    if (ahead_.valid())
+        stale_.push_back(std::move(ahead_));
+    aheadSize_ = size;
+    aheadKey_ = pm.cacheKey();
+    // The label scales the image its pixmap gives; that image is shared, not copied, with the thread.
+    ahead_ = startOnThread([image = pm.toImage(), size] {
+        return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    });
+}
+
+void PanelPicture::dropMadeStaleCopies()
+{
+    // A copy for a size the window has left is not waited for; it is let go once it is made.
+    std::erase_if(stale_, [](const std::future<QImage>& f) {
+        return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+}
+
+void PanelPicture::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    startScaling(); // the window is still taking its shown size
+}
+
+void PanelPicture::paintEvent(QPaintEvent* event)
+{
+    const QPixmap pm = pixmap();
+    const QSize size = contentsRect().size();
+    const bool same = !pm.isNull() && pm.cacheKey() == aheadKey_ && size == aheadSize_ && hasScaledContents()
+                      && isEnabled() && margin() == 0 && devicePixelRatio() == 1.0;
+    if (!painted_) {
+        if (same && ahead_.valid())
+            scaled_ = QPixmap::fromImage(ahead_.get());
+        dropMadeStaleCopies();
+        painted_ = true;
+    }
+    if (!same || scaled_.isNull()) {
+        // Any other state takes the label's own way from now on.
+        scaled_ = QPixmap();
+        QLabel::paintEvent(event);
+        return;
+    }
+    // What the label draws: its frame, then the stretched picture in its contents, aligned as set.
+    QPainter painter(this);
+    drawFrame(&painter);
+    style()->drawItemPixmap(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                            scaled_);
+}
+
 SidePanelRects sidePanelRects(int innerHeight)
 {
     SidePanelRects r;
@@ -99,7 +171,7 @@ SidePanel createSidePanel(QWidget* form, TallPicture tall)
     panel.frPanel->setFrameShadow(QFrame::Sunken);
     const frmImages& store = frmImages::instance();
     for (std::size_t i = 0; i < panel.imgPnl.size(); ++i) {
-        QLabel* img = new QLabel(panel.frPanel);
+        auto* img = new PanelPicture(panel.frPanel);
         img->setScaledContents(true);
         img->setFrameShape(QFrame::Box);
         img->setLineWidth(1);

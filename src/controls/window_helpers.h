@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QRect>
 #include <array>
+#include <future>
+#include <vector>
 
 class QWidget;
 class QFrame;
-class QLabel;
 
 namespace morvena {
 
@@ -46,9 +49,38 @@ struct SidePanelRects {
 // 100 twips above the window's bottom; heights that would go negative in a low window are 0.
 SidePanelRects sidePanelRects(int innerHeightTwips);
 
+// One picture of a side panel: a label that stretches its pixmap over its contents. Before its
+// first paint it can be asked to have the stretched copy made on another thread at its present
+// size (scaleAhead); the first paint then draws that copy, made exactly as the label itself would
+// make it, while painting the rest of the window, and keeps it for later paints as the label keeps
+// its own. A copy made for another size or another pixmap is left unused, and once the size or the
+// pixmap changes the label scales the pixmap itself as always.
+class PanelPicture : public QLabel {
+public:
+    using QLabel::QLabel;
+    ~PanelPicture() override;
+    void scaleAhead();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void startScaling();
+    void dropMadeStaleCopies();
+
+    bool armed_ = false;
+    bool painted_ = false;
+    QSize aheadSize_;
+    qint64 aheadKey_ = 0;
+    std::future<QImage> ahead_;
+    std::vector<std::future<QImage>> stale_; // copies for sizes the window passed through
+    QPixmap scaled_; // the copy made ahead, drawn while the pixmap and the size stay those it was made for
+};
+
 struct SidePanel {
     QFrame* frPanel = nullptr;
-    std::array<QLabel*, 2> imgPnl{};
+    std::array<PanelPicture*, 2> imgPnl{};
     QPixmap imgDum0; // the tall picture imgPnl[1] shows
 };
 

@@ -412,6 +412,7 @@ void MorvenaApp::showBrowserStep()
         if (parent_->browserWindow())
             parent_->browserWindow()->showMaximized();
     }
+    browser_->scaleSidePanelAhead();
 }
 
 void MorvenaApp::showCurrentSutra()

@@ -356,6 +356,12 @@ void frmSutra::showBrowser()
             v->setFocus();
 }
 
+void frmSutra::scaleSidePanelAhead()
+{
+    for (PanelPicture* picture : panel.imgPnl)
+        picture->scaleAhead();
+}
+
 // ---- events ----
 
 void frmSutra::resizeEvent(QResizeEvent* event)

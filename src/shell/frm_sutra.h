@@ -125,6 +125,9 @@ public:
 
     // Start-up shows the browser with its menus, its panes and its toolbar.
     void showBrowser();
+    // Once the window has its shown size: the side panel's pictures are stretched to it on
+    // another thread while the rest of the first paint goes on.
+    void scaleSidePanelAhead();
 
     // ---- commands ----
     // The one action of a command: its menu item, and its toolbar button unless that button is

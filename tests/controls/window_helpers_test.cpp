@@ -75,6 +75,63 @@ TEST(SidePanelRendering, FormsOwnTallPictureStaysThroughLayout)
     EXPECT_GT(small.green(), 150);
 }
 
+// A side panel whose pictures were stretched on another thread ahead of the first paint paints
+// exactly as one whose labels stretch them while painting: at the size the copies were made for,
+// at a size the window passed through to before its paint, on a later paint at another size, and
+// after a new picture replaced the one the copy was made of.
+TEST(SidePanelRendering, PicturesScaledAheadPaintAsTheLabelsDo)
+{
+    QPixmap other(30, 90);
+    other.fill(QColor(0, 90, 160));
+    struct Case {
+        QSize form;          // the form's size when the copies are asked for
+        QSize formAtPaint;   // its size at the first paint
+        bool newTallPicture; // the tall picture replaced after the copies were asked for
+        QSize formLater;     // a size for a second paint, or empty
+    };
+    const Case cases[] = {
+        {{400, 320}, {400, 320}, false, {}},
+        {{160, 1000}, {160, 1000}, false, {}},
+        {{400, 320}, {400, 333}, false, {}},
+        {{400, 320}, {400, 320}, true, {}},
+        {{300, 700}, {300, 700}, false, {300, 520}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("form %1x%2").arg(c.form.width()).arg(c.form.height()).toStdString());
+        auto paintPanel = [&](bool ahead, const QSize& later) {
+            QWidget form;
+            form.resize(c.form);
+            SidePanel panel = createSidePanel(&form);
+            // Shown, so that resizes reach the pictures when they happen, as in a window on screen.
+            form.setAttribute(Qt::WA_DontShowOnScreen);
+            form.show();
+            layoutSidePanel(&form, panel);
+            if (ahead)
+                for (PanelPicture* picture : panel.imgPnl)
+                    picture->scaleAhead();
+            form.resize(c.formAtPaint);
+            layoutSidePanel(&form, panel);
+            if (c.newTallPicture)
+                panel.imgPnl[1]->setPixmap(other);
+            std::vector<QImage> shots{form.grab().toImage(), form.grab().toImage()};
+            if (!later.isEmpty()) {
+                form.resize(later);
+                layoutSidePanel(&form, panel);
+                shots.push_back(form.grab().toImage());
+            }
+            return shots;
+        };
+        const std::vector<QImage> plain = paintPanel(false, c.formLater);
+        const std::vector<QImage> scaledAhead = paintPanel(true, c.formLater);
+        ASSERT_EQ(plain.size(), scaledAhead.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(plain[i].size(), scaledAhead[i].size());
+            EXPECT_TRUE(plain[i] == scaledAhead[i]);
+        }
+    }
+}
+
 TEST(WaitMs, RunsPendingEventsAtLeastOnce)
 {
     bool ran = false;
