@@ -122,6 +122,10 @@ void frmSutra::createToolBar()
     cBar->setObjectName(QStringLiteral("cBar"));
     cBar->setAutoFillBackground(true);
     cBar->hide(); // start-up shows it
+    // The pictures are drawn ahead while the browser is built: the toolbar's buttons show them at
+    // 18 pixels (the buttons' room caps the toolbar's 24), in the screen's own pixels.
+    const qreal density = qApp->devicePixelRatio();
+    drawToolPicturesAhead({qRound(18 * density), qRound(24 * density)});
     tBarUser = new QToolBar(cBar);
     tBarUser->setObjectName(QStringLiteral("tBarUser"));
     tBarUser->setIconSize(QSize(24, 24));

@@ -1,13 +1,17 @@
 #include "shell/tool_pictures.h"
 
+#include "platform/thread_start.h"
+
 #include <QFont>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 #include <string>
 #include <utility>
@@ -312,6 +316,27 @@ QImage disabledForm(QImage image)
     return image;
 }
 
+// The pictures drawn ahead, by key and side, once drawToolPicturesAhead has been asked.
+using DrawnAhead = std::map<std::pair<std::string, int>, QImage>;
+
+std::shared_future<DrawnAhead>& drawnAhead()
+{
+    static std::shared_future<DrawnAhead> drawn;
+    return drawn;
+}
+
+// The picture of `key` at `side` as drawn ahead (waiting for the drawing if it is still under
+// way); a null image where it was not drawn ahead.
+QImage takenFromAhead(const std::string& key, int side)
+{
+    const std::shared_future<DrawnAhead>& drawn = drawnAhead();
+    if (!drawn.valid())
+        return {};
+    const DrawnAhead& pictures = drawn.get();
+    const auto it = pictures.find({key, side});
+    return it == pictures.end() ? QImage() : it->second;
+}
+
 class DrawnIconEngine : public QIconEngine {
 public:
     explicit DrawnIconEngine(std::string key) : key_(std::move(key)) {}
@@ -345,7 +370,9 @@ public:
         const auto cacheKey = std::make_pair(side, disabled);
         auto it = cache_.find(cacheKey);
         if (it == cache_.end()) {
-            QImage image = drawToolPicture(key_, side);
+            QImage image = takenFromAhead(key_, side);
+            if (image.isNull())
+                image = drawToolPicture(key_, side);
             if (disabled)
                 image = disabledForm(std::move(image));
             it = cache_.emplace(cacheKey, QPixmap::fromImage(image)).first;
@@ -391,6 +418,22 @@ QStringList toolPictureKeys()
     for (const auto& [key, drawing] : drawings())
         keys << QString::fromStdString(key);
     return keys;
+}
+
+void drawToolPicturesAhead(const std::vector<int>& sides)
+{
+    // On one core the thread would only take its turn from the thread that waits for it.
+    if (QThread::idealThreadCount() < 2 || drawnAhead().valid())
+        return;
+    std::future<DrawnAhead> drawing = startOnThread([sides] {
+        DrawnAhead pictures;
+        for (const auto& [key, draw] : drawings())
+            for (int side : sides)
+                pictures.emplace(std::make_pair(key, side), drawToolPicture(key, side));
+        return pictures;
+    });
+    if (drawing.valid())
+        drawnAhead() = drawing.share();
 }
 
 } // namespace morvena

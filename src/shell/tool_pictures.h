@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <string_view>
+#include <vector>
 
 namespace morvena {
 
@@ -21,5 +22,10 @@ QImage drawToolPicture(std::string_view key, int size);
 
 // Every key that has a drawing.
 QStringList toolPictureKeys();
+
+// Starts drawing every picture at each of `sides` (pixels) on a thread of its own, where the
+// process may run on more than one core; an icon asked for one of them later takes its drawing
+// from there instead of drawing it on the asking thread. The pixels are the same either way.
+void drawToolPicturesAhead(const std::vector<int>& sides);
 
 } // namespace morvena

@@ -193,3 +193,18 @@ TEST_P(ToolbarPictures, EveryButtonShowsItsDrawingAndTheToolbarFits)
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, ToolbarPictures, ::testing::Values(QSize(1600, 1000), QSize(1024, 768)));
+
+TEST(ToolPictures, PicturesDrawnAheadAreThePicturesDrawnWhenAsked)
+{
+    // The browser has the pictures drawn on a thread while it is built; an icon then takes its
+    // picture from there at the sides drawn ahead and draws any other side itself. Either way an
+    // icon shows exactly the drawing of its key.
+    drawToolPicturesAhead({18, 24});
+    for (const QString& key : toolPictureKeys()) {
+        for (int side : {18, 24, 20}) {
+            const QImage shown = toolPicture(key.toStdString()).pixmap(side, side).toImage()
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(shown, drawToolPicture(key.toStdString(), side)) << key.toStdString() << " at " << side;
+        }
+    }
+}
