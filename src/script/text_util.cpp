@@ -33,13 +33,15 @@ constexpr std::array<unsigned char, 256> kLower = makeLowerTable();
 
 std::string_view trimStart(std::string_view text, std::string_view bytes)
 {
-    const std::size_t first = text.find_first_not_of(bytes);
+    // A set of one byte is looked for as that byte: the search for a set of bytes costs several
+    // times as much, and the lexicon tables trim every field of every record of blanks.
+    const std::size_t first = bytes.size() == 1 ? text.find_first_not_of(bytes[0]) : text.find_first_not_of(bytes);
     return text.substr(first == std::string_view::npos ? text.size() : first);
 }
 
 std::string_view trimEnd(std::string_view text, std::string_view bytes)
 {
-    const std::size_t last = text.find_last_not_of(bytes);
+    const std::size_t last = bytes.size() == 1 ? text.find_last_not_of(bytes[0]) : text.find_last_not_of(bytes);
     return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
 }
 
@@ -50,15 +52,7 @@ std::string_view trimEnds(std::string_view text, std::string_view bytes)
 
 std::string_view trimBlanks(std::string_view text)
 {
-    // The blank is compared directly: the general search for a set of bytes costs several times
-    // as much, and the lexicon tables trim every field of every record.
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && text[begin] == ' ')
-        ++begin;
-    while (end > begin && text[end - 1] == ' ')
-        --end;
-    return text.substr(begin, end - begin);
+    return trimEnds(text, kBlanks);
 }
 
 char lowerAscii(char c)
