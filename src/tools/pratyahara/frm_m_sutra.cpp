@@ -77,14 +77,6 @@ QTreeWidget* makeList(QWidget* parent, const QStringList& headers, const char* n
     return list;
 }
 
-// A row of a list: the serial number (column 1) stands on the right.
-QTreeWidgetItem* newRow(const QStringList& cells)
-{
-    auto* item = new QTreeWidgetItem(cells);
-    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
-
 // A row of a pratyāhāra list: the blank first cell, the serial number on the right, the name as
 // shown, and the name as generated (bytes) under kNameRole of the name's cell. The row keeps these
 // itself and hands them out as its data, so that making the 305 rows of each list stores no data
@@ -135,9 +127,11 @@ private:
     QVariant name_;
 };
 
+// Adds a row to a list: the serial number (column 1) stands on the right.
 QTreeWidgetItem* addRow(QTreeWidget* list, const QStringList& cells)
 {
-    QTreeWidgetItem* item = newRow(cells);
+    auto* item = new QTreeWidgetItem(cells);
+    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     list->addTopLevelItem(item);
     return item;
 }
