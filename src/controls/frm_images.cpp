@@ -23,6 +23,8 @@ int titleBackgroundIndex(double r)
 
 namespace {
 
+// The test itself, which the paste's loop takes in; a call of the exported isNearWhite stays a
+// call (another library may stand in for it), and the loop then runs a pixel at a time.
 inline bool nearWhite(QRgb c)
 {
     return qRed(c) >= 246 && qGreen(c) >= 246 && qBlue(c) >= 246;
