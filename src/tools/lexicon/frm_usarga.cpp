@@ -68,6 +68,15 @@ frmUSarga::frmUSarga(DhatuToolContext& ctx, QWidget* parent)
     // Below this size the layout would give negative widths and heights.
     setMinimumSize(px(6100), px(3000));
     resize(px(6915), px(4590));
+}
+
+void frmUSarga::makeContent()
+{
+    if (contentMade_)
+        return;
+    contentMade_ = true;
+    const double dpi = logicalDpi(this);
+    auto px = [dpi](int twips) { return twipsToPixels(twips, dpi); };
 
     frDhatu_ = new QFrame(this);
     frDhatu_->setFrameShape(QFrame::StyledPanel);
@@ -236,6 +245,7 @@ void frmUSarga::setRoots(std::function<std::vector<DhatuRootNode>()> roots, std:
 
 void frmUSarga::buildTrees()
 {
+    makeContent();
     if (!treesPending_)
         return;
     treesPending_ = false;
@@ -309,6 +319,7 @@ void frmUSarga::addBranches(const std::vector<UpasargaNode>& nodes)
 
 int frmUSarga::visibleTree() const
 {
+    made();
     for (int i = 0; i < 4; ++i) {
         if (!tvDhatu_[i]->isHidden())
             return i;
@@ -318,6 +329,7 @@ int frmUSarga::visibleTree() const
 
 std::optional<frmUSarga::NodeData> frmUSarga::selectKey(const std::string& key, int tree)
 {
+    makeContent();
     buildTrees();
     const QString k = QString::fromLatin1(key.c_str());
     QTreeWidgetItem* item = keys_[tree].value(k);
@@ -341,6 +353,7 @@ void frmUSarga::place(const QRect& rect)
 
 void frmUSarga::showAtRoot()
 {
+    makeContent();
     show();
     raise();
     tickerEnabled_ = true;
@@ -351,6 +364,7 @@ void frmUSarga::showAtRoot()
 
 void frmUSarga::tvDhatu_NodeClick(int index, QTreeWidgetItem* item)
 {
+    makeContent();
     if (!item)
         return;
     QTreeWidget* from = tvDhatu_[index];
@@ -390,6 +404,7 @@ bool frmUSarga::readTable()
 void frmUSarga::getMeaning(const std::string& data, const std::string& key, bool child, const std::string& othParam,
                            int tree)
 {
+    makeContent();
     lastData_ = data;
     lastCode_ = key;
     lastChild_ = child;
@@ -492,6 +507,7 @@ void frmUSarga::getMeaning(const std::string& data, const std::string& key, bool
 
 void frmUSarga::showRef()
 {
+    makeContent();
     if (refsText_.empty())
         return;
     const std::size_t split = refsText_.find(kHeldComma);
@@ -546,6 +562,7 @@ void frmUSarga::showRef()
 
 void frmUSarga::fgMeaning_MouseUp(Qt::MouseButton button, const QPoint& gridPos)
 {
+    makeContent();
     if (button != Qt::LeftButton)
         return;
     if (pbRef_->isVisible()) {
@@ -566,6 +583,7 @@ void frmUSarga::fgMeaning_MouseUp(Qt::MouseButton button, const QPoint& gridPos)
 
 void frmUSarga::fgMeaning_MouseMove(const QPoint& gridPos, Qt::KeyboardModifiers modifiers)
 {
+    makeContent();
     if (!refActive_ || (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
         return;
     const GridCellPos cell = fgMeaning_->cellAt(gridPos);
@@ -582,6 +600,7 @@ void frmUSarga::fgMeaning_MouseMove(const QPoint& gridPos, Qt::KeyboardModifiers
 
 void frmUSarga::mLang_Click(int i)
 {
+    makeContent();
     const int col = i + 1;
     if (mLang_[i]->isChecked()) {
         // The action has just been ticked by the click: the column comes back.
@@ -597,6 +616,7 @@ void frmUSarga::mLang_Click(int i)
 
 void frmUSarga::mRoots_Click(bool withIt)
 {
+    makeContent();
     mRootsIT_->setChecked(withIt);
     mRoots_->setChecked(!withIt);
     mScript_Click(mDev_->isChecked());
@@ -604,6 +624,7 @@ void frmUSarga::mRoots_Click(bool withIt)
 
 void frmUSarga::mScript_Click(bool devanagari)
 {
+    makeContent();
     mDev_->setChecked(devanagari);
     mEng_->setChecked(!devanagari);
     showTree(treeIndexFor(devanagari, mRootsIT_->isChecked()));
@@ -618,6 +639,7 @@ void frmUSarga::showTree(int index)
 
 void frmUSarga::cbZoom_Click(int index)
 {
+    makeContent();
     if (index == 0) {
         if (zoomStep_ >= kZoomSteps - 1)
             return;
@@ -644,6 +666,7 @@ void frmUSarga::applyZoom()
 
 void frmUSarga::tmrTick_Timer()
 {
+    makeContent();
     const TickerLines lines = ticker_.tick();
     for (int i = 0; i < 2; ++i) {
         QFont f;
@@ -698,6 +721,7 @@ QFont frmUSarga::verseFont() const
 
 void frmUSarga::Form_Resize()
 {
+    makeContent();
     if (isMinimized())
         return;
     const double dpi = logicalDpi(this);
@@ -782,6 +806,7 @@ void frmUSarga::keyPressEvent(QKeyEvent* e)
 
 void frmUSarga::showEvent(QShowEvent* e)
 {
+    makeContent();
     buildTrees();
     QWidget::showEvent(e);
     if (tickerEnabled_)
@@ -791,7 +816,8 @@ void frmUSarga::showEvent(QShowEvent* e)
 void frmUSarga::hideEvent(QHideEvent* e)
 {
     // The ticker rests while nobody can see it.
-    tmrTick_->stop();
+    if (tmrTick_)
+        tmrTick_->stop();
     QWidget::hideEvent(e);
 }
 

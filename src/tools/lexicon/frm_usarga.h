@@ -82,17 +82,17 @@ public:
     void Form_Resize();
 
     // ---- state, for tests ----
-    GridAdapter* fgMeaning() const { return fgMeaning_; }
-    lbl3D* infoLabel(int i) const { return lbl3DDhatu_[i]; }
-    QLabel* lblUS(int i) const { return lblUS_[i]; }
-    QLabel* lblSloka(int i) const { return lblSloka_[i]; }
-    QFrame* refBox() const { return pbRef_; }
-    QLabel* refLabel() const { return lblRef_; }
-    QToolButton* zoomButton(int i) const { return cbZoom_[i]; }
-    QTimer* tickTimer() const { return tmrTick_; }
-    QAction* langAction(int i) const { return mLang_[i]; }
-    QMenu* langMenu() const { return mpopLang_; }
-    QMenu* treeMenu() const { return mpopLangA_; }
+    GridAdapter* fgMeaning() const { return made().fgMeaning_; }
+    lbl3D* infoLabel(int i) const { return made().lbl3DDhatu_[i]; }
+    QLabel* lblUS(int i) const { return made().lblUS_[i]; }
+    QLabel* lblSloka(int i) const { return made().lblSloka_[i]; }
+    QFrame* refBox() const { return made().pbRef_; }
+    QLabel* refLabel() const { return made().lblRef_; }
+    QToolButton* zoomButton(int i) const { return made().cbZoom_[i]; }
+    QTimer* tickTimer() const { return made().tmrTick_; }
+    QAction* langAction(int i) const { return made().mLang_[i]; }
+    QMenu* langMenu() const { return made().mpopLang_; }
+    QMenu* treeMenu() const { return made().mpopLangA_; }
     int zoomStep() const { return zoomStep_; }
     const std::array<int, 5>& langColWidths() const { return langColWidths_; }
     bool tickerEnabled() const { return tickerEnabled_; }
@@ -117,6 +117,15 @@ private:
         int secondVerseTop = 420;
         int slokaHeight = 855;
     };
+    // The window's widgets, menus and timer are made when first needed (shown, resized, asked for
+    // by a handler or an accessor), not with the window: it is made with every Dhātupāṭha window
+    // and mostly stays hidden.
+    void makeContent();
+    const frmUSarga& made() const
+    {
+        const_cast<frmUSarga*>(this)->makeContent();
+        return *this;
+    }
     VerticalLayout verticalLayout() const;
     QFont verseFont() const;
     void applyZoom();
@@ -132,6 +141,7 @@ private:
     void addBranches(const std::vector<UpasargaNode>& nodes);
 
     DhatuToolContext& ctx_;
+    bool contentMade_ = false;
     QFrame* frDhatu_ = nullptr;
     std::array<lbl3D*, 4> lbl3DDhatu_{};
     QFrame* frLine_ = nullptr;
