@@ -78,11 +78,11 @@ DhatuRoles dhatuRoles(const std::vector<std::string>& columnNames)
 
 DhatuTable parseDhatuTable(std::string_view bytes)
 {
-    const LexiconTable lexicon = LexiconTable::parse(bytes, kDhatuLayout);
+    LexiconTable lexicon = LexiconTable::parse(bytes, kDhatuLayout);
     DhatuTable t;
     t.columnNames = lexicon.columnNames();
     t.columnWidths = lexicon.columnWidths();
-    t.records = lexicon.records();
+    t.records = std::move(lexicon).records();
     t.roles = dhatuRoles(t.columnNames);
     return t;
 }
@@ -97,7 +97,7 @@ std::optional<DhatuTable> readDhatuPatha(const std::filesystem::path& path, std:
     DhatuTable t;
     t.columnNames = load.table.columnNames();
     t.columnWidths = load.table.columnWidths();
-    t.records = load.table.records();
+    t.records = std::move(load.table).records(); // the load is not kept: its records are moved
     t.roles = dhatuRoles(t.columnNames);
     return t;
 }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "script/text_util.h"
@@ -95,7 +96,9 @@ public:
 
     // The records: every line that is not a header or widths line and is not empty after trimming,
     // trimmed, in file order, still unsplit.
-    const std::vector<std::string>& records() const { return records_; }
+    const std::vector<std::string>& records() const& { return records_; }
+    // The records taken out of a table that is not kept.
+    std::vector<std::string> records() && { return std::move(records_); }
     // The number of the line (from 0) each record came from.
     const std::vector<int>& recordLines() const { return recordLines_; }
 
