@@ -14,7 +14,9 @@
 #include "controls/show_running.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -74,7 +76,9 @@ BENCHMARK(BM_IntroLightningFlash)->Unit(benchmark::kMillisecond);
 // The frames of the show itself, from its load over the desktop to the trident's flight on a
 // 1920 × 1080 screen: the frame after the transition (the figure and the overlay pasted, the
 // captions printed) is the time of an iteration; the counter is the worst frame of the whole run,
-// the ticks of the wait before the show included.
+// the ticks of the wait before the show included. Each tick comes when it is due on the clock, as
+// the window's timer gives it, so that what the show does on a thread of its own during the wait
+// has the time it has in the program (an iteration takes about as long as the show to its flight).
 // Target: no frame over 16 ms.
 void BM_IntroFrameAfterTransition(benchmark::State& state)
 {
@@ -86,16 +90,21 @@ void BM_IntroFrameAfterTransition(benchmark::State& state)
     settings.versionCaption = morvena::introVersionCaption(1, 0, 0);
     settings.scrollIt = false;
     const QImage desktop = picture(Qt::darkCyan);
+    // The program has read the list of the system's fonts (its font check) before it loads the
+    // intro; so does the benchmark, before the first show.
+    QFontDatabase::families();
     double worst = 0;
     std::mt19937 rng(3);
     for (auto _ : state) {
         morvena::IntroShow show(settings, nullptr, [&rng] { return std::uniform_real_distribution<double>(0, 1)(rng); });
         // The program hands the show its only copy of the desktop picture, as here.
+        const auto loadedAt = std::chrono::steady_clock::now();
         show.load(desktop.copy(), 0);
         double afterTransition = 0;
         for (std::int64_t now = 1; show.phase() != morvena::IntroShow::Phase::Flight
                                       && show.phase() != morvena::IntroShow::Phase::Closed && now < 100000;
              now = std::max(now + 1, show.dueMs())) {
+            std::this_thread::sleep_until(loadedAt + std::chrono::milliseconds(now));
             const bool inTransition = show.phase() == morvena::IntroShow::Phase::Transition
                 || show.phase() == morvena::IntroShow::Phase::Waiting;
             const auto start = std::chrono::steady_clock::now();

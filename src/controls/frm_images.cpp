@@ -344,10 +344,11 @@ QImage frmImages::imgLSplash(int index) const
 {
     if (index < 1 || index > kSplashCount)
         return {};
-    QImage& picture = splash_[index - 1];
-    if (picture.isNull())
-        picture = index == 1 ? drawOverlay() : drawBackground(index, splashSize(index));
-    return picture;
+    const auto k = static_cast<std::size_t>(index - 1);
+    std::call_once(splashOnce_[k], [this, index, k] {
+        splash_[k] = index == 1 ? drawOverlay() : drawBackground(index, splashSize(index));
+    });
+    return splash_[k];
 }
 
 const QImage& frmImages::imgDum() const

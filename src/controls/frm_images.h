@@ -36,8 +36,9 @@ int titleBackgroundIndex(double r);
 // The pictures several windows share, each made once on first use and copied by the callers:
 // the figure pasted by the intro and the pratyahara tool, the intro's overlay and its sixteen
 // backgrounds, and the two pictures of the side panels. They are drawn by the program itself, each
-// when it is first asked for. Used from the GUI thread only, but for the tall strip, which any
-// thread may ask for (the browser draws its first title strip over it on a thread of its own).
+// when it is first asked for. Used from the GUI thread only, but for the tall strip and the
+// overlay and backgrounds, which any thread may ask for (the browser draws its first title strip
+// over the strip on a thread of its own; the intro stretches its background on one).
 class frmImages {
 public:
     static const frmImages& instance();
@@ -57,6 +58,7 @@ public:
 private:
     frmImages();
     mutable QImage shiva_;
+    mutable std::once_flag splashOnce_[kSplashCount];
     mutable QImage splash_[kSplashCount];
     mutable std::once_flag dumOnce_;
     mutable QImage dum_;

@@ -12,12 +12,26 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace morvena {
 namespace {
 
 int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// The background `index` of the picture store stretched over `screen`, in the transitions' format;
+// black where the store has no such picture. Any thread may call it.
+QImage stretchedBackground(int index, QSize screen)
+{
+    const QImage bg = frmImages::instance().imgLSplash(index);
+    if (bg.isNull()) {
+        QImage black(screen, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        return black;
+    }
+    return bg.scaled(screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+}
 
 QString dvn(std::string_view glyphs) { return QString::fromStdString(dvnGlyphsToUnicode(glyphs)); }
 
@@ -121,15 +135,18 @@ void IntroShow::step(std::int64_t now)
                                 startAt_);
                 return;
             }
-            // Then, a tick each, the desktop picture takes the transitions' format and the
-            // background is chosen and stretched over the screen, so that the show's first frame
-            // only starts the transition.
-            if (desktop_.format() != QImage::Format_RGB32) {
-                prepareStage();
-                due_ = std::min(now + 1, startAt_);
+            // Then the desktop picture takes the transitions' format and the background is chosen
+            // and stretched over the screen, on a thread, so that the show's first frame only
+            // starts the transition; the ticks meanwhile only look whether they are ready.
+            if (!backgroundReady_) {
+                startPreparing();
+                due_ = std::min(now + kPreparedLookMs, startAt_);
                 return;
             }
-            prepareBackground();
+            if (!takePrepared(now >= startAt_ - kPreparedByMs)) {
+                due_ = std::min(now + kPreparedLookMs, startAt_);
+                return;
+            }
             due_ = startAt_;
             return;
         }
@@ -203,23 +220,57 @@ void IntroShow::prepareBackground()
         return;
     backgroundReady_ = true;
     background_ = titleBackgroundIndex(rnd_());
-    const QImage bg = frmImages::instance().imgLSplash(background_);
-    back_ = bg.isNull() ? QImage(s_.screen, QImage::Format_RGB32)
-                        : bg.scaled(s_.screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                              .convertToFormat(QImage::Format_RGB32);
-    if (bg.isNull())
-        back_.fill(Qt::black);
+    back_ = stretchedBackground(background_, s_.screen);
+}
+
+void IntroShow::startPreparing()
+{
+    if (backgroundReady_)
+        return;
+    backgroundReady_ = true;
+    background_ = titleBackgroundIndex(rnd_()); // the random source is drawn here, on this thread
+    preparing_ = std::async(std::launch::async, [desktop = desktop_, background = background_, screen = s_.screen] {
+        PreparedStage p;
+        p.desktop = desktop.format() == QImage::Format_RGB32 ? desktop : desktop.convertToFormat(QImage::Format_RGB32);
+        if (p.desktop.size() == screen)
+            p.stage = p.desktop.copy();
+        p.back = stretchedBackground(background, screen);
+        return p;
+    });
+}
+
+bool IntroShow::takePrepared(bool wait)
+{
+    if (!preparing_.valid())
+        return true;
+    if (!wait && preparing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    PreparedStage p = preparing_.get();
+    desktop_ = std::move(p.desktop);
+    stage_ = desktop_; // the same picture
+    ownStage_ = std::move(p.stage);
+    back_ = std::move(p.back);
+    return true;
 }
 
 void IntroShow::startShow(std::int64_t now)
 {
+    takePrepared(true);
     prepareStage();
     prepareBackground();
     setShowRunning(true);
     showStarted_ = true;
     clean_ = back_;
     background_img_ = back_;
-    stage_ = desktop_.size() == s_.screen ? desktop_ : desktop_.scaled(s_.screen).convertToFormat(QImage::Format_RGB32);
+    // The transition draws on the stage: a copy of the desktop made ahead, where there is one, so
+    // that its first frame does not stop to copy the desktop it shares its pixels with.
+    if (desktop_.size() != s_.screen)
+        stage_ = desktop_.scaled(s_.screen).convertToFormat(QImage::Format_RGB32);
+    else if (ownStage_.size() == desktop_.size())
+        stage_ = std::move(ownStage_);
+    else
+        stage_ = desktop_;
+    ownStage_ = QImage();
     speed_ = tridentSpeed(roundEven(s_.screen.height() * s_.twipsPerPixel));
     step_ = tridentStep(speed_);
     effect_ = std::clamp(static_cast<int>(rnd_() * 15), 0, 14);

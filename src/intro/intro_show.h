@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <vector>
 
 namespace morvena {
@@ -101,6 +102,15 @@ private:
     // The show's background, chosen at random (the show's first draw of the random source) and
     // stretched over the screen into the back buffer; once.
     void prepareBackground();
+    // What prepareStage and prepareBackground make, and a copy of the desktop for the transition
+    // to draw on, made on a thread of their own while the desktop waits: each is a screenful of
+    // new memory, which no tick of the show should stop to fill. The background is chosen here.
+    struct PreparedStage {
+        QImage desktop, stage, back;
+    };
+    void startPreparing();
+    // Takes what was prepared once it is ready, or at once waiting for it; false while not ready.
+    bool takePrepared(bool wait);
     void afterTransition(std::int64_t now);
     void stepFlight(std::int64_t now);
     void stepLightning(std::int64_t now);
@@ -122,6 +132,8 @@ private:
     QImage desktop_, background_img_;
     QImage back_, clean_, stage_;
     QImage flash_; // the flash and bolt of a strike
+    std::future<PreparedStage> preparing_;
+    QImage ownStage_; // the desktop's pixels in memory of their own, for the transition to draw on
     PictureTransition transition_;
     int background_ = 0;
     int effect_ = -1;
@@ -141,8 +153,12 @@ private:
     // The wait before the show: when it starts, and how many captions were rehearsed meanwhile.
     static constexpr int kCaptionCount = 7;
     static constexpr std::int64_t kFirstRehearsalMs = 100;
-    // The desktop picture takes the transitions' format this long before the show starts.
+    // The stage and the background are prepared on a thread from this long before the show starts;
+    // the ticks look every kPreparedLookMs whether they are ready, and wait for them from
+    // kPreparedByMs before the start.
     static constexpr std::int64_t kStageReadyBeforeMs = 400;
+    static constexpr std::int64_t kPreparedLookMs = 10;
+    static constexpr std::int64_t kPreparedByMs = 100;
     std::int64_t startAt_ = 0;
     int rehearsed_ = 0;
     bool backgroundReady_ = false;

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include <map>
+#include <memory>
 #include <random>
 
 #include "controls/text_scroller.h"
@@ -132,6 +133,36 @@ TEST(IntroShow, TheWaitShowsTheDesktopAsItWas)
     EXPECT_EQ(run.show.backBuffer().size(), QSize(320, 240));
     EXPECT_EQ(run.stageChanges, 0);
     EXPECT_FALSE(showRunning());
+    run.show.step(run.now = 1000);
+    ASSERT_EQ(run.show.phase(), Phase::Transition);
+    EXPECT_TRUE(sameAsDesktop(run.show.stage())) << "the transition starts from the desktop";
+}
+
+// The stage and the background are prepared on a thread while the desktop waits. However the
+// window's ticks come (none while it is prepared, or the show's start at once), the show starts
+// from the desktop on the background its random source chose first, and a show closed while the
+// thread works ends cleanly.
+TEST(IntroShow, TheStagePreparedAheadIsTheOneTheShowStartsFrom)
+{
+    const QImage desktop = drawnDesktop(QSize(320, 240));
+    const int chosen = titleBackgroundIndex(seeded(1)());
+    for (const std::int64_t lastTick : {std::int64_t{0}, std::int64_t{600}, std::int64_t{601}, std::int64_t{950}}) {
+        ShowRun run;
+        run.runUntil(lastTick);
+        run.show.step(run.now = 1000);
+        ASSERT_EQ(run.show.phase(), Phase::Transition) << lastTick;
+        EXPECT_EQ(run.show.background(), chosen) << lastTick;
+        EXPECT_EQ(run.show.stage().format(), QImage::Format_RGB32) << lastTick;
+        EXPECT_EQ(run.show.stage().convertToFormat(QImage::Format_RGB888), desktop.convertToFormat(QImage::Format_RGB888))
+            << lastTick;
+        EXPECT_EQ(run.show.backgroundPicture().size(), QSize(320, 240)) << lastTick;
+    }
+    for (const std::int64_t closedAt : {std::int64_t{601}, std::int64_t{700}}) {
+        auto run = std::make_unique<ShowRun>();
+        run->runUntil(closedAt);
+        EXPECT_EQ(run->show.phase(), Phase::Waiting);
+        run.reset();
+    }
 }
 
 TEST(IntroShow, PhasesInOrderWithFourteenSutrasAtTheirIntervals)
