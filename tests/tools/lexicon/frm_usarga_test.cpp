@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "controls/grid_adapter.h"
 #include "controls/lbl3d.h"
@@ -68,6 +72,59 @@ TEST_F(DhatuWindow, RootsWindowTextsAreWholeAtItsDefaultSizes)
         }
     }
     delete w;
+}
+
+// The roots window is made hidden with every Dhātupāṭha window and puts its parts together only
+// when they are first needed. A window whose parts were asked for while it was hidden, and one
+// shown without being asked, show the same parts in the same places.
+TEST_F(DhatuWindow, RootsWindowPartsAskedForWhileHiddenStandWhereAShownWindowHasThem)
+{
+    frmUSarga asked(*ctx_);
+    frmUSarga shown(*ctx_);
+    using Part = std::function<QWidget*(frmUSarga&)>;
+    const std::vector<std::pair<const char*, Part>> parts = {
+        {"meanings grid", [](frmUSarga& r) -> QWidget* { return r.fgMeaning(); }},
+        {"tree 0", [](frmUSarga& r) -> QWidget* { return r.tree(0); }},
+        {"tree 3", [](frmUSarga& r) -> QWidget* { return r.tree(3); }},
+        {"info label 0", [](frmUSarga& r) -> QWidget* { return r.infoLabel(0); }},
+        {"info label 3", [](frmUSarga& r) -> QWidget* { return r.infoLabel(3); }},
+        {"upasarga title", [](frmUSarga& r) -> QWidget* { return r.lblUS(1); }},
+        {"verse line 0", [](frmUSarga& r) -> QWidget* { return r.lblSloka(0); }},
+        {"verse line 1", [](frmUSarga& r) -> QWidget* { return r.lblSloka(1); }},
+        {"reference box", [](frmUSarga& r) -> QWidget* { return r.refBox(); }},
+        {"reference text", [](frmUSarga& r) -> QWidget* { return r.refLabel(); }},
+        {"zoom in", [](frmUSarga& r) -> QWidget* { return r.zoomButton(0); }},
+        {"zoom out", [](frmUSarga& r) -> QWidget* { return r.zoomButton(1); }},
+        {"language menu", [](frmUSarga& r) -> QWidget* { return r.langMenu(); }},
+        {"tree menu", [](frmUSarga& r) -> QWidget* { return r.treeMenu(); }},
+    };
+    // Each part is the first thing asked of a window of its own.
+    for (const auto& [name, part] : parts) {
+        frmUSarga fresh(*ctx_);
+        ASSERT_NE(part(fresh), nullptr) << name << " of a hidden window";
+    }
+    {
+        frmUSarga fresh(*ctx_);
+        ASSERT_NE(fresh.tickTimer(), nullptr);
+        EXPECT_FALSE(fresh.tickTimer()->isActive());
+    }
+    {
+        frmUSarga fresh(*ctx_);
+        ASSERT_NE(fresh.langAction(4), nullptr);
+    }
+    for (const auto& [name, part] : parts)
+        part(asked);
+    EXPECT_EQ(asked.fgMeaning()->columnWidthTwips(1), 2500);
+    asked.show();
+    shown.show();
+    QApplication::processEvents();
+    ASSERT_EQ(asked.size(), shown.size());
+    for (const auto& [name, part] : parts) {
+        EXPECT_EQ(part(asked)->geometry(), part(shown)->geometry()) << name;
+        EXPECT_EQ(part(asked)->isVisible(), part(shown)->isVisible()) << name;
+    }
+    for (int c = 0; c < asked.fgMeaning()->columnCount(); ++c)
+        EXPECT_EQ(asked.fgMeaning()->columnWidthTwips(c), shown.fgMeaning()->columnWidthTwips(c)) << "column " << c;
 }
 
 TEST_F(DhatuWindow, RootTreesFollowTheGrid)
