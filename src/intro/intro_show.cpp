@@ -5,6 +5,7 @@
 #include "controls/show_running.h"
 #include "intro/trident_region.h"
 #include "platform/sound.h"
+#include "platform/thread_start.h"
 #include "script/display_codec.h"
 #include "script/shaper.h"
 
@@ -229,7 +230,7 @@ void IntroShow::startPreparing()
         return;
     backgroundReady_ = true;
     background_ = titleBackgroundIndex(rnd_()); // the random source is drawn here, on this thread
-    preparing_ = std::async(std::launch::async, [desktop = desktop_, background = background_, screen = s_.screen] {
+    preparing_ = startOnThread([desktop = desktop_, background = background_, screen = s_.screen] {
         PreparedStage p;
         p.desktop = desktop.format() == QImage::Format_RGB32 ? desktop : desktop.convertToFormat(QImage::Format_RGB32);
         if (p.desktop.size() == screen)
@@ -237,6 +238,10 @@ void IntroShow::startPreparing()
         p.back = stretchedBackground(background, screen);
         return p;
     });
+    // With no thread to spare, the background is stretched here and the desktop takes the
+    // transitions' format when the show starts.
+    if (!preparing_.valid())
+        back_ = stretchedBackground(background_, s_.screen);
 }
 
 bool IntroShow::takePrepared(bool wait)
