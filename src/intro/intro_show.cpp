@@ -230,18 +230,17 @@ void IntroShow::startPreparing()
         return;
     backgroundReady_ = true;
     background_ = titleBackgroundIndex(rnd_()); // the random source is drawn here, on this thread
-    preparing_ = startOnThread([desktop = desktop_, background = background_, screen = s_.screen] {
+    auto prepare = [desktop = desktop_, background = background_, screen = s_.screen] {
         PreparedStage p;
         p.desktop = desktop.format() == QImage::Format_RGB32 ? desktop : desktop.convertToFormat(QImage::Format_RGB32);
         if (p.desktop.size() == screen)
             p.stage = p.desktop.copy();
         p.back = stretchedBackground(background, screen);
         return p;
-    });
-    // With no thread to spare, the background is stretched here and the desktop takes the
-    // transitions' format when the show starts.
+    };
+    preparing_ = startOnThread(prepare);
     if (!preparing_.valid())
-        back_ = stretchedBackground(background_, s_.screen);
+        takePrepared(prepare()); // no thread to spare: the same work, here
 }
 
 bool IntroShow::takePrepared(bool wait)
@@ -250,12 +249,16 @@ bool IntroShow::takePrepared(bool wait)
         return true;
     if (!wait && preparing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return false;
-    PreparedStage p = preparing_.get();
+    takePrepared(preparing_.get());
+    return true;
+}
+
+void IntroShow::takePrepared(PreparedStage p)
+{
     desktop_ = std::move(p.desktop);
     stage_ = desktop_; // the same picture
     ownStage_ = std::move(p.stage);
     back_ = std::move(p.back);
-    return true;
 }
 
 void IntroShow::startShow(std::int64_t now)

@@ -111,6 +111,7 @@ private:
     void startPreparing();
     // Takes what was prepared once it is ready, or at once waiting for it; false while not ready.
     bool takePrepared(bool wait);
+    void takePrepared(PreparedStage prepared);
     void afterTransition(std::int64_t now);
     void stepFlight(std::int64_t now);
     void stepLightning(std::int64_t now);
