@@ -8,6 +8,7 @@
 #include "platform/early_desktop_grab.h"
 #include "platform/font_system_warmup.h"
 #include "platform/message_prompter.h"
+#include "platform/session_bus_warmup.h"
 #include "shell/application.h"
 #include "shell/frm_sutra.h"
 #include "shell/startup_probe.h"
@@ -21,6 +22,9 @@ int main(int argc, char** argv)
     morvena::startFontSystemWarmUp();
     const std::string display = morvena::xDisplayName(argc, argv); // before QApplication takes "-display" away
     QApplication app(argc, argv);
+    // The session bus is connected to on a thread of its own while the program starts: the browser's
+    // menu bar asks it about the desktop's menus.
+    morvena::SessionBusWarmUp sessionBus;
     // Under X11 the desktop picture for the intro is read on a thread of its own while the program
     // loads its files.
     morvena::EarlyDesktopGrab desktopGrab(display);
