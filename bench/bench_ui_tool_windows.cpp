@@ -221,7 +221,7 @@ TableSize pratyaharaSize()
         PaintWatch watch;
         auto* w = static_cast<frmMSutra*>(openPratyaharas(watch));
         TableSize s;
-        const QTreeWidget* list = w->lvPratya[0]->isVisible() ? w->lvPratya[0] : w->lvPratya[1];
+        const QTreeWidget* list = w->pratyaList(w->showingDevanagariList() ? 1 : 0);
         s.rows = list->topLevelItemCount();
         s.columns = list->columnCount();
         s.maximised = true;

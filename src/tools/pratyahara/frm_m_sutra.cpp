@@ -55,6 +55,12 @@ std::string nameOfRow(const QTreeWidgetItem* item)
     return item ? item->data(2, kNameRole).toByteArray().toStdString() : std::string();
 }
 
+// The headings of the pratyāhāra lists and of the history list.
+QStringList pratyaHeaders()
+{
+    return {QStringLiteral("dum"), QStringLiteral("sl"), QStringLiteral("Pratya")};
+}
+
 QTreeWidget* makeList(QWidget* parent, const QStringList& headers, const char* name)
 {
     auto* list = new QTreeWidget(parent);
@@ -312,26 +318,8 @@ void frmMSutra::buildControls()
     pbPratya->setObjectName(QStringLiteral("pbPratya"));
     pbPratya->setAutoFillBackground(true);
     pbPratya->installEventFilter(this); // paints its light ground
-    const QStringList pratyaHeaders = {QStringLiteral("dum"), QStringLiteral("sl"), QStringLiteral("Pratya")};
-    for (int i = 0; i < 2; ++i) {
-        lvPratya[i] = makeList(pbPratya, pratyaHeaders, i == 0 ? "lvPratya0" : "lvPratya1");
-        lvPratya[i]->setFont(i == 0 ? romanFont() : dvnFont());
-        // The heading keeps the font of the panel it stands in, smaller than the rows'.
-        QFont headingFont = pbPratya->font();
-        headingFont.setResolveMask(QFont::AllPropertiesResolved);
-        lvPratya[i]->header()->setFont(headingFont);
-        lvPratya[i]->installEventFilter(this);
-        lvPratya[i]->viewport()->installEventFilter(this);
-        connect(lvPratya[i], &QTreeWidget::itemClicked, this,
-                [this, i](QTreeWidgetItem* item) { lvPratya_ItemClick(i, item); });
-        connect(lvPratya[i], &QTreeWidget::currentItemChanged, this, [this, i](QTreeWidgetItem* current) {
-            // Moving the selection with the keyboard counts as a click on the new row.
-            if (current && keyMoving_ && !selecting_)
-                lvPratya_ItemClick(i, current);
-        });
-        connect(lvPratya[i], &QTreeWidget::itemDoubleClicked, this, [this, i] { lvPratya_DblClick(i); });
-    }
-    lvPratya[1]->hide();
+    // The Devanagari list, hidden at first, is made when first asked for (pratyaList).
+    makePratyaList(0);
 
     lvVarnas = makeList(frMSutra, {QStringLiteral("dum"), QStringLiteral("Pratya"), QStringLiteral("="),
                                    QStringLiteral("Varnas")},
@@ -360,11 +348,7 @@ void frmMSutra::buildControls()
     pbPre = new QFrame(frMSutra);
     pbPre->setObjectName(QStringLiteral("pbPre"));
     pbPre->setFrameShape(QFrame::Box);
-    lvPre = makeList(pbPre, pratyaHeaders, "lvPre");
-    lvPre->setFont(romanFont());
-    lvPre->installEventFilter(this);
-    lvPre->viewport()->installEventFilter(this);
-    connect(lvPre, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvPre_ItemClick(item); });
+    // The history list in it is made when first asked for (historyList).
     pbPre->hide();
 
     mpopPratya = new QMenu(this);
@@ -404,37 +388,130 @@ void frmMSutra::generateLists()
 
 void frmMSutra::fillLists(bool rurireOnly)
 {
-    selecting_ = true;
-    lvPre->clear();
+    rurireOnly_ = rurireOnly;
+    if (lvPre)
+        lvPre->clear();
     historyNames_.clear();
-    for (QTreeWidget* list : lvPratya)
-        list->clear();
-    // The rows are made first and each list takes them all at once.
-    std::array<QList<QTreeWidgetItem*>, 2> rows;
+    // A list not made yet gets its rows when it is made.
+    for (std::size_t i = 0; i < lvPratya.size(); ++i)
+        if (lvPratya[i])
+            fillPratyaList(i);
+}
+
+void frmMSutra::fillPratyaList(std::size_t index)
+{
+    QTreeWidget* list = lvPratya[index];
+    selecting_ = true;
+    list->clear();
+    // The rows are made first and the list takes them all at once.
+    QList<QTreeWidgetItem*> rows;
     int n = 0;
     for (const std::string& full : allPratyaharas_) {
         std::string name = full;
-        if (rurireOnly) {
+        if (rurireOnly_) {
             if (name.find('*', 1) == std::string::npos)
                 continue;
             name.pop_back();
         }
         const QString serial = QStringLiteral("%1.").arg(++n);
         // The Roman cell shows the name as kept (its "*" included); the digit as a subscript.
-        rows[0].append(new PratyaharaRow(
-            serial, fromUtf8(pratyaharaDisplayRoman(name)) + (name.back() == '*' ? QStringLiteral("*") : QString()), name));
-        rows[1].append(new PratyaharaRow(serial, fromUtf8(pratyaharaDisplayDvn(name)), name));
+        rows.append(index == 0 ? new PratyaharaRow(serial,
+                                                   fromUtf8(pratyaharaDisplayRoman(name)) +
+                                                       (name.back() == '*' ? QStringLiteral("*") : QString()),
+                                                   name)
+                               : new PratyaharaRow(serial, fromUtf8(pratyaharaDisplayDvn(name)), name));
     }
-    for (int i = 0; i < 2; ++i)
-        lvPratya[i]->addTopLevelItems(rows[i]);
+    list->addTopLevelItems(rows);
     selecting_ = false;
 }
 
-QTreeWidget* frmMSutra::visibleList() const { return showDevList_ ? lvPratya[1] : lvPratya[0]; }
+QTreeWidget* frmMSutra::pratyaList(int index) const
+{
+    const std::size_t i = index == 1 ? 1 : 0;
+    if (!lvPratya[i])
+        const_cast<frmMSutra*>(this)->makePratyaList(i);
+    return lvPratya[i];
+}
+
+QTreeWidget* frmMSutra::historyList() const
+{
+    if (!lvPre)
+        const_cast<frmMSutra*>(this)->makeHistoryList();
+    return lvPre;
+}
+
+void frmMSutra::makePratyaList(std::size_t index)
+{
+    const int i = static_cast<int>(index);
+    QTreeWidget* list = makeList(pbPratya, pratyaHeaders(), i == 0 ? "lvPratya0" : "lvPratya1");
+    lvPratya[index] = list;
+    // In the tab order the Devanagari list follows the Roman one, where it would stand had it been
+    // made with the window.
+    if (i == 1)
+        QWidget::setTabOrder(lvPratya[0], list);
+    list->setFont(i == 0 ? romanFont() : dvnFont());
+    // The heading keeps the font of the panel it stands in, smaller than the rows'.
+    QFont headingFont = pbPratya->font();
+    headingFont.setResolveMask(QFont::AllPropertiesResolved);
+    list->header()->setFont(headingFont);
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+    connect(list, &QTreeWidget::itemClicked, this, [this, i](QTreeWidgetItem* item) { lvPratya_ItemClick(i, item); });
+    connect(list, &QTreeWidget::currentItemChanged, this, [this, i](QTreeWidgetItem* current) {
+        // Moving the selection with the keyboard counts as a click on the new row.
+        if (current && keyMoving_ && !selecting_)
+            lvPratya_ItemClick(i, current);
+    });
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this, i] { lvPratya_DblClick(i); });
+    fillPratyaList(index);
+    layOutPratyaList(index);
+    // Only the list of the script chosen shows; a list made while the window shows is shown itself.
+    if ((i == 1) != showDevList_)
+        list->hide();
+    else if (pbPratya->isVisible())
+        list->show();
+}
+
+void frmMSutra::makeHistoryList()
+{
+    lvPre = makeList(pbPre, pratyaHeaders(), "lvPre");
+    // In the tab order it follows the letters list, where it would stand had it been made with the
+    // window.
+    QWidget::setTabOrder(lvVarnas, lvPre);
+    lvPre->setFont(romanFont());
+    lvPre->installEventFilter(this);
+    lvPre->viewport()->installEventFilter(this);
+    connect(lvPre, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lvPre_ItemClick(item); });
+    layOutHistoryList();
+    if (pbPre->isVisible())
+        lvPre->show();
+}
+
+void frmMSutra::layOutPratyaList(std::size_t index)
+{
+    QTreeWidget* list = lvPratya[index];
+    if (!laidOut_ || !list)
+        return;
+    placeTwips(list, layout_.lvPratya);
+    if (index == 0)
+        setListColumns(list, layout_.lvPratya, layout_.lvPratya0SlWidth, layout_.lvPratya0NameWidth);
+    else
+        setListColumns(list, layout_.lvPratya, layout_.lvPratya1SlWidth, layout_.lvPratya1NameWidth);
+}
+
+void frmMSutra::layOutHistoryList()
+{
+    if (!laidOut_ || !lvPre)
+        return;
+    placeTwips(lvPre, layout_.lvPre);
+    setListColumns(lvPre, layout_.lvPre, layout_.lvPreSlWidth, layout_.lvPreNameWidth);
+}
+
+QTreeWidget* frmMSutra::visibleList() const { return pratyaList(showDevList_ ? 1 : 0); }
 
 QTreeWidgetItem* frmMSutra::pratyaharaRow(int index, const std::string& name) const
 {
-    QTreeWidget* list = lvPratya[static_cast<std::size_t>(index == 1 ? 1 : 0)];
+    QTreeWidget* list = pratyaList(index);
     for (int r = 0; r < list->topLevelItemCount(); ++r)
         if (nameOfRow(list->topLevelItem(r)) == name)
             return list->topLevelItem(r);
@@ -460,7 +537,8 @@ void frmMSutra::addHistory(const std::string& name)
     if (std::find(historyNames_.begin(), historyNames_.end(), name) != historyNames_.end())
         return;
     historyNames_.push_back(name);
-    QTreeWidgetItem* row = addRow(lvPre, {QStringLiteral(" "), QStringLiteral("%1.").arg(lvPre->topLevelItemCount() + 1),
+    QTreeWidget* history = historyList();
+    QTreeWidgetItem* row = addRow(history, {QStringLiteral(" "), QStringLiteral("%1.").arg(history->topLevelItemCount() + 1),
                                           fromUtf8(pratyaharaDisplayRoman(name)) +
                                               (name.back() == '*' ? QStringLiteral("*") : QString())});
     row->setData(2, kNameRole, QByteArray::fromStdString(name));
@@ -619,7 +697,7 @@ bool frmMSutra::lvPratya_KeyDown(int index, std::uint16_t key, std::uint16_t shi
     case 27:
         pbVarnas->hide();
         pbPre->hide();
-        lvPratya[static_cast<std::size_t>(index)]->setFocus();
+        pratyaList(index)->setFocus();
         emptySearch();
         return true;
     case 38:
@@ -646,7 +724,7 @@ int frmMSutra::rowStepTwips(int index) const
 {
     // A row's height in the list's font (360 twips in the classic one), so that the popup follows
     // the selection row by row.
-    const QTreeWidget* list = lvPratya[static_cast<std::size_t>(index == 1 ? 1 : 0)];
+    const QTreeWidget* list = pratyaList(index);
     const int rowPixels = list->topLevelItemCount() > 0 ? list->visualItemRect(list->topLevelItem(0)).height() : 0;
     return rowPixels > 0 ? static_cast<int>(std::lround(twips(rowPixels))) : 360;
 }
@@ -681,6 +759,8 @@ void frmMSutra::lblCap_Click(int index)
 {
     if (index != 0)
         return;
+    if (!pbPre->isVisible())
+        historyList();
     pbPre->setVisible(!pbPre->isVisible());
     if (pbPre->isVisible())
         pbPre->raise();
@@ -708,14 +788,14 @@ void frmMSutra::mDevPratya_Click()
     if (showDevList_) {
         showDevList_ = false;
         mDevPratya->setChecked(false);
-        lvPratya[0]->show();
-        lvPratya[1]->hide();
+        pratyaList(0)->show();
+        pratyaList(1)->hide();
         mEng_Click();
     } else {
         showDevList_ = true;
         mDevPratya->setChecked(true);
-        lvPratya[1]->show();
-        lvPratya[0]->hide();
+        pratyaList(1)->show();
+        pratyaList(0)->hide();
         mDev_Click();
     }
 }
@@ -875,10 +955,9 @@ void frmMSutra::Form_Resize()
     place(lblCap[1], layout_.lblCap1);
     place(tbSearch, layout_.tbSearch);
     place(pbPratya, layout_.pbPratya);
-    for (QTreeWidget* list : lvPratya)
-        place(list, layout_.lvPratya);
-    setListColumns(lvPratya[0], layout_.lvPratya, layout_.lvPratya0SlWidth, layout_.lvPratya0NameWidth);
-    setListColumns(lvPratya[1], layout_.lvPratya, layout_.lvPratya1SlWidth, layout_.lvPratya1NameWidth);
+    laidOut_ = true;
+    for (std::size_t i = 0; i < lvPratya.size(); ++i)
+        layOutPratyaList(i);
     place(lvVarnas, layout_.lvVarnas);
     lvVarnas->setColumnWidth(3, px(lettersWidthTwips()));
     // A showing popup keeps its height and is placed again against the resized list.
@@ -890,8 +969,7 @@ void frmMSutra::Form_Resize()
         place(lblVarnas, layout_.lblVarnas);
     }
     place(pbPre, layout_.pbPre);
-    place(lvPre, layout_.lvPre);
-    setListColumns(lvPre, layout_.lvPre, layout_.lvPreSlWidth, layout_.lvPreNameWidth);
+    layOutHistoryList();
 }
 
 void frmMSutra::setListColumns(QTreeWidget* list, const QRect& place, int slWidth, int nameWidth) const
@@ -979,6 +1057,8 @@ bool frmMSutra::eventFilter(QObject* watched, QEvent* event)
     }
     for (int i = 0; i < 2; ++i) {
         QTreeWidget* list = lvPratya[static_cast<std::size_t>(i)];
+        if (!list)
+            continue;
         if (watched == list->viewport()) {
             if (event->type() == QEvent::MouseButtonPress) {
                 auto* me = static_cast<QMouseEvent*>(event);
@@ -1004,12 +1084,12 @@ bool frmMSutra::eventFilter(QObject* watched, QEvent* event)
             return false;
         }
     }
-    if (watched == lvPre->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (lvPre && watched == lvPre->viewport() && event->type() == QEvent::MouseButtonRelease) {
         // The release comes before the list reports the click; the name is taken afterwards.
         QMetaObject::invokeMethod(this, [this] { lvPre_MouseUp(); }, Qt::QueuedConnection);
         return false;
     }
-    if (watched == lvPre && event->type() == QEvent::KeyPress) {
+    if (lvPre && watched == lvPre && event->type() == QEvent::KeyPress) {
         lvPre_KeyDown(windowsKeyCode(*static_cast<QKeyEvent*>(event)));
         return false;
     }

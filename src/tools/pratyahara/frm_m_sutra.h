@@ -101,9 +101,13 @@ public:
     // The row of a list by its name (bytes as generated), or null.
     QTreeWidgetItem* pratyaharaRow(int index, const std::string& name) const;
 
+    // The pratyāhāra list of a script (0 Roman, 1 Devanagari) and the history list. The Roman list
+    // is made with the window; the Devanagari list and the history list, hidden at first, are made
+    // the first time they are asked for, with the rows, place and columns they would have had.
+    QTreeWidget* pratyaList(int index) const;
+    QTreeWidget* historyList() const;
+
     // Widgets, by the names the rest of the program knows them.
-    std::array<QTreeWidget*, 2> lvPratya{};
-    QTreeWidget* lvPre = nullptr;
     QTreeWidget* lvVarnas = nullptr;
     QFrame* pbPratya = nullptr;
     QFrame* pbPre = nullptr;
@@ -135,6 +139,14 @@ private:
     void buildControls();
     void generateLists();
     void fillLists(bool rurireOnly);
+    // Makes a list asked for the first time (pratyaList, historyList).
+    void makePratyaList(std::size_t index);
+    void makeHistoryList();
+    // Fills a pratyāhāra list with the rows of the names shown now (all, or Pāṇini's own).
+    void fillPratyaList(std::size_t index);
+    // Places a list and sets its columns as the last layout says (nothing before the first layout).
+    void layOutPratyaList(std::size_t index);
+    void layOutHistoryList();
     void addHistory(const std::string& name);
     void setVarnasScript(bool devanagari);
     QTreeWidget* visibleList() const;
@@ -163,8 +175,13 @@ private:
     // How far Up and Down move the popup: a row of the pratyāhāra list, in twips.
     int rowStepTwips(int index) const;
 
+    // The lists, made when first asked for (pratyaList, historyList): null until then.
+    std::array<QTreeWidget*, 2> lvPratya{};
+    QTreeWidget* lvPre = nullptr;
     PratyaharaFonts fonts_;
     PratyaharaLayout layout_;
+    bool laidOut_ = false;     // layout_ holds the window's layout
+    bool rurireOnly_ = false;  // the lists show Pāṇini's own pratyāhāras only
     SidePanel panel_;
     std::vector<std::string> allPratyaharas_;
     std::vector<std::string> historyNames_;

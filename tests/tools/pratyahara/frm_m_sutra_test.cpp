@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,7 +43,7 @@ struct Window {
         w->setAttribute(Qt::WA_DeleteOnClose, false);
     }
     frmMSutra* operator->() const { return w.get(); }
-    QTreeWidget* list(int i) const { return w->lvPratya[static_cast<std::size_t>(i)]; }
+    QTreeWidget* list(int i) const { return w->pratyaList(i); }
     std::string rowName(int list, int row) const
     {
         return this->list(list)->topLevelItem(row)->data(2, Qt::UserRole).toByteArray().toStdString();
@@ -94,7 +95,7 @@ TEST(PratyaharaWindow, ListMenusRefillAndRestartTheHistory)
     ASSERT_EQ(win->historyNames().size(), 1u);
     win->mpPratya_Click();
     EXPECT_TRUE(win->historyNames().empty());
-    EXPECT_EQ(win->lvPre->topLevelItemCount(), 0);
+    EXPECT_EQ(win->historyList()->topLevelItemCount(), 0);
     const char* order[] = {"ak", "ac", "aṭ", "aṇ", "aṇ2", "am", "al", "aś", "ik", "ic", "iṇ2", "uk", "eṅ", "ec", "aic",
                            "khay", "khar", "ṅam", "cay", "car", "chav", "jaś", "jhay", "jhar", "jhal", "jhaś", "jhaṣ",
                            "ñam", "baś", "bhaṣ", "may", "yañ", "yaṇ2", "yam", "yay", "yar", "ral", "val", "vaś", "śar",
@@ -109,16 +110,16 @@ TEST(PratyaharaWindow, ListMenusRefillAndRestartTheHistory)
     // "ak" of Pāṇini's list is another history name than "ak*" of the full list.
     win.click(0, "ak");
     win.click(0, "ak");
-    ASSERT_EQ(win->lvPre->topLevelItemCount(), 1);
-    EXPECT_EQ(win->lvPre->topLevelItem(0)->text(1), "1.");
+    ASSERT_EQ(win->historyList()->topLevelItemCount(), 1);
+    EXPECT_EQ(win->historyList()->topLevelItem(0)->text(1), "1.");
     win->mAllPratya_Click();
     EXPECT_EQ(win.list(0)->topLevelItemCount(), 305);
     EXPECT_EQ(win.list(1)->topLevelItemCount(), 305);
     win.click(0, "ak*");
     win.click(0, R("hal*"));
-    ASSERT_EQ(win->lvPre->topLevelItemCount(), 2);
-    EXPECT_EQ(win->lvPre->topLevelItem(1)->text(1), "2.");
-    EXPECT_EQ(win->lvPre->topLevelItem(1)->text(2), "hal*");
+    ASSERT_EQ(win->historyList()->topLevelItemCount(), 2);
+    EXPECT_EQ(win->historyList()->topLevelItem(1)->text(1), "2.");
+    EXPECT_EQ(win->historyList()->topLevelItem(1)->text(2), "hal*");
 }
 
 TEST(PratyaharaWindow, ClickShowsTheLettersInThePopup)
@@ -483,10 +484,64 @@ TEST(PratyaharaWindow, EveryTextFitsInBothScripts)
                 << size.width() << "x" << size.height() << (devanagari ? " Devanagari" : " Roman");
             // The letters list's columns stay within its view: no row of letters runs past its edge.
             // The lists' columns stay within their views: nothing needs scrolling sideways.
-            for (QTreeWidget* list : {win->lvVarnas, win.list(devanagari ? 1 : 0), win->lvPre})
+            for (QTreeWidget* list : {win->lvVarnas, win.list(devanagari ? 1 : 0), win->historyList()})
                 EXPECT_LE(list->header()->length(), list->viewport()->width()) << list->objectName().toStdString();
             win->lblCap_Click(0);
         }
+    }
+}
+
+// The Devanagari list and the history list are made the first time they are asked for. Made while
+// the window shows, after its layout, each stands, reads and paints as one asked for before the
+// window first showed, and the tab order runs through the lists as the window made them: the
+// Devanagari list after the Roman one, the history list after the letters list.
+TEST(PratyaharaWindow, ListsMadeWhenFirstAskedForStandAsThoseMadeBefore)
+{
+    const auto tabOrder = [](QWidget* window) {
+        std::vector<std::string> names;
+        for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->window() == window)
+                names.push_back(w->objectName().toStdString());
+        return names;
+    };
+    const auto after = [](const std::vector<std::string>& order, const std::string& name) {
+        const auto it = std::find(order.begin(), order.end(), name);
+        return it == order.end() || it + 1 == order.end() ? std::string() : *(it + 1);
+    };
+    for (const QSize size : {QSize(1600, 970), QSize(1024, 740)}) {
+        Window early;
+        early.list(1);
+        early->historyList();
+        Window late;
+        for (Window* win : {&early, &late}) {
+            (*win)->setRandomSource([] { return 0.5; });
+            (*win)->resize(size);
+            (*win)->createImg();
+            (*win)->resize(size);
+            QApplication::processEvents();
+        }
+        for (Window* win : {&early, &late}) {
+            (*win)->mDevPratya_Click();
+            win->click(1, R("hal*"));
+            (*win)->lblCap_Click(0); // the history box
+            QApplication::processEvents();
+            (*win)->Scroller1->stopIt();
+            (*win)->Scroller1->hide(); // the strip moves on its own
+        }
+        const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+        for (const auto& [made, want] : {std::pair(late.list(1), early.list(1)), std::pair(late->historyList(), early->historyList())}) {
+            const std::string name = made->objectName().toStdString() + " " + at;
+            EXPECT_TRUE(made->isVisible()) << name;
+            EXPECT_EQ(made->geometry(), want->geometry()) << name;
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(made->columnWidth(c), want->columnWidth(c)) << name << " column " << c;
+            EXPECT_EQ(made->topLevelItemCount(), want->topLevelItemCount()) << name;
+        }
+        const std::vector<std::string> order = tabOrder(late.w.get());
+        EXPECT_EQ(after(order, "lvPratya0"), "lvPratya1") << at;
+        EXPECT_EQ(after(order, "lvVarnas"), "lvPre") << at;
+        EXPECT_EQ(order, tabOrder(early.w.get())) << at;
+        EXPECT_TRUE(late->grab().toImage() == early->grab().toImage()) << at;
     }
 }
 
