@@ -207,23 +207,6 @@ void IntroShow::step(std::int64_t now)
     }
 }
 
-void IntroShow::prepareStage()
-{
-    if (desktop_.format() == QImage::Format_RGB32)
-        return;
-    desktop_ = desktop_.convertToFormat(QImage::Format_RGB32);
-    stage_ = desktop_; // the same picture
-}
-
-void IntroShow::prepareBackground()
-{
-    if (backgroundReady_)
-        return;
-    backgroundReady_ = true;
-    background_ = titleBackgroundIndex(rnd_());
-    back_ = stretchedBackground(background_, s_.screen);
-}
-
 void IntroShow::startPreparing()
 {
     if (backgroundReady_)
@@ -263,9 +246,9 @@ void IntroShow::takePrepared(PreparedStage p)
 
 void IntroShow::startShow(std::int64_t now)
 {
+    // A show started before its wait prepared anything prepares now and waits for it.
+    startPreparing();
     takePrepared(true);
-    prepareStage();
-    prepareBackground();
     setShowRunning(true);
     showStarted_ = true;
     clean_ = back_;

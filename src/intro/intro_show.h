@@ -97,14 +97,11 @@ public:
 private:
     void enter(Phase p, std::int64_t now, std::int64_t due);
     void startShow(std::int64_t now);
-    // The desktop picture (and the stage showing it) in the format the transitions draw on.
-    void prepareStage();
-    // The show's background, chosen at random (the show's first draw of the random source) and
-    // stretched over the screen into the back buffer; once.
-    void prepareBackground();
-    // What prepareStage and prepareBackground make, and a copy of the desktop for the transition
-    // to draw on, made on a thread of their own while the desktop waits: each is a screenful of
-    // new memory, which no tick of the show should stop to fill. The background is chosen here.
+    // The desktop picture (and the stage showing it) in the format the transitions draw on, a copy
+    // of it for the transition to draw on, and the show's background, chosen at random (the show's
+    // first draw of the random source) and stretched over the screen into the back buffer; made
+    // once, on a thread of their own while the desktop waits: each is a screenful of new memory,
+    // which no tick of the show should stop to fill.
     struct PreparedStage {
         QImage desktop, stage, back;
     };

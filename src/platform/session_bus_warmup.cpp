@@ -1,8 +1,8 @@
 #include "platform/session_bus_warmup.h"
 
-#include <QGuiApplication>
+#include "platform/thread_start.h"
 
-#include <system_error>
+#include <QGuiApplication>
 
 #if MORVENA_HAVE_QTDBUS
 #include <QDBusConnection>
@@ -16,18 +16,15 @@ SessionBusWarmUp::SessionBusWarmUp()
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
         return;
-    try {
-        thread_ = std::thread([] { QDBusConnection::sessionBus(); });
-    } catch (const std::system_error&) {
-        // No thread to spare: the menu bar connects when it is made.
-    }
+    // With no thread to spare the future is not valid, and the menu bar connects when it is made.
+    connected_ = startOnThread([] { QDBusConnection::sessionBus(); });
 #endif
 }
 
 SessionBusWarmUp::~SessionBusWarmUp()
 {
-    if (thread_.joinable())
-        thread_.join();
+    if (connected_.valid())
+        connected_.wait();
 }
 
 } // namespace morvena

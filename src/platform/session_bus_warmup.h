@@ -1,6 +1,6 @@
 #pragma once
 
-#include <thread>
+#include <future>
 
 // The connection to the desktop's session bus, made early on a thread of its own.
 //
@@ -22,11 +22,9 @@ public:
     SessionBusWarmUp();
     // Waits for the connection, so that no thread outlives the application object.
     ~SessionBusWarmUp();
-    SessionBusWarmUp(const SessionBusWarmUp&) = delete;
-    SessionBusWarmUp& operator=(const SessionBusWarmUp&) = delete;
 
 private:
-    std::thread thread_;
+    std::future<void> connected_;
 };
 
 } // namespace morvena

@@ -329,8 +329,7 @@ int frmUSarga::visibleTree() const
 
 std::optional<frmUSarga::NodeData> frmUSarga::selectKey(const std::string& key, int tree)
 {
-    makeContent();
-    buildTrees();
+    buildTrees(); // makes the window's contents too
     const QString k = QString::fromLatin1(key.c_str());
     QTreeWidgetItem* item = keys_[tree].value(k);
     if (!item)
@@ -806,8 +805,7 @@ void frmUSarga::keyPressEvent(QKeyEvent* e)
 
 void frmUSarga::showEvent(QShowEvent* e)
 {
-    makeContent();
-    buildTrees();
+    buildTrees(); // makes the window's contents too
     QWidget::showEvent(e);
     if (tickerEnabled_)
         tmrTick_->start();
