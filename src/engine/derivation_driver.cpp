@@ -412,6 +412,8 @@ Derivation::Stage Derivation::normaliseEquation(DriverPosition& pos) {
         form_.equation.pop_back();
     if (hasPlus(form_.equation))
         return Stage::Split;
+    // A first word the rule took whole (a + a gives " + ā + ") leaves no blank before the form.
+    form_.equation = trim(form_.equation);
     if (form_.equation.size() <= 1)
         return Stage::Ending;
     pos.joinPlus = 0;

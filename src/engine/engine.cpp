@@ -8,6 +8,7 @@
 #include "engine/sound_list.h"
 #include "engine/sutra_texts.h"
 #include "script/display_codec.h"
+#include "script/text_util.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -416,6 +417,54 @@ Declension Engine::decline(std::string_view stem, Gender gender, ResultSink* sin
     return out;
 }
 
+namespace {
+
+// A phrase typed as the second word ("atra gacchati"): the sandhi joins the first word with the
+// phrase's first word, and the rest of the phrase (from the blank after that word on) comes back
+// as typed. A second word of parts joined by "+" is worked part by part instead.
+struct SecondWord {
+    std::string_view word; // the word the first word is joined with
+    std::string_view rest; // what follows it, blanks included; empty for a single word
+};
+SecondWord splitPhrase(std::string_view second) {
+    second = trimBlanks(second);
+    if (second.find('+') != std::string_view::npos)
+        return {second, {}};
+    const std::size_t blank = second.find(' ');
+    if (blank == std::string_view::npos)
+        return {second, {}};
+    return {second.substr(0, blank), second.substr(blank)};
+}
+
+// The rest of the phrase after every alternative of a joined form ("hara iti, harayiti" with
+// " gacchati" gives "hara iti gacchati, harayiti gacchati").
+std::string withPhraseRest(std::string_view form, std::string_view rest) {
+    std::string out;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t comma = form.find(", ", from);
+        out += form.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from);
+        out += rest;
+        if (comma == std::string_view::npos)
+            return out;
+        out += ", ";
+        from = comma + 2;
+    }
+}
+
+// A joined form with the rest of the phrase: the form, what the window shows, and the rows that
+// carry the form as written (the closing detail row and the final brief row).
+void addPhraseRest(FormResult& r, std::string_view rest) {
+    for (std::vector<SiddhiStep>* steps : {&r.detailSteps, &r.briefSteps})
+        if (!steps->empty() && steps->back().ref.empty() && steps->back().rule.empty() &&
+            !steps->back().samyoga.empty())
+            steps->back().samyoga = withPhraseRest(steps->back().samyoga, rest);
+    r.form = withPhraseRest(r.form, rest);
+    r.shownResult = withPhraseRest(r.shownResult, rest);
+}
+
+} // namespace
+
 FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWord, PadaAsker& asker,
                           ResultSink* sink, StepRows rows) const {
     FormResult r;
@@ -428,8 +477,10 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
             sink->sandhiResult(r);
         return r;
     }
+    const SecondWord second = splitPhrase(secondWord);
+    const std::string pairSecond(second.word);
     // A pair whose sandhi needs a sūtra the table lacks is refused, never answered wrongly.
-    if (std::optional<std::string> why = sandhiRefusal(r.firstInput, r.secondInput)) {
+    if (std::optional<std::string> why = sandhiRefusal(r.firstInput, pairSecond)) {
         r.found = false;
         r.shownResult = std::move(*why);
         // One step holds the pair, as a pair no rule joined has its joining step: the result list
@@ -444,9 +495,11 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
             sink->sandhiResult(r);
         return r;
     }
-    Derivation d(*rules_,
-                 {.packRows = rows == StepRows::Packed, .quickLooks = &quickLooks_, .passMasks = passMasks_.get()});
-    d.runSandhi(r.firstInput, r.secondInput, asker, r);
+    const bool phrase = !second.rest.empty();
+    Derivation d(*rules_, {.packRows = rows == StepRows::Packed && !phrase,
+                           .quickLooks = &quickLooks_,
+                           .passMasks = passMasks_.get()});
+    d.runSandhi(r.firstInput, pairSecond, asker, r);
     // A form with stops of unlike voice side by side is not Sanskrit: refuse it with the reason.
     if (r.found) {
         if (std::optional<std::string> why = unassimilatedStops(r.form)) {
@@ -454,6 +507,12 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
             r.form.clear();
             r.shownResult = std::move(*why);
         }
+    }
+    if (phrase) {
+        if (r.found)
+            addPhraseRest(r, second.rest);
+        if (rows == StepRows::Packed)
+            packStepRows(r);
     }
     if (sink)
         sink->sandhiResult(r);

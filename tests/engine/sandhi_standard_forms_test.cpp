@@ -255,3 +255,40 @@ TEST(SandhiStandardForms, IsPadaNamesTheFirstWordAsTyped) {
         EXPECT_EQ(asker.asked, std::vector<std::string>{c.named}) << c.a << " + " << c.b;
     }
 }
+
+TEST(SandhiStandardForms, APhraseAsTheSecondWordKeepsItsRestAsTyped) {
+    // The first word joins the phrase's first word exactly as it joins that word alone; the rest
+    // of the phrase comes back as typed, blanks included, after every alternative. No result
+    // starts or ends with a blank that was not typed.
+    struct Case { const char* a; const char* b; const char* alone; const char* result; } cases[] = {
+        {"hare", "atra gacchati", "atra", "hare'tra gacchati"},
+        {"rāmas", "atra gacchati", "atra", "rāmo'tra gacchati"},
+        {"rāmas", "gacchati tatra", "gacchati", "rāmo gacchati tatra"},
+        {"hare", "iti  vadati", "iti", "hara iti  vadati, harayiti  vadati"},
+        {"tat", "ca bhavati", "ca", "tacca bhavati"},
+        {"deva", "indra iti", "indra", "devendra iti"},
+        {"a", "a", "a", "ā"}, {"i", "i", "i", "ī"}, {"u", "u", "u", "ū"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.a) + " + " + c.b;
+        const FormResult phrase = join(c.a, c.b, true);
+        const FormResult pair = join(c.a, c.alone, true);
+        ASSERT_TRUE(phrase.found) << what << ": " << I(phrase.shownResult);
+        EXPECT_EQ(I(phrase.form), c.result) << what;
+        EXPECT_EQ(I(phrase.shownResult), c.result) << what;
+        EXPECT_EQ(morvena::test::briefRefs(phrase), morvena::test::briefRefs(pair)) << what;
+        // The rows that carry the form as written carry the phrase.
+        ASSERT_FALSE(phrase.briefSteps.empty()) << what;
+        EXPECT_EQ(I(phrase.briefSteps.back().samyoga), c.result) << what;
+        EXPECT_EQ(I(phrase.detailSteps.back().samyoga), c.result) << what;
+        ASSERT_FALSE(phrase.briefRows.empty()) << what;
+        EXPECT_NE(I(phrase.briefRows.back()).find(c.result), std::string::npos) << what;
+        // The pair keeps the phrase as typed.
+        EXPECT_EQ(I(phrase.secondInput), c.b) << what;
+    }
+    // A phrase whose pair is refused is refused for the pair's reason.
+    const FormResult refused = join("tasmin", "eva vadati", true);
+    EXPECT_FALSE(refused.found);
+    EXPECT_NE(I(refused.shownResult).find("8.3.32"), std::string::npos) << I(refused.shownResult);
+    EXPECT_EQ(I(refused.detailSteps.at(0).samyoga), "tasmin + eva vadati");
+}
