@@ -125,6 +125,9 @@ frmSearch::frmSearch(SutraCorpus& corpus, QWidget* parent)
     coWord->setObjectName(QStringLiteral("coWord"));
     coWord->setEditable(true);
     coWord->setInsertPolicy(QComboBox::NoInsert);
+    // No completion from the history: Enter searches the word as typed, never an earlier word
+    // that begins with it. The earlier words come from the list and with the arrow keys.
+    coWord->setCompleter(nullptr);
     coWord->setMaxVisibleItems(12);
 
     coSTopic = new QComboBox(frSearch0);

@@ -394,6 +394,31 @@ TEST_F(SearchWindowTest, EnterInTheWordBoxOrTheWordListSearches)
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(win->lstWIdxE0));
 }
 
+// The word history never completes what is typed: Enter searches the typed word itself. The words
+// searched before still come into the box with the arrow keys.
+TEST_F(SearchWindowTest, EnterSearchesTheTypedWordAndTheHistoryComesWithTheArrowKeys)
+{
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    search(QStringLiteral("Sutra"), QStringLiteral("gacchati"));
+    ASSERT_EQ(win->coWord->count(), 1);
+
+    win->coWord->setFocus();
+    win->coWord->setEditText(QString());
+    QTest::keyClicks(win->coWord->lineEdit(), QStringLiteral("gac"));
+    EXPECT_EQ(win->coWord->currentText(), QStringLiteral("gac"));
+    QTest::keyClick(win->coWord->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(win->waitForSearch());
+    EXPECT_EQ(win->searchWord(), "gac");
+    EXPECT_EQ(win->coWord->count(), 2);
+
+    win->coWord->setFocus();
+    win->coWord->setEditText(QString());
+    QTest::keyClick(win->coWord, Qt::Key_Up);
+    EXPECT_EQ(win->coWord->currentText(), win->coWord->itemText(win->coWord->currentIndex()));
+    EXPECT_FALSE(win->coWord->currentText().isEmpty());
+}
+
 TEST_F(SearchWindowTest, ChordsTypeLettersIntoTheWordBoxAndCtrlHDeletesNothing)
 {
     win->activateWindow();

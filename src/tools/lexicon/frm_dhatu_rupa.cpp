@@ -84,6 +84,9 @@ frmDhatuRupa::frmDhatuRupa(DhatuToolContext& ctx, QWidget* parent)
 
     coRoot_ = new QComboBox(central_);
     coRoot_->setEditable(true);
+    // No completion from the roots entered before: the box keeps the root as typed. The earlier
+    // roots come from the list and with the arrow keys.
+    coRoot_->setCompleter(nullptr);
     coRoot_->setFont(ctx_.display.romanFont());
     coRoot_->setGeometry(px(1260), px(630), px(1815), px(405));
     auto* keys = new KeyFilter(ChordTableId::LowerCase, this);

@@ -93,6 +93,9 @@ void frmSandhi::buildControls()
     coFirst->setObjectName(QStringLiteral("coFirst"));
     coFirst->setEditable(true);
     coFirst->setInsertPolicy(QComboBox::NoInsert);
+    // No completion from the examples: Enter derives the pair as typed, never the example that
+    // begins with it. The examples come into the box from the list and with the arrow keys.
+    coFirst->setCompleter(nullptr);
     coFirst->setFont(display.romanFont());
     coFirst->lineEdit()->setFont(display.romanFont());
 

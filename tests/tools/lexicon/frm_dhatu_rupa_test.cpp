@@ -112,6 +112,32 @@ TEST_F(DhatuRupaWindow, RootBoxSelectsItsTextWhenItGetsTheFocus)
     delete w;
 }
 
+// The roots entered before never complete a new one: Enter keeps exactly what was typed, and the
+// earlier roots come back with the arrow keys.
+TEST_F(DhatuRupaWindow, EnterKeepsTheTypedRootAndTheArrowKeysBringEarlierOnes)
+{
+    auto* w = new frmDhatuRupa(*ctx_);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QComboBox* box = w->rootBox();
+    QLineEdit* edit = box->lineEdit();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("gam"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("ga"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("ga"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(box->currentText(), QStringLiteral("ga"));
+
+    edit->clear();
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_FALSE(box->currentText().isEmpty());
+    EXPECT_EQ(box->currentText(), box->itemText(box->currentIndex()));
+    delete w;
+}
+
 TEST_F(DhatuRupaWindow, CaptionsAndHeadingsAreWholeAtBothScreenSizes)
 {
     for (QSize size : {QSize(1600, 950), QSize(1024, 720)}) {

@@ -519,3 +519,35 @@ TEST_F(SandhiWindowTest, ReadOnlyAndUnreadableFilesAreNotReplaced)
     ASSERT_TRUE(readFileBytes(dir / "mine.srf", bytes));
     EXPECT_EQ(bytes, "0x//A1\xA0y\\\\\\-\\\\~\\");
 }
+
+// Enter takes the pair exactly as typed, however much of an example it begins; the examples still
+// come into the box with the arrow keys.
+TEST_F(SandhiWindowTest, EnterDerivesWhatWasTypedAndTheArrowKeysPickExamples)
+{
+    ASSERT_TRUE(writeFileBytes(dir / "program" / "sandhi.smp", "deva,indra\r\nrama,iti\r\n"));
+    frmSandhi* w = open();
+    ASSERT_EQ(w->coFirst->count(), 2);
+    w->coFirst->setEditText(QString());
+    w->coFirst->lineEdit()->setFocus();
+    QTest::keyClicks(w->coFirst->lineEdit(), QStringLiteral("deva"));
+    EXPECT_EQ(w->coFirst->currentText(), QStringLiteral("deva"));
+    enter(w);
+    EXPECT_TRUE(derived.empty()) << "one word is no pair";
+    EXPECT_EQ(w->coFirst->currentText(), QStringLiteral("deva"));
+
+    QTest::keyClicks(w->coFirst->lineEdit(), QStringLiteral(" ind"));
+    EXPECT_EQ(w->coFirst->currentText(), QStringLiteral("deva ind"));
+    enter(w);
+    EXPECT_EQ(derived, std::vector<Pair>{Pair("deva", "ind")});
+
+    derived.clear();
+    w->coFirst->setEditText(QString());
+    w->coFirst->lineEdit()->setFocus();
+    QTest::keyClick(w->coFirst, Qt::Key_Down);
+    EXPECT_EQ(w->coFirst->currentText(), w->coFirst->itemText(w->coFirst->currentIndex()));
+    EXPECT_FALSE(w->coFirst->currentText().isEmpty());
+    enter(w);
+    ASSERT_EQ(derived.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(derived[0].first + " + " + derived[0].second),
+              w->coFirst->itemText(w->coFirst->currentIndex()));
+}
