@@ -275,8 +275,12 @@ void frmSutra::runCommand(Command command)
         pressToolbarButton(command);
         break;
     case Command::Options:
-        if (viewOptions_)
-            viewOptions_->showOptionsDialog();
+        if (viewOptions_) {
+            // The dialog opens beside the side panel, 50 twips right of its right edge.
+            const QRectF& panelTwips = layout_.frPanel;
+            viewOptions_->showOptionsDialog(static_cast<int>(panelTwips.left()) +
+                                            static_cast<int>(panelTwips.width()) + 50);
+        }
         break;
     case Command::SortNumerical:
         sortChosen(SortOrder::Numerical);

@@ -559,8 +559,10 @@ void ViewOptions::clearViewMarks()
 void ViewOptions::showOptionsDialog(int leftTwips, int topTwips)
 {
     if (QWidget* p = options_->parentWidget()) {
+        // The parent's twips are turned into pixels as its own layout turns them.
+        const double dpi = logicalDpi(p);
         const QPoint origin = p->mapToGlobal(QPoint(0, 0));
-        options_->move(origin.x() + px(leftTwips), origin.y() + px(topTwips));
+        options_->move(origin.x() + twipsToPixels(leftTwips, dpi), origin.y() + twipsToPixels(topTwips, dpi));
     } else {
         options_->move(px(leftTwips), px(topTwips));
     }

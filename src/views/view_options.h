@@ -143,7 +143,8 @@ public:
     void markEditViews();
     void clearViewMarks();
 
-    // `mViewOptions_Click`: places and shows the dialog modally.
+    // `mViewOptions_Click`: places the dialog at (leftTwips, topTwips) of its parent window and shows
+    // it modally.
     void showOptionsDialog(int leftTwips = 0, int topTwips = 600);
 
     // Popup menu checks the browser sets when the book or the sort order changes.

@@ -12,6 +12,7 @@
 #include "views/rtf_reader.h"
 #include "views/sutra_view.h"
 #include "views/view_options.h"
+#include "platform/twips.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTextBlock>
@@ -401,6 +403,30 @@ TEST_F(Browser, IndexToggleHidesAndShowsTheListAndMovesTheDetailPane)
     EXPECT_EQ(visible(), std::vector<IndexListId>{IndexListId::E0});
     EXPECT_TRUE(b->indexFrame()->isVisible());
     EXPECT_TRUE(b->toolButton(QStringLiteral("showindex"))->isChecked());
+}
+
+TEST_F(Browser, OptionsDialogOpensBesideTheSidePanel)
+{
+    // The dialog opens modally; its place is read while it waits, then Esc closes it.
+    QWidget* panel = b->findChild<QWidget*>(QStringLiteral("frPanel"));
+    ASSERT_NE(panel, nullptr);
+    frmOptions* dlg = b->viewOptions()->options();
+    QPoint placed;
+    bool wasShown = false;
+    QTimer::singleShot(0, dlg, [&] {
+        wasShown = dlg->isVisible();
+        placed = dlg->frameGeometry().topLeft();
+        QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    b->action(Command::Options)->trigger();
+    ASSERT_TRUE(wasShown);
+    const double dpi = logicalDpi(b);
+    const QPoint panelRight = panel->mapToGlobal(QPoint(panel->width(), 0));
+    const QPoint browserTop = b->mapToGlobal(QPoint(0, 0));
+    // One pixel of rounding between the panel's edges and the dialog's place.
+    EXPECT_NEAR(placed.x(), panelRight.x() + twipsToPixels(50, dpi), 1);
+    EXPECT_GT(placed.x(), panelRight.x()) << "the dialog does not cover the side panel";
+    EXPECT_EQ(placed.y(), browserTop.y() + twipsToPixels(600, dpi));
 }
 
 TEST_F(Browser, AMinimisedBrowserIsNotLaidOutAndARestoredOneIs)
