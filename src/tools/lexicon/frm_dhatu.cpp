@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -567,6 +568,9 @@ void frmDhatu::tbFind_Change()
     if (row > 0) {
         findRow_ = row;
         fgDhatu_->setCurrentCell(row, cols_.root);
+        // The found cell stays current but leaves the selection, whose colour would hide the mark.
+        fgDhatu_->selectionModel()->select(fgDhatu_->model()->index(row - 1, cols_.root),
+                                           QItemSelectionModel::Deselect);
         fgDhatu_->setCellBackground(row, cols_.root, QColor(0, 0, 128));
         fgDhatu_->setCellForeground(row, cols_.root, Qt::white);
         fgDhatu_->scrollTo(fgDhatu_->model()->index(row - 1, cols_.root));

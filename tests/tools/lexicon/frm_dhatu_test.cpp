@@ -362,6 +362,29 @@ TEST_F(DhatuWindow, TypingFindsARoot)
     EXPECT_TRUE(g->text(w->findRow(), 5).trimmed().startsWith("bh"));
     for (int r = 1; r < w->findRow(); ++r)
         EXPECT_FALSE(g->text(r, 5).trimmed().startsWith("bh")) << r;
+    {
+        // On screen the found cell is white letters on RGB(0, 0, 128), not the selection's colours.
+        QApplication::processEvents();
+        const QImage shot = g->grab().toImage();
+        const QRect cell = g->visualRect(g->model()->index(w->findRow() - 1, 5))
+                               .translated(g->viewport()->pos())
+                               .adjusted(2, 2, -2, -2); // inside the dotted focus frame
+        const QColor highlight = g->palette().color(QPalette::Active, QPalette::Highlight);
+        const QColor highlightOff = g->palette().color(QPalette::Inactive, QPalette::Highlight);
+        int navy = 0;
+        int white = 0;
+        int selection = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                navy += c == QColor(0, 0, 128);
+                white += c == QColor(Qt::white);
+                selection += c == highlight || c == highlightOff;
+            }
+        EXPECT_GT(navy, cell.width() * cell.height() / 2) << "the cell's background";
+        EXPECT_GT(white, 0) << "the root's letters";
+        EXPECT_EQ(selection, 0) << "no selection colour in the cell";
+    }
     // Keys pressed in the grid while the box is open do nothing.
     EXPECT_TRUE(w->fgDhatu_KeyDown('K', 0));
     EXPECT_EQ(box->text(), "bh");
