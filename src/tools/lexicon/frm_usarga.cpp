@@ -56,6 +56,23 @@ QColor ole(int r, int g, int b)
     return QColor(r, g, b);
 }
 
+// A root tree that tells when a key (an arrow, a page key, Home, End or a typed letter that finds
+// a node) has made another node current: choosing a node by keyboard acts as a click on it.
+class RootTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    std::function<void(QTreeWidgetItem*)> onKeyChoice;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QTreeWidgetItem* before = currentItem();
+        QTreeWidget::keyPressEvent(event);
+        if (QTreeWidgetItem* now = currentItem(); now && now != before && onKeyChoice)
+            onKeyChoice(now);
+    }
+};
+
 } // namespace
 
 frmUSarga::frmUSarga(DhatuToolContext& ctx, QWidget* parent)
@@ -112,7 +129,7 @@ void frmUSarga::makeContent()
     // Chord letters (Alt+S for ś, Ctrl+A for ā ...) find a root in the tree as plain letters do.
     auto* treeKeys = new KeyFilter(ChordTableId::LowerCase, this);
     for (int i = 0; i < 4; ++i) {
-        auto* tv = new QTreeWidget(frDhatu_);
+        auto* tv = new RootTree(frDhatu_);
         tv->setHeaderHidden(true);
         tv->setColumnCount(1);
         tv->setUniformRowHeights(true);
@@ -121,6 +138,7 @@ void frmUSarga::makeContent()
         tv->installEventFilter(this);
         treeKeys->attach(tv);
         connect(tv, &QTreeWidget::itemClicked, this, [this, i](QTreeWidgetItem* item) { tvDhatu_NodeClick(i, item); });
+        tv->onKeyChoice = [this, i](QTreeWidgetItem* item) { tvDhatu_NodeClick(i, item); };
         connect(tv, &QTreeWidget::customContextMenuRequested, this,
                 [this, tv](const QPoint& p) { mpopLangA_->popup(tv->viewport()->mapToGlobal(p)); });
         tvDhatu_[i] = tv;
@@ -381,6 +399,9 @@ void frmUSarga::tvDhatu_NodeClick(int index, QTreeWidgetItem* item)
         const std::string parentKey = parent->data(0, kKeyRole).toString().toStdString();
         const bool devanagari = index == 1 || index == 3;
         const std::string data = devanagari ? bytesOf(item->data(0, kTagRole)) : bytesOf(item->data(0, kBytesRole));
+        // The info captions describe the root the form belongs to, which need not be the root
+        // shown last.
+        showRootCaptions(bytesOf(parent->data(0, kBytesRole)), parentKey, bytesOf(parent->data(0, kTagRole)), index);
         getMeaning(data, parentKey, true, std::string(), index);
     } else {
         getMeaning(bytesOf(item->data(0, kBytesRole)), key.toStdString(), false, bytesOf(item->data(0, kTagRole)),
@@ -457,16 +478,7 @@ void frmUSarga::getMeaning(const std::string& data, const std::string& key, bool
     // clears them rather than showing the previous root's.
     if (!child) {
         lblUS_[1]->setText(QString());
-        const RootCaptions c = rootCaptions(data, key, othParam, tree);
-        if (othParam.empty()) {
-            for (lbl3D* l : lbl3DDhatu_)
-                l->setCaption(QString());
-        } else {
-            lbl3DDhatu_[0]->setCaption(roman(c.info));
-            lbl3DDhatu_[1]->setCaption(roman(c.vikarana));
-            lbl3DDhatu_[2]->setCaption(roman(c.pada));
-            lbl3DDhatu_[3]->setCaption(roman(c.it));
-        }
+        showRootCaptions(data, key, othParam, tree);
     }
     if (!block)
         return;
@@ -502,6 +514,20 @@ void frmUSarga::getMeaning(const std::string& data, const std::string& key, bool
         lblUS_[1]->setText(roman(rootCaptions(data, key, othParam, tree).rootName.empty() || othParam.empty()
                                      ? data
                                      : rootCaptions(data, key, othParam, tree).rootName));
+}
+
+void frmUSarga::showRootCaptions(const std::string& text, const std::string& key, const std::string& tag, int tree)
+{
+    if (tag.empty()) {
+        for (lbl3D* l : lbl3DDhatu_)
+            l->setCaption(QString());
+        return;
+    }
+    const RootCaptions c = rootCaptions(text, key, tag, tree);
+    lbl3DDhatu_[0]->setCaption(roman(c.info));
+    lbl3DDhatu_[1]->setCaption(roman(c.vikarana));
+    lbl3DDhatu_[2]->setCaption(roman(c.pada));
+    lbl3DDhatu_[3]->setCaption(roman(c.it));
 }
 
 void frmUSarga::showRef()

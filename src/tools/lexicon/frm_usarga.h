@@ -129,6 +129,9 @@ private:
     VerticalLayout verticalLayout() const;
     QFont verseFont() const;
     void applyZoom();
+    // The four info captions of a root node (its text, key and Tag in tree `tree`); empty
+    // captions for a node without a Tag.
+    void showRootCaptions(const std::string& text, const std::string& key, const std::string& tag, int tree);
     void showTree(int index);
     QFont treeFont(int index) const;
     bool readTable();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -231,6 +232,102 @@ TEST_F(DhatuWindow, DoubleClickShowsTheRootWithItsMeanings)
     roots->mRoots_Click(true);
     EXPECT_TRUE(roots->tree(3)->isVisible());
     shoot(roots, "roots-devanagari");
+    delete w;
+}
+
+// The four info captions over the trees.
+QStringList infoCaptions(frmUSarga* roots)
+{
+    QStringList c;
+    for (int i = 0; i < 4; ++i)
+        c << roots->infoLabel(i)->caption();
+    return c;
+}
+
+QTreeWidgetItem* childNamed(QTreeWidgetItem* node, const QString& text)
+{
+    for (int i = 0; i < node->childCount(); ++i)
+        if (node->child(i)->text(0) == text)
+            return node->child(i);
+    return nullptr;
+}
+
+TEST_F(DhatuWindow, KeysThatMoveThroughATreeShowTheNodeReached)
+{
+    frmDhatu* w = open();
+    w->lbl3DButton_Click(1);
+    w->fgDhatu_RowDblClick(1); // bhū
+    frmUSarga* roots = ctx_->existingRootsWindow();
+    QTreeWidget* tree = roots->tree(0);
+    QTreeWidgetItem* first = tree->currentItem();
+    ASSERT_NE(first, nullptr);
+
+    // An arrow key: the next root, its data and its meanings, and the same node in every tree.
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTreeWidgetItem* next = tree->currentItem();
+    ASSERT_NE(next, first);
+    EXPECT_EQ(roots->lblUS(1)->text(), next->text(0));
+    EXPECT_TRUE(roots->infoLabel(0)->caption().startsWith(" " + next->text(0) + " (")) << roots->infoLabel(0)->caption().toStdString();
+    EXPECT_NE(roots->fgMeaning()->text(1, 1), "");
+    for (int t = 1; t < 4; ++t)
+        EXPECT_EQ(roots->tree(t)->indexOfTopLevelItem(roots->tree(t)->currentItem()), tree->indexOfTopLevelItem(next)) << t;
+
+    // Typing a root's first letters finds it and shows it as a click would.
+    QTest::keyClicks(tree, "gam");
+    ASSERT_EQ(tree->currentItem()->text(0), "gam");
+    EXPECT_EQ(roots->lblUS(1)->text(), "gam");
+    EXPECT_EQ(infoCaptions(roots), QStringList({" gam (gamḷ)  1.1137", "śap", "Parasmaipada", "Aniṭ  "}));
+    EXPECT_EQ(roots->fgMeaning()->text(1, 1), "to go, move");
+
+    // Into the root's upasarga forms: the first form's meanings under "upasarga + root".
+    QTest::keyClick(tree, Qt::Key_Right);
+    QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(tree->currentItem()->text(0), "adhi");
+    EXPECT_EQ(roots->lblUS(1)->text(), "adhi + gam");
+    EXPECT_EQ(roots->infoLabel(2)->caption(), "Parasmaipada");
+    delete w;
+}
+
+TEST_F(DhatuWindow, AnUpasargaOfAnotherRootShowsThatRootsData)
+{
+    frmDhatu* w = open();
+    w->lbl3DButton_Click(2);
+    GridAdapter* g = w->grid();
+    auto rowOf = [g](const QString& root) {
+        for (int r = 1; r <= g->dataRowCount(); ++r)
+            if (g->text(r, 5).trimmed() == root)
+                return r;
+        return 0;
+    };
+    const int ad = rowOf("ad");
+    const int as = rowOf("ās");
+    ASSERT_GT(ad, 0);
+    ASSERT_GT(as, 0);
+    w->fgDhatu_RowDblClick(as);
+    frmUSarga* roots = ctx_->existingRootsWindow();
+    const QStringList asData = infoCaptions(roots);
+    QTreeWidget* tree = roots->tree(0);
+    QTreeWidgetItem* asNode = tree->currentItem();
+    ASSERT_NE(asNode, nullptr);
+    QTreeWidgetItem* upa = childNamed(asNode, "upa");
+    ASSERT_NE(upa, nullptr);
+
+    w->fgDhatu_RowDblClick(ad);
+    ASSERT_NE(infoCaptions(roots), asData);
+
+    // A click on upa under ās, while ad is shown: the captions are ās's.
+    asNode->setExpanded(true);
+    tree->scrollToItem(upa);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(upa).center());
+    ASSERT_EQ(tree->currentItem(), upa);
+    EXPECT_EQ(roots->lblUS(1)->text(), "upa + ās");
+    EXPECT_EQ(infoCaptions(roots), asData);
+
+    // The same from the Devanagari tree, where the forms carry their Roman names as Tags.
+    w->fgDhatu_RowDblClick(ad);
+    roots->tvDhatu_NodeClick(1, roots->tree(1)->topLevelItem(tree->indexOfTopLevelItem(asNode))->child(asNode->indexOfChild(upa)));
+    EXPECT_EQ(roots->lblUS(1)->text(), "upa + ās");
+    EXPECT_EQ(infoCaptions(roots), asData);
     delete w;
 }
 
