@@ -1,6 +1,10 @@
 #include "controls/c_tooltip.h"
 
+#include "platform/desktop_compositing.h"
+
 #include <QApplication>
+#include <QBitmap>
+#include <QImage>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +15,41 @@ namespace morvena {
 namespace {
 constexpr int kPad = 4;
 constexpr int kTail = 10; // height of the balloon's pointer
+
+// The body of a tip of `size`, below the balloon's tail.
+QRect bodyOf(QSize size, bool balloon)
+{
+    QRect r(QPoint(0, 0), size);
+    r.adjust(0, 0, -1, -1);
+    if (balloon)
+        r.setTop(r.top() + kTail);
+    return r;
+}
+
+// The balloon's outline: its rounded body with the tail on its top edge, near the left.
+QPainterPath balloonPath(const QRect& body)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(body).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    QPainterPath tail;
+    const qreal tx = 2 * kTail;
+    tail.moveTo(tx, body.top() + 1);
+    tail.lineTo(tx, 0.5);
+    tail.lineTo(tx + kTail, body.top() + 1);
+    tail.closeSubpath();
+    return path.united(tail);
+}
+
+// Draws the balloon's outline filled; with antialiasing its edges blend into what lies behind.
+void drawBalloon(QPainter& p, const QRect& body, const QColor& line, const QColor& fill, bool antialiased)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, antialiased);
+    p.setPen(QPen(line, 1));
+    p.setBrush(fill);
+    p.drawPath(balloonPath(body));
+    p.restore();
+}
 } // namespace
 
 TooltipWindow::TooltipWindow(QWidget* owner, QRect toolRect, Options options)
@@ -18,7 +57,8 @@ TooltipWindow::TooltipWindow(QWidget* owner, QRect toolRect, Options options)
       owner_(owner), toolRect_(toolRect), options_(std::move(options))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground, options_.balloon);
+    options_.shaped = options_.shaped && options_.balloon;
+    setAttribute(Qt::WA_TranslucentBackground, options_.balloon && !options_.shaped);
     if (owner) {
         owner->installEventFilter(this);
         // The tip shows also while the window is not the active one.
@@ -58,10 +98,26 @@ QSize TooltipWindow::sizeHint() const
 
 QRect TooltipWindow::bodyRect() const
 {
-    QRect r = rect().adjusted(0, 0, -1, -1);
-    if (options_.balloon)
-        r.setTop(r.top() + kTail);
-    return r;
+    return bodyOf(size(), options_.balloon);
+}
+
+QRegion TooltipWindow::balloonRegion(QSize size)
+{
+    // The outline drawn as the shaped balloon draws it, without blended edges: the region is
+    // exactly the pixels it paints.
+    QImage shape(size, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    QPainter p(&shape);
+    drawBalloon(p, bodyOf(size, true), Qt::black, Qt::black, false);
+    p.end();
+    return QRegion(QBitmap::fromImage(shape.createAlphaMask()));
+}
+
+void TooltipWindow::resizeEvent(QResizeEvent* event)
+{
+    if (options_.shaped)
+        setMask(balloonRegion(size()));
+    QWidget::resizeEvent(event);
 }
 
 bool TooltipWindow::showFor(QPoint localPos)
@@ -109,21 +165,12 @@ void TooltipWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRect body = bodyRect();
-    p.setPen(QPen(options_.foreColor, 1));
-    p.setBrush(options_.backColor);
     if (options_.balloon) {
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(body).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        QPainterPath tail;
-        const qreal tx = 2 * kTail;
-        tail.moveTo(tx, body.top() + 1);
-        tail.lineTo(tx, 0.5);
-        tail.lineTo(tx + kTail, body.top() + 1);
-        tail.closeSubpath();
-        p.drawPath(path.united(tail));
-        p.setRenderHint(QPainter::Antialiasing, false);
+        // A shaped balloon has no pixels to blend its edges into.
+        drawBalloon(p, body, options_.foreColor, options_.backColor, !options_.shaped);
     } else {
+        p.setPen(QPen(options_.foreColor, 1));
+        p.setBrush(options_.backColor);
         p.drawRect(body);
     }
     QRect inner = body.adjusted(kPad + 1, kPad + 1, -kPad, -kPad);
@@ -173,6 +220,7 @@ bool CTooltip::toolTip()
     o.backColor = toQColor(BackColor, pal);
     o.title = Title;
     o.text = Text;
+    o.shaped = o.balloon && !desktopShowsTransparency();
     // The tool is the client rectangle of this moment; a later resize does not move it.
     tip_ = new TooltipWindow(owner, owner->rect(), std::move(o));
     return true;

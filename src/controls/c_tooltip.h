@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +23,9 @@ public:
         QColor backColor;
         QString title;
         QString text;
+        // A balloon whose outline is the window's shape, drawn without transparent pixels, for
+        // desktops that cannot show them (they would show black around its corners and tail).
+        bool shaped = false;
     };
     TooltipWindow(QWidget* owner, QRect toolRect, Options options);
 
@@ -31,10 +35,13 @@ public:
     bool showFor(QPoint localPos);
     QSize sizeHint() const override;
     QString shownText() const;
+    // The pixels a balloon of `size` covers: its rounded body and its tail.
+    static QRegion balloonRegion(QSize size);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     QRect bodyRect() const;

@@ -110,3 +110,57 @@ TEST(CTooltipRendering, ColoursAndTitle)
     tip.toolTip();
     EXPECT_LT(tip.tipWindow()->sizeHint().height(), withTitle.height()) << "the title takes a line of its own";
 }
+
+TEST(CTooltipRendering, ShapedBalloonIsExactlyThePixelsItPaints)
+{
+    // Where the desktop cannot show transparent pixels the balloon's outline is its window's shape:
+    // nothing beside its corners or its tail shows, and nothing it paints is cut off.
+    QWidget grid;
+    grid.resize(200, 100);
+    grid.show();
+    TooltipWindow::Options o;
+    o.balloon = true;
+    o.shaped = true;
+    o.foreColor = Qt::black;
+    o.backColor = QColor(255, 255, 225);
+    o.title = QStringLiteral("Gender Please?");
+    o.text = QStringLiteral("Select a Gender\r\n\r\nM = Masculine\r\nN = Neuter\r\n\r\nand Hit Enter.");
+    TooltipWindow w(&grid, grid.rect(), o);
+    ASSERT_TRUE(w.showFor(QPoint(50, 50)));
+    EXPECT_FALSE(w.testAttribute(Qt::WA_TranslucentBackground));
+    const QRegion shape = w.mask();
+    ASSERT_FALSE(shape.isEmpty());
+    EXPECT_EQ(shape, TooltipWindow::balloonRegion(w.size()));
+
+    // Every pixel it paints lies in its shape, and every pixel of its shape is painted whole.
+    QImage painted(w.size(), QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
+    w.render(&painted, QPoint(), QRegion(), QWidget::IgnoreMask);
+    int bare = 0;
+    int cut = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+            const int alpha = qAlpha(painted.pixel(x, y));
+            if (shape.contains(QPoint(x, y)))
+                bare += alpha != 255;
+            else
+                cut += alpha != 0;
+        }
+    EXPECT_EQ(bare, 0) << "pixels of the shape the balloon leaves unpainted";
+    EXPECT_EQ(cut, 0) << "painted pixels outside the shape";
+    EXPECT_FALSE(shape.contains(QPoint(0, 0))) << "the corner left of the tail";
+    EXPECT_FALSE(shape.contains(QPoint(w.width() - 1, w.height() - 1))) << "a rounded corner";
+    EXPECT_FALSE(shape.contains(QPoint(w.width() - 1, 2))) << "beside the tail";
+    EXPECT_TRUE(shape.contains(QPoint(21, 3))) << "the tail";
+    EXPECT_TRUE(shape.contains(QPoint(w.width() / 2, w.height() / 2)));
+
+    // Where the desktop shows transparency (as here), a balloon keeps its soft edges and no shape.
+    CTooltip tip;
+    tip.HwndParentControl = &grid;
+    tip.Style = 1;
+    tip.Text = QStringLiteral("Pada");
+    ASSERT_TRUE(tip.toolTip());
+    EXPECT_FALSE(tip.tipWindow()->options().shaped);
+    EXPECT_TRUE(tip.tipWindow()->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(tip.tipWindow()->mask().isEmpty());
+}
