@@ -15,10 +15,10 @@ namespace morvena {
 // Every data file the program reads from the program folder. The build writes each of them there
 // from the readable sources in data/ with the project's own tools; a reader of a new file adds it
 // here and a step of data/CMakeLists.txt that writes it (a test checks the two agree).
-inline constexpr std::array<std::string_view, 14> kShippedDataFiles = {
+inline constexpr std::array<std::string_view, 15> kShippedDataFiles = {
     "sutra.pni",     "rurire.idx",     "dhatupatha.cse", "upadhatu.cse",  "ganapatha.cse",
-    "amarakosha.cse", "sandhi.smp",    "init.wav",       "mridanga.wav",  "thunder1.wav",
-    "thunder2.wav",  "thunder3.wav",   "thunder4.wav",   "thunder5.wav",
+    "amarakosha.cse", "lexicon.sha256", "sandhi.smp",    "init.wav",       "mridanga.wav",
+    "thunder1.wav",  "thunder2.wav",   "thunder3.wav",   "thunder4.wav",   "thunder5.wav",
 };
 
 class DataPaths {

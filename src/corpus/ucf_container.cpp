@@ -1,6 +1,7 @@
 #include "corpus/ucf_container.h"
 
 #include "corpus/atomic_write.h"
+#include "corpus/digest.h"
 #include "corpus/huffman.h"
 #include "corpus/prompter.h"
 
@@ -34,6 +35,15 @@ bool UcfContainer::fail(std::string text)
 
 bool UcfContainer::loadCompFile(const std::filesystem::path& path)
 {
+    if (!readCompFile(path))
+        return false;
+    noTrailer_ = true;
+    readUcfTrailer(compBuffer_);
+    return true;
+}
+
+bool UcfContainer::readCompFile(const std::filesystem::path& path)
+{
     if (path.empty())
         return fail("No file name given");
     codecBuffer_.clear();
@@ -50,8 +60,6 @@ bool UcfContainer::loadCompFile(const std::filesystem::path& path)
     }
     if (compBuffer_.empty())
         return fail("The file " + path.string() + " is empty");
-    noTrailer_ = true;
-    readUcfTrailer(compBuffer_);
     return true;
 }
 
@@ -189,8 +197,17 @@ bool UcfContainer::unpackDataFile(const std::filesystem::path& source, const std
     if (source.empty() || target.empty())
         return fail("No file name given");
     lastError_.clear();
-    if (!loadCompFile(source))
+    if (!readCompFile(source))
         return false;
+    // A file the build packed carries its digest in the list beside it: bytes changed on disk
+    // could still decode to a table of the right shape with wrong text.
+    if (checkRecordedDigest(source, compBuffer_) == DigestCheck::Differs) {
+        compBuffer_.clear();
+        return fail(source.string() + " is damaged: its bytes differ from those the build recorded in "
+                    + std::string(kPackedDigestsFileName));
+    }
+    noTrailer_ = true;
+    readUcfTrailer(compBuffer_);
     if (compBuffer_.size() <= 1) {
         showMessage(kNothingToCode);
         return fail(std::string(kNothingToCode) + ": " + source.string());

@@ -62,7 +62,8 @@ public:
                       std::filesystem::path* writtenPath = nullptr);
 
     // Decodes the container `source` into the plain file `target` (no trailer). Every level of
-    // method 53 on the stack is decoded. On failure nothing is written at `target` and
+    // method 53 on the stack is decoded. A source whose bytes differ from the digest the build
+    // recorded for it (digest.h) is refused. On failure nothing is written at `target` and
     // lastError() says why.
     bool unpackDataFile(const std::filesystem::path& source, const std::filesystem::path& target,
                         std::filesystem::path* writtenPath = nullptr);
@@ -87,6 +88,8 @@ public:
     const std::string& lastError() const { return lastError_; }
 
 private:
+    // Reads a whole file into compBuffer, trailer and all.
+    bool readCompFile(const std::filesystem::path& path);
     void showMessage(const char* text);
     bool fail(std::string text);
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "corpus/atomic_write.h"
+#include "corpus/digest.h"
 #include "corpus/huffman.h"
 #include "corpus/prompter.h"
 #include "corpus/ucf_container.h"
@@ -259,4 +261,51 @@ TEST_F(UcfContainerTest, AnyDamagedContainerFailsOrDecodesWithoutCrashing)
         write("fuzz.cse", bytes);
         ucf.unpackDataFile(dir / "fuzz.cse", dir / "fuzz.tmp");
     }
+}
+
+// A packed file whose digest the build recorded is refused after any single changed bit, also
+// where the changed bytes would still decode (to a table with wrong letters). Damage on disk
+// keeps the file's time, older than the list. A file put there after the list, or one the list
+// does not name, is unpacked as before.
+TEST_F(UcfContainerTest, ARecordedContainerWithAChangedBitIsRefused)
+{
+    std::string packed = "Indra, the king of the gods\r\nsvarga, heaven\r\n";
+    compressDynHuff(packed);
+    packed += kTrailer1;
+    const fs::path cse = write("amarakosha.cse", packed);
+    write(std::string(kPackedDigestsFileName), sha256Hex(packed) + "  amarakosha.cse\n");
+    const auto packedAt = fs::last_write_time(dir / std::string(kPackedDigestsFileName)) - std::chrono::seconds(1);
+    fs::last_write_time(cse, packedAt);
+    const fs::path working = dir / "amarakosha.tmp";
+    UcfContainer whole;
+    ASSERT_TRUE(whole.unpackDataFile(cse, working)) << whole.lastError();
+
+    for (std::size_t bit = 0; bit < packed.size() * 8; ++bit) {
+        std::string damaged = packed;
+        damaged[bit / 8] = static_cast<char>(damaged[bit / 8] ^ (1 << (bit % 8)));
+        ASSERT_TRUE(writeFileBytes(cse, damaged));
+        fs::last_write_time(cse, packedAt);
+        fs::remove(working);
+        UcfContainer ucf;
+        EXPECT_FALSE(ucf.unpackDataFile(cse, working)) << "bit " << bit;
+        EXPECT_NE(ucf.lastError().find(cse.string() + " is damaged"), std::string::npos) << ucf.lastError();
+        EXPECT_FALSE(fs::exists(working)) << "bit " << bit;
+    }
+
+    // The user's own table, written after the list.
+    std::string mine = "Agni, fire\r\n";
+    compressDynHuff(mine);
+    mine += kTrailer1;
+    ASSERT_TRUE(writeFileBytes(cse, mine));
+    fs::last_write_time(cse, packedAt + std::chrono::seconds(2));
+    UcfContainer replaced;
+    ASSERT_TRUE(replaced.unpackDataFile(cse, working)) << replaced.lastError();
+    EXPECT_EQ(read(working), "Agni, fire\r\n");
+    // The same table, its time set back, with no line in the list for it.
+    write(std::string(kPackedDigestsFileName), sha256Hex(packed) + "  ganapatha.cse\n");
+    fs::last_write_time(cse, packedAt);
+    fs::remove(working);
+    UcfContainer unrecorded;
+    ASSERT_TRUE(unrecorded.unpackDataFile(cse, working)) << unrecorded.lastError();
+    EXPECT_EQ(read(working), "Agni, fire\r\n");
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "corpus/atomic_write.h"
+#include "corpus/digest.h"
 #include "corpus/ucf_container.h"
 #include "lexicon/amarakosha.h"
 #include "lexicon/ganapatha.h"
@@ -169,6 +171,50 @@ TEST(ShippedTables, DamagedPackedFilesAreNamedAndNeverShown)
     const LexiconFileLoad load = loadLexiconFile(dir / "amarakosha.tmp", kAmaraLayout, "Amarakosha");
     EXPECT_EQ(load.status, LexiconFileStatus::Damaged);
     EXPECT_NE(load.message.find("more than such a table can have"), std::string::npos) << load.message;
+    fs::remove_all(dir);
+}
+
+// The build records the digest of every packed file it writes, and the program's own SHA-256
+// agrees with it. A bit of amarakosha.cse changed on disk (the file keeps its time) is refused
+// with the message that names the packed file, wherever it falls: some such changes decode to a
+// table of the right shape with wrong letters.
+TEST(ShippedTables, APackedFileChangedOnDiskIsRefusedByItsDigest)
+{
+    const fs::path bin(MORVENA_BIN_DIR);
+    for (const char* name : {"dhatupatha.cse", "upadhatu.cse", "ganapatha.cse", "amarakosha.cse"}) {
+        std::string bytes;
+        ASSERT_TRUE(readFileBytes(bin / name, bytes)) << name;
+        EXPECT_EQ(checkRecordedDigest(bin / name, bytes), DigestCheck::Matches) << name;
+    }
+
+    const fs::path dir = fs::temp_directory_path() / ("morvena-flipped-bit-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string packed;
+    ASSERT_TRUE(readFileBytes(bin / "amarakosha.cse", packed));
+    const fs::path cse = dir / "amarakosha.cse";
+    const fs::path working = dir / "amarakosha.tmp";
+    fs::copy_file(bin / std::string(kPackedDigestsFileName), dir / std::string(kPackedDigestsFileName));
+    const auto packedAt = fs::last_write_time(dir / std::string(kPackedDigestsFileName)) - std::chrono::seconds(1);
+    std::uint32_t seed = 4711;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int trial = 0; trial < 64; ++trial) {
+        std::string damaged = packed;
+        const std::size_t at = next() % damaged.size();
+        const int bit = static_cast<int>(next() >> 16) % 8;
+        damaged[at] = static_cast<char>(damaged[at] ^ (1 << bit));
+        SCOPED_TRACE("byte " + std::to_string(at) + ", bit " + std::to_string(bit));
+        ASSERT_TRUE(writeFileBytes(cse, damaged));
+        fs::last_write_time(cse, packedAt);
+        fs::remove(working);
+        UcfContainer container;
+        container.setUnpackLimit(kAmarakoshaLimits.maxBytes);
+        EXPECT_FALSE(container.unpackDataFile(cse, working));
+        const LexiconFileLoad load = loadLexiconFile(working, kAmaraLayout, "Amarakosha");
+        EXPECT_FALSE(load.ok());
+        EXPECT_NE(load.message.find("amarakosha.cse"), std::string::npos) << load.message;
+        EXPECT_TRUE(load.table.records().empty());
+    }
     fs::remove_all(dir);
 }
 
