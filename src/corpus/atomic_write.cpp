@@ -174,13 +174,16 @@ bool syncFolder(const std::filesystem::path& folder)
     return ok;
 }
 
-bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes, std::string* error)
+namespace {
+
+// Writes `bytes` to `path` (created or replaced), flushed to disk and closed. 0 when it worked,
+// else the system's error number; `created` says whether the file was made.
+int putFileBytes(const std::filesystem::path& path, std::string_view bytes, bool& created)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        setError(error, "Cannot create " + path.string() + ": " + std::strerror(errno));
-        return false;
-    }
+    created = f != nullptr;
+    if (!f)
+        return errno;
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     int writeErrno = ok ? 0 : errno;
     if (std::fflush(f) != 0 && ok) {
@@ -198,9 +201,18 @@ bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes, s
         ok = false;
         writeErrno = errno;
     }
-    if (!ok)
-        setError(error, "Cannot write " + path.string() + ": " + std::strerror(writeErrno));
-    return ok;
+    return ok ? 0 : (writeErrno != 0 ? writeErrno : EIO);
+}
+
+} // namespace
+
+bool writeFileBytes(const std::filesystem::path& path, std::string_view bytes, std::string* error)
+{
+    bool created = false;
+    const int why = putFileBytes(path, bytes, created);
+    if (why != 0)
+        setError(error, (created ? "Cannot write " : "Cannot create ") + path.string() + ": " + std::strerror(why));
+    return why == 0;
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error)
@@ -219,9 +231,13 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     // Leftovers of writes that a killed process never finished go before a new one is made.
     removeStaleTemporaries(target.parent_path());
     const std::filesystem::path tmp = temporarySibling(target);
-    if (!writeFileBytes(tmp, bytes, error)) {
+    bool created = false;
+    if (const int why = putFileBytes(tmp, bytes, created); why != 0) {
         std::error_code ignored;
         std::filesystem::remove(tmp, ignored);
+        // The temporary name means nothing to the user: the message names the file they chose.
+        setError(error, (created || exists ? "Cannot write " : "Cannot create ") + path.string() + ": "
+                            + std::strerror(why));
         return false;
     }
     std::error_code ec;
