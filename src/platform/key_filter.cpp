@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,7 +33,34 @@ bool isTextBox(QWidget* widget)
         || qobject_cast<QPlainTextEdit*>(widget) != nullptr;
 }
 
+// The letters the chords of every table type, as the boxes show them.
+const QString& chordLetters()
+{
+    static const QString letters = [] {
+        std::string bytes;
+        for (ChordTableId id : {ChordTableId::BothCases, ChordTableId::LowerCase, ChordTableId::DetailPane})
+            for (const ChordLine& line : chordTable(id).lines)
+                for (const ChordEntry& entry : line.entries)
+                    bytes.push_back(static_cast<char>(entry.letter));
+        for (std::uint16_t mods : {std::uint16_t{0}, std::uint16_t{kShiftBit}})
+            bytes += romanKeyDownBothCases(kGraveKey, mods, true).text;
+        return romanDisplayText(bytes);
+    }();
+    return letters;
+}
+
 } // namespace
+
+QString textTheBoxTakes(const QString& committed, bool devanagari)
+{
+    QString kept;
+    for (const QChar c : committed) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x20 && u < 0x7F) || chordLetters().contains(c) || (devanagari && u >= 0x0900 && u <= 0x097F))
+            kept.append(c);
+    }
+    return kept;
+}
 
 QString romanDisplayText(std::string_view roman)
 {
@@ -79,9 +108,40 @@ void KeyFilter::setEntryBox(QWidget* box)
     entryBox_ = box;
 }
 
+bool KeyFilter::inputMethodEvent(QWidget* box, QEvent* event)
+{
+    if (event->type() == QEvent::InputMethodQuery) {
+        // A box of the transliteration alone takes no input method: asked whether it does, it
+        // says no, and answers every other question as it would.
+        auto* query = static_cast<QInputMethodQueryEvent*>(event);
+        if (takesDevanagari_ || !query->queries().testFlag(Qt::ImEnabled))
+            return false;
+        for (unsigned bit = 1; bit != 0 && bit <= static_cast<unsigned>(query->queries()); bit <<= 1) {
+            const auto q = static_cast<Qt::InputMethodQuery>(bit);
+            if (query->queries().testFlag(q))
+                query->setValue(q, q == Qt::ImEnabled ? QVariant(false) : box->inputMethodQuery(q));
+        }
+        query->accept();
+        return true;
+    }
+    // Committed text keeps what the box reads; the rest of the event (its preedit) stays as it is.
+    auto* input = static_cast<QInputMethodEvent*>(event);
+    const QString kept = textTheBoxTakes(input->commitString(), takesDevanagari_);
+    if (kept == input->commitString())
+        return false;
+    QInputMethodEvent taken(input->preeditString(), input->attributes());
+    taken.setCommitString(kept, input->replacementStart(), input->replacementLength());
+    QCoreApplication::sendEvent(box, &taken);
+    return true;
+}
+
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::InputMethodQuery || type == QEvent::InputMethod) {
+        auto* box = qobject_cast<QWidget*>(watched);
+        return box && isTextBox(box) && inputMethodEvent(box, event);
+    }
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return QObject::eventFilter(watched, event);
 

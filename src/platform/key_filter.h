@@ -22,6 +22,12 @@ namespace morvena {
 // receive it. Keys that type nothing go on unchanged. Installed on a list or tree without an entry
 // box, it hands the chord letters to the view's own type-ahead search (plain keys search there by
 // themselves).
+//
+// A box reads the letters of the transliteration (and, where it says so, Devanagari): text an input
+// method commits to it keeps only what the box reads, so a dead key's composed letter (â, é …)
+// never lands in it. A box that reads the transliteration alone takes no input method at all: a
+// dead key reaches it as a key, so that the key left of 1 types ñ on every layout and the other
+// dead keys type nothing.
 class KeyFilter : public QObject {
     Q_OBJECT
 public:
@@ -36,16 +42,28 @@ public:
 
     ChordTableId table() const { return table_; }
 
+    // The box reads Devanagari besides the transliteration (it keeps its input methods).
+    void setTakesDevanagari(bool on) { takesDevanagari_ = on; }
+    bool takesDevanagari() const { return takesDevanagari_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool inputMethodEvent(QWidget* box, QEvent* event);
+
     ChordTableId table_;
     QPointer<QWidget> entryBox_;
+    bool takesDevanagari_ = false;
 };
 
 // The text shown for RomanEncoding bytes in the program's boxes: IAST, one character a byte.
 QString romanDisplayText(std::string_view roman);
+
+// What of `committed` a box that reads the transliteration (and Devanagari, with `devanagari`)
+// takes: the characters a Latin key types without a chord (ASCII), the letters the chords type,
+// and Devanagari where asked; every other character is left out.
+QString textTheBoxTakes(const QString& committed, bool devanagari);
 
 // Inserts `text` at the caret of a line edit, editable combo box or text edit; false for any other
 // widget and for a read-only box.

@@ -2,6 +2,10 @@
 
 #include <QKeyEvent>
 
+#include <string_view>
+
+#include "script/key_chords.h"
+
 namespace morvena {
 
 namespace {
@@ -110,9 +114,42 @@ std::uint16_t windowsKeyCode(int qtKey, Qt::KeyboardModifiers modifiers)
     }
 }
 
+std::uint16_t windowsKeyCodeAtPlace(std::uint32_t nativeScanCode)
+{
+    // The rows of the main block from the key left of 1 down, each from its first key's code.
+    struct Row {
+        std::uint32_t first;
+        std::string_view keys; // one byte a key: the US key's own code, as a char
+    };
+    static constexpr char kDigits[] = {49, 50, 51, 52, 53, 54, 55, 56, 57, 48, char(189), char(187)};
+    static constexpr char kTop[] = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', char(219), char(221)};
+    static constexpr char kHome[] = {'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', char(186), char(222), char(192)};
+    static constexpr char kBottom[] = {'Z', 'X', 'C', 'V', 'B', 'N', 'M', char(188), char(190), char(191)};
+    static constexpr Row rows[] = {
+        {10, {kDigits, sizeof kDigits}}, // 1 … 0, minus, equals
+        {24, {kTop, sizeof kTop}},       // Q … P, the two brackets
+        {38, {kHome, sizeof kHome}},     // A … L, semicolon, apostrophe, the key left of 1
+        {51, {"\xDC", 1}},              // backslash
+        {52, {kBottom, sizeof kBottom}}, // Z … M, comma, full stop, slash
+    };
+    for (const Row& row : rows) {
+        if (nativeScanCode >= row.first && nativeScanCode < row.first + row.keys.size())
+            return static_cast<unsigned char>(row.keys[nativeScanCode - row.first]);
+    }
+    return 0;
+}
+
 std::uint16_t windowsKeyCode(const QKeyEvent& event)
 {
-    return windowsKeyCode(event.key(), event.modifiers());
+    const std::uint16_t byKey = windowsKeyCode(event.key(), event.modifiers());
+    if (event.modifiers().testFlag(Qt::KeypadModifier))
+        return byKey;
+    const std::uint16_t byPlace = windowsKeyCodeAtPlace(event.nativeScanCode());
+    // The key left of 1 types ñ on every layout, also where it is a dead key or prints a sign of
+    // its own.
+    if (byPlace == kGraveKey)
+        return byPlace;
+    return byKey != 0 ? byKey : byPlace;
 }
 
 std::uint16_t windowsModifierBits(Qt::KeyboardModifiers modifiers)

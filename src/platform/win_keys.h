@@ -14,6 +14,16 @@ namespace morvena {
 
 // Virtual-key code of a Qt key; `modifiers` tells keypad keys apart. 0 for a key without one.
 std::uint16_t windowsKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
+
+// The code of the key at a place of the keyboard's main block, named by what a US layout prints
+// there: `nativeScanCode` is the key's code as X11 and Wayland report it (the evdev code + 8, so
+// 38 is the place of A and 49 the key left of 1). 0 outside the letter, digit and sign keys.
+std::uint16_t windowsKeyCodeAtPlace(std::uint32_t nativeScanCode);
+
+// The code of a key event. The key's own code where its layout prints a letter, digit or sign on
+// it (so a Latin layout's keys are the keys they show); where it prints a letter of another
+// script (Devanagari …) or is a dead key, the code of its place. The key left of 1 is always the
+// grave key, whatever the layout prints on it.
 std::uint16_t windowsKeyCode(const QKeyEvent& event);
 
 // Shift 1, Ctrl 2, Alt 4; every other modifier is left out.

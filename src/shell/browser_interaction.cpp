@@ -128,6 +128,7 @@ BrowserInteraction::BrowserInteraction(frmSutra& browser, ShellState& state)
     // so it sees the keys first) types the transliteration letters; this object takes the rest.
     box_->installEventFilter(this);
     auto* chords = new KeyFilter(ChordTableId::BothCases, box_);
+    chords->setTakesDevanagari(true); // the search reads either script
     chords->attach(box_);
     connect(box_, &QLineEdit::textChanged, this, [this] { tbIdxSearch_Change(); });
 

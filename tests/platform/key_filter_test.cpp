@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -252,6 +253,113 @@ TEST(KeyFilter, LettersShowInTransliteration)
     }
 }
 
+// A key as X11 reports it under a layout: its Qt key, its place (keycode), its keysym and text.
+struct LayoutKey {
+    const char* name;
+    int qtKey;
+    Qt::KeyboardModifiers mods;
+    quint32 place;
+    quint32 keysym;
+    const char16_t* text;
+};
+
+void pressLayoutKey(QWidget* widget, const LayoutKey& k)
+{
+    const QString text = QString::fromUtf16(k.text);
+    for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, k.qtKey, k.mods, k.place, k.keysym, 0, text);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+}
+
+// Under a Devanagari layout the letter keys print vowel signs and consonants, under a German one
+// the key left of 1 is a dead key: the chords are the keys' places all the same.
+TEST(KeyFilter, ChordsAreReadFromTheKeysPlaceOnAnyLayout)
+{
+    const struct {
+        LayoutKey key;
+        const char* letter; // RomanEncoding bytes of the letter typed
+    } cases[] = {
+        {{"Devanagari Ctrl+A", 0x094B, Qt::ControlModifier, 38, 0x100094B, u"\u094B"}, "\xE1"},
+        {{"Devanagari Alt+S", 0x0947, Qt::AltModifier, 39, 0x1000947, u"\u0947"}, "\xFF"},
+        {{"Devanagari Ctrl+Shift+S", 0x0948, Qt::ControlModifier | Qt::ShiftModifier, 39, 0x1000948, u"\u0948"}, "\xDA"},
+        {{"Devanagari Ctrl+Alt+R", 0x0940, Qt::ControlModifier | Qt::AltModifier, 27, 0x1000940, u"\u0940"}, "\xBD"},
+        {{"Devanagari key left of 1", 0x094A, Qt::NoModifier, 49, 0x100094A, u"\u094A"}, "\xF1"},
+        {{"German dead key left of 1", Qt::Key_Dead_Circumflex, Qt::NoModifier, 49, 0xFE52, u""}, "\xF1"},
+        {{"German Shift+key left of 1", Qt::Key_degree, Qt::ShiftModifier, 49, 0xB0, u"\u00B0"}, "\xD1"},
+        {{"German Ctrl+A", Qt::Key_A, Qt::ControlModifier, 38, 'a', u"\x01"}, "\xE1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.name);
+        EntryWindow w(ChordTableId::BothCases);
+        w.box->setText(QStringLiteral("ka"));
+        pressLayoutKey(w.box, c.key);
+        EXPECT_EQ(w.box->text(), QStringLiteral("ka") + shown(c.letter));
+    }
+
+    // A list hands a plain key to its box by what the layout prints where that is a Latin letter
+    // (the German Z lies where a US layout has Y), by its place where the layout prints another
+    // script.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* list = new QListWidget(&window);
+    auto* entry = new QLineEdit(&window);
+    layout->addWidget(list);
+    layout->addWidget(entry);
+    KeyFilter filter(ChordTableId::LowerCase);
+    filter.attach(list);
+    filter.setEntryBox(entry);
+    window.show();
+    for (const LayoutKey& k : {LayoutKey{"German Z", Qt::Key_Z, Qt::NoModifier, 29, 'z', u"z"},
+                               LayoutKey{"Devanagari K", 0x0917, Qt::NoModifier, 45, 0x1000917, u"\u0917"}}) {
+        list->setFocus();
+        pressLayoutKey(list, k);
+    }
+    EXPECT_EQ(entry->text(), QStringLiteral("zk"));
+}
+
+TEST(KeyFilter, InputMethodsLeaveOnlyWhatTheBoxReads)
+{
+    KeyFilter roman(ChordTableId::LowerCase);
+    KeyFilter both(ChordTableId::BothCases);
+    both.setTakesDevanagari(true);
+    QLineEdit romanBox;
+    QLineEdit bothBox;
+    roman.attach(&romanBox);
+    both.attach(&bothBox);
+
+    // Only the box that reads Devanagari too takes an input method; the other one gets a dead key
+    // as a key.
+    for (auto [box, takes] : {std::pair{&romanBox, false}, std::pair{&bothBox, true}}) {
+        QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+        QCoreApplication::sendEvent(box, &query);
+        EXPECT_EQ(query.value(Qt::ImEnabled).toBool(), takes);
+        EXPECT_EQ(query.value(Qt::ImHints), box->inputMethodQuery(Qt::ImHints));
+    }
+
+    const struct {
+        const char16_t* committed;
+        const char16_t* roman;
+        const char16_t* both;
+    } cases[] = {
+        {u"\u00E2", u"", u""},                               // a dead circumflex over a
+        {u"\u0101", u"\u0101", u"\u0101"},                 // ā from a compose sequence
+        {u"\u1E62a \u00F1", u"\u1E62a \u00F1", u"\u1E62a \u00F1"}, // Ṣa ñ
+        {u"\u0915\u093E", u"", u"\u0915\u093E"},          // का
+        {u"r\u00E9\u00FCk", u"rk", u"rk"},
+    };
+    for (const auto& c : cases) {
+        for (QLineEdit* box : {&romanBox, &bothBox}) {
+            box->clear();
+            QInputMethodEvent commit;
+            commit.setCommitString(QString::fromUtf16(c.committed));
+            QCoreApplication::sendEvent(box, &commit);
+            EXPECT_EQ(box->text(), QString::fromUtf16(box == &romanBox ? c.roman : c.both))
+                << QString::fromUtf16(c.committed).toStdString();
+        }
+    }
+}
+
 TEST(KeyFilter, RomanBytesShowAsOneCharacterEach)
 {
     for (int b = 32; b < 256; ++b) {
@@ -283,6 +391,26 @@ TEST(WinKeys, QtKeysBecomeWindowsKeyCodes)
     };
     for (const WinKeyCase& c : cases)
         EXPECT_EQ(windowsKeyCode(c.qtKey, c.mods), c.code) << QKeySequence(c.qtKey).toString().toStdString();
+
+    // Keys with their place: a Latin layout's letters and signs are what it prints, other scripts'
+    // letters and dead keys are their places, the key left of 1 is the grave key.
+    const struct {
+        int qtKey;
+        quint32 place;
+        int code;
+    } placed[] = {
+        {Qt::Key_Z, 29, 90},            {Qt::Key_Y, 52, 89},          {Qt::Key_Minus, 61, 189},
+        {0x0915, 45, 75},               {0x094B, 38, 65},             {0x0947, 39, 83},
+        {Qt::Key_Odiaeresis, 47, 186},  {Qt::Key_Dead_Acute, 21, 187}, {Qt::Key_Dead_Circumflex, 49, 192},
+        {Qt::Key_twosuperior, 49, 192}, {Qt::Key_QuoteLeft, 49, 192}, {0x0967, 10, 49},
+        {Qt::Key_F1, 67, 112},          {0x0915, 0, 0},
+    };
+    for (const auto& c : placed) {
+        const QKeyEvent event(QEvent::KeyPress, c.qtKey, Qt::NoModifier, c.place, 0, 0);
+        EXPECT_EQ(windowsKeyCode(event), c.code) << std::hex << c.qtKey << " at " << std::dec << c.place;
+    }
+    const QKeyEvent keypad(QEvent::KeyPress, Qt::Key_1, Qt::KeypadModifier, 87, 0, 0);
+    EXPECT_EQ(windowsKeyCode(keypad), 97);
 
     EXPECT_EQ(windowsModifierBits(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier), 7);
     EXPECT_EQ(windowsModifierBits(Qt::AltModifier | Qt::KeypadModifier | Qt::MetaModifier), 4);
