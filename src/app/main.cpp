@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     morvena::EarlyDesktopGrab desktopGrab(display);
     // Elsewhere the intro's drawn desktop is drawn on a thread of its own in the meantime.
     morvena::ScreenCapture capture(&desktopGrab);
-    capture.drawAhead(morvena::introScreenSize());
+    capture.drawAhead(morvena::introScreenDeviceSize());
     QApplication::setApplicationName(QStringLiteral("Morvena"));
     probe.mark("qapplication");
     morvena::MessagePrompter prompter;

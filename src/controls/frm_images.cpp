@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "platform/busy_cursor.h"
 
@@ -46,7 +44,8 @@ void doTransition(QImage& target, const QImage& source, int posX, int posY, bool
         target = target.convertToFormat(QImage::Format_RGB32);
     if (source.isNull())
         return;
-    const QImage src = source.convertToFormat(QImage::Format_RGB32);
+    const bool blend = source.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage src = blend ? source : source.convertToFormat(QImage::Format_RGB32);
     // The passes stop after the first row of each column when no show runs.
     const int rows = showRunning ? src.height() : std::min(1, src.height());
     // The columns of the source that land inside the target.
@@ -63,6 +62,19 @@ void doTransition(QImage& target, const QImage& source, int posX, int posY, bool
             continue;
         const QRgb* from = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         QRgb* to = reinterpret_cast<QRgb*>(target.scanLine(ty)) + posX;
+        if (blend) {
+            // Source over target: the target keeps 255 − alpha of itself under each pixel.
+            for (int x = firstX; x < endX; ++x) {
+                const QRgb c = from[x];
+                const int keep = 255 - qAlpha(c);
+                if (keep == 255 || nearWhite(c))
+                    continue;
+                const QRgb d = to[x];
+                auto mix = [keep](int s, int t) { return s + (t * keep + 127) / 255; };
+                to[x] = qRgb(mix(qRed(c), qRed(d)), mix(qGreen(c), qGreen(d)), mix(qBlue(c), qBlue(d)));
+            }
+            continue;
+        }
         // Every pixel of the row is written, the near-white ones with what they had: a loop
         // without branches, which the compiler runs several pixels at a time.
         for (int x = firstX; x < endX; ++x) {
@@ -70,65 +82,6 @@ void doTransition(QImage& target, const QImage& source, int posX, int posY, bool
             to[x] = nearWhite(c) ? to[x] : 0xFF000000u | (c & 0x00FFFFFFu);
         }
     }
-}
-
-namespace {
-
-// Which source column (or row) each of the `to` columns of a fast scaling from `from` reads: the
-// scaling itself tells, applied to a line of pixels that hold their own numbers.
-std::vector<int> fastScaleSources(int from, int to)
-{
-    QImage line(from, 1, QImage::Format_RGB32);
-    QRgb* px = reinterpret_cast<QRgb*>(line.scanLine(0));
-    for (int i = 0; i < from; ++i)
-        px[i] = 0xFF000000u | static_cast<QRgb>(i);
-    const QImage scaled =
-        line.scaled(to, 1, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32);
-    std::vector<int> out(static_cast<std::size_t>(to), 0);
-    const QRgb* got = reinterpret_cast<const QRgb*>(scaled.constScanLine(0));
-    for (int i = 0; i < to && i < scaled.width(); ++i)
-        out[static_cast<std::size_t>(i)] = std::clamp(static_cast<int>(got[i] & 0x00FFFFFFu), 0, from - 1);
-    return out;
-}
-
-} // namespace
-
-QImage fastScaledCorner(const QImage& source, QSize size, QSize part)
-{
-    if (source.isNull() || size.isEmpty())
-        return QImage();
-    const QImage src = source.convertToFormat(QImage::Format_RGB32);
-    const QSize corner = part.boundedTo(size).expandedTo(QSize(0, 0));
-    QImage out(corner, QImage::Format_RGB32);
-    if (corner.isEmpty())
-        return out;
-    // A fast scaling reads, for each pixel, the source pixel of its column's and its row's own
-    // source column and row.
-    const std::vector<int> columns = fastScaleSources(src.width(), size.width());
-    QImage rowLine(1, src.height(), QImage::Format_RGB32);
-    for (int y = 0; y < src.height(); ++y)
-        rowLine.setPixel(0, y, 0xFF000000u | static_cast<QRgb>(y));
-    const QImage rowScaled =
-        rowLine.scaled(1, size.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32);
-    // A grown picture repeats its rows: a row that reads the same source row as the one above it
-    // is a copy of that one.
-    uchar* const bits = out.bits();
-    const qsizetype stride = out.bytesPerLine();
-    const std::size_t rowBytes = static_cast<std::size_t>(corner.width()) * sizeof(QRgb);
-    int previous = -1;
-    for (int y = 0; y < corner.height(); ++y) {
-        const int sy = y < rowScaled.height() ? std::clamp(static_cast<int>(rowScaled.pixel(0, y) & 0x00FFFFFFu), 0, src.height() - 1) : 0;
-        QRgb* to = reinterpret_cast<QRgb*>(bits + y * stride);
-        if (sy == previous) {
-            std::memcpy(to, bits + (y - 1) * stride, rowBytes);
-            continue;
-        }
-        previous = sy;
-        const QRgb* from = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-        for (int x = 0; x < corner.width(); ++x)
-            to[x] = from[columns[static_cast<std::size_t>(x)]];
-    }
-    return out;
 }
 
 namespace {
@@ -145,11 +98,19 @@ QImage whiteCanvas(int w, int h)
     return img;
 }
 
-// A trident with a small drum tied below its prongs, dark on white.
-QImage drawFigure()
+// A picture of `size` pixels for a screen of `ratio` device pixels a pixel, transparent.
+QImage clearCanvas(QSize size, double ratio)
 {
-    QImage img = whiteCanvas(100, 122);
-    QPainter p(&img);
+    QImage img(std::max(1, static_cast<int>(std::ceil(size.width() * ratio))),
+               std::max(1, static_cast<int>(std::ceil(size.height() * ratio))), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    img.setDevicePixelRatio(ratio);
+    return img;
+}
+
+// A trident with a small drum tied below its prongs, in a box of 100 × 122.
+void paintFigure(QPainter& p)
+{
     p.setRenderHint(QPainter::Antialiasing);
     const QColor steel(40, 40, 90);
     p.setPen(Qt::NoPen);
@@ -185,14 +146,19 @@ QImage drawFigure()
     p.setBrush(QColor(200, 40, 40));
     p.drawEllipse(QPointF(28, 81), 3, 3);
     p.drawEllipse(QPointF(72, 81), 3, 3);
+}
+
+QImage drawFigure()
+{
+    QImage img = whiteCanvas(100, 122);
+    QPainter p(&img);
+    paintFigure(p);
     return img;
 }
 
-// A lotus of sixteen petals round a sun disc, on white.
-QImage drawOverlay()
+// A lotus of sixteen petals round a sun disc, in a box of 300 × 300.
+void paintOverlay(QPainter& p)
 {
-    QImage img = whiteCanvas(300, 300);
-    QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(150, 150);
     for (int ring = 0; ring < 2; ++ring) {
@@ -218,11 +184,19 @@ QImage drawOverlay()
     p.setBrush(sun);
     p.setPen(QPen(QColor(120, 30, 10), 2));
     p.drawEllipse(QPointF(0, 0), 58, 58);
+}
+
+QImage drawOverlay()
+{
+    QImage img = whiteCanvas(300, 300);
+    QPainter p(&img);
+    paintOverlay(p);
     return img;
 }
 
-// A landscape in the colours of one time of day: sky, sun, two ranges of hills, water.
-QImage drawBackground(int index, QSize size)
+// A landscape in the colours of one time of day: sky, sun, two ranges of hills, water, drawn over
+// `size` pixels of the painter's; the hills' edges take a point every `step` of them.
+void paintBackground(QPainter& p, int index, QSize size, double step)
 {
     struct Palette {
         QColor skyTop, skyLow, sun, far, near, water;
@@ -234,15 +208,13 @@ QImage drawBackground(int index, QSize size)
         {{10, 10, 40}, {60, 60, 130}, {235, 235, 255}, {40, 40, 80}, {15, 15, 40}, {30, 40, 90}},
     }};
     const Palette& pal = palettes[static_cast<std::size_t>(index % 4)];
-    QImage img(size, QImage::Format_RGB32);
-    QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const double w = size.width();
     const double h = size.height();
     QLinearGradient sky(0, 0, 0, h * 0.7);
     sky.setColorAt(0, pal.skyTop);
     sky.setColorAt(1, pal.skyLow);
-    p.fillRect(img.rect(), sky);
+    p.fillRect(QRectF(0, 0, w, h), sky);
     p.setPen(Qt::NoPen);
     p.setBrush(pal.sun);
     const double sunX = w * (0.2 + 0.6 * ((index * 37) % 100) / 100.0);
@@ -253,8 +225,8 @@ QImage drawBackground(int index, QSize size)
         auto heightAt = [&](double x) {
             return base - amp * (0.6 * std::sin(x * freq + phase) + 0.4 * std::sin(x * freq * 2.7 + phase * 1.3));
         };
-        for (int x = 0; x < size.width(); x += 4)
-            path.lineTo(x, heightAt(x));
+        for (int i = 0; i * step < w; ++i)
+            path.lineTo(i * step, heightAt(i * step));
         path.lineTo(w, heightAt(w));
         path.lineTo(w, h);
         path.closeSubpath();
@@ -267,6 +239,13 @@ QImage drawBackground(int index, QSize size)
     water.setColorAt(0, pal.water);
     water.setColorAt(1, pal.water.darker(160));
     p.fillRect(QRectF(0, h * 0.82, w, h * 0.18), water);
+}
+
+QImage drawBackground(int index, QSize size)
+{
+    QImage img(size, QImage::Format_RGB32);
+    QPainter p(&img);
+    paintBackground(p, index, size, 4);
     return img;
 }
 
@@ -321,6 +300,38 @@ QSize frmImages::splashSize(int index)
     if (index < 1 || index > kSplashCount)
         return {};
     return kSplashSizes[static_cast<std::size_t>(index - 1)];
+}
+
+QImage frmImages::figureAt(double ratio)
+{
+    QImage img = clearCanvas(QSize(100, 122), ratio);
+    QPainter p(&img);
+    paintFigure(p);
+    return img;
+}
+
+QImage frmImages::overlayAt(double ratio)
+{
+    QImage img = clearCanvas(QSize(300, 300), ratio);
+    QPainter p(&img);
+    paintOverlay(p);
+    return img;
+}
+
+QImage frmImages::backgroundAt(int index, QSize size, QSize part)
+{
+    const QSize nominal = splashSize(index);
+    if (index < 2 || nominal.isEmpty() || size.isEmpty())
+        return {};
+    QImage img(part.isValid() ? part.boundedTo(size).expandedTo(QSize(1, 1)) : size, QImage::Format_RGB32);
+    QPainter p(&img);
+    // The stored picture's own drawing, scaled to the size: its hills take a point every four of
+    // the new pixels.
+    const double sx = size.width() / static_cast<double>(nominal.width());
+    const double sy = size.height() / static_cast<double>(nominal.height());
+    p.scale(sx, sy);
+    paintBackground(p, index, nominal, 4 / std::max(1.0, sx));
+    return img;
 }
 
 frmImages::frmImages() = default;

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPainter>
+
+#include <cmath>
 #include <QTimer>
 #include <algorithm>
 #include <limits>
@@ -166,12 +168,26 @@ void TextScroller::setAutoTick(bool on)
         schedule();
 }
 
+QImage TextScroller::surface(QSize size) const
+{
+    // The control's pixels at the screen's device pixels, so that the text is drawn sharp.
+    const double ratio = devicePixelRatioF();
+    const QSize s = size.expandedTo(QSize(1, 1));
+    QImage img(static_cast<int>(std::ceil(s.width() * ratio)), static_cast<int>(std::ceil(s.height() * ratio)),
+               QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
+    return img;
+}
+
 void TextScroller::setBackPicture(const QImage& source)
 {
-    QImage snap(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QImage snap = surface(size());
     snap.fill(backColor_);
     QPainter p(&snap);
-    p.drawImage(QPoint(0, 0), source, QRect(QPoint(backLeft_, backTop_), size()));
+    // The band at the given point, in the source's own pixels whatever their density.
+    const double r = source.devicePixelRatio();
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), source,
+                QRectF(backLeft_ * r, backTop_ * r, width() * r, height() * r));
     p.end();
     snapshot_ = snap;
 }
@@ -187,6 +203,7 @@ void TextScroller::DoScroll(const QString& text, int speed, int pauseMs, bool ov
     // was already running.
     machine_.setTextWidth(QFontMetrics(font_).horizontalAdvance(text));
     machine_.setSurface(width(), height());
+    textInk_ = QFontMetricsF(font_).tightBoundingRect(text);
     ScrollMachine::Settings s;
     s.text = text;
     s.speed = speed;
@@ -215,16 +232,21 @@ void TextScroller::schedule()
 
 void TextScroller::composeFrame(int x, int y)
 {
-    if (buffer_.size() != size())
-        buffer_ = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    if (buffer_.size() != surface(size()).size() || buffer_.devicePixelRatio() != devicePixelRatioF())
+        buffer_ = surface(size());
     buffer_.fill(backColor_);
     QPainter p(&buffer_);
     if (!snapshot_.isNull())
-        p.drawImage(QPoint(0, 0), snapshot_, QRect(QPoint(0, 0), buffer_.size()));
+        p.drawImage(QPoint(0, 0), snapshot_);
     p.setFont(font_);
     p.setPen(textColor_);
     const QFontMetrics fm(font_);
-    p.drawText(QPoint(x, y + fm.ascent()), machine_.settings().text);
+    // A line moving sideways stands with its ink in the middle of the strip, so that a strip lower
+    // than the font's line (marks above and below the letters) cuts none of it.
+    const double baseline = machine_.settings().vertical || textInk_.isEmpty()
+                                ? y + fm.ascent()
+                                : std::round((height() - textInk_.height()) / 2 - textInk_.top());
+    p.drawText(QPointF(x, baseline), machine_.settings().text);
     p.end();
     shown_ = buffer_;
     update();
@@ -241,22 +263,21 @@ void TextScroller::paintEvent(QPaintEvent*)
 
 void TextScroller::resizeEvent(QResizeEvent*)
 {
-    const QSize s = size().expandedTo(QSize(1, 1));
-    QImage snap(s, QImage::Format_RGB32);
+    QImage snap = surface(size());
     snap.fill(Qt::white);
     if (!snapshot_.isNull()) {
         QPainter p(&snap);
         p.drawImage(QPoint(0, 0), snapshot_);
     }
     snapshot_ = snap;
-    QImage shown(s, QImage::Format_RGB32);
+    QImage shown = surface(size());
     shown.fill(Qt::black);
     if (!shown_.isNull()) {
         QPainter p(&shown);
         p.drawImage(QPoint(0, 0), shown_);
     }
     shown_ = shown;
-    buffer_ = QImage(s, QImage::Format_RGB32);
+    buffer_ = surface(size());
     machine_.setSurface(width(), height());
 }
 

@@ -131,6 +131,7 @@ protected:
 
 private:
     void composeFrame(int x, int y);
+    QImage surface(QSize size) const;
     void schedule();
     std::int64_t now() const;
 
@@ -144,6 +145,7 @@ private:
     QFont font_;
     QColor backColor_{0, 0, 0};
     QColor textColor_{240, 240, 240};
+    QRectF textInk_; // the ink of the scrolling text, from its baseline
     int backLeft_ = 0;
     int backTop_ = 0;
 };

@@ -15,7 +15,8 @@ namespace morvena {
 class DesktopCapture {
 public:
     virtual ~DesktopCapture() = default;
-    // A picture of the desktop, `size` pixels; never null for a valid size.
+    // A picture of the desktop, `size` device pixels (the screen's own); never null for a valid
+    // size.
     virtual QImage captureDesktop(QSize size) = 0;
 };
 

@@ -75,7 +75,11 @@ std::int64_t frmSplash::now() const { return clock_ ? clock_->nowMs() : steadyMs
 void frmSplash::loadIntro()
 {
     setGeometry(QRect(QPoint(0, 0), size()));
-    show_->load(capture_.captureDesktop(size()), now());
+    // The desktop is taken at the screen's device pixels, as the show holds its pictures.
+    const double ratio = show_->settings().devicePixelRatio;
+    show_->load(capture_.captureDesktop(QSize(static_cast<int>(std::ceil(width() * ratio)),
+                                              static_cast<int>(std::ceil(height() * ratio)))),
+                now());
     show();
     comeToFront();
     // The browser is shown after the intro; without a window manager the window shown last lies on
@@ -120,8 +124,9 @@ void frmSplash::prepareTrident()
     if (tridentReady_)
         return;
     tridentReady_ = true;
+    // Shown as drawn for the screen's device pixels, cut to the shape of the stored picture.
     const QImage picture = frmImages::instance().imgLSplash(1);
-    trident_->setPixmap(QPixmap::fromImage(picture));
+    trident_->setPixmap(QPixmap::fromImage(frmImages::overlayAt(show_->settings().devicePixelRatio)));
     trident_->resize(picture.size());
     region_.RegionFromPicture(picture);
     region_.Clone().Apply(trident_);

@@ -10,12 +10,22 @@
 #include <QApplication>
 #include <QScreen>
 
+#include <cmath>
+
 namespace morvena {
 
 QSize introScreenSize()
 {
     const QScreen* screen = QApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
+QSize introScreenDeviceSize()
+{
+    const QScreen* screen = QApplication::primaryScreen();
+    const double ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const QSize size = introScreenSize();
+    return QSize(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)));
 }
 
 IntroShowLauncher::IntroShowLauncher(SoundPlayer* sound, DesktopCapture* capture) : sound_(sound), capture_(capture)
@@ -50,6 +60,7 @@ void IntroShowLauncher::loadIntro(QWidget* browser)
     s.screen = introScreenSize();
     const double dpi = screen && screen->logicalDotsPerInchX() > 0 ? screen->logicalDotsPerInchX() : kDefaultDpi;
     s.twipsPerPixel = twipsPerPixel(dpi);
+    s.devicePixelRatio = screen ? screen->devicePixelRatio() : 1.0;
     s.defaultFont = QApplication::font();
     // The same numbers as the About box's version line.
     s.versionCaption = introVersionCaption(kVersionMajor, kVersionMinor, kVersionRevision);

@@ -19,6 +19,8 @@ struct ShellState;
 
 // The size of the screen the intro covers: the primary screen's, or 1024 × 768 without one.
 QSize introScreenSize();
+// The same in the screen's device pixels, the size the desktop picture is taken at.
+QSize introScreenDeviceSize();
 
 class IntroShowLauncher : public IntroLauncher {
 public:

@@ -21,17 +21,25 @@ namespace {
 
 int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-// The background `index` of the picture store stretched over `screen`, in the transitions' format;
-// black where the store has no such picture. Any thread may call it.
+// The background `index` of the picture store as it shows stretched over `screen` device pixels,
+// drawn at that size, in the transitions' format; black where the store has no such picture. Any
+// thread may call it.
 QImage stretchedBackground(int index, QSize screen)
 {
-    const QImage bg = frmImages::instance().imgLSplash(index);
+    QImage bg = frmImages::backgroundAt(index, screen);
     if (bg.isNull()) {
         QImage black(screen, QImage::Format_RGB32);
         black.fill(Qt::black);
         return black;
     }
-    return bg.scaled(screen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    return bg.convertToFormat(QImage::Format_RGB32);
+}
+
+// The picture with `ratio` device pixels a pixel.
+QImage withRatio(QImage picture, double ratio)
+{
+    picture.setDevicePixelRatio(ratio);
+    return picture;
 }
 
 QString dvn(std::string_view glyphs) { return QString::fromStdString(dvnGlyphsToUnicode(glyphs)); }
@@ -54,6 +62,53 @@ QStringList verseRoman()
                                                "e \xFFiva-s\xEDtra-j\xE1lam."))};
 }
 
+// The verse in its four quarters, a line each, for a narrow place.
+QStringList verseDvnQuarters()
+{
+    QStringList lines;
+    for (std::string_view quarter : kMaheshvaraVerseGlyphs)
+        lines << dvn(quarter);
+    return lines;
+}
+
+// Each line split at the blank nearest its middle.
+QStringList halved(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& line : lines) {
+        qsizetype cut = -1;
+        for (qsizetype i = 0; i < line.size(); ++i)
+            if (line.at(i) == u' ' && (cut < 0 || std::abs(i - line.size() / 2) < std::abs(cut - line.size() / 2)))
+                cut = i;
+        if (cut < 0) {
+            out << line;
+        } else {
+            out << line.left(cut) << line.mid(cut + 1);
+        }
+    }
+    return out;
+}
+
+// The ink of lines printed from `at` in `font`, one line height apart, each line's own box,
+// widened by two pixels for the glow.
+std::vector<QRect> inkOfLines(const QStringList& lines, const QFont& font, QPointF at)
+{
+    const QFontMetricsF fm(font);
+    std::vector<QRect> boxes;
+    double y = at.y();
+    for (const QString& line : lines) {
+        const QRectF ink = fm.tightBoundingRect(line.trimmed()).translated(at.x(), y + fm.ascent());
+        boxes.push_back(ink.adjusted(-2, -2, 2, 2).toAlignedRect());
+        y += fm.height();
+    }
+    return boxes;
+}
+
+bool clearOf(const QRegion& pictures, const std::vector<QRect>& boxes)
+{
+    return std::none_of(boxes.begin(), boxes.end(), [&pictures](const QRect& box) { return pictures.intersects(box); });
+}
+
 QStringList verseEnglish()
 {
     QStringList lines;
@@ -65,6 +120,111 @@ QStringList verseEnglish()
 const QString kPauseRequest = QStringLiteral("Click To Continue...");
 
 } // namespace
+
+IntroShow::Pictures IntroShow::pictureInk() const
+{
+    // Where the figure and the overlay leave their ground out: their ink, at their places.
+    if (pictures_.screen != s_.screen) {
+        const frmImages& store = frmImages::instance();
+        cRegion figure, overlay;
+        figure.RegionFromPicture(store.pbShiva());
+        overlay.RegionFromPicture(store.imgLSplash(1));
+        pictures_.figure = figure.region().translated(roundEven(s_.screen.width() / 2.0 - store.pbShiva().width() / 2.0), 10);
+        pictures_.overlay = overlay.region().translated(kTridentPicture);
+        pictures_.screen = s_.screen;
+    }
+    return pictures_;
+}
+
+IntroShow::VersePlaces IntroShow::placeVerse() const
+{
+    QFont dvnFont(s_.dvnFamily);
+    dvnFont.setPointSizeF(15.75);
+    QFont romanFont(s_.romanFamily);
+    romanFont.setPointSizeF(15.75);
+    QFont italic(s_.romanFamily);
+    italic.setPointSize(12);
+    italic.setItalic(true);
+    const QFontMetricsF dfm(dvnFont), rfm(romanFont);
+    const int W = s_.screen.width();
+    const Pictures pictures = pictureInk();
+    const QRegion all = pictures.figure + pictures.overlay;
+    const QStringList english = verseEnglish();
+    double englishW = 0;
+    for (const QString& line : english)
+        englishW = std::max(englishW, QFontMetricsF(italic).horizontalAdvance(line.trimmed()));
+
+    // The blocks from the verse's top at y, a block's lines one below the other, each block as far
+    // below the one before as two lines of it would leave.
+    auto at = [&](QStringList dvnLines, QStringList romanLines, double x, double y, double englishX) {
+        VersePlaces p;
+        p.dvnAt = QPointF(x, y);
+        p.romanAt = QPointF(x, y + 75 + (dvnLines.size() - 2) * dfm.height());
+        p.englishAt = QPointF(englishX, p.romanAt.y() + 75 + (romanLines.size() - 2) * rfm.height());
+        p.dvn = std::move(dvnLines);
+        p.roman = std::move(romanLines);
+        return p;
+    };
+    auto clear = [&](const VersePlaces& p) {
+        return clearOf(all, inkOfLines(p.dvn, dvnFont, p.dvnAt)) && clearOf(all, inkOfLines(p.roman, romanFont, p.romanAt)) &&
+               clearOf(all, inkOfLines(english, italic, p.englishAt));
+    };
+    auto whole = [&](const VersePlaces& p) {
+        double right = p.englishAt.x() + englishW;
+        for (const QString& line : p.dvn)
+            right = std::max(right, p.dvnAt.x() + dfm.horizontalAdvance(line.trimmed()));
+        for (const QString& line : p.roman)
+            right = std::max(right, p.romanAt.x() + rfm.horizontalAdvance(line.trimmed()));
+        return right <= W - 10;
+    };
+
+    // Its own place: centred on its second line at the top, the English lines starting where it
+    // starts, or right of the overlay where that place would put them over it (as far as they stay
+    // whole).
+    const QStringList dv = verseDvn();
+    const int x = roundEven(W / 2.0 - dfm.horizontalAdvance(dv.at(1).trimmed()) / 2);
+    const int clearX = kTridentPicture.x() + frmImages::instance().imgLSplash(1).width() + 10;
+    const int englishX = x < clearX ? std::max(x, std::min(clearX, roundEven(W - englishW - 10))) : x;
+    const VersePlaces own = at(dv, verseRoman(), x, 125, englishX);
+    if (clear(own))
+        return own;
+    // Where the texts would meet the figure or the overlay, they go below the figure, then beside
+    // the overlay, then beside it in the verse's four quarters; the first place that keeps all of
+    // them clear and whole.
+    const double belowFigure =
+        std::max(125.0, pictures.figure.boundingRect().bottom() + 4 - dfm.ascent() -
+                            dfm.tightBoundingRect(dv.at(0).trimmed()).top());
+    const std::vector<VersePlaces> places = {
+        at(dv, verseRoman(), x, belowFigure, englishX),
+        at(dv, verseRoman(), clearX, 125, clearX),
+        at(dv, verseRoman(), clearX, belowFigure, clearX),
+        at(verseDvnQuarters(), halved(verseRoman()), clearX, 125, clearX),
+        at(verseDvnQuarters(), halved(verseRoman()), clearX, belowFigure, clearX),
+    };
+    for (const VersePlaces& p : places)
+        if (clear(p) && whole(p))
+            return p;
+    return own;
+}
+
+int IntroShow::sutraX() const
+{
+    // The sūtras stand at x 50, or as much further left (down to 4) as keeps every one of them
+    // clear of the overlay.
+    QFont font(s_.dvnFamily);
+    font.setPointSizeF(14.25);
+    const Pictures pictures = pictureInk();
+    const QRegion all = pictures.figure + pictures.overlay;
+    const QStringList sutras = sutraTexts();
+    for (int x = 50; x >= 4; --x) {
+        bool clear = true;
+        for (qsizetype k = 0; k < sutras.size() && clear; ++k)
+            clear = clearOf(all, inkOfLines({sutras.at(k)}, font, QPointF(x, 125 + 25 * static_cast<double>(k))));
+        if (clear)
+            return x;
+    }
+    return 50;
+}
 
 QString introVersionCaption(int major, int minor, int revision)
 {
@@ -98,6 +258,14 @@ void IntroShow::enter(Phase p, std::int64_t now, std::int64_t due)
     log_.push_back({now, p});
 }
 
+QSize IntroShow::deviceScreen() const
+{
+    const double r = s_.devicePixelRatio;
+    return QSize(static_cast<int>(std::ceil(s_.screen.width() * r)), static_cast<int>(std::ceil(s_.screen.height() * r)));
+}
+
+int IntroShow::devicePixel(double pixel) const { return roundEven(pixel * s_.devicePixelRatio); }
+
 void IntroShow::stageChanged()
 {
     if (onStageChanged)
@@ -111,9 +279,11 @@ void IntroShow::load(const QImage& desktop, std::int64_t now)
     // While the desktop waits, its picture is kept in three bytes a pixel (a quarter less memory
     // while the program starts; it paints as fast); a tick before the show turns it into the
     // format the transitions draw on.
-    desktop_ = desktop.isNull() ? QImage(s_.screen, QImage::Format_RGB888) : desktop.convertToFormat(QImage::Format_RGB888);
+    // The desktop is held at the screen's device pixels, whatever ratio the picture came with.
+    desktop_ = desktop.isNull() ? QImage(deviceScreen(), QImage::Format_RGB888) : desktop.convertToFormat(QImage::Format_RGB888);
     if (desktop.isNull())
         desktop_.fill(Qt::black);
+    desktop_.setDevicePixelRatio(s_.devicePixelRatio);
     stage_ = desktop_;
     startAt_ = now + 1000;
     rehearsed_ = 0;
@@ -213,12 +383,12 @@ void IntroShow::startPreparing()
         return;
     backgroundReady_ = true;
     background_ = titleBackgroundIndex(rnd_()); // the random source is drawn here, on this thread
-    auto prepare = [desktop = desktop_, background = background_, screen = s_.screen] {
+    auto prepare = [desktop = desktop_, background = background_, screen = deviceScreen(), ratio = s_.devicePixelRatio] {
         PreparedStage p;
         p.desktop = desktop.format() == QImage::Format_RGB32 ? desktop : desktop.convertToFormat(QImage::Format_RGB32);
         if (p.desktop.size() == screen)
             p.stage = p.desktop.copy();
-        p.back = stretchedBackground(background, screen);
+        p.back = withRatio(stretchedBackground(background, screen), ratio);
         return p;
     };
     preparing_ = startOnThread(prepare);
@@ -255,8 +425,8 @@ void IntroShow::startShow(std::int64_t now)
     background_img_ = back_;
     // The transition draws on the stage: a copy of the desktop made ahead, where there is one, so
     // that its first frame does not stop to copy the desktop it shares its pixels with.
-    if (desktop_.size() != s_.screen)
-        stage_ = desktop_.scaled(s_.screen).convertToFormat(QImage::Format_RGB32);
+    if (desktop_.size() != deviceScreen())
+        stage_ = desktop_.scaled(deviceScreen()).convertToFormat(QImage::Format_RGB32);
     else if (ownStage_.size() == desktop_.size())
         stage_ = std::move(ownStage_);
     else
@@ -281,13 +451,16 @@ void IntroShow::afterTransition(std::int64_t now)
         return;
     const frmImages& store = frmImages::instance();
     const QImage& figure = store.pbShiva();
+    // The pictures are pasted as drawn for the screen's device pixels, on a transparent ground.
+    const double ratio = s_.devicePixelRatio;
     // The transition's last frame has copied the whole background onto the stage: the figure is
     // pasted there, and that picture becomes the clean copy without a copy of the whole screen.
     // The back buffer, which shares the background's pixels, takes a copy of it for the overlay,
     // made in the desktop picture's memory: the desktop is not shown again, and memory in use is
     // written faster than new memory.
     clean_ = QImage();
-    doTransition(stage_, figure, roundEven(s_.screen.width() / 2.0 - figure.width() / 2.0), 10, showRunning());
+    doTransition(stage_, frmImages::figureAt(ratio),
+                 devicePixel(roundEven(s_.screen.width() / 2.0 - figure.width() / 2.0)), devicePixel(10), showRunning());
     clean_ = std::move(stage_);
     stage_ = QImage();
     if (desktop_.isDetached() && desktop_.size() == clean_.size() && desktop_.format() == clean_.format()) {
@@ -297,7 +470,8 @@ void IntroShow::afterTransition(std::int64_t now)
         back_ = clean_.copy();
     }
     desktop_ = QImage();
-    doTransition(back_, store.imgLSplash(1), kTridentPicture.x(), kTridentPicture.y(), showRunning());
+    doTransition(back_, frmImages::overlayAt(ratio), devicePixel(kTridentPicture.x()), devicePixel(kTridentPicture.y()),
+                 showRunning());
     printCaptions();
     stage_ = clean_;
     stageChanged();
@@ -398,10 +572,12 @@ void IntroShow::printSutra(std::int64_t now)
     p.setFont(font);
     const QFontMetricsF fm(font);
     const double y = 125 + 25 * sutrasPrinted_;
+    if (sutraX_ < 0)
+        sutraX_ = sutraX();
     p.setPen(Qt::white);
-    p.drawText(QPointF(50, y + fm.ascent()), text);
+    p.drawText(QPointF(sutraX_, y + fm.ascent()), text);
     p.setPen(QColor(0, 0, 192));
-    p.drawText(QPointF(50 - 0.6, y - 0.6 + fm.ascent()), text);
+    p.drawText(QPointF(sutraX_ - 0.6, y - 0.6 + fm.ascent()), text);
     p.end();
     ++sutrasPrinted_;
     sutraTimes_.push_back(now);
@@ -513,8 +689,8 @@ void IntroShow::printCaptions()
     // loads the fonts and measures the texts of its own caption only (and of those it is placed
     // by), so that no tick of the wait loads every font at once.
     auto wanted = [this](int caption) { return rehearsal_ < 0 || rehearsal_ == caption; };
-    const int W = back_.isNull() ? s_.screen.width() : back_.width();
-    const int H = back_.isNull() ? s_.screen.height() : back_.height();
+    const int W = s_.screen.width();
+    const int H = s_.screen.height();
     if (wanted(0)) {
         QFont title(s_.dvnFamily);
         title.setPointSize(30);
@@ -533,35 +709,24 @@ void IntroShow::printCaptions()
     }
 
     // The verse is centred on its second line; the Roman verse and the English lines start where
-    // it starts.
+    // it starts, all of them clear of the figure and the overlay (placeVerse).
     if (wanted(2) || wanted(3) || wanted(4)) {
-        QFont verseFont(s_.dvnFamily);
-        verseFont.setPointSizeF(15.75);
-        const QStringList dv = verseDvn();
-        const int x = roundEven(W / 2.0 - QFontMetricsF(verseFont).horizontalAdvance(dv.at(1).trimmed()) / 2);
+        const VersePlaces places = placeVerse();
         if (wanted(2)) {
+            QFont verseFont(s_.dvnFamily);
+            verseFont.setPointSizeF(15.75);
             captionIndex_ = 2;
-            printCaption(dv, verseFont, QPointF(x, 125), Qt::black, QColor(192, 0, 0), true, false, true);
+            printCaption(places.dvn, verseFont, places.dvnAt, Qt::black, QColor(192, 0, 0), true, false, true);
         }
         if (wanted(3)) {
             QFont romanVerse(s_.romanFamily);
             romanVerse.setPointSizeF(15.75);
             captionIndex_ = 3;
-            printCaption(verseRoman(), romanVerse, QPointF(x, 200), Qt::black, QColor(192, 0, 0), true, false, true);
+            printCaption(places.roman, romanVerse, places.romanAt, Qt::black, QColor(192, 0, 0), true, false, true);
         }
         if (wanted(4)) {
-            // The English lines are narrower than the verse: on a narrow screen, where the verse's
-            // place would put them over the trident picture, they start right of it, as far as
-            // they stay whole.
-            const QStringList english = verseEnglish();
-            double englishW = 0;
-            for (const QString& line : english)
-                englishW = std::max(englishW, QFontMetricsF(italic).horizontalAdvance(line.trimmed()));
-            const QImage& trident = frmImages::instance().imgLSplash(1);
-            const int clear = kTridentPicture.x() + trident.width() + 10;
-            const int englishX = x < clear ? std::max(x, std::min(clear, roundEven(W - englishW - 10))) : x;
             captionIndex_ = 4;
-            printCaption(english, italic, QPointF(englishX, 275), Qt::white, QColor(192, 0, 0), true, false, true);
+            printCaption(verseEnglish(), italic, places.englishAt, Qt::white, QColor(192, 0, 0), true, false, true);
         }
     }
 

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
 #include <QString>
 
 #include <array>
@@ -28,6 +29,9 @@ class SoundPlayer;
 
 struct IntroSettings {
     QSize screen{1024, 768};     // pixels
+    // Device pixels a pixel of the screen: the show's pictures hold that many, so that it fills a
+    // scaled screen once and sharp.
+    double devicePixelRatio = 1;
     double twipsPerPixel = 15;
     QString dvnFamily;
     QString romanFamily;
@@ -94,8 +98,21 @@ public:
     // The sūtras as printed, "1. अइउण्।" …
     static QStringList sutraTexts();
 
+    // Where the verse, its transliteration and the English lines stand: their own places where
+    // those keep them clear of the figure's and the overlay's ink, else the first of a few places
+    // beside them that does; and the x of the sūtras, 50 or less where the overlay needs it.
+    struct VersePlaces {
+        QStringList dvn, roman;
+        QPointF dvnAt, romanAt, englishAt;
+    };
+    VersePlaces placeVerse() const;
+    int sutraX() const;
+
 private:
     void enter(Phase p, std::int64_t now, std::int64_t due);
+    // The screen in device pixels, and a device pixel of it for a pixel.
+    QSize deviceScreen() const;
+    int devicePixel(double pixel) const;
     void startShow(std::int64_t now);
     // The desktop picture (and the stage showing it) in the format the transitions draw on, a copy
     // of it for the transition to draw on, and the show's background, chosen at random (the show's
@@ -116,6 +133,11 @@ private:
     void endShow(std::int64_t now);
     void stageChanged();
     void printCaptions();
+    struct Pictures {
+        QSize screen;
+        QRegion figure, overlay;
+    };
+    Pictures pictureInk() const;
     void rehearseCaption(int index);
     void printCaption(const QStringList& lines, const QFont& font, QPointF at, const QColor& first, const QColor& last,
                       bool glow, bool onStage, bool onBack);
@@ -161,6 +183,8 @@ private:
     int rehearsed_ = 0;
     bool backgroundReady_ = false;
     int rehearsal_ = -1;    // the caption being rehearsed; -1 while printing for the show
+    mutable Pictures pictures_;
+    int sutraX_ = -1;
     int captionIndex_ = 0;  // the captions printCaptions has come to
 };
 

@@ -8,10 +8,23 @@ namespace {
 
 int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
+// Pixel (x, y) of the picture's own pixels; on a picture of more device pixels a pixel, the
+// device pixels that pixel covers.
 void setPixel(QImage& img, int x, int y, QRgb c)
 {
-    if (x >= 0 && y >= 0 && x < img.width() && y < img.height())
-        img.setPixel(x, y, c);
+    const double r = img.devicePixelRatio();
+    if (r == 1.0) {
+        if (x >= 0 && y >= 0 && x < img.width() && y < img.height())
+            img.setPixel(x, y, c);
+        return;
+    }
+    const int left = std::max(0, static_cast<int>(std::floor(x * r)));
+    const int top = std::max(0, static_cast<int>(std::floor(y * r)));
+    const int right = std::min(img.width(), static_cast<int>(std::floor((x + 1) * r)));
+    const int bottom = std::min(img.height(), static_cast<int>(std::floor((y + 1) * r)));
+    for (int yy = top; yy < bottom; ++yy)
+        for (int xx = left; xx < right; ++xx)
+            img.setPixel(xx, yy, c);
 }
 
 constexpr double kBranchFractions[3] = {0.25, 0.5, 0.75};
@@ -44,6 +57,7 @@ void brightenInto(QImage& dest, const QImage& source, int delta)
     const QImage src = direct ? source : source.convertToFormat(QImage::Format_RGB32);
     if (dest.size() != src.size() || dest.format() != src.format() || !dest.isDetached())
         dest = QImage(src.size(), src.format());
+    dest.setDevicePixelRatio(src.devicePixelRatio());
     if (src.format() == QImage::Format_RGB32 && delta >= 0) {
         // Each byte of the row gains delta up to 255: the alpha byte of an opaque picture is 255
         // and stays so. A plain loop over bytes, which the compiler turns into saturating adds.

@@ -164,9 +164,18 @@ void blitRect(QImage& dst, const QRect& rect, const QImage& src, QPoint from)
         }
         return;
     }
-    QPainter painter(&dst);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(r.topLeft(), src, QRect(s, r.size()));
+    // Pictures of other formats: the source's rectangle in the destination's format, copied
+    // pixel for pixel whatever device pixel ratio either carries.
+    QImage part = src.copy(QRect(s, r.size())).convertToFormat(dst.format());
+    part.setDevicePixelRatio(1);
+    const qreal ratio = dst.devicePixelRatio();
+    dst.setDevicePixelRatio(1);
+    {
+        QPainter painter(&dst);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(r.topLeft(), part);
+    }
+    dst.setDevicePixelRatio(ratio);
 }
 
 PictureTransition::~PictureTransition()

@@ -148,35 +148,3 @@ TEST(PictureStoreRendering, FigureLandsOnABackgroundWithoutItsGround)
     EXPECT_EQ(target.pixel(250, 160), store.pbShiva().pixel(50, 60)) << "the shaft lands";
     EXPECT_NE(target.pixel(250, 160), before.pixel(250, 160));
 }
-
-// The corner of a fast scaling is the same corner of the whole picture scaled by Qt, for pictures
-// shrunk and grown, by whole and by odd factors, and for corners that reach past the scaled size.
-TEST(FastScaledCorner, IsTheCornerOfTheWholeScaling)
-{
-    struct Case {
-        QSize source, size, part;
-    };
-    const Case cases[] = {
-        {{500, 335}, {1835, 1001}, {1442, 372}}, // a title background on a maximised window
-        {{500, 335}, {1003, 677}, {1003, 677}},  // the whole picture
-        {{446, 296}, {211, 97}, {150, 40}},      // shrunk
-        {{300, 300}, {900, 600}, {451, 599}},    // grown by whole factors
-        {{17, 9}, {1024, 768}, {1024, 1000}},    // a corner taller than the scaled picture
-        {{7, 5}, {3, 2}, {3, 2}},
-        {{1, 1}, {40, 30}, {20, 10}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.source.width() << "x" << c.source.height() << " to " << c.size.width()
-                                          << "x" << c.size.height());
-        QImage source(c.source, QImage::Format_RGB32);
-        for (int y = 0; y < source.height(); ++y)
-            for (int x = 0; x < source.width(); ++x)
-                source.setPixel(x, y, qRgb(x % 256, y % 256, (x / 256) * 16 + y / 256));
-        const QImage whole = source.scaled(c.size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        const QImage corner = fastScaledCorner(source, c.size, c.part);
-        ASSERT_EQ(corner.size(), c.part.boundedTo(c.size));
-        for (int y = 0; y < corner.height(); ++y)
-            for (int x = 0; x < corner.width(); ++x)
-                ASSERT_EQ(corner.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
-    }
-}

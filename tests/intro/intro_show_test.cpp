@@ -357,7 +357,7 @@ TEST(IntroShow, CaptionsAndSutrasPrintWhereTheyBelong)
 
     // The picture under the captions: the background with the figure pasted at the top centre.
     QImage under = show.backgroundPicture().copy();
-    const QImage figure = frmImages::instance().pbShiva();
+    const QImage figure = frmImages::figureAt(1);
     doTransition(under, figure, static_cast<int>(std::nearbyint(W / 2.0 - figure.width() / 2.0)), 10, true);
 
     QFont title(s.dvnFamily);
@@ -374,34 +374,28 @@ TEST(IntroShow, CaptionsAndSutrasPrintWhereTheyBelong)
                                                          " " + std::string(kMaheshvaraVerseGlyphs[static_cast<std::size_t>(b)])));
     };
     const QStringList verse = {dvnLine(0, 1), dvnLine(2, 3)};
-    const double verseX = std::nearbyint(W / 2.0 - QFontMetricsF(verseDvn).horizontalAdvance(verse.at(1).trimmed()) / 2);
     QStringList english;
     for (std::string_view line : kMaheshvaraVerseEnglish)
         english << QString::fromLatin1(line.data(), static_cast<int>(line.size()));
-    // On this narrow screen the verse's place would put the English lines over the trident picture:
-    // they start right of it, and stay whole on the screen.
-    const QImage trident = frmImages::instance().imgLSplash(1);
-    const QRect tridentBox(kTridentPicture, trident.size());
-    const double englishX = tridentBox.right() + 11.0;
-    QRectF englishBox(englishX, 275, 0, QFontMetricsF(italic).height() * english.size());
-    for (const QString& line : english)
-        englishBox.setWidth(std::max(englishBox.width(), QFontMetricsF(italic).horizontalAdvance(line)));
-    EXPECT_LT(verseX, tridentBox.right());
-    EXPECT_FALSE(englishBox.intersects(QRectF(tridentBox)));
-    EXPECT_LE(englishBox.right(), W);
+    // On this narrow screen the verse's own place would put it over the trident picture: it stands
+    // right of the picture in its four quarters, its transliteration and the English lines under it.
+    const QImage trident = frmImages::overlayAt(1);
+    const IntroShow::VersePlaces places = show.placeVerse();
+    QStringList quarters;
+    for (std::string_view quarter : kMaheshvaraVerseGlyphs)
+        quarters << QString::fromStdString(dvnGlyphsToUnicode(quarter)).trimmed();
+    EXPECT_EQ(places.dvn.size(), 4);
+    EXPECT_EQ(places.roman.size(), 4);
+    EXPECT_GT(places.dvnAt.x(), kTridentPicture.x() + trident.width());
     const QString version = s.versionCaption;
     const QString message = QStringLiteral("Click to Pause / Double Click to Bypass");
     const double messageW = QFontMetricsF(s.defaultFont).horizontalAdvance(message);
     const std::vector<Caption> captions = {
         {"title", {QString::fromStdString(dvnGlyphsToUnicode(convertToDvn("morven\xE1")))}, title, {20, 25}},
         {"version", {version}, italic, {std::nearbyint(W - QFontMetricsF(italic).horizontalAdvance(version) - 10), 35}},
-        {"verse", verse, verseDvn, {verseX, 125}},
-        {"verse in Roman",
-         {QStringLiteral("nṛttāvasāne naṭarāja-rājo nanāda ḍhakkāṃ nava-pañca vāram"),
-          QStringLiteral("uddhartu-kāmaḥ sanakādi-siddhān etad vimarśe śiva-sūtra-jālam.")},
-         verseRoman,
-         {verseX, 200}},
-        {"English", english, italic, {englishX, 275}},
+        {"verse", places.dvn, verseDvn, places.dvnAt},
+        {"verse in Roman", places.roman, verseRoman, places.romanAt},
+        {"English", english, italic, places.englishAt},
         {"message", {message}, s.defaultFont, {std::min(W - 200.0, W - messageW - 10), H - 25.0}},
         {"maker", {QStringLiteral("Morvena"), QStringLiteral("A workbench for the grammar of Pāṇini")}, s.defaultFont,
          {25, H - 40.0}},
@@ -412,6 +406,12 @@ TEST(IntroShow, CaptionsAndSutrasPrintWhereTheyBelong)
     }
     // The back buffer, from which the stage is restored, holds them too, over the trident.
     doTransition(under, trident, kTridentPicture.x(), kTridentPicture.y(), true);
+    for (qsizetype i = 0; i < quarters.size(); ++i)
+        EXPECT_EQ(places.dvn.at(i).trimmed(), quarters.at(i)) << i;
+    EXPECT_EQ(places.roman.join(u' '), QStringLiteral("nṛttāvasāne naṭarāja-rājo nanāda ḍhakkāṃ nava-pañca vāram "
+                                                      "uddhartu-kāmaḥ sanakādi-siddhān etad vimarśe śiva-sūtra-jālam."));
+    EXPECT_EQ(places.roman.at(0), QStringLiteral("nṛttāvasāne naṭarāja-rājo"));
+    EXPECT_EQ(places.roman.at(2), QStringLiteral("uddhartu-kāmaḥ sanakādi-siddhān"));
     {
         SCOPED_TRACE("back buffer");
         expectCaptionsPrinted(under, show.backBuffer(), captions);
@@ -427,10 +427,96 @@ TEST(IntroShow, CaptionsAndSutrasPrintWhereTheyBelong)
         show.step(now);
         if (show.sutrasPrinted() == k + 1) {
             SCOPED_TRACE(k + 1);
-            expectCaptionsPrinted(before, show.stage(), {{"sūtra", {sutras.at(k)}, sutraFont, {50, 125.0 + 25 * k}}});
+            expectCaptionsPrinted(before, show.stage(),
+                                  {{"sūtra", {sutras.at(k)}, sutraFont, {double(show.sutraX()), 125.0 + 25 * k}}});
         }
     }
     EXPECT_EQ(show.sutrasPrinted(), 14);
+}
+
+// The show's pictures on a screen of more device pixels a pixel: the same picture, held at the
+// device pixels, so that it fills the screen once.
+TEST(IntroShow, PicturesHoldTheScreensDevicePixels)
+{
+    auto finished = [](double ratio) {
+        IntroSettings s = smallScreen(false);
+        s.devicePixelRatio = ratio;
+        SilentSoundPlayer sound;
+        IntroShow show(s, &sound, seeded(3));
+        setShowRunning(false);
+        show.load(drawnDesktop(s.screen), 0);
+        for (std::int64_t now = 0; now < 100000 && show.phase() != Phase::Lightning; ++now)
+            show.step(now);
+        EXPECT_EQ(show.phase(), Phase::Lightning);
+        QImage back = show.backBuffer();
+        show.doubleClick();
+        return back;
+    };
+    const QImage plain = finished(1).convertToFormat(QImage::Format_RGB32);
+    for (double ratio : {2.0, 1.5}) {
+        SCOPED_TRACE(ratio);
+        const QImage dense = finished(ratio);
+        EXPECT_EQ(dense.size(), QSize(static_cast<int>(std::ceil(320 * ratio)), static_cast<int>(std::ceil(240 * ratio))));
+        EXPECT_EQ(dense.devicePixelRatio(), ratio);
+        // Brought back to a pixel a pixel it is the plain picture, bar the edges of its strokes
+        // (many on this small screen).
+        const QImage down = dense.scaled(plain.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_RGB32);
+        qint64 off = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                const QRgb a = plain.pixel(x, y), b = down.pixel(x, y);
+                off += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 90;
+            }
+        EXPECT_LT(off, qint64(plain.width()) * plain.height() * 15 / 100) << "pixels far from the plain picture";
+    }
+}
+
+// On the screens the program is used at, no caption and no sūtra is printed over the figure or
+// the overlay: every pixel the pictures change keeps what they made of it, on the back buffer and
+// on the finished stage.
+TEST(IntroShow, TextsStandClearOfThePictures)
+{
+    for (QSize screen : {QSize(1024, 768), QSize(1600, 1000)}) {
+        SCOPED_TRACE(screen.width());
+        IntroSettings s = smallScreen(false);
+        s.screen = screen;
+        s.defaultFont = QApplication::font();
+        SilentSoundPlayer sound;
+        IntroShow show(s, &sound, seeded(7));
+        setShowRunning(false);
+        show.load(drawnDesktop(screen), 0);
+        std::int64_t now = 0;
+        for (; now < 100000 && show.phase() != Phase::Flight; ++now)
+            show.step(now);
+        ASSERT_EQ(show.phase(), Phase::Flight);
+        const QImage back = show.backBuffer().convertToFormat(QImage::Format_RGB32);
+        for (; now < 300000 && show.phase() != Phase::Closed; ++now)
+            show.step(now);
+        ASSERT_EQ(show.sutrasPrinted(), 14);
+        const QImage finalStage = show.stage().convertToFormat(QImage::Format_RGB32);
+
+        const QImage bare = show.backgroundPicture().convertToFormat(QImage::Format_RGB32);
+        QImage pictures = bare.copy();
+        const QImage figure = frmImages::figureAt(1);
+        doTransition(pictures, figure, static_cast<int>(std::nearbyint(screen.width() / 2.0 - figure.width() / 2.0)), 10,
+                     true);
+        doTransition(pictures, frmImages::overlayAt(1), kTridentPicture.x(), kTridentPicture.y(), true);
+        int ink = 0, covered = 0, coveredLater = 0;
+        QPoint first;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x) {
+                if (pictures.pixel(x, y) == bare.pixel(x, y))
+                    continue;
+                ++ink;
+                if (back.pixel(x, y) != pictures.pixel(x, y) && covered++ == 0)
+                    first = QPoint(x, y);
+                coveredLater += finalStage.pixel(x, y) != back.pixel(x, y);
+            }
+        EXPECT_GT(ink, 20000);
+        EXPECT_EQ(covered, 0) << "captions over the pictures, first at " << first.x() << "," << first.y();
+        EXPECT_EQ(coveredLater, 0) << "sūtras over the pictures";
+    }
 }
 
 TEST(IntroShow, CaptionsAndVersion)
@@ -475,6 +561,42 @@ TEST(IntroWindow, RunsOverTheScreenAndUncoversTheBrowser)
     EXPECT_FALSE(splash->isVisible());
     EXPECT_TRUE(browser.isVisible());
     delete splash;
+}
+
+// On a scaled screen (the suite runs this at QT_SCALE_FACTOR 2 and 1.5 too) the desktop is taken
+// at the screen's device pixels and the window shows the show's picture pixel for pixel, once.
+TEST(IntroWindow, FillsTheScreenOnceAtItsDevicePixels)
+{
+    setShowRunning(false);
+    QWidget browser;
+    browser.hide();
+    SilentSoundPlayer sound;
+    struct AskedCapture : DesktopCapture {
+        QSize asked;
+        QImage captureDesktop(QSize size) override
+        {
+            asked = size;
+            return drawnDesktop(size);
+        }
+    } capture;
+    IntroShowLauncher launcher(&sound, &capture);
+    launcher.loadIntro(&browser);
+    frmSplash* splash = launcher.window();
+    ASSERT_NE(splash, nullptr);
+    const double ratio = splash->devicePixelRatioF();
+    const QSize device(static_cast<int>(std::ceil(splash->width() * ratio)), static_cast<int>(std::ceil(splash->height() * ratio)));
+    EXPECT_EQ(capture.asked, device);
+    QTRY_VERIFY_WITH_TIMEOUT(splash->intro().phase() == IntroShow::Phase::Sutras, 60000);
+    const QImage stage = splash->intro().stage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = splash->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(stage.size(), device);
+    ASSERT_EQ(shown.size(), stage.size());
+    qint64 differ = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differ += shown.pixel(x, y) != stage.pixel(x, y);
+    EXPECT_LT(differ, qint64(shown.width()) * shown.height() / 100);
+    QTest::mouseDClick(splash, Qt::LeftButton);
 }
 
 TEST(IntroWindow, DoubleClickSkipsAndASecondLoadStartsNothing)

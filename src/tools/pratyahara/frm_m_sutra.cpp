@@ -882,21 +882,27 @@ void frmMSutra::createImg()
     Form_Resize();
 
     titleBackground_ = titleBackgroundIndex(random_ ? random_() : 0.0);
-    const frmImages& store = frmImages::instance();
-    const QImage background = store.imgLSplash(titleBackground_);
 
     // The background is stretched over the working picture, which reaches from the title
     // picture's corner to the client area's corner; only its corner under the title picture is
-    // kept, so only that corner is scaled and composed.
+    // kept, so only that corner is drawn and composed. Everything is drawn at the screen's device
+    // pixels, the pictures on a transparent ground, so that every edge is clean at any density.
+    const double ratio = devicePixelRatioF();
+    auto device = [ratio](QSize size) {
+        return QSize(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)));
+    };
+    auto devicePx = [ratio](int pixel) { return static_cast<int>(std::lround(pixel * ratio)); };
     const QSize work(std::max(1, width() - px(layout_.pbMSutra.left())),
                      std::max(1, height() - px(layout_.pbMSutra.top())));
     const QSize titleSize(px(layout_.pbMSutra.width()), px(layout_.pbMSutra.height()));
-    QImage canvas = fastScaledCorner(background, work, titleSize.expandedTo(QSize(1, 1)));
+    QImage canvas = frmImages::backgroundAt(titleBackground_, device(work), device(titleSize.expandedTo(QSize(1, 1))));
+    canvas.setDevicePixelRatio(ratio);
     // The lotus stands below the texts, so that none of them is printed over it.
     const TitlePlaces places = titleLayout();
     setShowRunning(true);
-    doTransition(canvas, store.pbShiva(), 85, 15, showRunning());
-    doTransition(canvas, store.imgLSplash(1), places.overlay.x(), places.overlay.y(), showRunning());
+    doTransition(canvas, frmImages::figureAt(ratio), devicePx(85), devicePx(15), showRunning());
+    doTransition(canvas, frmImages::overlayAt(ratio), devicePx(places.overlay.x()), devicePx(places.overlay.y()),
+                 showRunning());
     setShowRunning(false);
 
     QPainter p(&canvas);
@@ -907,7 +913,7 @@ void frmMSutra::createImg()
     reliefPrint(p, places.translationLines, places.translation, QColor(192, 0, 0));
     p.end();
 
-    title_ = canvas.size() == titleSize ? canvas : canvas.copy(QRect(QPoint(0, 0), titleSize));
+    title_ = canvas.size() == device(titleSize) ? canvas : canvas.copy(QRect(QPoint(0, 0), device(titleSize)));
     pbMSutra->setPixmap(QPixmap::fromImage(title_));
 
     scrollTxt();

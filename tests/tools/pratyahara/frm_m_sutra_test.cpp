@@ -569,13 +569,13 @@ TEST(PratyaharaTitle, CreateImgComposesAndStartsTheStrip)
     EXPECT_FALSE(showRunning());
     EXPECT_EQ(win->titleBackground(), 9);
     // The figure is pasted whole at (85, 15): its dark shaft shows in the picture.
-    const QImage figure = frmImages::instance().pbShiva();
+    const QImage figure = frmImages::figureAt(1);
     int figurePixels = 0, shown = 0;
     for (int y = 0; y < figure.height(); ++y)
         for (int x = 0; x < figure.width(); ++x)
-            if (!isNearWhite(figure.pixel(x, y))) {
+            if (qAlpha(figure.pixel(x, y)) == 255) {
                 ++figurePixels;
-                shown += win->titlePicture().pixel(85 + x, 15 + y) == (figure.pixel(x, y) | 0xFF000000u);
+                shown += win->titlePicture().pixel(85 + x, 15 + y) == figure.pixel(x, y);
             }
     EXPECT_GT(figurePixels, 100);
     EXPECT_GT(shown, figurePixels * 9 / 10) << "the verse's print may cover a few of them";
@@ -584,11 +584,7 @@ TEST(PratyaharaTitle, CreateImgComposesAndStartsTheStrip)
     {
         const QImage title = win->titlePicture();
         const QRect place = win->pbMSutra->geometry();
-        const QImage stretched = frmImages::instance()
-                                     .imgLSplash(9)
-                                     .scaled(QSize(win->width() - place.left(), win->height() - place.top()),
-                                             Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                                     .convertToFormat(QImage::Format_RGB32);
+        const QImage stretched = frmImages::backgroundAt(9, QSize(win->width() - place.left(), win->height() - place.top()));
         ASSERT_EQ(title.size(), place.size());
         qint64 same = 0;
         for (int y = 0; y < title.height(); ++y)
@@ -620,6 +616,71 @@ TEST(PratyaharaTitle, CreateImgComposesAndStartsTheStrip)
     EXPECT_EQ(win->titleBackground(), 17);
     EXPECT_GT(win->titlePicture().width(), 0);
     EXPECT_GT(win->titlePicture().height(), 0);
+}
+
+// The title picture is drawn at the screen's device pixels (the suite runs this at
+// QT_SCALE_FACTOR 2 and 1.5 too): its background as drawn at that size, the lotus laid over it
+// with edges that blend into the background (no light fringe of a white ground), and the strip's
+// line whole inside the strip.
+TEST(PratyaharaTitle, PicturesAndStripAreDrawnAtTheScreensDensityWithCleanEdges)
+{
+    Window win;
+    win->setRandomSource([] { return 0.4; });
+    win->createImg();
+    const double ratio = win->devicePixelRatioF();
+    auto device = [ratio](QSize size) {
+        return QSize(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)));
+    };
+    const QImage title = win->titlePicture().convertToFormat(QImage::Format_RGB32);
+    const QRect place = win->pbMSutra->geometry();
+    ASSERT_EQ(title.size(), device(place.size()));
+    EXPECT_EQ(win->titlePicture().devicePixelRatio(), ratio);
+    const QImage background = frmImages::backgroundAt(
+        win->titleBackground(), device(QSize(win->width() - place.left(), win->height() - place.top())), title.size());
+    ASSERT_EQ(background.size(), title.size());
+    qint64 same = 0;
+    for (int y = 0; y < title.height(); ++y)
+        for (int x = 0; x < title.width(); ++x)
+            same += title.pixel(x, y) == background.pixel(x, y);
+    EXPECT_GT(same, qint64(title.width()) * title.height() * 6 / 10) << "the background drawn at the device pixels";
+
+    // Where the lotus is partly transparent, its colour is mixed with the background under it.
+    const QImage lotus = frmImages::overlayAt(ratio);
+    const QPoint at(static_cast<int>(std::lround(win->titleLayout().overlay.x() * ratio)),
+                    static_cast<int>(std::lround(win->titleLayout().overlay.y() * ratio)));
+    int edges = 0, fringe = 0;
+    for (int y = 0; y < lotus.height() && at.y() + y < title.height(); ++y)
+        for (int x = 0; x < lotus.width() && at.x() + x < title.width(); ++x) {
+            const QRgb c = lotus.pixel(x, y);
+            if (qAlpha(c) == 0 || qAlpha(c) == 255)
+                continue;
+            ++edges;
+            const QRgb under = background.pixel(at.x() + x, at.y() + y);
+            const QRgb got = title.pixel(at.x() + x, at.y() + y);
+            auto mixed = [&](int s, int t) { return s + t * (255 - qAlpha(c)) / 255; };
+            fringe += std::abs(qRed(got) - mixed(qRed(c), qRed(under))) > 8 ||
+                      std::abs(qGreen(got) - mixed(qGreen(c), qGreen(under))) > 8 ||
+                      std::abs(qBlue(got) - mixed(qBlue(c), qBlue(under))) > 8;
+        }
+    EXPECT_GT(edges, 100);
+    EXPECT_EQ(fringe, 0) << "of " << edges << " edge pixels";
+
+    // The strip: drawn at the device pixels, its line's ink clear of its top and bottom rows.
+    QTest::qWait(400);
+    const QImage frame = win->Scroller1->shownFrame().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(frame.size(), device(win->Scroller1->size()));
+    EXPECT_EQ(win->Scroller1->shownFrame().devicePixelRatio(), ratio);
+    int inkRows = 0, edgeInk = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+        int white = 0;
+        for (int x = 0; x < frame.width(); ++x)
+            white += frame.pixel(x, y) == qRgb(255, 255, 255);
+        inkRows += white > 0;
+        if (y == 0 || y == frame.height() - 1)
+            edgeInk += white;
+    }
+    EXPECT_GT(inkRows, frame.height() / 3) << "the line is on the strip";
+    EXPECT_EQ(edgeInk, 0) << "the line is cut at the strip's edge";
 }
 
 // The pixels of a picture that have exactly the given colour: the cores of the strokes of a text
@@ -709,11 +770,11 @@ TEST(PratyaharaTitle, VerseAndTranslationStandWholeAboveTheLotus)
         // The lotus stands below the texts: none of its pixels carries text, and it is there.
         const QPoint at = places.overlay;
         EXPECT_GT(at.y(), trans.bottom());
-        for (int y = 0; y < lotus.height() && at.y() + y < title.height(); ++y)
-            for (int x = 0; x < lotus.width() && at.x() + x < title.width(); ++x)
-                if (!isNearWhite(lotus.pixel(x, y))) {
-                    ASSERT_EQ(title.pixel(at.x() + x, at.y() + y), lotus.pixel(x, y) | 0xFF000000u)
-                        << tall << " " << x << "," << y;
+        const QImage drawn = frmImages::overlayAt(1);
+        for (int y = 0; y < drawn.height() && at.y() + y < title.height(); ++y)
+            for (int x = 0; x < drawn.width() && at.x() + x < title.width(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) == 255) {
+                    ASSERT_EQ(title.pixel(at.x() + x, at.y() + y), drawn.pixel(x, y)) << tall << " " << x << "," << y;
                 }
     }
 }
@@ -724,13 +785,12 @@ TEST(PratyaharaTitle, VerseAndTranslationStandWholeAboveTheLotus)
 // passes (black, twice white up and to the left, then the text's colour).
 QImage titlePrintedLineByLine(const frmMSutra& win, const PratyaharaFonts& fonts)
 {
-    const frmImages& store = frmImages::instance();
     const QRect place = win.pbMSutra->geometry();
-    QImage canvas = fastScaledCorner(store.imgLSplash(win.titleBackground()),
-                                     QSize(win.width() - place.left(), win.height() - place.top()), place.size());
+    QImage canvas = frmImages::backgroundAt(win.titleBackground(),
+                                            QSize(win.width() - place.left(), win.height() - place.top()), place.size());
     const TitlePlaces places = win.titleLayout();
-    doTransition(canvas, store.pbShiva(), 85, 15, true);
-    doTransition(canvas, store.imgLSplash(1), places.overlay.x(), places.overlay.y(), true);
+    doTransition(canvas, frmImages::figureAt(1), 85, 15, true);
+    doTransition(canvas, frmImages::overlayAt(1), places.overlay.x(), places.overlay.y(), true);
     QStringList verse;
     for (std::string_view line : kMaheshvaraVerseGlyphs)
         verse << QString::fromStdString(dvnGlyphsToUnicode(line));
