@@ -111,10 +111,10 @@ void KeyFilter::setEntryBox(QWidget* box)
 bool KeyFilter::inputMethodEvent(QWidget* box, QEvent* event)
 {
     if (event->type() == QEvent::InputMethodQuery) {
-        // A box of the transliteration alone takes no input method: asked whether it does, it
-        // says no, and answers every other question as it would.
+        // A word box takes no input method: asked whether it does, it says no, and answers every
+        // other question as it would. A dead key then reaches it as a key.
         auto* query = static_cast<QInputMethodQueryEvent*>(event);
-        if (takesDevanagari_ || !query->queries().testFlag(Qt::ImEnabled))
+        if (!query->queries().testFlag(Qt::ImEnabled))
             return false;
         for (unsigned bit = 1; bit != 0 && bit <= static_cast<unsigned>(query->queries()); bit <<= 1) {
             const auto q = static_cast<Qt::InputMethodQuery>(bit);

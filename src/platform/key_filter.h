@@ -23,11 +23,11 @@ namespace morvena {
 // box, it hands the chord letters to the view's own type-ahead search (plain keys search there by
 // themselves).
 //
-// A box reads the letters of the transliteration (and, where it says so, Devanagari): text an input
-// method commits to it keeps only what the box reads, so a dead key's composed letter (â, é …)
-// never lands in it. A box that reads the transliteration alone takes no input method at all: a
-// dead key reaches it as a key, so that the key left of 1 types ñ on every layout and the other
-// dead keys type nothing.
+// A box reads the letters of the transliteration (and, where it says so, Devanagari). It takes no
+// input method: a dead key reaches it as a key, so that the key left of 1 types ñ on every layout
+// and the other dead keys type nothing (a layout's own letters, Devanagari included, still come as
+// the keys' text). Text an input method commits all the same keeps only what the box reads, so a
+// composed letter (â, é …) never lands in it.
 class KeyFilter : public QObject {
     Q_OBJECT
 public:
@@ -42,7 +42,7 @@ public:
 
     ChordTableId table() const { return table_; }
 
-    // The box reads Devanagari besides the transliteration (it keeps its input methods).
+    // The box reads Devanagari besides the transliteration.
     void setTakesDevanagari(bool on) { takesDevanagari_ = on; }
     bool takesDevanagari() const { return takesDevanagari_; }
 

@@ -328,12 +328,12 @@ TEST(KeyFilter, InputMethodsLeaveOnlyWhatTheBoxReads)
     roman.attach(&romanBox);
     both.attach(&bothBox);
 
-    // Only the box that reads Devanagari too takes an input method; the other one gets a dead key
-    // as a key.
-    for (auto [box, takes] : {std::pair{&romanBox, false}, std::pair{&bothBox, true}}) {
+    // Neither box takes an input method, so a dead key reaches it as a key; every other question
+    // is answered as the box answers it.
+    for (QLineEdit* box : {&romanBox, &bothBox}) {
         QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
         QCoreApplication::sendEvent(box, &query);
-        EXPECT_EQ(query.value(Qt::ImEnabled).toBool(), takes);
+        EXPECT_FALSE(query.value(Qt::ImEnabled).toBool());
         EXPECT_EQ(query.value(Qt::ImHints), box->inputMethodQuery(Qt::ImHints));
     }
 
