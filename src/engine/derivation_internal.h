@@ -241,6 +241,7 @@ inline constexpr SutraNumber kSutra8_3_17{8, 3, 17};   // bhobhagoaghoapūrvasya
 inline constexpr SutraNumber kSutra8_3_19{8, 3, 19};   // lopaḥ śākalyasya: y or v dropped
 inline constexpr SutraNumber kSutra8_3_22{8, 3, 22};   // hali sarveṣām: y dropped before a consonant
 inline constexpr SutraNumber kSutra8_3_34{8, 3, 34};   // visarjanīyasya saḥ: the visarga becomes s
+                                                        // (not before a stop and a sibilant, 8.3.35)
 inline constexpr SutraNumber kSutra8_3_36{8, 3, 36};   // vā śari: the same, optionally
 inline constexpr SutraNumber kSutra8_4_1{8, 4, 1};     // raṣābhyāṃ no ṇaḥ samānapade
 inline constexpr SutraNumber kSutra8_4_2{8, 4, 2};     // aṭkupvāṅnumvyavāye 'pi

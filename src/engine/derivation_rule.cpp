@@ -59,6 +59,11 @@ std::string firstSoundOf(const std::string& word) {
         return word.substr(0, 2);
     return word.substr(0, std::min<std::size_t>(1, word.size()));
 }
+// True when the word's second sound is ś, ṣ or s (tsaru, kṣatriya, psāta).
+bool sibilantAfterFirstSound(const std::string& word) {
+    const std::size_t at = firstSoundOf(word).size();
+    return at < word.size() && (word[at] == '\xFF' || word[at] == '\xFA' || word[at] == 's');
+}
 } // namespace
 
 bool Derivation::tripadiBlocks() const {
@@ -248,6 +253,10 @@ bool Derivation::leftSideFits() {
 
 // Rules whose row fits the pair but whose sūtra does not apply to it, each with its reason.
 bool Derivation::exceptionBlocksRule() const {
+    // 8.3.35 śarpare visarjanīyaḥ: before a voiceless stop that a sibilant follows the visarga
+    // stays (puruṣaḥ tsaruḥ), so 8.3.34 does not make it s.
+    if (ruleIs(kSutra8_3_34) && sibilantAfterFirstSound(pair_.secondWord))
+        return true;
     // 8.3.22 deletes the y that 8.3.17 made of a word's final r, not a y of the stem (vāyvoḥ).
     if (ruleIs(kSutra8_3_22) && !made_.yFromRu)
         return true;

@@ -452,6 +452,91 @@ std::string withPhraseRest(std::string_view form, std::string_view rest) {
     }
 }
 
+// Words that are pragṛhya by their own shape, and so stay apart before a vowel (6.1.125):
+//   1.1.12 adaso māt: the ī and ū after the m of adas (amī, amū);
+//   1.1.14 nipāta ekājanāṅ: a particle of one vowel other than ā (a, i, u ...);
+//   1.1.15 ot: the particles that end in o (aho, āho, utāho, atho).
+// Two lone vowels are the sounds of the vowel tables (a + a gives ā), not two particles.
+// Nothing when the first word is none of these or the second word does not begin with a vowel.
+std::optional<SutraNumber> pragrhyaByShape(std::string_view first, std::string_view second) {
+    static const RomanWords vowels =
+        romanWords({"a", "i", "ī", "u", "ū", "ṛ", "ṝ", "ḷ", "ḹ", "e", "ai", "o", "au"});
+    static const RomanWords adas = romanWords({"amī", "amū"});
+    static const RomanWords inO = romanWords({"aho", "āho", "utāho", "atho"});
+    if (second.empty() || !isVowelLetter(second.front()))
+        return std::nullopt;
+    if (isOneOf(first, adas))
+        return SutraNumber{1, 1, 12};
+    if (isOneOf(first, vowels) && !isOneOf(second, vowels) && second != "\xE1")
+        return SutraNumber{1, 1, 14};
+    if (isOneOf(first, inO))
+        return SutraNumber{1, 1, 15};
+    return std::nullopt;
+}
+
+// The steps of a pragṛhya first word: the sūtra that makes it pragṛhya, then 6.1.125, by which
+// it stays as it is before the vowel; the words are written apart.
+void keepPragrhyaApart(FormResult& r, const std::string& first, const std::string& second, SutraNumber sutra) {
+    static const SutraNumber kStays{6, 1, 125};
+    static const std::string pragrhya = iastToRoman("pragṛhya");
+    static const std::string pragrhyaRule[] = {iastToRoman("@adas(ī,ū) = pragṛhya"),
+                                               iastToRoman("#nipata(ac*) = pragṛhya"),
+                                               iastToRoman("#nipata(o) = pragṛhya")};
+    const std::string pair = first + " + " + second;
+    const std::string apart = first + " " + second;
+    // The two vowels that meet: the whole of a one-vowel word, else its last letter; ai and au are
+    // one vowel.
+    const std::string last = sutra == SutraNumber{1, 1, 14} ? first : first.substr(first.size() - 1);
+    const std::string next =
+        second.size() >= 2 && second[0] == 'a' && (second[1] == 'i' || second[1] == 'u') ? second.substr(0, 2)
+                                                                                          : second.substr(0, 1);
+    auto cite = [](SiddhiStep& step, SutraNumber s) {
+        step.ref = s.padded();
+        step.skLk = kaumudiNumbers(s);
+        RuleText text = ruleText(s);
+        step.sutraE = std::move(text.roman);
+        step.sutraD = std::move(text.glyphs);
+    };
+    SiddhiStep shape;
+    shape.samyoga = pair;
+    shape.rule = pragrhyaRule[sutra == SutraNumber{1, 1, 12} ? 0 : sutra == SutraNumber{1, 1, 14} ? 1 : 2];
+    shape.equation = first + " = " + pragrhya;
+    shape.rupaSiddhi = pair;
+    cite(shape, sutra);
+    SiddhiStep stays;
+    stays.samyoga = pair;
+    stays.rule = pragrhya + " + ac*  x";
+    stays.equation = last + " + " + next + "  x  " + last + " " + next;
+    stays.rupaSiddhi = apart;
+    cite(stays, kStays);
+    SiddhiStep separator;
+    separator.sl = " ";
+    SiddhiStep closing;
+    closing.samyoga = apart;
+
+    r.found = true;
+    r.form = apart;
+    r.shownResult = apart;
+    r.detailSteps.clear();
+    r.briefSteps.clear();
+    int n = 0;
+    for (SiddhiStep* step : {&shape, &stays}) {
+        const char letter = static_cast<char>('A' + n++);
+        SiddhiStep detail = *step;
+        detail.sl = std::string(1, letter) + "1";
+        detail.ok = true;
+        r.detailSteps.push_back(std::move(detail));
+        r.detailSteps.push_back(separator);
+        SiddhiStep brief = *step;
+        brief.sl = std::string(1, letter);
+        r.briefSteps.push_back(std::move(brief));
+    }
+    closing.sl = "C1";
+    r.detailSteps.push_back(closing);
+    closing.sl = "C";
+    r.briefSteps.push_back(std::move(closing));
+}
+
 // A joined form with the rest of the phrase: the form, what the window shows, and the rows that
 // carry the form as written (the closing detail row and the final brief row).
 void addPhraseRest(FormResult& r, std::string_view rest) {
@@ -496,24 +581,28 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         return r;
     }
     const bool phrase = !second.rest.empty();
-    Derivation d(*rules_, {.packRows = rows == StepRows::Packed && !phrase,
-                           .quickLooks = &quickLooks_,
-                           .passMasks = passMasks_.get()});
-    d.runSandhi(r.firstInput, pairSecond, asker, r);
-    // A form with stops of unlike voice side by side is not Sanskrit: refuse it with the reason.
-    if (r.found) {
-        if (std::optional<std::string> why = unassimilatedStops(r.form)) {
-            r.found = false;
-            r.form.clear();
-            r.shownResult = std::move(*why);
+    const std::string pairFirst(trimBlanks(firstWord));
+    const std::optional<SutraNumber> pragrhya = pragrhyaByShape(pairFirst, pairSecond);
+    if (pragrhya) {
+        keepPragrhyaApart(r, pairFirst, pairSecond, *pragrhya);
+    } else {
+        Derivation d(*rules_, {.packRows = rows == StepRows::Packed && !phrase,
+                               .quickLooks = &quickLooks_,
+                               .passMasks = passMasks_.get()});
+        d.runSandhi(r.firstInput, pairSecond, asker, r);
+        // A form with stops of unlike voice side by side is not Sanskrit: refuse it with the reason.
+        if (r.found) {
+            if (std::optional<std::string> why = unassimilatedStops(r.form)) {
+                r.found = false;
+                r.form.clear();
+                r.shownResult = std::move(*why);
+            }
         }
     }
-    if (phrase) {
-        if (r.found)
-            addPhraseRest(r, second.rest);
-        if (rows == StepRows::Packed)
-            packStepRows(r);
-    }
+    if (phrase && r.found)
+        addPhraseRest(r, second.rest);
+    if ((phrase || pragrhya) && rows == StepRows::Packed)
+        packStepRows(r);
     if (sink)
         sink->sandhiResult(r);
     return r;

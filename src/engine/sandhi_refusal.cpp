@@ -76,6 +76,11 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
         return refuse("sa and e\xFA" "a drop their s before a consonant (6.1.132), which the rule table lacks.");
     if ((first == "bhos" || first == "bhagos" || first == "aghos") && nextVoiced)
         return refuse("bhos, bhagos and aghos take 8.3.17 after o, which the rule table lacks.");
+    // pum before a voiceless stop that a vowel, semivowel, nasal or h follows takes ru (8.3.6),
+    // and its visarga becomes s (the vārttika saṃpuṃkānāṃ saḥ): puṃskokila, puṃsputra.
+    if (first == "pum" && inPratyahara(next, "khay*") &&
+        inPratyahara(firstSound(second.substr(next.size())), "am*"))
+        return refuse("pum before a voiceless stop takes s (8.3.6 and the v\xE1rttika sa\x9Apu\x9Ak\xE1n\xE1\x9A sa\xF2: pu\x9Askokila), which the rule table lacks.");
     // r before r is dropped and the vowel before it lengthened (8.3.14, 6.3.111).
     const bool rFromS = last == "s" && !in(before, {"a", "\xE1"}) && inPratyahara(before, "ac*");
     if (next == "r" && (last == "r" || rFromS))

@@ -292,3 +292,51 @@ TEST(SandhiStandardForms, APhraseAsTheSecondWordKeepsItsRestAsTyped) {
     EXPECT_NE(I(refused.shownResult).find("8.3.32"), std::string::npos) << I(refused.shownResult);
     EXPECT_EQ(I(refused.detailSteps.at(0).samyoga), "tasmin + eva vadati");
 }
+
+TEST(SandhiStandardForms, WordsThatStayApartAndAVisargaBeforeAStopAndASibilant) {
+    // Each pair with its standard form, written exactly, and the sūtras of its brief steps; a
+    // result beginning with "!" is a refusal and the text after it part of the reason.
+    struct Case { const char* a; const char* b; const char* result; std::vector<std::string> refs; } cases[] = {
+        // A visarga before a voiceless stop that a sibilant follows stays (8.3.35), before a stop
+        // alone it becomes s (8.3.34).
+        {"puruṣas", "tsaruḥ", "puruṣaḥ tsaruḥ", {"8.2.066", "8.3.015"}},
+        {"rāmas", "kṣatriyaḥ", "rāmaḥ kṣatriyaḥ", {"8.2.066", "8.3.015"}},
+        {"haris", "tsaruḥ", "hariḥ tsaruḥ", {"8.2.066", "8.3.015"}},
+        {"rāmas", "tatra", "rāmastatra", {"8.2.066", "8.3.015", "8.3.034"}},
+        // Pragṛhya by their own shape: they stay before a vowel (6.1.125).
+        {"amī", "atra", "amī atra", {"1.1.012", "6.1.125"}},
+        {"amū", "āsate", "amū āsate", {"1.1.012", "6.1.125"}},
+        {"a", "apehi", "a apehi", {"1.1.014", "6.1.125"}},
+        {"i", "indram", "i indram", {"1.1.014", "6.1.125"}},
+        {"u", "uttiṣṭha", "u uttiṣṭha", {"1.1.014", "6.1.125"}},
+        {"āho", "iti", "āho iti", {"1.1.015", "6.1.125"}},
+        {"aho", "aiśvaryam", "aho aiśvaryam", {"1.1.015", "6.1.125"}},
+        {"atho", "api", "atho api", {"1.1.015", "6.1.125"}},
+        {"amī", "atra vasanti", "amī atra vasanti", {"1.1.012", "6.1.125"}},
+        // Not pragṛhya: ā is the preposition, two lone vowels are sounds, a vocative in o joins.
+        {"ā", "ihi", "ehi", {"6.1.087"}},
+        {"a", "i", "e", {"6.1.087"}},
+        {"prabho", "atra", "prabho'tra", {"6.1.109"}},
+        // pum before a voiceless stop and a vowel takes s (8.3.6 and a vārttika): refused.
+        {"pum", "putraḥ", "!8.3.6", {}},
+        {"pum", "kokilaḥ", "!8.3.6", {}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.a) + " + " + c.b;
+        const FormResult r = join(c.a, c.b, true);
+        if (c.result[0] == '!') {
+            EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
+            EXPECT_TRUE(r.form.empty()) << what;
+            EXPECT_NE(I(r.shownResult).find(c.result + 1), std::string::npos) << what << ": " << I(r.shownResult);
+            continue;
+        }
+        ASSERT_TRUE(r.found) << what << ": " << I(r.shownResult);
+        EXPECT_EQ(I(r.form), c.result) << what;
+        EXPECT_EQ(I(r.shownResult), c.result) << what;
+        EXPECT_EQ(morvena::test::briefRefs(r), c.refs) << what;
+        // The rows of the steps are packed, and the last brief row carries the form.
+        ASSERT_EQ(r.briefRows.size(), r.briefSteps.size()) << what;
+        ASSERT_EQ(r.detailRows.size(), r.detailSteps.size()) << what;
+        EXPECT_EQ(I(r.briefSteps.back().samyoga), c.result) << what;
+    }
+}
