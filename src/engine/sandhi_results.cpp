@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "corpus/atomic_write.h"
+#include "engine/engine.h"
+#include "engine/siddhi_step.h"
 #include "engine/sandhi_input.h"
 #include "lexicon/lexicon_table.h" // trimBlanks
 
@@ -57,7 +59,48 @@ std::string_view thirdField(std::string_view row)
     return row.substr(b + 1, (c == std::string_view::npos ? row.size() : c) - b - 1);
 }
 
+// The letter after the first letter of the last labelled row (a separator's label is a blank), or
+// "A" when no row is labelled.
+char nextStepLetter(const std::vector<std::string>& rows)
+{
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        const char first = it->empty() ? ' ' : it->front();
+        if (first != ' ' && first != kFieldSeparator)
+            return static_cast<char>(first + 1);
+    }
+    return 'A';
+}
+
+bool isRefusalReason(std::string_view text)
+{
+    const std::string lead = std::string(kSandhiNotFound) + ": ";
+    return (text.size() > lead.size() && text.substr(0, lead.size()) == lead) || text == kStoppedByCap;
+}
+
 } // namespace
+
+void addRefusalStep(SandhiResultItem& item, std::string_view reason)
+{
+    if (!item.result.empty() || !isRefusalReason(reason))
+        return;
+    SiddhiStep step;
+    step.samyoga = item.pair;
+    step.rupaSiddhi = std::string(reason);
+    step.sl = std::string(1, nextStepLetter(item.detailRows)) + "1";
+    item.detailRows.push_back(packDetailRow(step));
+    step.sl = std::string(1, nextStepLetter(item.briefRows));
+    item.briefRows.push_back(packBriefRow(step));
+}
+
+std::string refusalReason(const SandhiResultItem& item)
+{
+    if (!item.result.empty() || item.detailRows.empty())
+        return {};
+    const SiddhiStep step = unpackDetailRow(item.detailRows.back());
+    if (!step.rule.empty() || !step.equation.empty() || !step.ref.empty() || !isRefusalReason(step.rupaSiddhi))
+        return {};
+    return step.rupaSiddhi;
+}
 
 std::string formatSandhiResults(const std::vector<SandhiResultItem>& items)
 {

@@ -30,6 +30,18 @@ struct SandhiResultItem {
     bool operator==(const SandhiResultItem&) const = default;
 };
 
+// A pair the engine refused, or gave no form for, keeps the engine's reason ("Sorry! Sandhi Not
+// Found: a final nasal after a short vowel is doubled before a vowel (8.3.32) ...", or the pass
+// limit's message) in a step of its own that closes both its detail and its brief rows: its label
+// follows the last one, its Samyoga is the pair and its Rupa-Siddhi the reason. So the step grids
+// show it, and a results file keeps it in its rows with no field of its own: a file written before
+// reads as it always did. The plain "Sorry! Sandhi Not Found", a found form and an empty reason
+// add nothing. `reason` is RomanEncoding bytes.
+void addRefusalStep(SandhiResultItem& item, std::string_view reason);
+// The reason such a step holds, empty when the item has none (a pair no rule changed, a form, an
+// item read from a file written without it).
+std::string refusalReason(const SandhiResultItem& item);
+
 inline constexpr char kSandhiRowSeparator[] = "\\\\";
 inline constexpr char kSandhiPartSeparator[] = "\\-\\";
 inline constexpr char kSandhiRecordSeparator[] = "\\~\\";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,23 @@ void romanToIastUtf16(std::string_view romanBytes, char16_t* out);
 // marks) are composed first. A character that no byte shows becomes '?', and *exact (when given)
 // is set to false; otherwise it is set to true.
 std::string iastToRoman(std::string_view utf8, bool* exact = nullptr);
+
+// A word typed into a word box or given on the command line, read as every word box reads it:
+// iastToRoman, with the blanks (U+0020) at both ends trimmed. A character that no byte shows, and
+// a control character (a line end, a tab ...), which no word holds, leave the word unread: `roman`
+// is then empty, `badAt` the 1-based number of the first such character among the Unicode
+// characters of the text as given, and `badCharacter` that character. The iastToRoman above keeps
+// every byte, control bytes included, for stored texts that hold them.
+struct TypedWord {
+    std::string roman;
+    std::size_t badAt = 0; // 0: read
+    char32_t badCharacter = 0;
+    bool read() const { return badAt == 0; }
+};
+TypedWord readTypedWord(std::string_view utf8);
+
+// U+0000 to U+001F and U+007F to U+009F.
+bool isControlCharacter(char32_t cp);
 
 // DvnCode letter codes -> Unicode Devanagari (UTF-8): consonants, nukta letters, virama, vowel
 // signs, independent vowels, bindus, avagraha and danda. Script switches write nothing; any other

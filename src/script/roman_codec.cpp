@@ -132,15 +132,18 @@ void romanToIastUtf16(std::string_view romanBytes, char16_t* out) {
     }
 }
 
-std::string iastToRoman(std::string_view utf8, bool* exact) {
-    const auto& reverse = reverseTable();
-    std::string out;
-    out.reserve(utf8.size());
-    bool allKnown = true;
+namespace {
+
+// Reads `utf8` one character at a time, folding following combining marks into a letter while a
+// composition exists, and hands each character to `take` with the 1-based number of its first
+// code point in the text.
+template <typename Take>
+void readCharacters(std::string_view utf8, Take take) {
     std::size_t pos = 0;
+    std::size_t number = 0;
     while (pos < utf8.size()) {
         char32_t cp = nextUtf8(utf8, pos);
-        // Fold any following combining marks into the letter while a composition exists.
+        const std::size_t at = ++number;
         while (pos < utf8.size()) {
             std::size_t peek = pos;
             const char32_t mark = nextUtf8(utf8, peek);
@@ -153,7 +156,20 @@ std::string iastToRoman(std::string_view utf8, bool* exact) {
             }
             cp = composed;
             pos = peek;
+            ++number;
         }
+        take(cp, at);
+    }
+}
+
+} // namespace
+
+std::string iastToRoman(std::string_view utf8, bool* exact) {
+    const auto& reverse = reverseTable();
+    std::string out;
+    out.reserve(utf8.size());
+    bool allKnown = true;
+    readCharacters(utf8, [&](char32_t cp, std::size_t) {
         const auto it = reverse.find(cp);
         if (it != reverse.end()) {
             out.push_back(static_cast<char>(it->second));
@@ -161,11 +177,45 @@ std::string iastToRoman(std::string_view utf8, bool* exact) {
             out.push_back('?');
             allKnown = false;
         }
-    }
+    });
     if (exact != nullptr) {
         *exact = allKnown;
     }
     return out;
+}
+
+TypedWord readTypedWord(std::string_view utf8) {
+    const auto& reverse = reverseTable();
+    TypedWord word;
+    word.roman.reserve(utf8.size());
+    readCharacters(utf8, [&](char32_t cp, std::size_t at) {
+        if (word.badAt != 0) {
+            return;
+        }
+        const auto it = reverse.find(cp);
+        if (it == reverse.end() || isControlCharacter(cp)) {
+            word.badAt = at;
+            word.badCharacter = cp;
+            return;
+        }
+        word.roman.push_back(static_cast<char>(it->second));
+    });
+    if (word.badAt != 0) {
+        word.roman.clear();
+        return word;
+    }
+    const auto first = word.roman.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        word.roman.clear();
+    } else {
+        word.roman.erase(word.roman.find_last_not_of(' ') + 1);
+        word.roman.erase(0, first);
+    }
+    return word;
+}
+
+bool isControlCharacter(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
 }
 
 } // namespace morvena

@@ -49,3 +49,55 @@ TEST(DeriveCommand, FormsRefusalsAndTheirExitStatus) {
     EXPECT_EQ(feminine.status, 2);
     EXPECT_NE(feminine.output.find("Incomplete."), std::string::npos) << feminine.output;
 }
+
+namespace {
+
+// The arguments for the shell, each in single quotes (which keep line ends and control bytes).
+std::string quoted(std::initializer_list<std::string> args) {
+    std::string out;
+    for (const std::string& a : args) {
+        out += " '";
+        for (char c : a)
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        out += '\'';
+    }
+    return out;
+}
+
+} // namespace
+
+// Words are read as the windows read what is typed: blanks at both ends trimmed, capitals made
+// small; a line end, a tab or another control character is never dropped or taken as a letter but
+// refused with "cannot read" and its number in the word, like a character the Roman encoding
+// cannot hold.
+TEST(DeriveCommand, WordsAreReadAsTheWindowsReadThem) {
+    struct Case {
+        std::initializer_list<std::string> args;
+        int status;
+        const char* output; // a part of the output
+    };
+    const Case cases[] = {
+        {{"decline", " deva", "m"}, 0, "1\tdevaḥ\n"},
+        {{"decline", "deva  ", "m"}, 0, "1\tdevaḥ\n"},
+        {{"decline", "Deva", "m"}, 0, "1\tdevaḥ\n"},
+        {{"decline", "dev\na", "m"}, 2, "cannot read the stem: character 4 (U+000A) is a control character"},
+        {{"decline", "deva\n", "m"}, 2, "cannot read the stem: character 5 (U+000A)"},
+        {{"decline", "\tdeva", "m"}, 2, "cannot read the stem: character 1 (U+0009)"},
+        {{"decline", "ra\x7Fma", "m"}, 2, "cannot read the stem: character 3 (U+007F)"},
+        {{"decline", "rāдa", "m"}, 2, "cannot read the stem: character 3 (U+0434) is no letter of the transliteration"},
+        {{"decline", "   ", "m"}, 2, "cannot read the stem: it is empty"},
+        {{"sandhi", " deva ", "indra  "}, 0, "devendra\n"},
+        {{"sandhi", "Deva", "Indra"}, 0, "devendra\n"},
+        {{"sandhi", "a\x01", "\x01i"}, 2, "cannot read the first word: character 2 (U+0001)"},
+        {{"sandhi", "deva", "\x1Findra"}, 2, "cannot read the second word: character 1 (U+001F)"},
+        {{"sandhi", "de\nva", "indra"}, 2, "cannot read the first word: character 3 (U+000A)"},
+        {{"sandhi", "deva", "  "}, 2, "cannot read the second word: it is empty"},
+        {{"sandhi", "de{va", "indra"}, 2, "belongs to the rule notation"},
+    };
+    for (const Case& c : cases) {
+        const std::string args = quoted(c.args);
+        const CommandRun run = derive(args);
+        EXPECT_EQ(run.status, c.status) << args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << args << "\n" << run.output;
+    }
+}

@@ -307,3 +307,61 @@ TEST_F(SandhiResultsFile, NoFileIsWrittenBeyondTheLimitOrOverAReadOnlyOne)
     ASSERT_TRUE(morvena::readFileBytes(file, after));
     EXPECT_EQ(after, before);
 }
+
+// A pair the engine refuses keeps the engine's reason in a step that closes its detail and brief
+// rows, which a results file carries; a form, a pair no rule changed and an item read from a file
+// written without the step have no reason.
+TEST(SandhiResultsFormat, ARefusalsReasonClosesItsStepsAndTheFileKeepsIt)
+{
+    ScriptedAsker asker(false);
+    std::vector<SandhiResultItem> items, before;
+    std::vector<std::string> shown;
+    for (const auto& [a, b] : std::vector<std::pair<const char*, const char*>>{
+             {"tasmin", "eva"}, {"bhos", "bhos"}, {"jagat", "jala"}, {"x", "q"}, {"deva", "indra"}}) {
+        const morvena::FormResult r = morvena::Engine::instance().sandhi(a, b, asker);
+        SandhiResultItem item;
+        item.pair = std::string(a) + " + " + b;
+        item.result = r.form;
+        item.detailRows = r.detailRows;
+        item.briefRows = r.briefRows;
+        before.push_back(item);
+        if (!r.found)
+            morvena::addRefusalStep(item, r.shownResult);
+        items.push_back(std::move(item));
+        shown.push_back(r.shownResult);
+    }
+    const std::string lead = "Sorry! Sandhi Not Found: ";
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(before[i].pair);
+        ASSERT_EQ(shown[i].rfind(lead, 0), 0u) << shown[i]; // the engine refuses these pairs
+        EXPECT_EQ(morvena::refusalReason(items[i]), shown[i]);
+        ASSERT_EQ(items[i].detailRows.size(), before[i].detailRows.size() + 1);
+        ASSERT_EQ(items[i].briefRows.size(), before[i].briefRows.size() + 1);
+        const morvena::SiddhiStep detail = morvena::unpackDetailRow(items[i].detailRows.back());
+        const morvena::SiddhiStep brief = morvena::unpackBriefRow(items[i].briefRows.back());
+        EXPECT_EQ(detail.samyoga, before[i].pair);
+        EXPECT_EQ(detail.rupaSiddhi, shown[i]);
+        EXPECT_EQ(brief.rupaSiddhi, shown[i]);
+        // Labelled after the steps before it.
+        const char detailLetter = morvena::unpackDetailRow(before[i].detailRows.back()).sl[0];
+        EXPECT_EQ(detail.sl, std::string(1, static_cast<char>(detailLetter + 1)) + "1");
+        EXPECT_EQ(brief.sl, before[i].briefRows.empty()
+                                ? std::string("A")
+                                : std::string(1, static_cast<char>(before[i].briefRows.back()[0] + 1)));
+    }
+    EXPECT_EQ(items[0].detailRows.front(), before[0].detailRows.front()); // the pair's own step stays first
+    for (std::size_t i = 3; i < items.size(); ++i) {
+        EXPECT_EQ(items[i], before[i]);
+        EXPECT_EQ(morvena::refusalReason(items[i]), "");
+    }
+
+    const auto read = morvena::parseSandhiResults(morvena::formatSandhiResults(items));
+    EXPECT_EQ(read, items);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(morvena::refusalReason(read[i]), shown[i]);
+    const auto readBefore = morvena::parseSandhiResults(morvena::formatSandhiResults(before));
+    ASSERT_EQ(readBefore.size(), before.size());
+    for (const SandhiResultItem& item : readBefore)
+        EXPECT_EQ(morvena::refusalReason(item), "");
+    EXPECT_EQ(readBefore[0].pair, "tasmin + eva");
+}

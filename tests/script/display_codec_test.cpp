@@ -176,6 +176,41 @@ TEST(RomanIast, TypedTextBackToBytes) {
     EXPECT_EQ(iastToRoman("ṃ"), "\x9A"); // the flag is optional
 }
 
+// A typed word is read as stored text is, trimmed of its outer blanks; a control character is no
+// letter of a word, though iastToRoman keeps it for stored texts. The number of the first
+// character that cannot be read counts the characters of the text as given.
+TEST(RomanIast, TypedWordsAreTrimmedAndControlCharactersRefused) {
+    struct Case {
+        const char* typed;
+        std::string roman;     // when read
+        std::size_t badAt;     // 0: read
+        char32_t bad;
+    };
+    const std::vector<Case> cases = {
+        {"  rāmaḥ ", "r\xE1ma\xF2", 0, 0},
+        {"a + b c", "a + b c", 0, 0},
+        {"   ", "", 0, 0},
+        {"dev\na", "", 4, U'\n'},
+        {"deva\r\n", "", 5, U'\r'},
+        {"\ta", "", 1, U'\t'},
+        {"a\x01", "", 2, 0x01},
+        {"a\x1F", "", 2, 0x1F},
+        {"a\x7F", "", 2, 0x7F},
+        {"a\u0090", "", 2, 0x90}, // a C1 control, though a byte shows as it
+        {"ra\u0304m\x02", "", 5, 0x02}, // a decomposed letter counts its mark
+        {"rāдa", "", 3, 0x0434},
+        {"\xFF" "a", "", 1, 0xFFFD}, // not UTF-8
+    };
+    for (const Case& c : cases) {
+        const TypedWord w = readTypedWord(c.typed);
+        EXPECT_EQ(w.read(), c.badAt == 0) << c.typed;
+        EXPECT_EQ(w.roman, c.roman) << c.typed;
+        EXPECT_EQ(w.badAt, c.badAt) << c.typed;
+        EXPECT_EQ(w.badCharacter, c.bad) << c.typed;
+    }
+    EXPECT_EQ(iastToRoman("dev\na"), "dev\na"); // stored text keeps its control bytes
+}
+
 // ---------------------------------------------------------------------------
 // Letter codes -> Unicode
 

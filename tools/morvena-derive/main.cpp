@@ -3,7 +3,10 @@
 //   morvena-derive decline STEM GENDER [--steps]
 //   morvena-derive sandhi WORD1 WORD2 [--pada yes|no] [--steps]
 //
-// Words are read and written in IAST (UTF-8). decline prints 24 lines "N<TAB>forms" in the order
+// Words are read and written in IAST (UTF-8), read as the windows read them: blanks at both ends
+// are trimmed and capitals made small; a word holding a character the Roman encoding cannot hold
+// or a control character (a line end, a tab ...) is refused with "cannot read" and the number of
+// that character in the word, and sandhi refuses what the Sandhi window refuses. decline prints 24 lines "N<TAB>forms" in the order
 // of the endings (nominative singular, dual, plural, vocative, accusative ... locative);
 // alternatives are joined by ", ". sandhi prints one line with the joined form(s). --steps adds
 // the brief Rupa-Siddhi after each form, one step a line: label, rule, equation, form, sūtra.
@@ -12,6 +15,7 @@
 // for it is written to the error output).
 
 #include "engine/engine.h"
+#include "engine/sandhi_input.h"
 #include "script/display_codec.h"
 
 #include <cstdio>
@@ -42,11 +46,25 @@ private:
     bool answer_;
 };
 
-// A word typed in IAST, as Roman bytes; fails on characters the Roman encoding cannot hold.
-bool readWord(const std::string& iast, std::string& roman) {
-    bool exact = true;
-    roman = iastToRoman(iast, &exact);
-    return exact && !roman.empty();
+// A word given in IAST, read as the windows read what is typed into them: blanks at both ends
+// trimmed, capitals made small. Empty, with `problem` saying why, when a character cannot be read
+// (one the Roman encoding cannot hold, or a control character such as a line end) or nothing is
+// left.
+std::string readWord(const std::string& iast, const char* what, std::string& problem) {
+    const TypedWord word = readTypedWord(iast);
+    char code[16];
+    if (!word.read()) {
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(word.badCharacter));
+        problem = std::string("cannot read ") + what + ": character " + std::to_string(word.badAt) + " (" + code +
+                  (isControlCharacter(word.badCharacter) ? ") is a control character"
+                                                         : ") is no letter of the transliteration");
+        return {};
+    }
+    if (word.roman.empty()) {
+        problem = std::string("cannot read ") + what + ": it is empty";
+        return {};
+    }
+    return romanLowerCase(word.roman);
 }
 
 void printSteps(const FormResult& r) {
@@ -88,9 +106,10 @@ int main(int argc, char** argv) {
     if (args[0] == "decline") {
         if (args.size() != 3)
             return usage("decline takes a stem and a gender");
-        std::string stem;
-        if (!readWord(args[1], stem))
-            return usage(("cannot read the stem \"" + args[1] + "\"").c_str());
+        std::string problem;
+        const std::string stem = readWord(args[1], "the stem", problem);
+        if (stem.empty())
+            return usage(problem.c_str());
         const std::optional<Gender> gender = parseGender(args[2]);
         if (!gender)
             return usage("the gender is m or n");
@@ -120,9 +139,17 @@ int main(int argc, char** argv) {
     if (args[0] == "sandhi") {
         if (args.size() != 3)
             return usage("sandhi takes two words");
-        std::string first, second;
-        if (!readWord(args[1], first) || !readWord(args[2], second))
-            return usage("cannot read the words");
+        std::string problem;
+        const std::string first = readWord(args[1], "the first word", problem);
+        if (first.empty())
+            return usage(problem.c_str());
+        const std::string second = readWord(args[2], "the second word", problem);
+        if (second.empty())
+            return usage(problem.c_str());
+        // What the Sandhi window refuses before the engine sees it (the rule notation's characters ...).
+        for (const std::string* word : {&first, &second})
+            if (const std::string refused = sandhiInputProblem(*word); !refused.empty())
+                return usage(refused.c_str());
         FixedAsker asker(pada);
         const FormResult r = engine.sandhi(first, second, asker, nullptr, StepRows::Omitted);
         if (r.stoppedByCap) {

@@ -345,12 +345,16 @@ void frmSandhi::doSandhi()
     const QString lower = typed.toLower();
     if (lower != typed)
         coFirst->setEditText(lower);
-    bool exact = true;
-    const std::string text = iastToRoman(lower.toStdString(), &exact);
-    if (!exact) {
-        message(QStringLiteral("The text holds a character that is no letter of the transliteration."));
+    // Read as every word is read (morvena-derive too): a line end or another control character
+    // is refused, never dropped.
+    const TypedWord typedWords = readTypedWord(lower.toStdString());
+    if (!typedWords.read()) {
+        message(isControlCharacter(typedWords.badCharacter)
+                    ? QStringLiteral("The text holds a control character, which cannot stand in a word.")
+                    : QStringLiteral("The text holds a character that is no letter of the transliteration."));
         return;
     }
+    const std::string& text = typedWords.roman;
     if (const std::string problem = sandhiInputProblem(text); !problem.empty()) {
         message(QString::fromStdString(problem));
         return;
@@ -374,6 +378,9 @@ void frmSandhi::doSandhi()
     item.result = derived.form;
     item.detailRows = std::move(derived.detailRows);
     item.briefRows = std::move(derived.briefRows);
+    // Why the pair was refused closes its steps, where the grids and a results file keep it.
+    if (!derived.found)
+        addRefusalStep(item, derived.shownResult);
     addResult(std::move(item));
 
     const QModelIndex last = resultsModel->index(resultsModel->rowCount() - 1, 0);
@@ -425,6 +432,8 @@ void frmSandhi::showResultText(const SandhiResultItem& item)
         tbResult->setText(QString::fromUtf8(kSandhiNotFound.data(), static_cast<int>(kSandhiNotFound.size())));
     else
         tbResult->setText(shown(item.result));
+    // The box keeps its short message; a refusal's reason shows when the pointer rests on it.
+    tbResult->setToolTip(shown(refusalReason(item)));
 }
 
 void frmSandhi::sandhiResultClick()

@@ -32,6 +32,11 @@ QVariant SandhiResultsModel::data(const QModelIndex& index, int role) const
     const SandhiResultItem& item = at(index.row());
     if (role == Qt::CheckStateRole)
         return index.column() == Number ? QVariant(static_cast<int>(item.checked ? Qt::Checked : Qt::Unchecked)) : QVariant();
+    if (role == Qt::ToolTipRole) {
+        // A refused pair's result cell tells why, as the result box does.
+        const std::string why = index.column() == Result ? refusalReason(item) : std::string();
+        return why.empty() ? QVariant() : QVariant(shown(why));
+    }
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {

@@ -2,6 +2,7 @@
 
 #include "controls/grid_adapter.h"
 #include "corpus/atomic_write.h"
+#include "tools/siddhi/siddhi_text.h"
 #include "tools/siddhi/siddhi_views.h"
 
 #include <QAction>
@@ -68,7 +69,7 @@ TEST_F(SandhiWindowTest, TextTheEngineCannotTakeIsRefusedWithAMessage)
 {
     frmSandhi* w = open();
     for (const char* typed : {"deva1 + indra", "de{va + indra", "ik* + ac", "a\\b + c", "a//b + c", "null + indra",
-                              "deva + Null", "deva + инд"}) {
+                              "deva + Null", "deva + инд", "dev\na + indra", "a\x01 + \x01i"}) {
         prompter.asked.clear();
         type(w, QString::fromUtf8(typed));
         enter(w);
@@ -109,6 +110,69 @@ TEST_F(SandhiWindowTest, EachPairBecomesANumberedItemShownInBothGrids)
     EXPECT_EQ(w->tbResult->text(), QStringLiteral("Sorry! Sandhi Not Found"));
     EXPECT_EQ(w->fgSandhiDetails->dataRowCount(), 1);
     EXPECT_EQ(w->fgSandhiShort->dataRowCount(), 0);
+}
+
+// A refused pair keeps the box's short message; the engine's reason is the box's and the result
+// cell's tooltip and closes the item's steps in both grids, and a results file keeps it. A file
+// written without it (before the reason was kept) still opens, with the message and no reason.
+TEST_F(SandhiWindowTest, ARefusalShowsItsReasonAndAResultsFileKeepsIt)
+{
+    const QString reason = QString::fromUtf8(kFakeRefusal.data(), static_cast<int>(kFakeRefusal.size()));
+    const auto lastRupaSiddhi = [](GridAdapter* grid, int col) { return grid->text(grid->dataRowCount(), col); };
+    const auto expectReasonShown = [&](frmSandhi* v, int item, const QString& expected) {
+        clickItem(v, item);
+        EXPECT_EQ(v->tbResult->text(), QStringLiteral("Sorry! Sandhi Not Found"));
+        EXPECT_EQ(v->tbResult->toolTip(), expected);
+        EXPECT_EQ(itemIndex(v, item, 3).data(Qt::ToolTipRole).toString(), expected);
+        EXPECT_EQ(itemIndex(v, item, 1).data(Qt::ToolTipRole).toString(), QString());
+    };
+
+    frmSandhi* w = open();
+    type(w, QStringLiteral("tasmin + zeva"));
+    enter(w);
+    type(w, QStringLiteral("rāma + x"));
+    enter(w);
+    type(w, QStringLiteral("deva + indra"));
+    enter(w);
+    EXPECT_EQ(w->tbResult->toolTip(), QString()); // a form has no reason
+    expectReasonShown(w, 1, reason);
+    // The refusal step follows the pair's step, in the brief grid (shown first) and the detail grid.
+    ASSERT_EQ(w->fgSandhiShort->dataRowCount(), 1);
+    EXPECT_EQ(w->fgSandhiShort->text(1, 0), QStringLiteral("A"));
+    EXPECT_EQ(lastRupaSiddhi(w->fgSandhiShort, siddhiColumns(SiddhiGridKind::Brief).rupaSiddhi), reason);
+    ASSERT_EQ(w->fgSandhiDetails->dataRowCount(), 2);
+    EXPECT_EQ(w->fgSandhiDetails->text(2, 0), QStringLiteral("B1"));
+    EXPECT_EQ(lastRupaSiddhi(w->fgSandhiDetails, siddhiColumns(SiddhiGridKind::Detail).rupaSiddhi), reason);
+    expectReasonShown(w, 2, QString()); // no rule changed the pair: nothing more to say
+
+    const QString file = QString::fromStdString((dir / "refused.srf").string());
+    dialogs.answers = {file, file};
+    w->mSandhiSave->trigger();
+    frmSandhi* v = open();
+    v->mSandhiOpen->trigger();
+    EXPECT_EQ(v->results(), w->results());
+    ASSERT_EQ(itemCount(v), 3);
+    EXPECT_EQ(cell(v, 1, 1), QStringLiteral("tasmin + zeva"));
+    expectReasonShown(v, 1, reason);
+    expectReasonShown(v, 2, QString());
+
+    // The same file as written before: the refusal record has only the pair's step.
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes(dir / "refused.srf", bytes));
+    const std::size_t step = bytes.find("\\\\B1") + 2;
+    ASSERT_NE(step, std::string::npos + 2);
+    bytes.erase(step, bytes.find(kSandhiPartSeparator, step) - step); // its detail step
+    const std::size_t brief = bytes.find(kSandhiPartSeparator, step) + 3;
+    bytes.erase(brief, bytes.find(kSandhiRecordSeparator, brief) - brief); // its brief row
+    ASSERT_TRUE(writeFileBytes(dir / "refused.srf", bytes));
+    dialogs.answers = {file};
+    v->mSandhiOpen->trigger();
+    ASSERT_EQ(itemCount(v), 3);
+    EXPECT_EQ(cell(v, 1, 1), QStringLiteral("tasmin + zeva"));
+    EXPECT_TRUE(v->results()[0].briefRows.empty());
+    expectReasonShown(v, 1, QString());
+    EXPECT_EQ(v->fgSandhiShort->dataRowCount(), 0);
+    EXPECT_TRUE(prompter.asked.empty());
 }
 
 TEST_F(SandhiWindowTest, ChoosingTheShownItemAgainSwitchesTheGrids)

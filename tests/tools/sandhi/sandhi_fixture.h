@@ -60,13 +60,27 @@ public:
     bool askIsPada(const PadaQuestion&) override { return true; }
 };
 
+// Why the stand-in engine refuses a pair with a "z", as the engine words a refusal.
+inline constexpr std::string_view kFakeRefusal =
+    "Sorry! Sandhi Not Found: a z before a vowel takes the sound of 9.9.99, which the rule table lacks.";
+
 // The result the stand-in engine gives: "a" + "i..." joins as "e...", anything with "x" is not
-// joined, and every result has a detail row per word and a brief row.
+// joined, anything with "z" is refused with kFakeRefusal (one step holding the pair, as the engine
+// refuses), and every result has a detail row per word and a brief row.
 inline FormResult fakeSandhi(std::string_view first, std::string_view second)
 {
     FormResult r;
     r.firstInput = std::string(first);
     r.secondInput = std::string(second);
+    if (first.find('z') != std::string_view::npos || second.find('z') != std::string_view::npos) {
+        SiddhiStep pair;
+        pair.sl = "A1";
+        pair.samyoga = r.firstInput + " + " + r.secondInput;
+        r.found = false;
+        r.shownResult = std::string(kFakeRefusal);
+        r.detailRows = {packDetailRow(pair)};
+        return r;
+    }
     SiddhiStep a1;
     a1.sl = "A1";
     a1.samyoga = r.firstInput + " + " + r.secondInput;
