@@ -9,22 +9,19 @@
 #include "platform/font_system_warmup.h"
 #include "platform/message_prompter.h"
 #include "platform/session_bus_warmup.h"
+#include "platform/termination_signals.h"
 #include "shell/application.h"
 #include "shell/frm_sutra.h"
 #include "shell/startup_probe.h"
 #include "tools/register_tools.h"
 #include "views/detail_pane.h"
 
-int main(int argc, char** argv)
+namespace {
+
+// Everything between the application object and the end: start-up, the event loop, and the
+// clean-up of what the program made (its objects end here). Returns the exit code.
+int runProgram(morvena::StartupProbe& probe, const std::string& display, morvena::TerminationSignals& endSignals)
 {
-    morvena::StartupProbe probe; // MORVENA_STARTUP_PROBE=1: report when the first sūtra is shown, then quit
-    // Fontconfig reads its configuration and font caches while Qt starts; the font check waits for it.
-    morvena::startFontSystemWarmUp();
-    const std::string display = morvena::xDisplayName(argc, argv); // before QApplication takes "-display" away
-    QApplication app(argc, argv);
-    // The session bus is connected to on a thread of its own while the program starts: the browser's
-    // menu bar asks it about the desktop's menus.
-    morvena::SessionBusWarmUp sessionBus;
     // Under X11 the desktop picture for the intro is read on a thread of its own while the program
     // loads its files.
     morvena::EarlyDesktopGrab desktopGrab(display);
@@ -58,5 +55,28 @@ int main(int argc, char** argv)
     }
     if (probe.active() && morvenaApp.browser())
         probe.watch(morvenaApp.browser()->detailPane());
+    // SIGTERM, SIGINT and SIGHUP end the program as File > Exit does, without its questions: the
+    // event loop ends (any dialog's with it) and the program's objects clean up as after Exit,
+    // the run folder with them. A signal that came during start-up is taken now.
+    endSignals.watch([](int) { QCoreApplication::exit(0); });
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    morvena::StartupProbe probe; // MORVENA_STARTUP_PROBE=1: report when the first sūtra is shown, then quit
+    // Fontconfig reads its configuration and font caches while Qt starts; the font check waits for it.
+    morvena::startFontSystemWarmUp();
+    const std::string display = morvena::xDisplayName(argc, argv); // before QApplication takes "-display" away
+    QApplication app(argc, argv);
+    // The session bus is connected to on a thread of its own while the program starts: the browser's
+    // menu bar asks it about the desktop's menus.
+    morvena::SessionBusWarmUp sessionBus;
+    morvena::TerminationSignals endSignals;
+    const int code = runProgram(probe, display, endSignals);
+    // Everything the program made is cleaned up; a bus that never answered would hold up the end.
+    sessionBus.endProcessIfUnanswered(code);
+    return code;
 }

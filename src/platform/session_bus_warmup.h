@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <future>
+#include <string_view>
 
 // The connection to the desktop's session bus, made early on a thread of its own.
 //
@@ -11,10 +13,19 @@
 // program starts, and it waited that long. Made here instead, while the program reads its files
 // and checks its fonts, the connection (or its failure) is known when the menu bar asks, and the
 // answer is the same: the connection is the process's one session bus connection either way.
+//
+// A bus that accepts the connection and never answers would hold the connection up for good: the
+// D-Bus library waits for the bus's greeting without a time limit, and every use of the bus (the
+// menu bar's question, the accessibility bridge's) waits for the connection. So the bus has a
+// deadline: when the connection is not made by then, the process's sockets to the bus are shut
+// down, the connection fails as it does where no bus runs, and the menu bars are the windows' own.
 namespace morvena {
 
 class SessionBusWarmUp {
 public:
+    // How long the bus has to answer, counted from the start of the connection.
+    static constexpr std::chrono::milliseconds kDeadline{1000};
+
     // Starts the connection where the platform connects to a session bus for its menus (X11 and
     // Wayland); elsewhere, in a build without Qt's D-Bus module, or with no thread to spare, it
     // does nothing, and Qt connects when it first needs to, as it always does. Needs the
@@ -23,8 +34,24 @@ public:
     // Waits for the connection, so that no thread outlives the application object.
     ~SessionBusWarmUp();
 
+    // True when the connection has been made or has failed by the deadline (waiting for what is
+    // left of it), or when none was started.
+    bool answered() const;
+    // Called last, after the program's own clean-up: when the connection still hangs past the
+    // deadline (a bus at an address whose sockets could not be told apart), ends the process here
+    // with `code` instead of waiting for Qt's D-Bus thread, which waits on the bus for good.
+    // Otherwise it returns.
+    void endProcessIfUnanswered(int code) const;
+
 private:
-    std::future<void> connected_;
+    std::chrono::steady_clock::time_point started_;
+    std::shared_future<void> connected_;
+    std::future<void> deadline_;
 };
+
+// Shuts down this process's sockets connected to the D-Bus server `address` (unix:path=… or
+// unix:abstract=… entries, separated by ';'), so that whatever waits on them wakes up to a closed
+// connection. Returns how many it shut down; other kinds of address are left alone.
+int shutDownBusSockets(std::string_view address);
 
 } // namespace morvena

@@ -27,6 +27,7 @@
 
 #include "intro/desktop_capture.h"
 #include "platform/early_desktop_grab.h"
+#include "support/private_x.h"
 
 namespace morvena {
 namespace {
@@ -163,31 +164,11 @@ TEST(ScreenCaptureUnderX, EarlyPictureIsQtsGrab)
 class TestXServer {
 public:
     explicit TestXServer(QSize size)
+        : server_(std::to_string(size.width()) + "x" + std::to_string(size.height()) + "x24")
     {
-        int fds[2];
-        if (::pipe(fds) != 0)
+        if (display().empty())
             return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(fds[1], 3);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            const std::string screen = std::to_string(size.width()) + "x" + std::to_string(size.height()) + "x24";
-            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        char buf[32] = {};
-        const ssize_t n = pid_ > 0 ? ::read(fds[0], buf, sizeof buf - 1) : -1;
-        ::close(fds[0]);
-        if (n <= 0)
-            return;
-        display_ = ":" + std::string(buf, static_cast<std::size_t>(n));
-        while (!display_.empty() && (display_.back() == '\n' || display_.back() == ' '))
-            display_.pop_back();
-        conn_ = xcb_connect(display_.c_str(), nullptr);
+        conn_ = xcb_connect(display().c_str(), nullptr);
         if (xcb_connection_has_error(conn_))
             return;
         const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
@@ -217,33 +198,16 @@ public:
     {
         if (conn_)
             xcb_disconnect(conn_);
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
     }
     bool ready() const { return ready_; }
-    const std::string& display() const { return display_; }
+    const std::string& display() const { return server_.display(); }
 
 private:
-    pid_t pid_ = -1;
+    testing::PrivateXServer server_;
     xcb_connection_t* conn_ = nullptr;
-    std::string display_;
     bool ready_ = false;
 };
 
-bool onPath(const char* program)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (std::size_t at = 0; at <= dirs.size();) {
-        const std::size_t end = std::min(dirs.find(':', at), dirs.size());
-        if (::access((dirs.substr(at, end - at) + "/" + program).c_str(), X_OK) == 0)
-            return true;
-        at = end + 1;
-    }
-    return false;
-}
 #endif
 
 // Under an X server, on a screen Qt scales (the intro covers fewer pixels than the root has):
@@ -271,7 +235,7 @@ TEST(ScreenCaptureUnderX, OnItsOwnServer)
 #if MORVENA_HAVE_XCB
     if (std::getenv("MORVENA_TEST_X_DISPLAY"))
         GTEST_SKIP() << "already on the test's server";
-    if (!onPath("Xvfb"))
+    if (!testing::onPath("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed";
     TestXServer server(QSize(1920, 1080));
     ASSERT_TRUE(server.ready()) << "the X server did not start";
