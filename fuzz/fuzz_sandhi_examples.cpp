@@ -2,11 +2,14 @@
 // unchanged from the text written for them, and the store must keep an added example across a
 // reload of the file it wrote. The first byte picks what stands at the user's file: the bytes
 // themselves, a folder, or a file beyond the size limit; a store that could not read its file
-// must refuse every change and leave the file as it was.
+// must refuse every change and leave the file as it was. In about one run in 256 (picked by a
+// hash of the input) the file is read at the program's own limit and is the input, a line end
+// and blanks to one byte under the limit, to the limit or one byte over it: the same pairs.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "corpus/atomic_write.h"
@@ -15,7 +18,7 @@
 
 namespace {
 
-constexpr std::uint64_t kLimit = 2048;
+constexpr std::uint64_t kLoweredLimit = 2048;
 
 } // namespace
 
@@ -24,10 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const std::uint8_t mode = data[0] % 4;
-    ++data;
-    --size;
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    const bool atTheLimit = size > 1 && morvena::fuzz::oneInputIn(256, data, size);
+    const std::uint64_t fileLimit = atTheLimit ? morvena::kMaxSandhiExamplesFileSize : kLoweredLimit;
+    const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::string text(input);
+    if (atTheLimit)
+        text = morvena::fuzz::paddedTo(input, input.ends_with('\r') ? "\n" : "\r\n",
+                                       static_cast<std::size_t>(fileLimit) - 1 + (data[1] % 3));
+    data = reinterpret_cast<const std::uint8_t*>(text.data());
+    size = text.size();
     const auto pairs = morvena::parseSandhiExamples(text);
+    if (atTheLimit && pairs != morvena::parseSandhiExamples(input))
+        __builtin_trap();
     for (const morvena::SandhiPair& p : pairs)
         if (p.first.empty() || p.second.empty())
             __builtin_trap();
@@ -50,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::filesystem::remove_all(user.parent_path(), ec);
         std::filesystem::rename(path, shipped, ec);
     }
-    const std::uint64_t limit = mode == 3 && size > 0 ? size - 1 : kLimit;
-    const bool unreadable = mode == 1 || (mode == 3 && size > 0) || size > kLimit;
+    const std::uint64_t limit = mode == 3 && size > 0 ? size - 1 : fileLimit;
+    const bool unreadable = mode == 1 || (mode == 3 && size > 0) || size > fileLimit;
 
     morvena::SandhiExampleStore store(user, shipped, limit);
     const bool loaded = store.load();

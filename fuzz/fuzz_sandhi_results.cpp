@@ -1,14 +1,35 @@
-// The Sandhi Results File reader: arbitrary bytes read as a results file, written back and read
-// again. Opening must leave the file exactly as it was, a refusal must say why, and what was read
-// once must survive a save byte for byte: the same results, in order, with their check marks.
+// The Sandhi Results File reader and writer: arbitrary bytes read as a results file, written back
+// and read again. Opening must leave the file exactly as it was, a refusal must say why, and what
+// was read once must survive a save byte for byte: the same results, in order, with their check
+// marks.
+//
+// Most runs read with a lowered limit, so that inputs on both sides of it are read. About one run
+// in two thousand (picked by a hash of the input; such a run takes a second) reads at the
+// program's own limit a file made of the input followed by blanks to one byte under the limit, to
+// the limit or one byte over it; blanks after the last record change nothing that is read from
+// it. What was read is saved; in about one run in eight it is saved once more where the write is
+// refused (a read-only folder, a folder that is a file, a disk that fills part way): that save
+// fails with the name of the file chosen and the reason, and leaves the file that was there and
+// no temporary file behind.
+#include <csignal>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "corpus/atomic_write.h"
 #include "engine/sandhi_results.h"
 #include "support/fuzz_temp_file.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t kLoweredLimit = 4096;
 
 // Rows as a derivation writes them start with a step label and hold no backslash; a row that
 // starts with "-" or "~" or holds a backslash could run into the separators around it.
@@ -22,24 +43,89 @@ bool rowsFitTheFormat(const std::vector<morvena::SandhiResultItem>& items)
     return true;
 }
 
+fs::path savedInput(std::string_view bytes, const char* name)
+{
+    return morvena::fuzz::writeInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), name);
+}
+
+// Saves `items` (whose text is `text`, within the limit) where the write is refused, the way
+// picked by `how`.
+void saveWhereTheWriteIsRefused(const std::vector<morvena::SandhiResultItem>& items, const std::string& text,
+                                std::size_t how)
+{
+    static const bool ignoringSizeSignal = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    enum Refusal { ReadOnlyFolder, FolderIsAFile, DiskFillsPartWay };
+    Refusal kind = static_cast<Refusal>(how % 3);
+    // The superuser writes into any folder; a write of fewer than two bytes cannot stop part way.
+    if ((kind == ReadOnlyFolder && ::geteuid() == 0) || (kind == DiskFillsPartWay && (text.size() < 2 || !ignoringSizeSignal)))
+        kind = FolderIsAFile;
+
+    const fs::path folder = savedInput({}, "refusing").parent_path() / "refusing.d";
+    std::error_code ec;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    const fs::path there = folder / "results.srf";
+    const std::string old = "0x//A1\xA0y\\\\\\-\\\\~\\";
+    if (!morvena::writeFileBytes(there, old))
+        __builtin_trap();
+    fs::path chosen = there;
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    if (kind == ReadOnlyFolder) {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace, ec);
+    } else if (kind == FolderIsAFile) {
+        chosen = there / "results.srf";
+    } else {
+        // No file of this process may grow past half the text while it is written.
+        rlimit small = before;
+        small.rlim_cur = text.size() / 2;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    std::string error;
+    const bool written = morvena::writeSandhiResultsFile(chosen, items, &error);
+    if (kind == DiskFillsPartWay)
+        ::setrlimit(RLIMIT_FSIZE, &before);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+    if (written || error.find(chosen.string() + ": ") == std::string::npos
+        || error.find(morvena::kTemporaryPrefix) != std::string::npos)
+        __builtin_trap();
+    std::string after;
+    if (!morvena::readFileBytes(there, after) || after != old)
+        __builtin_trap();
+    if (std::distance(fs::directory_iterator(folder), fs::directory_iterator()) != 1)
+        __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    const auto path = morvena::fuzz::writeInput(data, size, "results.srf");
+    const bool atTheLimit = size > 0 && morvena::fuzz::oneInputIn(2048, data, size);
+    const std::uint64_t limit = atTheLimit ? morvena::kMaxSandhiResultsFileSize : kLoweredLimit;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::string text(input);
+    if (atTheLimit)
+        text = morvena::fuzz::paddedTo(input, {}, static_cast<std::size_t>(limit) - 1 + data[0] % 3);
+    const auto path = savedInput(text, "results.srf");
     std::vector<morvena::SandhiResultItem> items;
     std::string error;
-    // A lowered limit, so inputs on both sides of it are read.
-    const bool opened = morvena::readSandhiResultsFile(path, items, &error, 4096);
-    if ((opened && (size <= 1 || size > 4096 || items.empty())) || (!opened && (error.empty() || !items.empty())))
+    const bool opened = morvena::readSandhiResultsFile(path, items, &error, limit);
+    if ((opened && (text.size() <= 1 || text.size() > limit || items.empty()))
+        || (!opened && (error.empty() || !items.empty())))
         __builtin_trap();
     std::string after;
     if (!morvena::readFileBytes(path, after) || after != text)
         __builtin_trap();
 
-    const auto parsed = morvena::parseSandhiResults(text);
+    // (A file at the limit is not parsed twice: the reader's items stand for it.)
+    const auto parsed = opened && atTheLimit ? items : morvena::parseSandhiResults(text);
     if (opened && parsed != items)
+        __builtin_trap();
+    const std::size_t end = input.find_last_not_of(' ');
+    if (atTheLimit && end != std::string_view::npos
+        && input.substr(0, end + 1).ends_with(morvena::kSandhiRecordSeparator)
+        && parsed != morvena::parseSandhiResults(input))
         __builtin_trap();
     if (!rowsFitTheFormat(parsed))
         return 0;
@@ -58,13 +144,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (again[i].checked != parsed[i].checked || again[i].result != parsed[i].result))
             __builtin_trap();
     }
-    // What the program wrote opens again: it ends with a whole record.
-    if (!saved.empty() && saved.size() <= 4096 && !parsed.empty()) {
-        const auto savedPath = morvena::fuzz::writeInput(reinterpret_cast<const std::uint8_t*>(saved.data()),
-                                                         saved.size(), "saved.srf");
+    // What the program wrote opens again: it ends with a whole record. A save beyond the limit is
+    // refused with its reason.
+    const fs::path savedPath = path.parent_path() / "saved.srf";
+    const bool savedOk = morvena::writeSandhiResultsFile(savedPath, parsed, &error, limit);
+    if (savedOk != (saved.size() <= limit) || (!savedOk && error.empty()))
+        __builtin_trap();
+    if (savedOk && saved.size() > 1 && !parsed.empty()) {
         std::vector<morvena::SandhiResultItem> reopened;
-        if (saved.size() > 1 && !morvena::readSandhiResultsFile(savedPath, reopened, &error, 4096))
+        if (!morvena::readSandhiResultsFile(savedPath, reopened, &error, limit))
             __builtin_trap();
     }
+    if (savedOk && morvena::fuzz::oneInputIn(8, data, size))
+        saveWhereTheWriteIsRefused(parsed, saved, size);
     return 0;
 }

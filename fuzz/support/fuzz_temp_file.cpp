@@ -33,4 +33,27 @@ std::filesystem::path writeInput(const std::uint8_t* data, std::size_t size, con
     return path;
 }
 
+std::string paddedTo(std::string_view input, std::string_view between, std::size_t size)
+{
+    std::string out(input);
+    out.append(between);
+    if (out.size() < size)
+        out.append(size - out.size(), ' ');
+    return out;
+}
+
+bool oneInputIn(std::uint32_t n, const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    // Mixed, so that the low bits taken below depend on every bit of the input.
+    hash ^= hash >> 16;
+    hash *= 0x85ebca6bu;
+    hash ^= hash >> 13;
+    hash *= 0xc2b2ae35u;
+    hash ^= hash >> 16;
+    return n > 0 && hash % n == 0;
+}
+
 } // namespace morvena::fuzz
