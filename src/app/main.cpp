@@ -9,6 +9,7 @@
 #include "platform/font_system_warmup.h"
 #include "platform/message_prompter.h"
 #include "platform/session_bus_warmup.h"
+#include "platform/session_logout.h"
 #include "platform/termination_signals.h"
 #include "shell/application.h"
 #include "shell/frm_sutra.h"
@@ -59,6 +60,9 @@ int runProgram(morvena::StartupProbe& probe, const std::string& display, morvena
     // event loop ends (any dialog's with it) and the program's objects clean up as after Exit,
     // the run folder with them. A signal that came during start-up is taken now.
     endSignals.watch([](int) { QCoreApplication::exit(0); });
+    // At a desktop logout the program asks Exit's questions through the session manager and ends
+    // as Exit does; Cancel there keeps it and asks the desktop to cancel the logout.
+    morvena::answerLogoutsWith([&morvenaApp] { return morvenaApp.exitProgram(); });
     return QApplication::exec();
 }
 

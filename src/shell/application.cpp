@@ -257,12 +257,7 @@ void MorvenaApp::loadBrowser()
         return; // the browser exists from the first start-up on; a reload does not make it again
     browser_ = new frmSutra(s_);
     parent_->addBrowser(browser_, browser_->menuBar());
-    browser_->onExit = [this] {
-        if (parent_)
-            parent_->close();
-        else
-            shutdown();
-    };
+    browser_->onExit = [this] { exitProgram(); };
     browser_->onSaveAndReload = [this] { saveAndReload(); };
     browser_->onToolCommand = [this](Command command) { openTool(command); };
     makeWindowMenu();
@@ -538,6 +533,15 @@ bool MorvenaApp::mayExit()
     for (const auto& check : exitChecks_)
         if (check && !check())
             return false;
+    return true;
+}
+
+bool MorvenaApp::exitProgram()
+{
+    // Closing the parent window asks the exit checks and shuts down when they let it.
+    if (parent_)
+        return parent_->close();
+    shutdown();
     return true;
 }
 

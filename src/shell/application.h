@@ -133,6 +133,9 @@ public:
     void addExitCheck(std::function<bool()> check);
     // Runs the exit checks in the order added; false as soon as one says stay.
     bool mayExit();
+    // Ends the program as File > Exit does: the exit checks ask their questions, then shutdown.
+    // False when one of them keeps the program running.
+    bool exitProgram();
     // The windows the parent window's Window menu lists (each chosen there comes forward, shown
     // again when it was hidden). A source names its windows in the order the menu lists them.
     using WindowListSource = std::function<std::vector<QWidget*>()>;

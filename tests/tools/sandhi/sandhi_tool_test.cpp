@@ -11,6 +11,7 @@
 #include <QTreeView>
 
 #include "controls/grid_adapter.h"
+#include "platform/session_logout.h"
 #include "shell/frm_sutra.h"
 #include "shell/parent_window.h"
 #include "shell/shell_fixtures.h"
@@ -144,6 +145,56 @@ TEST_F(SandhiCommand, EndingTheProgramAsksAboutResultsThatWereNeverSaved)
     EXPECT_TRUE(run.app->parentWindow()->close());
     EXPECT_TRUE(run.app->isShutDown());
     EXPECT_EQ(run.prompter.questionsWith(PromptButtons::SaveDiscardCancel), 2);
+}
+
+// The session manager's side of a logout, as a test plays it.
+class ScriptedLogout : public LogoutRequest {
+public:
+    explicit ScriptedLogout(bool leave) : leave_(leave) {}
+    bool allowsInteraction() override { return leave_; }
+    void cancel() override { cancelled = true; }
+    void release() override { released = true; }
+    bool cancelled = false;
+    bool released = false;
+
+private:
+    bool leave_;
+};
+
+// At a desktop logout the question about unsaved results is asked once the session manager gives
+// leave; Cancel there keeps the program and asks the manager to cancel the logout, Discard ends
+// the program as Exit does. Without leave nothing is asked and nothing ends.
+TEST_F(SandhiCommand, ALogoutAsksAboutUnsavedResultsAndCancelThereCancelsIt)
+{
+    ASSERT_NE(browser, nullptr);
+    browser->action(Command::Sandhi)->trigger();
+    auto* w = qobject_cast<frmSandhi*>(run.app->toolWindow(Command::Sandhi));
+    ASSERT_NE(w, nullptr);
+    derive(w, "deva + indra");
+    const std::filesystem::path runFolder = run.app->state().env.runDir;
+    ASSERT_TRUE(std::filesystem::exists(runFolder));
+    const struct {
+        bool leave;
+        PromptAnswer answer;
+        bool cancelled;
+        bool ended;
+    } cases[] = {
+        {false, PromptAnswer::No, false, false},
+        {true, PromptAnswer::Cancel, true, false},
+        {true, PromptAnswer::No, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leave ? "with leave" : "without leave");
+        const int before = run.prompter.questionsWith(PromptButtons::SaveDiscardCancel);
+        run.prompter.answers = {c.answer};
+        ScriptedLogout logout(c.leave);
+        answerLogout(logout, [this] { return run.app->exitProgram(); });
+        EXPECT_EQ(run.prompter.questionsWith(PromptButtons::SaveDiscardCancel), before + (c.leave ? 1 : 0));
+        EXPECT_EQ(logout.cancelled, c.cancelled);
+        EXPECT_EQ(logout.released, c.leave);
+        EXPECT_EQ(run.app->isShutDown(), c.ended);
+        EXPECT_EQ(std::filesystem::exists(runFolder), !c.ended);
+    }
 }
 
 TEST_F(SandhiCommand, DevaIndraShowsItsStepsInBothGrids)
