@@ -171,6 +171,12 @@ std::string derivation_detail::keepWordSpace(const std::string& form, const std:
     return out;
 }
 
+// The second word as keepWordSpace looks for it; none inside one word (man + sya is maṃsya),
+// where the first word answered no pada writes no space.
+std::string Derivation::spacedSecondWord() const {
+    return pada_.firstWordNoPada ? std::string() : pair_.secondInput;
+}
+
 void Derivation::runSandhi(const std::string& first, const std::string& second, PadaAsker& asker, FormResult& out) {
     if (ran_)
         startAfresh();
@@ -189,8 +195,8 @@ void Derivation::runSandhi(const std::string& first, const std::string& second, 
     if (form_.sandhiNotFound) {
         form_.resultForm.clear();
     } else {
-        form_.resultForm = keepWordSpace(form_.resultForm, pair_.secondInput);
-        form_.shownResult = keepWordSpace(form_.shownResult, pair_.secondInput);
+        form_.resultForm = keepWordSpace(form_.resultForm, spacedSecondWord());
+        form_.shownResult = keepWordSpace(form_.shownResult, spacedSecondWord());
     }
     fillResult(out);
 }

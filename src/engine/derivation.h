@@ -48,6 +48,8 @@
 // row with its test, and measuring the engine's speed.
 
 #include "corpus/pada_asker.h"
+
+#include <array>
 #include "engine/engine.h"
 #include "engine/rule_table.h"
 
@@ -269,7 +271,17 @@ private:
     PadaAsker* asker_ = nullptr;
     std::map<std::string, bool> padaAnswers_;
     bool askIsPada(const std::string& word);
+    // The answer about the first typed word; when it is not known yet, asked now with the rule
+    // lines given (a step that needs it outside the rule being tried: natva at the close).
+    bool askFirstWordIsPada(const std::array<std::string, 4>& ruleLines);
+    bool askIsPada(const std::string& word, const std::array<std::string, 4>* ruleLines);
     bool atWordBoundary() const;
+    bool insideOneWordFits();
+    std::string natvaEnteredWord() const;
+    std::string spacedSecondWord() const;
+    bool natvaMakesAForm();
+    bool natvaInOneWord(const std::string& form);
+    bool natvaAsksForOneWord();
     bool wholeFirstWord(const std::string& word) const;
     // True when the current rule must not apply in a sandhi because it would see a change that a
     // later rule of 8.2 to 8.4 made (see the cases in the definition).

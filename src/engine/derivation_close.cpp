@@ -74,6 +74,10 @@ NatvaHit findNatva(const std::string& text, const std::string& entered) {
             continue;
         if (k < entered.size() && text.compare(0, k + 1, entered, 0, k + 1) == 0)
             continue; // the word's own n
+        // An n before a dental stop is the anusvāra taking the stop's place (8.4.58), which natva
+        // does not see: indra, hanti keep it.
+        if (k + 1 < text.size() && (text[k + 1] == 't' || text[k + 1] == 'd'))
+            continue;
         std::size_t j = k;
         while (j > 0 && !isNatvaTrigger(text[j - 1]) && isNatvaGap(text[j - 1]))
             --j;
@@ -151,13 +155,48 @@ void Derivation::cleanStepLabels() {
     }
 }
 
+// The n of the first word's end stood at a pada's end as typed, where 8.4.37 kept it: inside one
+// word it is no longer final, and natva reaches it (brahman + ā is brahmaṇā). The other letters
+// of the word as typed are left as they are.
+std::string Derivation::natvaEnteredWord() const {
+    const std::string& w = pair_.entryFirstWord;
+    return !pair_.shabdaMode && endsWith(w, "n") ? w.substr(0, w.size() - 1) : w;
+}
+
+// A sandhi whose joined form natva would change is one word only if its first word is no pada:
+// when no rule asked yet, natva asks now (rāma + ina is rāmeṇa inside a word, sura + indra keeps
+// its n between two words).
+bool Derivation::natvaAsksForOneWord() {
+    if (pair_.shabdaMode || detailCount() < 1)
+        return false;
+    return natvaInOneWord(form_.equation);
+}
+
+// The two words joined with no rule: a form only when natva changes it inside one word.
+bool Derivation::natvaMakesAForm() {
+    return !pair_.shabdaMode && pair_.secondWord.empty() && natvaInOneWord(pair_.firstWord);
+}
+
+// Whether natva changes an n of form that the join brought in, and the first word is answered no
+// pada (asked now when no rule asked before).
+bool Derivation::natvaInOneWord(const std::string& form) {
+    if (pair_.entryFirstWord.empty())
+        return false;
+    const NatvaResult natva = natvaOnForm(form, natvaEnteredWord());
+    if (!natva.hit.found || natva.final)
+        return false;
+    const SutraNumber sutra = natva.hit.adjacent ? kSutra8_4_1 : kSutra8_4_2;
+    return !askFirstWordIsPada({"Ref: " + sutra.padded(), "SK/LK: " + kaumudiNumbers(sutra),
+                                "Sutra: " + (natva.hit.adjacent ? kNatvaAdjacentTextE : kNatvaTextE), "Rule: " + kNatvaRule});
+}
+
 // Closes the derivation: natva on the last form, the steps of the final derivation ticked and
 // copied as brief steps, and the brief steps labelled with their last row.
 void Derivation::closeDerivation() {
     // n becomes ṇ only inside one word: a sandhi of two words never changes the second word's n
     // for an r or ṣ of the first (sura + indra is surendra). The pair is one word when its first
     // part was answered no pada.
-    const bool natvaInWord = pair_.shabdaMode || pada_.firstWordNoPada;
+    const bool natvaInWord = pair_.shabdaMode || pada_.firstWordNoPada || natvaAsksForOneWord();
     if (pair_.shabdaMode || detailCount() >= 1) {
         writeNatvaStep(natvaInWord);
         cleanStepLabels();
@@ -180,7 +219,7 @@ void Derivation::writeNatvaStep(bool natvaInWord) {
         return; // no labelled step
     const int M = L + 1;
     setDetailCell(0, letter(M) + "1");
-    const NatvaResult natva = natvaInWord ? natvaOnForm(form_.equation, pair_.entryFirstWord) : NatvaResult{};
+    const NatvaResult natva = natvaInWord ? natvaOnForm(form_.equation, natvaEnteredWord()) : NatvaResult{};
     if (natva.hit.found) {
         const char t = natva.hit.trigger;
         std::string changed = form_.equation;
@@ -217,7 +256,7 @@ void Derivation::writeNatvaStep(bool natvaInWord) {
     }
     // The form as written: words a sandhi leaves apart keep their space (hara iti, not
     // "haraiti", which would read as the diphthong ai).
-    steps_.detail.back().samyoga = pair_.shabdaMode ? form_.equation : keepWordSpace(form_.equation, pair_.secondInput);
+    steps_.detail.back().samyoga = pair_.shabdaMode ? form_.equation : keepWordSpace(form_.equation, spacedSecondWord());
     if (!form_.sandhiNotFound)
         form_.shownResult = pair_.shabdaMode ? " " + form_.equation : form_.equation;
 }
@@ -290,11 +329,11 @@ void Derivation::closeBriefSteps(bool natvaInWord) {
     const bool alternatives = has(form_.resultForm, ',');
     const bool finalRow = !pair_.shabdaMode || !alternatives;
     if (natvaInWord)
-        form_.resultForm = natvaOnForm(form_.resultForm, pair_.entryFirstWord).changed;
+        form_.resultForm = natvaOnForm(form_.resultForm, natvaEnteredWord()).changed;
     if (finalRow) {
         SiddhiStep last;
         last.sl = curShortLabel;
-        last.samyoga = pair_.shabdaMode ? form_.resultForm : keepWordSpace(form_.resultForm, pair_.secondInput);
+        last.samyoga = pair_.shabdaMode ? form_.resultForm : keepWordSpace(form_.resultForm, spacedSecondWord());
         steps_.brief.push_back(std::move(last));
     }
 }

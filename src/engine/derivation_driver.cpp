@@ -741,6 +741,11 @@ Derivation::Stage Derivation::endWithoutProgress(DriverPosition& pos) {
         dropAllEndingsMark();
         form_.equation = pair_.firstWord;
         form_.resultForm = pair_.firstWord;
+    } else if (form_.shownResult.empty() && natvaMakesAForm()) {
+        // Joined inside one word, the pair is changed by natva alone (brahman + ā is brahmaṇā):
+        // the joined word is the form, and the close writes natva's step.
+        form_.equation = pair_.firstWord;
+        form_.resultForm = pair_.firstWord;
     } else if (form_.shownResult.empty()) {
         form_.resultForm.clear();
         form_.shownResult = std::string(kSandhiNotFound);

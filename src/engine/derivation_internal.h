@@ -224,6 +224,11 @@ inline int countOf(const std::string& s, char c) { return static_cast<int>(std::
 inline std::string letter(int code) { return std::string(1, static_cast<char>(code)); }
 inline std::string lastOf(const std::vector<std::string>& v) { return v.empty() ? std::string() : v.back(); }
 
+// The "Is Pada" question about a word, as the question window shows it.
+inline std::string padaQuestionText(const std::string& word) {
+    return "\"" + word + "\" Is this Word a `Pada' as defined in the Sutra `Sup-ti\xFE-antam Padam'?";
+}
+
 // The sūtras the derivation treats apart from what their rows say, each named once here. The rows
 // of some fit more pairs than the sūtra acts on, and the changes of others are remembered for the
 // rules after them; the place that tests a number says why.
@@ -231,15 +236,17 @@ inline constexpr SutraNumber kSutra6_1_69{6, 1, 69};   // eṅhrasvāt sambuddhe
 inline constexpr SutraNumber kSutra6_1_87{6, 1, 87};   // ād guṇaḥ
 inline constexpr SutraNumber kSutra6_1_88{6, 1, 88};   // vṛddhir eci
 inline constexpr SutraNumber kSutra6_1_89{6, 1, 89};   // etyedhatyūṭhsu
-inline constexpr SutraNumber kSutra6_1_128{6, 1, 128}; // ṛty akaḥ: a short vowel stays before ṛ
 inline constexpr SutraNumber kSutra6_4_8{6, 4, 8};     // sarvanāmasthāne cāsambuddhau: the vowel before n lengthened
 inline constexpr SutraNumber kSutra7_1_24{7, 1, 24};   // ato 'm: am for su and am of the neuter in a
 inline constexpr SutraNumber kSutra7_1_72{7, 1, 72};   // napuṃsakasya jhalacaḥ: the augment num
 inline constexpr SutraNumber kSutra8_2_39{8, 2, 39};   // jhalāṃ jaśo 'nte: a final stop voiced
+inline constexpr SutraNumber kSutra8_2_40{8, 2, 40};   // jhaṣas tathor dho 'dhaḥ: t, th after a voiced aspirate
 inline constexpr SutraNumber kSutra8_2_66{8, 2, 66};   // sasajuṣo ruḥ: a final s becomes r
 inline constexpr SutraNumber kSutra8_3_17{8, 3, 17};   // bhobhagoaghoapūrvasya yo 'śi: r becomes y
 inline constexpr SutraNumber kSutra8_3_19{8, 3, 19};   // lopaḥ śākalyasya: y or v dropped
 inline constexpr SutraNumber kSutra8_3_22{8, 3, 22};   // hali sarveṣām: y dropped before a consonant
+inline constexpr SutraNumber kSutra8_3_41{8, 3, 41};   // idudupadhasya cāpratyayasya: ṣ for the visarga
+inline constexpr SutraNumber kSutra8_3_24{8, 3, 24};   // naś cāpadāntasya jhali: ṃ inside a word
 inline constexpr SutraNumber kSutra8_3_34{8, 3, 34};   // visarjanīyasya saḥ: the visarga becomes s
                                                         // (not before a stop and a sibilant, 8.3.35)
 inline constexpr SutraNumber kSutra8_3_36{8, 3, 36};   // vā śari: the same, optionally
@@ -248,6 +255,7 @@ inline constexpr SutraNumber kSutra8_4_2{8, 4, 2};     // aṭkupvāṅnumvyavā
 inline constexpr SutraNumber kSutra8_4_37{8, 4, 37};   // padāntasya: natva not on a final n
 inline constexpr SutraNumber kSutra8_4_40{8, 4, 40};   // stoḥ ścunā ścuḥ
 inline constexpr SutraNumber kSutra8_4_41{8, 4, 41};   // ṣṭunā ṣṭuḥ
+inline constexpr SutraNumber kSutra8_4_53{8, 4, 53};   // jhalāṃ jaś jhaśi: a stop voiced before a voiced one
 inline constexpr SutraNumber kSutra8_4_56{8, 4, 56};   // vāvasāne: a final consonant at the phrase end
 // The number as the steps and the rule table write it ("6.4.008") names n. Compares the text in
 // place, as it is asked for every rule tried.
@@ -268,6 +276,7 @@ inline constexpr std::size_t kMaxEquation = 4096;    // an equation that grows b
 const std::vector<std::string>& sthanaParts(int pos);
 // The stems that take adḍ in the neuter (7.1.25), from the class table.
 bool isDatradi(const std::string& stem);
+bool beginsWithVerb(std::string_view word);
 
 // Matching (derivation_match.cpp).
 // The cut of a pratyāhāra item ("ac*"), worked out once per thread.

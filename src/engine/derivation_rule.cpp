@@ -105,7 +105,18 @@ bool Derivation::wholeFirstWord(const std::string& word) const {
     return !(word.size() < pair_.entryFirstWord.size() && startsWith(pair_.entryFirstWord, word));
 }
 
-bool Derivation::askIsPada(const std::string& word) {
+bool Derivation::askIsPada(const std::string& word) { return askIsPada(word, nullptr); }
+
+bool Derivation::askFirstWordIsPada(const std::array<std::string, 4>& ruleLines) {
+    const std::string saved = pair_.secondWord;
+    if (pair_.secondWord.empty())
+        pair_.secondWord = pair_.secondInput; // the question is about the first word, not the phrase
+    const bool answer = askIsPada(pair_.entryFirstWord, &ruleLines);
+    pair_.secondWord = saved;
+    return answer;
+}
+
+bool Derivation::askIsPada(const std::string& word, const std::array<std::string, 4>* ruleLines) {
     // One answer per word of the pair: the first typed word keeps its answer while rules change its
     // end (rāmas, rāmar, rāmo are one word), and the whole phrase at the end is asked about
     // on its own.
@@ -122,9 +133,12 @@ bool Derivation::askIsPada(const std::string& word) {
         // rules ("haray" of hare + iti), and the question is about the word, not that state.
         const std::string& named = firstWordAsked && !pair_.entryFirstWord.empty() ? pair_.entryFirstWord : word;
         q.word = named;
-        q.wordAndQuestion = "\"" + named + "\" Is this Word a `Pada' as defined in the Sutra `Sup-ti\xFE-antam Padam'?";
-        q.ruleLines = {"Ref: " + ruleSutraNum, "SK/LK: " + currentRule_->skLk, concat({"Sutra: ", currentRule_->textE}),
-                       "Rule: " + ruleLeft + " + " + ruleRight + " " + ruleOperator + " " + ruleNearest + " " + ruleResult};
+        q.wordAndQuestion = padaQuestionText(named);
+        if (ruleLines)
+            q.ruleLines = *ruleLines;
+        else
+            q.ruleLines = {"Ref: " + ruleSutraNum, "SK/LK: " + currentRule_->skLk, concat({"Sutra: ", currentRule_->textE}),
+                           "Rule: " + ruleLeft + " + " + ruleRight + " " + ruleOperator + " " + ruleNearest + " " + ruleResult};
         answer = asker_->askIsPada(q);
     }
     padaAnswers_[key] = answer;
@@ -194,6 +208,8 @@ void Derivation::tryRule() {
         return;
     if (!padaConditionHolds())
         return;
+    if (!insideOneWordFits())
+        return;
     if (finalConsonantRuleBlocked())
         return;
     if (!savarnaNearestFits())
@@ -252,6 +268,17 @@ bool Derivation::leftSideFits() {
 }
 
 // Rules whose row fits the pair but whose sūtra does not apply to it, each with its reason.
+namespace {
+// The words whose final s after i or u belongs to the word itself, no suffix: nis and dus (typed
+// nir and dur too), bahis, āvis, prādus.
+bool isIdudupadha(const std::string& word) {
+    for (const char* w : {"nis", "nir", "dus", "dur", "bahis", "\xE1vis", "pr\xE1" "dus"})
+        if (word == w)
+            return true;
+    return false;
+}
+} // namespace
+
 bool Derivation::exceptionBlocksRule() const {
     // 8.3.35 śarpare visarjanīyaḥ: before a voiceless stop that a sibilant follows the visarga
     // stays (puruṣaḥ tsaruḥ), so 8.3.34 does not make it s.
@@ -266,6 +293,10 @@ bool Derivation::exceptionBlocksRule() const {
     // After 6.4.143 their stem ends in a consonant (any-ad), so 6.1.69 has no short vowel to
     // follow: the vocative keeps its final (he anyat).
     if (ruleIs(kSutra6_1_69) && lowerAscii(pair_.curGender) == "n" && isDatradi(pair_.entryFirstWord))
+        return true;
+    // 8.3.41 makes ṣ of a visarga after i or u only where the s is no suffix: the s of nis, dus,
+    // bahis, āvis, prādus (niṣphala, duṣkṛta), never the s of a case ending (hariḥ karoti).
+    if (ruleIs(kSutra8_3_41) && !isIdudupadha(pair_.entryFirstWord))
         return true;
     // 6.4.8 lengthens only before an n that ends the stem itself or that the ending brought in
     // (the num of 7.1.72, see numAugment).
@@ -353,6 +384,15 @@ bool Derivation::padaConditionHolds() {
     if (pair_.shabdaMode)
         return pair_.secondWord.empty();
     return atWordBoundary() && wholeFirstWord(pada_.padaCondWord) && askIsPada(pada_.padaCondWord);
+}
+
+// 8.2.40, 8.3.24 and 8.4.53 act inside one word only: at a pada's end 8.2.39 has made the final
+// stop a plain voiced one already (labh + tatra is lap tatra, not "labdhatra"; ap + ja is abja by
+// 8.2.39 alone), and a final m is 8.3.23's. In a sandhi the first word must be answered no pada.
+bool Derivation::insideOneWordFits() {
+    if (!(ruleIs(kSutra8_2_40) || ruleIs(kSutra8_3_24) || ruleIs(kSutra8_4_53)) || pair_.shabdaMode)
+        return true;
+    return !askIsPada(pair_.entryFirstWord);
 }
 
 // 8.4.56 (vāvasāne) replaces a final consonant only at the end of the phrase, when nothing follows.
@@ -448,10 +488,9 @@ void Derivation::addRLAfterGunaVrddhi() {
     }
 }
 
-// ṛ after a vowel: the vowel takes r after it. Not for 6.1.128, which keeps its short vowel and
-// the ṛ apart.
+// ṛ after a vowel: the vowel takes r after it.
 void Derivation::addRAfterVowelBeforeR() {
-    if ((ruleOperator == "<" || ruleOperator == ">") && !ruleIs(kSutra6_1_128) &&
+    if ((ruleOperator == "<" || ruleOperator == ">") &&
         (match_.leftMatch == "\xF8" || match_.rightMatch == "\xF8") &&
         (match_.substitute.empty() || has("a,\xE1,i,\xE5,u,\xED", match_.substitute))) {
         if (match_.leftMatch != "\xF8") {

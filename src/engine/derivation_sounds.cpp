@@ -82,7 +82,9 @@ constexpr ClassRow kClasses[] = {
     {"guna", "a,e\xFE*"},
     {"vriddhi", "\xE1,aic*"},
     {"upasarga", "pra,par\xE1,apa,sam,anu,ava,nis,nir,dus,dur,vi,\xE1\xFE,ni,adhi,api,ati,su,ut,abhi,prati,pari,upa"},
-    {"dhatu", "\xF8" "cch,ej,i\xF5,o\xFA,p\xE1"},
+    // The beginnings of verb forms after a prefix (6.1.91, 6.1.94): ṛcchati; ṛṣati, ṛṣanti,
+    // ṛṣasi, ṛṣāmi; ṛdhnoti, ṛdhnuvanti; ejate; oṣati.
+    {"dhatu", "\xF8" "cch,\xF8\xFA" "at,\xF8\xFA" "ant,\xF8\xFA" "as,\xF8\xFA\xE1m,\xF8" "dhno,\xF8" "dhnuv,ej,i\xF5,o\xFA,p\xE1"},
     {"eti", "eti,e\xFAi,emi"},
     {"edhati", "edh"},
     {"pratyaya", "yam, su,au,\xFFi,\xFF\xE5,jas,  am,au\xFD,\xFF" "as,  \xFD\xE1,ina,bhy\xE1m,bhis,  \xFE" "e,ya,bhy\xE1m,bhyas,  "
@@ -121,17 +123,29 @@ constexpr ClassRow kClasses[] = {
 
 } // namespace
 
+namespace {
+// The members of a class of the class table, one word each.
+std::vector<std::string> classWords(std::string_view name) {
+    std::vector<std::string> w;
+    for (const ClassRow& row : kClasses)
+        if (row.name == name)
+            for (const std::string& item : splitAt(row.members, ','))
+                w.push_back(trim(item));
+    return w;
+}
+} // namespace
+
 // The stems that take adḍ in the neuter (7.1.25), from the class table.
 bool derivation_detail::isDatradi(const std::string& stem) {
-    static const std::vector<std::string> words = [] {
-        std::vector<std::string> w;
-        for (const ClassRow& row : kClasses)
-            if (std::string(row.name) == "datradi")
-                for (const std::string& item : splitAt(row.members, ','))
-                    w.push_back(trim(item));
-        return w;
-    }();
+    static const std::vector<std::string> words = classWords("datradi");
     return std::find(words.begin(), words.end(), stem) != words.end();
+}
+
+// Whether a word begins with one of the verb beginnings of the class table (ṛcchati, ejate).
+bool derivation_detail::beginsWithVerb(std::string_view word) {
+    static const std::vector<std::string> beginnings = classWords("dhatu");
+    return std::any_of(beginnings.begin(), beginnings.end(),
+                       [&](const std::string& b) { return word.substr(0, b.size()) == b; });
 }
 
 // Expansions of the notation.

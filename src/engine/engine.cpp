@@ -548,6 +548,35 @@ void addPhraseRest(FormResult& r, std::string_view rest) {
     r.shownResult = withPhraseRest(r.shownResult, rest);
 }
 
+// Asks about the first word of a sandhi once: the engine's own question before the derivation,
+// and the derivation's questions about the same word, take the one answer.
+class OnceAsker : public PadaAsker {
+public:
+    OnceAsker(PadaAsker& asker, const std::string& firstWord) : asker_(asker), first_(firstWord) {}
+    bool askIsPada(const PadaQuestion& q) override {
+        if (q.word != first_)
+            return asker_.askIsPada(q);
+        if (!answer_)
+            answer_ = asker_.askIsPada(q);
+        return *answer_;
+    }
+    // The question about the first word, citing the sūtra whose place the answer decides.
+    bool ask(const PadaRefusal& side) {
+        PadaQuestion q;
+        q.caption = ": Is Pada";
+        q.word = first_;
+        q.wordAndQuestion = derivation_detail::padaQuestionText(first_);
+        q.ruleLines = {"Ref: " + side.sutra.padded(), "SK/LK: " + kaumudiNumbers(side.sutra),
+                       "Sutra: " + ruleText(side.sutra).roman, "Rule: " + side.rule};
+        return askIsPada(q);
+    }
+
+private:
+    PadaAsker& asker_;
+    std::string first_;
+    std::optional<bool> answer_;
+};
+
 } // namespace
 
 FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWord, PadaAsker& asker,
@@ -565,9 +594,9 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     const SecondWord second = splitPhrase(secondWord);
     const std::string pairSecond(second.word);
     // A pair whose sandhi needs a sūtra the table lacks is refused, never answered wrongly.
-    if (std::optional<std::string> why = sandhiRefusal(r.firstInput, pairSecond)) {
+    auto refuseWith = [&](std::string why) {
         r.found = false;
-        r.shownResult = std::move(*why);
+        r.shownResult = std::move(why);
         // One step holds the pair, as a pair no rule joined has its joining step: the result list
         // and a results file keep the pair by it.
         SiddhiStep pair;
@@ -578,10 +607,22 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         r.detailSteps.push_back(std::move(pair));
         if (sink)
             sink->sandhiResult(r);
+    };
+    if (std::optional<std::string> why = sandhiRefusal(r.firstInput, pairSecond)) {
+        refuseWith(std::move(*why));
         return r;
     }
-    const bool phrase = !second.rest.empty();
+    // A pair the table joins right on one side of the "Is Pada" answer only: the question comes
+    // first, citing the sūtra of the other side, and its answer stands for the derivation.
     const std::string pairFirst(trimBlanks(firstWord));
+    OnceAsker once(asker, pairFirst);
+    if (std::optional<PadaRefusal> side = padaRefusal(pairFirst, pairSecond)) {
+        if (once.ask(*side) == side->pada) {
+            refuseWith(std::move(side->reason));
+            return r;
+        }
+    }
+    const bool phrase = !second.rest.empty();
     const std::optional<SutraNumber> pragrhya = pragrhyaByShape(pairFirst, pairSecond);
     if (pragrhya) {
         keepPragrhyaApart(r, pairFirst, pairSecond, *pragrhya);
@@ -589,7 +630,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         Derivation d(*rules_, {.packRows = rows == StepRows::Packed && !phrase,
                                .quickLooks = &quickLooks_,
                                .passMasks = passMasks_.get()});
-        d.runSandhi(r.firstInput, pairSecond, asker, r);
+        d.runSandhi(r.firstInput, pairSecond, once, r);
         // A form with stops of unlike voice side by side is not Sanskrit: refuse it with the reason.
         if (r.found) {
             if (std::optional<std::string> why = unassimilatedStops(r.form)) {

@@ -37,12 +37,14 @@ constexpr RuleRow kRows[] = {
     {7, {6, 1, 77}, "ik*", "ac*", "<", "$", "ya\xF5" "2*", "", "", ""},
     {8, {6, 1, 78}, "ec*", "ac*", "<", "", "ay,av,\xE1y,\xE1v", "", "", ""},
     {9, {6, 1, 79}, "o,au", "#pratyaya(y)", "<", "", "av,\xE1v", "", "", ""},
+    // Before om the a or ā goes (6.1.95): it comes before 6.1.87 and 6.1.88, which om would fit.
+    {15, {6, 1, 95}, "a,\xE1", "o\x9A", "=", "", "o\x9A", "", "", ""},
+    {0, {6, 1, 95}, "a,\xE1", "om", "=", "", "om", "", "", ""},
     {10, {6, 1, 87}, "a,\xE1", "ac*", "=", "$", "#guna", "", "", ""},
     {11, {6, 1, 88}, "a,\xE1", "ec*", "=", "$", "#vriddhi", "", "", ""},
     {12, {6, 1, 89}, "a,\xE1", "#eti(ec*)", "=", "$", "#vriddhi", "", "", ""},
     {13, {6, 1, 91}, "#upasarga(a,\xE1)", "#dhatu(\xF8)", "=", "", "\xE1r,\xE1r", "", "", ""},
     {14, {6, 1, 94}, "#upasarga(a,\xE1)", "#dhatu(e\xFE*)", "=>", "$", "e\xFE*", "", "", ""},
-    {15, {6, 1, 95}, "a,\xE1", "o\x9A", "=", "", "o\x9A", "", "", ""},
     {16, {6, 1, 101}, "ak*", "#savarna(ac*)", "=", "$", "#deergha", "", "", ""},
     {17, {6, 1, 102}, "ak*", "#sup1-9(ac*)", "<=", "$", "#deergha", "", "", ""},
     {18, {6, 1, 103}, "#deergha", "#sup9(s)", ">", "", "n", "", "m", ""},
@@ -54,7 +56,6 @@ constexpr RuleRow kRows[] = {
     {24, {6, 1, 114}, "#rutva(r)", "ha\xFF*", "<", "", "u", "", "", "#apluta(a)"},
     {25, {6, 1, 123}, "#padanta(e\xFE*)", "ac*", "<<", "", "ava,ava", "", "", "g"},
     {26, {6, 1, 124}, "go", "indra", "<", "", "gava", "", "", ""},
-    {27, {6, 1, 128}, "#padanta(ak*)", "\xF8", "<", "$", "a,i,u,\xF8,\xF3", "", "", ""},
     {28, {6, 3, 111}, "a,i,u", "lopa(r)", "=", "", "\xE1,\xE5,\xED&", "", "", ""},
     {29, {6, 4, 3}, "#hrasva(ac*)", "n\xE1m", "<", "$", "#deergha", "", "", ""},
     {30, {6, 4, 8}, "n", "#sup1-9()", "<-", "", "#deergha", "", "", "#hrasva"},
@@ -79,6 +80,8 @@ constexpr RuleRow kRows[] = {
     {49, {7, 3, 119}, "i,u", "#sup22(i)", "<>", "", "a + au", "", "", ""},
     {50, {7, 3, 120}, "i,u", "\xFD\xE1", ">", "", "n\xE1", "", "MN", ""},
     {51, {8, 2, 39}, "#padanta(jhal*)", "?", "<", "$", "ja\xFF*", "", "", ""},
+    // Inside a word t or th after a voiced aspirate becomes dh (labh + ta, labh + dha).
+    {0, {8, 2, 40}, "jha\xFA*", "t,th", ">", "", "dh", "", "", ""},
     {52, {8, 2, 66}, "#padanta(s)", "?", "<", "", "r", "", "", ""},
     {53, {8, 3, 15}, "#padanta(r)", "khar*,Null", "<", "", "\xF2", "", "", ""},
     {0, {8, 3, 17}, "#rutva(r)", "\xE1,i,\xE5,u,\xED,\xF8,e,o,ai,au", "<", "", "y", "", "", "#apluta(a)"},
@@ -86,11 +89,17 @@ constexpr RuleRow kRows[] = {
     {0, {8, 3, 19}, "#padanta(y,v)", "ac*", "<<", "", "Null", "", "", "#apluta(a,\xE1)"},
     {0, {8, 3, 22}, "#padanta(y)", "hal*", "<", "", "Null", "", "", "#apluta(a,\xE1)"},
     {0, {8, 3, 23}, "#padanta(m)", "hal*", "<", "", "\x9A", "", "", ""},
+    // Inside a word n or m before a sibilant or h becomes ṃ (man + sya is maṃsya).
+    {0, {8, 3, 24}, "n,m", "\xFF,\xFA,s,h", "<", "", "\x9A", "", "", ""},
     {0, {8, 3, 34}, "\xF2", "c,ch,\xFD,\xFDh,t,th", "<", "", "s", "", "", ""},
     {0, {8, 3, 36}, "\xF2", "\xFF", "<<", "", "s", "", "", ""},
+    {0, {8, 3, 41}, "\xF2", "k,kh,p,ph", "<", "", "\xFA", "", "", ""},
     {54, {8, 3, 59}, "i\xF5" "2*,kavarga", "#pratyaya(#apadanta(s))", ">", "", "\xFA", "", "", ""},
     {0, {8, 4, 40}, "s,t,th,d,dh,n", "\xFF,c,ch,j,jh,\xF1", "<", "", "\xFF,c,ch,j,jh,\xF1", "", "", ""},
     {0, {8, 4, 41}, "s,t,th,d,dh,n", "\xFD,\xFDh,\xF0,\xF0h,\xF5", "<", "", "\xFA,\xFD,\xFDh,\xF0,\xF0h,\xF5", "", "", ""},
+    // A stop before a voiced stop becomes the plain voiced stop of its place; the plain voiced
+    // stops (jaś) are left out, which it would only give back.
+    {0, {8, 4, 53}, "jha\xFA*,khay*", "jha\xFF*", "<", "$", "ja\xFF*", "", "", ""},
     {0, {8, 4, 55}, "jhal*", "khar*", "<", "$", "car*", "", "", ""},
     {55, {8, 4, 56}, "#padanta(jhal*)", "?", "<<", "$", "car*", "", "", ""},
     // The neuter of katara, katama, anya, anyatara, itara ... takes adḍ for su and am (anyat).

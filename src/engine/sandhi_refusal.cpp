@@ -1,5 +1,6 @@
 #include "engine/sandhi_refusal.h"
 
+#include "engine/derivation_internal.h"
 #include "engine/sound_list.h"
 
 #include <algorithm>
@@ -35,6 +36,16 @@ bool inPratyahara(const std::string& sound, std::string_view name) {
         it = cuts.emplace(std::string(name), cutPratyahara(name)).first;
     const PratyaharaCut& cut = it->second;
     return std::find(cut.sounds.begin(), cut.sounds.end(), sound) != cut.sounds.end();
+}
+
+// A root of one syllable beginning with b, g, ḍ, d or j and ending in a voiced aspirate (budh, dugh).
+bool bashJhashRoot(std::string_view w) {
+    static constexpr std::string_view vowels = "a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo";
+    const std::size_t vowelCount = static_cast<std::size_t>(
+        std::count_if(w.begin(), w.end(), [](char c) { return vowels.find(c) != std::string_view::npos; }));
+    const bool bashStart = w.size() >= 2 && std::string_view("bg\xF0" "dj").find(w[0]) != std::string_view::npos && w[1] != 'h';
+    const std::string end = lastSound(w);
+    return bashStart && vowelCount == 1 && in(end, {"jh", "bh", "gh", "\xF0h", "dh"});
 }
 
 // True when an n of the word stands after letters only that n -> ṇ passes over (vowels, h, y, v,
@@ -98,11 +109,6 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
         return refuse("a stop before \xFF (8.4.40 with 8.4.63) is not in the rule table.");
     if (in(last, {"t", "th", "d", "dh", "n"}) && next == "l")
         return refuse("t, d or n before l becomes l (8.4.60), which the rule table lacks.");
-    // A final nasal.
-    if (in(last, {"\xFE", "\xF5", "n"}) && nextVowel && in(before, {"a", "i", "u", "\xF8", "\xF3"}))
-        return refuse("a final nasal after a short vowel is doubled before a vowel (8.3.32), which the rule table lacks.");
-    if (last == "n" && in(next, {"c", "ch", "\xFD", "\xFDh", "t", "th", "\xFF", "s", "\xFA"}))
-        return refuse("a final n before c, \xFD, t or a sibilant (8.3.7, 8.3.30, 8.3.31) is not in the rule table.");
     // Vārttikas to 6.1.89 and 6.1.90 give vṛddhi where the table makes guṇa or pararūpa: akṣauhiṇī,
     // prauḍha, praiṣa, svaira, prārṇa, daśārṇa.
     const auto startsWith = [](std::string_view w, std::string_view p) { return w.substr(0, p.size()) == p; };
@@ -113,6 +119,18 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
           first == "\xF8\xF5" "a") &&
          second == "\xF8\xF5" "a"))
         return refuse("a v\xE1rttika gives v\xF8" "ddhi here (ak\xFA" "auhi\xF5\xE5, prau\xF0ha, svaira, pr\xE1r\xF5" "a), which the rule table lacks.");
+    // After a prefix in a or ā, ṛ of a verb makes ār (6.1.91: upārṣati), of a noun ar or ār (6.1.92);
+    // the table knows the verbs of its class table and cannot tell other words.
+    if ((first == "pra" || first == "par\xE1" || first == "apa" || first == "ava" || first == "upa") && next == "\xF8" &&
+        !derivation_detail::beginsWithVerb(second))
+        return refuse("after a prefix, ar or \xE1r before \xF8 depends on whether a verb follows (6.1.91, 6.1.92), which the rule table cannot tell.");
+    // A root of one syllable that begins with b, g, ḍ, d or j and ends in a voiced aspirate
+    // takes the aspiration at its beginning before s and dhv (8.2.37: budh + sya is bhutsya).
+    if (bashJhashRoot(first) && (next == "s" || second.substr(0, 3) == "dhv"))
+        return refuse("the aspiration moves to the beginning of the root before s or dhv (8.2.37), which the rule table lacks.");
+    // dhā is no voiced aspirate for 8.2.40 (adhaḥ): dadh + tas is dhattaḥ (8.2.38).
+    if (first.size() >= 4 && first.substr(first.size() - 4) == "dadh" && (next == "t" || next == "th"))
+        return refuse("dh\xE1 keeps t after it (8.2.40 excepts it; 8.2.38), which the rule table lacks.");
     // A vowel before ch takes t (6.1.73, 6.1.75).
     if (inPratyahara(last, "ac*") && next == "ch")
         return refuse("a vowel before ch takes t (6.1.73, 6.1.75), which the rule table lacks.");
@@ -121,6 +139,41 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
          first == "dur" || first == "antar") &&
         natvaReaches(second))
         return refuse("n after a prefix with r may become \xF5 (8.4.14), which the rule table lacks.");
+    return std::nullopt;
+}
+
+std::optional<PadaRefusal> padaRefusal(std::string_view first, std::string_view second) {
+    if (first.empty() || second.empty())
+        return std::nullopt;
+    const std::string last = lastSound(first);
+    const std::string before = lastSound(first.substr(0, first.size() - last.size()));
+    const std::string next = firstSound(second);
+    auto atPadaEnd = [](SutraNumber sutra, const char* rule, const char* why) {
+        return PadaRefusal{sutra, rule, true, std::string(kLead) + why};
+    };
+    // At a pada's end a nasal after a short vowel is doubled before a vowel (tasminn eva); inside
+    // a word it stays single (rājani, brahmaṇā).
+    if (in(last, {"\xFE", "\xF5", "n"}) && inPratyahara(next, "ac*") && in(before, {"a", "i", "u", "\xF8", "\xF3"}))
+        return atPadaEnd({8, 3, 32}, "#padanta(\xFE,\xF5,n) + ac*",
+                         "a final nasal after a short vowel is doubled before a vowel (8.3.32), which the rule table lacks.");
+    // A pada's final n before c, ṭ, t becomes r and then s (bhavāṃś ca), before a sibilant it may
+    // take t or c (8.3.30, 8.3.31). Inside a word n before a stop takes the stop's place (hanti,
+    // by 8.4.40 and 8.4.41 before c and ṭ) and before a sibilant becomes ṃ (8.3.24: maṃsya).
+    if (last == "n" && in(next, {"c", "ch", "\xFD", "\xFDh", "t", "th"}))
+        return atPadaEnd({8, 3, 7}, "#padanta(n) + c,ch,\xFD,\xFDh,t,th",
+                         "a final n before c, \xFD or t becomes r (8.3.7), which the rule table lacks.");
+    if (last == "n" && in(next, {"\xFF", "s", "\xFA"}))
+        return atPadaEnd({8, 3, 30}, "#padanta(n) + \xFF,\xFA,s",
+                         "a final n before a sibilant may take t or c (8.3.30, 8.3.31), which the rule table lacks.");
+    // At a pada's end such a root takes its aspiration at its beginning too (budh is bhut).
+    if (bashJhashRoot(first))
+        return atPadaEnd({8, 2, 37}, "#padanta(jha\xFA*)",
+                         "the aspiration moves to the beginning of the root (8.2.37), which the rule table lacks.");
+    // Inside a word m before a stop becomes ṃ and then the stop's own nasal (8.3.24, 8.4.58).
+    if (last == "m" && inPratyahara(next, "jhay*"))
+        return PadaRefusal{{8, 3, 24}, "n,m + jhal*", false,
+                           std::string(kLead) + "inside a word m before a stop becomes \x9A and then the stop's nasal "
+                                                "(8.3.24, 8.4.58), which the rule table lacks."};
     return std::nullopt;
 }
 
@@ -139,7 +192,7 @@ std::optional<std::string> unassimilatedStops(std::string_view form) {
             ++j; // the stop's aspiration
         const int next = j < form.size() ? voicing(form[j]) : 0;
         if (here == 1 && next == 2)
-            return std::string(kLead) + "a voiceless stop before a voiced one is voiced (8.4.53), which the rule table lacks.";
+            return std::string(kLead) + "a voiceless stop before a voiced one is voiced (8.4.53), which the rule table did not do here.";
         if (here == 2 && next == 1)
             return std::string(kLead) + "a voiced stop before a voiceless one loses its voice (8.4.55), which the rule table lacks here.";
     }

@@ -2,6 +2,8 @@
 // Pairs of words whose sandhi needs a sūtra the rule table does not hold. The engine refuses them
 // with a message naming what is missing instead of offering a wrong form.
 
+#include "engine/sutra_number.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,10 +14,21 @@ namespace morvena {
 // when the table can join it, or leaves it apart, correctly. Words are RomanEncoding bytes.
 std::optional<std::string> sandhiRefusal(std::string_view firstWord, std::string_view secondWord);
 
+// A pair the rule table joins correctly on one side of the "Is Pada" answer only: at a pada's end
+// (pada true) or inside one word (pada false) it needs a sūtra the table lacks, and on the other
+// side the table's form is right. The engine asks about the first word, citing sutra and rule,
+// refuses with reason on the side named, and derives on the other.
+struct PadaRefusal {
+    SutraNumber sutra;
+    std::string rule;
+    bool pada = true;
+    std::string reason;
+};
+std::optional<PadaRefusal> padaRefusal(std::string_view firstWord, std::string_view secondWord);
+
 // Why a joined form cannot stand: a voiceless stop before a voiced one, or a voiced stop before a
-// voiceless one, which 8.4.53 and 8.4.55 always assimilate. Inside a word (Is Pada answered No)
-// 8.2.39 does not voice a final stop and the table lacks 8.4.53, so tat + jana would come out as
-// tacjana; the form is refused instead. Nothing when every stop agrees with the next.
+// voiceless one, which 8.4.53 and 8.4.55 always assimilate: a last guard that no form the rules
+// left unassimilated is offered. Nothing when every stop agrees with the next.
 std::optional<std::string> unassimilatedStops(std::string_view form);
 
 } // namespace morvena

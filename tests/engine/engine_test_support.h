@@ -18,9 +18,11 @@ public:
     bool askIsPada(const PadaQuestion& q) override
     {
         asked.push_back(I(q.word));
+        askedRefs.push_back(q.ruleLines[0]);
         return answer_;
     }
     std::vector<std::string> asked;
+    std::vector<std::string> askedRefs; // the "Ref: …" line of each question
 
 private:
     bool answer_;

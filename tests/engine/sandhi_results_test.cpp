@@ -317,7 +317,7 @@ TEST(SandhiResultsFormat, ARefusalsReasonClosesItsStepsAndTheFileKeepsIt)
     std::vector<SandhiResultItem> items, before;
     std::vector<std::string> shown;
     for (const auto& [a, b] : std::vector<std::pair<const char*, const char*>>{
-             {"tasmin", "eva"}, {"bhos", "bhos"}, {"jagat", "jala"}, {"x", "q"}, {"deva", "indra"}}) {
+             {"punar", "rama"}, {"bhos", "bhos"}, {"tat", "hita"}, {"x", "q"}, {"deva", "indra"}}) {
         const morvena::FormResult r = morvena::Engine::instance().sandhi(a, b, asker);
         SandhiResultItem item;
         item.pair = std::string(a) + " + " + b;
@@ -363,5 +363,5 @@ TEST(SandhiResultsFormat, ARefusalsReasonClosesItsStepsAndTheFileKeepsIt)
     ASSERT_EQ(readBefore.size(), before.size());
     for (const SandhiResultItem& item : readBefore)
         EXPECT_EQ(morvena::refusalReason(item), "");
-    EXPECT_EQ(readBefore[0].pair, "tasmin + eva");
+    EXPECT_EQ(readBefore[0].pair, "punar + rama");
 }

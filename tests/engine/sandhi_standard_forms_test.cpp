@@ -37,11 +37,29 @@ FormResult join(const std::string& a, const std::string& b, bool pada) {
     return Engine::instance().sandhi(R(a), R(b), asker);
 }
 
+// A result as the tables write it: the forms ("x, y"), "!" and part of the reason of a refusal,
+// or "0" for a pair no rule changes (not found, and no reason given).
+void expectResult(const FormResult& r, const std::string& want, const std::string& what) {
+    if (want == "0") {
+        EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
+        EXPECT_EQ(r.shownResult, "Sorry! Sandhi Not Found") << what;
+    } else if (want[0] == '!') {
+        EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
+        EXPECT_TRUE(r.form.empty()) << what;
+        EXPECT_EQ(r.shownResult.rfind("Sorry! Sandhi Not Found: ", 0), 0u) << what;
+        EXPECT_NE(I(r.shownResult).find(want.substr(1)), std::string::npos) << what << ": " << I(r.shownResult);
+    } else {
+        EXPECT_TRUE(r.found) << what << ": " << I(r.shownResult);
+        EXPECT_EQ(forms(I(r.form)), forms(want)) << what << " gave " << I(r.form);
+    }
+}
+
 } // namespace
 
 TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
     // "Words" pairs are whole words (Is Pada: Yes); "no" pairs are joined inside one word. A result
-    // beginning with "!" is a refusal, and the text after it is part of the reason given.
+    // beginning with "!" is a refusal, and the text after it is part of the reason given; "0" is a
+    // pair no rule changes, which is not found and given no reason.
     struct Case { const char* a; const char* b; bool pada; const char* result; } cases[] = {
         // Vowels: savarṇa dīrgha, guṇa, vṛddhi, yaṇ, ayādi, pūrvarūpa, pararūpa.
         {"vidyā", "ālaya", true, "vidyālaya"}, {"muni", "īśa", true, "munīśa"},
@@ -118,30 +136,153 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"akṣa", "ūhinī", true, "!vārttika"}, {"pra", "ūḍha", true, "!vārttika"}, {"pra", "eṣa", true, "!vārttika"},
         {"sva", "īra", true, "!vārttika"}, {"daśa", "ṛṇa", true, "!vārttika"},
         {"sva", "icchā", true, "svecchā"}, {"pra", "eti", true, "praiti"},
-        // Stops of unlike voice inside one word: 8.2.39 voices only a pada's final, and the table
-        // lacks 8.4.53, so these are refused rather than joined as sacjana or taṭḍamaru.
-        {"sat", "jana", true, "sajjana"}, {"sat", "jana", false, "!8.4.53"},
-        {"tat", "ḍamaru", true, "taḍḍamaru"}, {"tat", "ḍamaru", false, "!8.4.53"},
+        // Stops of unlike voice inside one word: 8.2.39 voices only a pada's final, and 8.4.53
+        // voices the stop before a voiced one there (sajjana, not sacjana or tacjana).
+        {"sat", "jana", true, "sajjana"}, {"sat", "jana", false, "sajjana"},
+        {"tat", "ḍamaru", true, "taḍḍamaru"}, {"tat", "ḍamaru", false, "taḍḍamaru"},
         {"tat", "ca", false, "tacca"}, {"tat", "ṭīkā", false, "taṭṭīkā"},
+        // More of every kind of vowel sandhi between words.
+        {"deva", "ālaya", true, "devālaya"}, {"hima", "ālaya", true, "himālaya"},
+        {"vidyā", "arthin", true, "vidyārthin"}, {"dharma", "artha", true, "dharmārtha"},
+        {"sūrya", "asta", true, "sūryāsta"}, {"mahā", "āśaya", true, "mahāśaya"},
+        {"ravi", "indra", true, "ravīndra"}, {"giri", "īśa", true, "girīśa"}, {"śrī", "īśa", true, "śrīśa"},
+        {"lakṣmī", "īśa", true, "lakṣmīśa"}, {"mahī", "indra", true, "mahīndra"},
+        {"bhānu", "udaya", true, "bhānūdaya"}, {"su", "ukti", true, "sūkti"},
+        {"sindhu", "ūrmi", true, "sindhūrmi"}, {"hotṛ", "ṛkāra", true, "hotṝkāra"},
+        {"mahā", "indra", true, "mahendra"}, {"rāja", "indra", true, "rājendra"},
+        {"gaja", "indra", true, "gajendra"}, {"nara", "indra", true, "narendra"},
+        {"hita", "upadeśa", true, "hitopadeśa"}, {"sūrya", "udaya", true, "sūryodaya"},
+        {"candra", "udaya", true, "candrodaya"}, {"mahā", "ūrmi", true, "mahormi"},
+        {"yathā", "ucita", true, "yathocita"}, {"gaṅgā", "ūrmi", true, "gaṅgormi"},
+        {"rāja", "ṛṣi", true, "rājarṣi"}, {"deva", "ṛṣi", true, "devarṣi"},
+        {"brahma", "ṛṣi", true, "brahmarṣi"}, {"sapta", "ṛṣi", true, "saptarṣi"},
+        {"mahā", "īśa", true, "maheśa"}, {"ramā", "īśa", true, "rameśa"},
+        {"parama", "īśvara", true, "parameśvara"}, {"gaṇa", "īśa", true, "gaṇeśa"},
+        {"tava", "ḷkāra", true, "tavalkāra"}, {"eka", "eka", true, "ekaika"}, {"sadā", "eva", true, "sadaiva"},
+        {"mahā", "aiśvarya", true, "mahaiśvarya"}, {"jala", "ogha", true, "jalaugha"},
+        {"vana", "oṣadhi", true, "vanauṣadhi"}, {"mahā", "audārya", true, "mahaudārya"},
+        {"tathā", "eva", true, "tathaiva"}, {"upa", "eti", true, "upaiti"},
+        {"pra", "edhate", true, "praidhate"}, {"prati", "eka", true, "pratyeka"},
+        {"yadi", "api", true, "yadyapi"}, {"iti", "ukta", true, "ityukta"}, {"anu", "aya", true, "anvaya"},
+        {"manu", "antara", true, "manvantara"}, {"guru", "ājñā", true, "gurvājñā"},
+        {"mātṛ", "ājñā", true, "mātrājñā"}, {"nadī", "ambu", true, "nadyambu"},
+        {"devī", "artha", true, "devyartha"}, {"vadhū", "āgama", true, "vadhvāgama"},
+        // e, o, ai, au at a word end; a taken up after e or o.
+        {"hare", "e", true, "hara e, haraye"}, {"viṣṇo", "iha", true, "viṣṇa iha, viṣṇaviha"},
+        {"tau", "ekadā", true, "tā ekadā, tāvekadā"}, {"gurau", "iha", true, "gurā iha, gurāviha"},
+        {"vane", "atra", true, "vane'tra"}, {"ko", "api", true, "ko'pi"}, {"te", "api", true, "te'pi"},
+        {"grāme", "api", true, "grāme'pi"}, {"guro", "atra", true, "guro'tra"},
+        // A prefix in a or ā before a verb: pararūpa (6.1.94) and ār (6.1.91); before a noun in ṛ the
+        // table cannot tell 6.1.91 from 6.1.92 and refuses.
+        {"upa", "oṣati", true, "upoṣati"}, {"pra", "ṛcchati", true, "prārcchati"},
+        {"upa", "ṛṣati", true, "upārṣati"}, {"pra", "ṛṣati", true, "prārṣati"},
+        {"parā", "ṛṣati", true, "parārṣati"}, {"ava", "ṛdhnoti", true, "avārdhnoti"},
+        {"upa", "ṛṣabha", true, "!6.1.91"}, {"pra", "ṛṇa", true, "!vārttika"},
+        // a or ā before om takes the om (6.1.95).
+        {"rāma", "om", true, "rāmom"}, {"śivāya", "om", true, "śivāyom"}, {"śivāya", "oṃ", true, "śivāyoṃ"},
+        {"kṛṣṇāya", "om", true, "kṛṣṇāyom"},
+        // go before a vowel.
+        {"go", "agra", true, "gavāgra"},
+        // A final s after a, ā and the other vowels.
+        {"rāmas", "vadati", true, "rāmo vadati"}, {"bālas", "hasati", true, "bālo hasati"},
+        {"devas", "jayati", true, "devo jayati"}, {"manas", "ratha", true, "mano ratha"},
+        {"devas", "atra", true, "devo'tra"}, {"kas", "api", true, "ko'pi"},
+        {"rāmas", "uvāca", true, "rāma uvāca, rāmayuvāca"}, {"narās", "gacchanti", true, "narā gacchanti"},
+        {"devās", "vadanti", true, "devā vadanti"}, {"bālās", "atra", true, "bālā atra, bālāyatra"},
+        {"kavis", "ayam", true, "kavirayam"}, {"gurus", "vadati", true, "gururvadati"},
+        {"munis", "gacchati", true, "munirgacchati"}, {"agnis", "atra", true, "agniratra"},
+        {"śiśus", "hasati", true, "śiśurhasati"}, {"gaus", "gacchati", true, "gaurgacchati"},
+        {"nadīs", "atra", true, "nadīratra"},
+        // s before voiceless sounds; ṣ after the i or u of nis, dus, bahis, āvis, prādus before k, p
+        // (8.3.41), never after a case ending's s (hariḥ karoti).
+        {"rāmas", "khādati", true, "rāmaḥ khādati"}, {"kavis", "paṭhati", true, "kaviḥ paṭhati"},
+        {"gurus", "karoti", true, "guruḥ karoti"}, {"bālas", "calati", true, "bālaścalati"},
+        {"rāmas", "tiṣṭhati", true, "rāmastiṣṭhati"}, {"gurus", "tatra", true, "gurustatra"},
+        {"dhanus", "ṭaṅkāra", true, "dhanuṣṭaṅkāra"}, {"haris", "śete", true, "hariśśete, hariḥ śete"},
+        {"nis", "phala", true, "niṣphala"}, {"dus", "kṛta", true, "duṣkṛta"}, {"nis", "kāma", true, "niṣkāma"},
+        {"āvis", "kṛta", true, "āviṣkṛta"}, {"bahis", "kṛta", true, "bahiṣkṛta"},
+        {"dus", "kara", true, "duṣkara"}, {"prādus", "kṛta", true, "prāduṣkṛta"},
+        {"nis", "pāpa", true, "niṣpāpa"}, {"dus", "karma", true, "duṣkarma"}, {"nir", "kāma", true, "niṣkāma"},
+        {"dur", "kṛta", true, "duṣkṛta"}, {"gurus", "paṭhati", true, "guruḥ paṭhati"},
+        // Pairs no rule changes: "Sandhi Not Found", with no reason.
+        {"punar", "atra", true, "0"}, {"punar", "gacchati", true, "0"}, {"antar", "gata", true, "0"},
+        {"prātar", "eva", true, "0"},
+        // Final stops between words.
+        {"vāk", "atra", true, "vāgatra"}, {"sat", "guṇa", true, "sadguṇa"},
+        {"ṣaṭ", "darśana", true, "ṣaḍdarśana"}, {"ṣaṭ", "ripu", true, "ṣaḍripu"},
+        {"marut", "vega", true, "marudvega"}, {"vāk", "vilāsa", true, "vāgvilāsa"},
+        {"dik", "ambara", true, "digambara"}, {"tat", "eva", true, "tadeva"}, {"etat", "api", true, "etadapi"},
+        {"jagat", "guru", true, "jagadguru"}, {"bṛhat", "ratha", true, "bṛhadratha"},
+        {"vāk", "pati", true, "0"}, {"tat", "para", true, "0"}, {"sat", "karma", true, "0"},
+        {"ṣaṭ", "koṇa", true, "0"}, {"ut", "cāraṇa", true, "uccāraṇa"}, {"sat", "cit", true, "saccit, saccid"},
+        {"ut", "ḍayana", true, "uḍḍayana"},
+        // Refused between words: stops before nasals, h, l; nasals at a pada's end; aspirates moving.
+        {"vāk", "maya", true, "!8.4.45"}, {"tat", "mātra", true, "!8.4.45"}, {"vāk", "hari", true, "!8.4.62"},
+        {"tat", "laya", true, "!8.4.60"}, {"vidvān", "likhati", true, "!8.4.60"},
+        // m and n at a pada's end.
+        {"gṛham", "gacchati", true, "gṛhaṃ gacchati"}, {"tvam", "api", true, "0"},
+        {"tasmin", "atra", true, "!8.3.32"}, {"rājan", "atra", true, "!8.3.32"},
+        {"bhavān", "tatra", true, "!8.3.7"}, {"tān", "śatrūn", true, "!8.3.30"},
+        {"mahān", "ḍamaru", true, "mahāṇḍamaru"}, {"śiva", "chāyā", true, "!6.1.73"},
+        {"budh", "tatra", true, "!8.2.37"}, {"labh", "tatra", true, "laptatra"},
+        {"kakubh", "tatra", true, "kakuptatra"}, {"han", "ti", true, "!8.3.7"}, {"ce", "ana", false, "cayana"},
+        {"śe", "ana", false, "śayana"}, {"bho", "ana", false, "bhavana"}, {"gai", "aka", false, "gāyaka"},
+        {"nau", "ika", false, "nāvika"}, {"hare", "e", false, "haraye"}, {"viṣṇo", "e", false, "viṣṇave"},
+        {"guro", "e", false, "gurave"}, {"bhāno", "e", false, "bhānave"},
+        // n becomes ṇ inside one word (8.4.1, 8.4.2), also a first part's final n (brahmaṇā); not
+        // after t, th or with ṇ between (rathena, kṛṣṇena), nor without r, ṛ, ṣ (devena).
+        {"rāma", "ina", false, "rāmeṇa"}, {"kara", "ina", false, "kareṇa"}, {"nara", "ina", false, "nareṇa"},
+        {"mitra", "ina", false, "mitreṇa"}, {"puṣpa", "ina", false, "puṣpeṇa"},
+        {"mūrkha", "ina", false, "mūrkheṇa"}, {"ratha", "ina", false, "rathena"},
+        {"kṛṣṇa", "ina", false, "kṛṣṇena"}, {"deva", "ina", false, "devena"},
+        {"phala", "ina", false, "phalena"}, {"hari", "nā", false, "hariṇā"}, {"guru", "nā", false, "guruṇā"},
+        {"vāri", "nā", false, "vāriṇā"}, {"pitṝ", "nām", false, "pitṝṇām"},
+        {"bhrātṝ", "nām", false, "bhrātṝṇām"}, {"gurū", "nām", false, "gurūṇām"},
+        {"harī", "nām", false, "harīṇām"}, {"rāmā", "nām", false, "rāmāṇām"},
+        {"brahman", "ā", false, "brahmaṇā"}, {"karman", "ā", false, "karmaṇā"},
+        {"karman", "i", false, "karmaṇi"}, {"varman", "ā", false, "varmaṇā"}, {"carman", "ā", false, "carmaṇā"},
+        // Inside a word no rule of a pada's end is cited: a nasal after a short vowel stays single and
+        // n before t stays (rājani, hanti: nothing changes), n or m before a sibilant is ṃ (8.3.24),
+        // m before a stop is refused with the rule that acts there.
+        {"rājan", "i", false, "0"}, {"rājan", "ā", false, "0"}, {"ātman", "ā", false, "0"},
+        {"han", "ti", false, "0"}, {"man", "sya", false, "maṃsya"}, {"ram", "sya", false, "raṃsya"},
+        {"yam", "sya", false, "yaṃsya"}, {"nam", "sya", false, "naṃsya"}, {"gam", "ta", false, "!8.3.24"},
+        {"yam", "ta", false, "!8.3.24"},
+        // t and th after a voiced aspirate become dh (8.2.40), the aspirate a plain voiced stop
+        // (8.4.53), never voiceless; before s the stop is voiceless (8.4.55). A root beginning with
+        // b, g, d moves its aspiration before s and dhv (8.2.37), dhā is excepted: both refused.
+        {"labh", "ta", false, "labdha"}, {"labh", "tum", false, "labdhum"}, {"labh", "tvā", false, "labdhvā"},
+        {"labh", "syate", false, "lapsyate"}, {"labh", "dhvam", false, "labdhvam"},
+        {"yudh", "ta", false, "yuddha"}, {"yudh", "tvā", false, "yuddhvā"}, {"budh", "ta", false, "buddha"},
+        {"budh", "tvā", false, "buddhvā"}, {"dugh", "ta", false, "dugdha"}, {"rudh", "ta", false, "ruddha"},
+        {"rudh", "tvā", false, "ruddhvā"}, {"sidh", "ta", false, "siddha"}, {"vṛdh", "ta", false, "vṛddha"},
+        {"śudh", "ta", false, "śuddha"}, {"krudh", "ta", false, "kruddha"}, {"kṣubh", "ta", false, "kṣubdha"},
+        {"lubh", "ta", false, "lubdha"}, {"stabh", "ta", false, "stabdha"}, {"rabh", "ta", false, "rabdha"},
+        {"budh", "sya", false, "!8.2.37"}, {"dugh", "sya", false, "!8.2.37"},
+        {"budh", "dhvam", false, "!8.2.37"}, {"dadh", "tas", false, "!8.2.40"},
+        // Other stops inside a word: voiceless before voiceless (8.4.55), voiced before voiced (8.4.53).
+        {"ad", "ti", false, "atti"}, {"ad", "si", false, "atsi"}, {"ad", "tha", false, "attha"},
+        {"vid", "ta", false, "vitta"}, {"pad", "sya", false, "patsya"}, {"ap", "ja", false, "abja"},
+        {"vāk", "dāna", false, "vāgdāna"},
+        // Vowels inside a word.
+        {"nadī", "au", false, "nadyau"}, {"vadhū", "au", false, "vadhvau"}, {"dhenu", "ā", false, "dhenvā"},
+        {"mati", "ā", false, "matyā"}, {"nadī", "ā", false, "nadyā"}, {"vadhū", "ā", false, "vadhvā"},
+        {"nadī", "ai", false, "nadyai"}, {"dhenu", "ai", false, "dhenvai"}, {"vadhū", "ai", false, "vadhvai"},
+        {"nadī", "ām", false, "nadyām"}, {"vadhū", "ām", false, "vadhvām"}, {"rāma", "au", false, "rāmau"},
+        {"deva", "au", false, "devau"}, {"phala", "ī", false, "phale"}, {"gaṅgā", "udaka", false, "gaṅgodaka"},
+        {"mahā", "ṛṣi", false, "maharṣi"}, {"su", "āgata", false, "svāgata"}, {"rāma", "om", false, "rāmom"},
+        {"manas", "ā", false, "0"}, {"kavi", "ṛṣi", true, "kavyṛṣi"},
     };
     for (const Case& c : cases) {
         const FormResult r = join(c.a, c.b, c.pada);
-        const std::string what = std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)");
-        if (c.result[0] == '!') {
-            EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
-            EXPECT_TRUE(r.form.empty()) << what;
-            EXPECT_EQ(r.shownResult.rfind("Sorry! Sandhi Not Found: ", 0), 0u) << what;
-            EXPECT_NE(I(r.shownResult).find(c.result + 1), std::string::npos) << what << ": " << I(r.shownResult);
-        } else {
-            EXPECT_TRUE(r.found) << what << ": " << I(r.shownResult);
-            EXPECT_EQ(forms(I(r.form)), forms(c.result)) << what << " gave " << I(r.form);
-        }
+        expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"));
     }
 }
 
 TEST(SandhiStandardForms, EachStepCitesTheSutraThatMadeItsChange) {
-    // The brief steps of the rows of 8.3 and 8.4: each change once, by its own sūtra, in order.
-    struct Case { const char* a; const char* b; std::vector<std::string> refs; } cases[] = {
+    // The brief steps: each change once, by its own sūtra, in order; none for a change a rule
+    // did not make (maharṣi is guṇa alone, not 6.1.128 first).
+    struct Case { const char* a; const char* b; std::vector<std::string> refs; bool pada = true; } cases[] = {
         {"rāmas", "iti", {"8.2.066", "8.3.017", "8.3.019"}},
         {"devās", "gacchanti", {"8.2.066", "8.3.017", "8.3.022"}},
         {"hare", "iti", {"6.1.078", "8.3.019"}},
@@ -157,9 +298,19 @@ TEST(SandhiStandardForms, EachStepCitesTheSutraThatMadeItsChange) {
         {"sat", "jana", {"8.2.039", "8.4.040"}},
         {"tat", "ṭīkā", {"8.4.041"}},
         {"vāk", "īśa", {"8.2.039"}},
+        {"mahā", "ṛṣi", {"6.1.087"}}, {"deva", "ṛṣi", {"6.1.087"}},
+        {"nis", "phala", {"8.2.066", "8.3.015", "8.3.041"}}, {"nir", "kāma", {"8.3.015", "8.3.041"}},
+        {"haris", "karoti", {"8.2.066", "8.3.015"}},
+        {"upa", "ṛṣati", {"6.1.091"}}, {"pra", "ṛcchati", {"6.1.091"}},
+        {"rāma", "om", {"6.1.095"}}, {"śivāya", "oṃ", {"6.1.095"}},
+        {"vāk", "dāna", {"8.2.039"}}, {"vāk", "dāna", {"8.4.053"}, false},
+        {"labh", "ta", {"8.2.040", "8.4.053"}, false}, {"yudh", "tvā", {"8.2.040", "8.4.053"}, false},
+        {"labh", "syate", {"8.4.055"}, false}, {"sat", "jana", {"8.4.040", "8.4.053"}, false},
+        {"rāma", "ina", {"6.1.087", "8.4.002"}, false}, {"brahman", "ā", {"8.4.002"}, false},
+        {"pitṝ", "nām", {"8.4.001"}, false}, {"man", "sya", {"8.3.024"}, false},
     };
     for (const Case& c : cases) {
-        const FormResult r = join(c.a, c.b, true);
+        const FormResult r = join(c.a, c.b, c.pada);
         std::vector<std::string> refs;
         for (const SiddhiStep& s : r.briefSteps)
             if (!s.ref.empty())
@@ -241,6 +392,30 @@ TEST(SandhiStandardForms, TheLastStepShowsTheFormAsWritten) {
     EXPECT_EQ(I(r.briefSteps.back().samyoga), "hara iti, harayiti");
     EXPECT_EQ(I(r.detailSteps.back().samyoga), "hara iti, harayiti");
     EXPECT_EQ(I(r.form), "hara iti, harayiti");
+}
+
+TEST(SandhiStandardForms, APairDecidedByIsPadaIsAskedOnceCitingTheRuleOfAPadasEnd) {
+    // The answer decides between a rule of a pada's end the table lacks (refused) and a join inside
+    // one word; the question names that rule, and the derivation after it does not ask again.
+    struct Case { const char* a; const char* b; const char* ref; const char* yes; const char* no; } cases[] = {
+        {"rājan", "atra", "Ref: 8.3.032", "!8.3.32", "0"},
+        {"brahman", "ā", "Ref: 8.3.032", "!8.3.32", "brahmaṇā"},
+        {"han", "ti", "Ref: 8.3.007", "!8.3.7", "0"},
+        {"man", "sya", "Ref: 8.3.030", "!8.3.30", "maṃsya"},
+        {"gam", "ta", "Ref: 8.3.024", "gaṃ ta", "!8.4.58"},
+        {"budh", "ta", "Ref: 8.2.037", "!8.2.37", "buddha"},
+        // natva asks when no rule before it did: between words the n stays.
+        {"rāma", "ina", "Ref: 8.4.002", "rāmena", "rāmeṇa"},
+    };
+    for (const Case& c : cases)
+        for (bool pada : {true, false}) {
+            const std::string what = std::string(c.a) + " + " + c.b + (pada ? "" : " (within a word)");
+            FixedAsker asker(pada);
+            const FormResult r = Engine::instance().sandhi(R(c.a), R(c.b), asker);
+            EXPECT_EQ(asker.asked, std::vector<std::string>{c.a}) << what;
+            EXPECT_EQ(asker.askedRefs, std::vector<std::string>{c.ref}) << what;
+            expectResult(r, pada ? c.yes : c.no, what);
+        }
 }
 
 TEST(SandhiStandardForms, IsPadaNamesTheFirstWordAsTyped) {
