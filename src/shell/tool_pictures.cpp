@@ -2,6 +2,7 @@
 
 #include "platform/thread_start.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QIconEngine>
 #include <QPainter>
@@ -432,8 +433,20 @@ void drawToolPicturesAhead(const std::vector<int>& sides)
                 pictures.emplace(std::make_pair(key, side), drawToolPicture(key, side));
         return pictures;
     });
-    if (drawing.valid())
-        drawnAhead() = drawing.share();
+    if (!drawing.valid())
+        return;
+    drawnAhead() = drawing.share();
+    // The drawing uses the application's fonts, so it must be over before the application object
+    // goes: a program that ends while it still draws would have it reach a font database already
+    // torn down. The application runs its post routines before it tears anything down.
+    static const bool waitsForTheDrawing = [] {
+        qAddPostRoutine([] {
+            if (drawnAhead().valid())
+                drawnAhead().wait();
+        });
+        return true;
+    }();
+    (void)waitsForTheDrawing;
 }
 
 } // namespace morvena
