@@ -63,6 +63,9 @@ bool natvaReaches(std::string_view word) {
 
 constexpr std::string_view kLead = "Sorry! Sandhi Not Found: ";
 
+// The finals that change before a stop or a sibilant and at a pada's end: the palatals, ś, ṣ, h.
+const std::initializer_list<std::string_view> kChangingFinals = {"c", "ch", "j", "jh", "\xFF", "\xFA", "h"};
+
 } // namespace
 
 std::optional<std::string> sandhiRefusal(std::string_view first, std::string_view second) {
@@ -96,13 +99,12 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
     const bool rFromS = last == "s" && !in(before, {"a", "\xE1"}) && inPratyahara(before, "ac*");
     if (next == "r" && (last == "r" || rFromS))
         return refuse("r before r is dropped and the vowel lengthened (8.3.14, 6.3.111), which the rule table lacks.");
-    // A final palatal, ś, ṣ or h changes before 8.2.39 (8.2.30, 8.2.36, 8.2.31): the pada is
-    // written with its own final (vāk, not vāc).
-    if (in(last, {"c", "ch", "j", "jh", "\xFF", "\xFA", "h"}))
-        return refuse("type the word as a pada (v\xE1k, not v\xE1" "c): its final changes by 8.2.30, 8.2.31 or 8.2.36, which the rule table lacks.");
-    // A stop before a nasal, h, ś or l.
-    if (stop && in(next, {"\xF1", "m", "\xFE", "\xF5", "n"}))
-        return refuse("a stop before a nasal takes the nasal (8.4.45), which the rule table lacks.");
+    // A final palatal, ś, ṣ or h changes before a stop or a sibilant, inside a word too (8.2.30,
+    // 8.2.36, 8.2.31: vakti, diṣṭa); at a pada's end before anything (padaRefusal).
+    if (in(last, kChangingFinals) && inPratyahara(next, "jhal*"))
+        return refuse("a final palatal, \xFF, \xFA or h changes before a stop or a sibilant (8.2.30, 8.2.31, 8.2.36), "
+                      "which the rule table lacks; type a pada with its own final (v\xE1k, not v\xE1" "c).");
+    // A stop before h, ś or l.
     if (stop && next == "h")
         return refuse("a stop before h (8.4.62) is not in the rule table.");
     if (stop && next == "\xFF")
@@ -151,6 +153,15 @@ std::optional<PadaRefusal> padaRefusal(std::string_view first, std::string_view 
     auto atPadaEnd = [](SutraNumber sutra, const char* rule, const char* why) {
         return PadaRefusal{sutra, rule, true, std::string(kLead) + why};
     };
+    // A pada is written with its own final (vāk, not vāc); inside a word a palatal, ś, ṣ or h
+    // stays before a vowel or a sonorant (vācā, diśā).
+    if (in(last, kChangingFinals))
+        return atPadaEnd({8, 2, 30}, "#padanta(cu,\xFF,\xFA,h)",
+                         "type the word as a pada (v\xE1k, not v\xE1" "c): its final changes by 8.2.30, 8.2.31 or 8.2.36, which the rule table lacks.");
+    // A pada's final stop may take the nasal after it (8.4.45); inside a word it stays (vacmi).
+    if (inPratyahara(last, "jhay*") && in(next, {"\xF1", "m", "\xFE", "\xF5", "n"}))
+        return atPadaEnd({8, 4, 45}, "#padanta(jhay*) + \xF1,m,\xFE,\xF5,n",
+                         "a stop before a nasal takes the nasal (8.4.45), which the rule table lacks.");
     // At a pada's end a nasal after a short vowel is doubled before a vowel (tasminn eva); inside
     // a word it stays single (rājani, brahmaṇā).
     if (in(last, {"\xFE", "\xF5", "n"}) && inPratyahara(next, "ac*") && in(before, {"a", "i", "u", "\xF8", "\xF3"}))
@@ -169,6 +180,12 @@ std::optional<PadaRefusal> padaRefusal(std::string_view first, std::string_view 
     if (bashJhashRoot(first))
         return atPadaEnd({8, 2, 37}, "#padanta(jha\xFA*)",
                          "the aspiration moves to the beginning of the root (8.2.37), which the rule table lacks.");
+    // Inside a word an s after i, u, ṛ, e, o, r or a k-sound becomes ṣ where it begins a suffix or
+    // replaced another sound (8.3.59: hariṣu, vākṣu); between words it stays.
+    if (next == "s" && (inPratyahara(last, "i\xF5" "2*") || in(last, {"k", "kh", "g", "gh", "\xFE"})))
+        return PadaRefusal{{8, 3, 59}, "i\xF5" "2*,kavarga + s", false,
+                           std::string(kLead) + "inside a word s after i, u, \xF8, e, o, r or k becomes \xFA where it "
+                                                "begins a suffix (8.3.59), which the rule table cannot tell here."};
     // Inside a word m before a stop becomes ṃ and then the stop's own nasal (8.3.24, 8.4.58).
     if (last == "m" && inPratyahara(next, "jhay*"))
         return PadaRefusal{{8, 3, 24}, "n,m + jhal*", false,

@@ -264,6 +264,13 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"ad", "ti", false, "atti"}, {"ad", "si", false, "atsi"}, {"ad", "tha", false, "attha"},
         {"vid", "ta", false, "vitta"}, {"pad", "sya", false, "patsya"}, {"ap", "ja", false, "abja"},
         {"vāk", "dāna", false, "vāgdāna"},
+        // A palatal, ś, ṣ or h inside a word changes only before a stop or a sibilant; a stop before a
+        // nasal stays (8.4.45 is a pada's); s after i, u, ṛ, k inside a word is refused (8.3.59).
+        {"vāc", "ā", false, "0"}, {"diś", "ā", false, "0"}, {"vac", "mi", false, "0"},
+        {"vac", "ti", false, "!8.2.30"}, {"lih", "ta", false, "!8.2.31"}, {"vāk", "mayam", false, "0"},
+        {"hari", "su", false, "!8.3.59"}, {"vāk", "su", false, "!8.3.59"}, {"pitṛ", "su", false, "!8.3.59"},
+        {"hari", "su", true, "0"}, {"marut", "su", false, "0"}, {"rāmā", "su", false, "0"},
+        {"kakubh", "su", false, "kakupsu"},
         // Vowels inside a word.
         {"nadī", "au", false, "nadyau"}, {"vadhū", "au", false, "vadhvau"}, {"dhenu", "ā", false, "dhenvā"},
         {"mati", "ā", false, "matyā"}, {"nadī", "ā", false, "nadyā"}, {"vadhū", "ā", false, "vadhvā"},
@@ -404,6 +411,9 @@ TEST(SandhiStandardForms, APairDecidedByIsPadaIsAskedOnceCitingTheRuleOfAPadasEn
         {"man", "sya", "Ref: 8.3.030", "!8.3.30", "maṃsya"},
         {"gam", "ta", "Ref: 8.3.024", "gaṃ ta", "!8.4.58"},
         {"budh", "ta", "Ref: 8.2.037", "!8.2.37", "buddha"},
+        {"vāc", "ā", "Ref: 8.2.030", "!8.2.30", "0"},
+        {"vāk", "mayam", "Ref: 8.4.045", "!8.4.45", "0"},
+        {"hari", "su", "Ref: 8.3.059", "0", "!8.3.59"},
         // natva asks when no rule before it did: between words the n stays.
         {"rāma", "ina", "Ref: 8.4.002", "rāmena", "rāmeṇa"},
     };
