@@ -274,7 +274,7 @@ private:
     // The answer about the first typed word; when it is not known yet, asked now with the rule
     // lines given (a step that needs it outside the rule being tried: natva at the close).
     bool askFirstWordIsPada(const std::array<std::string, 4>& ruleLines);
-    bool askIsPada(const std::string& word, const std::array<std::string, 4>* ruleLines);
+    bool askIsPada(const std::string& word, bool firstWordAsked, const std::array<std::string, 4>* ruleLines);
     bool atWordBoundary() const;
     bool insideOneWordFits();
     std::string natvaEnteredWord() const;

@@ -105,22 +105,15 @@ bool Derivation::wholeFirstWord(const std::string& word) const {
     return !(word.size() < pair_.entryFirstWord.size() && startsWith(pair_.entryFirstWord, word));
 }
 
-bool Derivation::askIsPada(const std::string& word) { return askIsPada(word, nullptr); }
+bool Derivation::askIsPada(const std::string& word) { return askIsPada(word, !pair_.secondWord.empty(), nullptr); }
 
 bool Derivation::askFirstWordIsPada(const std::array<std::string, 4>& ruleLines) {
-    const std::string saved = pair_.secondWord;
-    if (pair_.secondWord.empty())
-        pair_.secondWord = pair_.secondInput; // the question is about the first word, not the phrase
-    const bool answer = askIsPada(pair_.entryFirstWord, &ruleLines);
-    pair_.secondWord = saved;
-    return answer;
+    return askIsPada(pair_.entryFirstWord, true, &ruleLines);
 }
 
-bool Derivation::askIsPada(const std::string& word, const std::array<std::string, 4>* ruleLines) {
-    // One answer per word of the pair: the first typed word keeps its answer while rules change its
-    // end (rāmas, rāmar, rāmo are one word), and the whole phrase at the end is asked about
-    // on its own.
-    const bool firstWordAsked = !pair_.secondWord.empty();
+// One answer per word of the pair: the first typed word keeps its answer while rules change its
+// end (rāmas, rāmar, rāmo are one word), and the whole phrase at the end is asked about on its own.
+bool Derivation::askIsPada(const std::string& word, bool firstWordAsked, const std::array<std::string, 4>* ruleLines) {
     const std::string key = firstWordAsked ? std::string("\x01") : word;
     const auto known = padaAnswers_.find(key);
     if (known != padaAnswers_.end())
