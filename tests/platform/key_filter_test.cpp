@@ -56,6 +56,26 @@ struct EntryWindow {
     KeyFilter filter;
 };
 
+// A window with a list that carries the filter and the entry box it hands typed letters to.
+struct ListWindow {
+    explicit ListWindow(ChordTableId table) : filter(table)
+    {
+        auto* layout = new QVBoxLayout(&window);
+        list = new QListWidget(&window);
+        entry = new QLineEdit(&window);
+        layout->addWidget(list);
+        layout->addWidget(entry);
+        filter.attach(list);
+        filter.setEntryBox(entry);
+        window.show();
+    }
+
+    QWidget window;
+    QListWidget* list = nullptr;
+    QLineEdit* entry = nullptr;
+    KeyFilter filter;
+};
+
 struct TypedCase {
     Qt::Key key;
     Qt::KeyboardModifiers mods;
@@ -149,19 +169,12 @@ TEST(KeyFilter, KeysThatAreNoLettersTypeNoLetter)
 
 TEST(KeyFilter, ListSendsTypedLettersToItsEntryBox)
 {
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* list = new QListWidget(&window);
+    ListWindow w(ChordTableId::BothCases);
+    auto* list = w.list;
+    auto* entry = w.entry;
     list->addItems({QStringLiteral("one"), QStringLiteral("two")});
-    auto* entry = new QLineEdit(&window);
-    layout->addWidget(list);
-    layout->addWidget(entry);
-    KeyFilter filter(ChordTableId::BothCases);
-    filter.attach(list);
-    filter.setEntryBox(entry);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
     list->setFocus();
 
     QTest::keyClick(list, Qt::Key_K);
@@ -300,22 +313,13 @@ TEST(KeyFilter, ChordsAreReadFromTheKeysPlaceOnAnyLayout)
     // A list hands a plain key to its box by what the layout prints where that is a Latin letter
     // (the German Z lies where a US layout has Y), by its place where the layout prints another
     // script.
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* list = new QListWidget(&window);
-    auto* entry = new QLineEdit(&window);
-    layout->addWidget(list);
-    layout->addWidget(entry);
-    KeyFilter filter(ChordTableId::LowerCase);
-    filter.attach(list);
-    filter.setEntryBox(entry);
-    window.show();
+    ListWindow lw(ChordTableId::LowerCase);
     for (const LayoutKey& k : {LayoutKey{"German Z", Qt::Key_Z, Qt::NoModifier, 29, 'z', u"z"},
                                LayoutKey{"Devanagari K", 0x0917, Qt::NoModifier, 45, 0x1000917, u"\u0917"}}) {
-        list->setFocus();
-        pressLayoutKey(list, k);
+        lw.list->setFocus();
+        pressLayoutKey(lw.list, k);
     }
-    EXPECT_EQ(entry->text(), QStringLiteral("zk"));
+    EXPECT_EQ(lw.entry->text(), QStringLiteral("zk"));
 }
 
 TEST(KeyFilter, InputMethodsLeaveOnlyWhatTheBoxReads)
