@@ -295,6 +295,15 @@ PronounChoice pronounChoice(std::string_view stem, Gender gender, int ending) {
     return {};
 }
 
+// A step's sūtra columns: its number, its Kaumudī numbers and its text.
+void citeSutra(SiddhiStep& step, SutraNumber sutra) {
+    step.ref = sutra.padded();
+    step.skLk = kaumudiNumbers(sutra);
+    RuleText text = ruleText(sutra);
+    step.sutraE = std::move(text.roman);
+    step.sutraD = std::move(text.glyphs);
+}
+
 // Joins the noun's form to the pronoun's as an alternative, with a step that cites the sūtra
 // making it optional; the result's steps stay those of the pronominal form.
 void addOptionalForm(FormResult& r, const FormResult& noun, const PronounChoice& choice) {
@@ -320,11 +329,7 @@ void addOptionalForm(FormResult& r, const FormResult& noun, const PronounChoice&
     step.rule = "v\xE1";
     step.equation = r.form + "  v\xE1  " + noun.form;
     step.rupaSiddhi = joined;
-    step.ref = choice.sutra.padded();
-    step.skLk = kaumudiNumbers(choice.sutra);
-    RuleText text = ruleText(choice.sutra);
-    step.sutraE = std::move(text.roman);
-    step.sutraD = std::move(text.glyphs);
+    citeSutra(step, choice.sutra);
     step.ok = true;
     auto nextLabel = [](const std::vector<SiddhiStep>& steps, const char* number) {
         char letter = 'A';
@@ -490,25 +495,18 @@ void keepPragrhyaApart(FormResult& r, const std::string& first, const std::strin
     const std::string next =
         second.size() >= 2 && second[0] == 'a' && (second[1] == 'i' || second[1] == 'u') ? second.substr(0, 2)
                                                                                           : second.substr(0, 1);
-    auto cite = [](SiddhiStep& step, SutraNumber s) {
-        step.ref = s.padded();
-        step.skLk = kaumudiNumbers(s);
-        RuleText text = ruleText(s);
-        step.sutraE = std::move(text.roman);
-        step.sutraD = std::move(text.glyphs);
-    };
     SiddhiStep shape;
     shape.samyoga = pair;
     shape.rule = pragrhyaRule[sutra == SutraNumber{1, 1, 12} ? 0 : sutra == SutraNumber{1, 1, 14} ? 1 : 2];
     shape.equation = first + " = " + pragrhya;
     shape.rupaSiddhi = pair;
-    cite(shape, sutra);
+    citeSutra(shape, sutra);
     SiddhiStep stays;
     stays.samyoga = pair;
     stays.rule = pragrhya + " + ac*  x";
     stays.equation = last + " + " + next + "  x  " + last + " " + next;
     stays.rupaSiddhi = apart;
-    cite(stays, kStays);
+    citeSutra(stays, kStays);
     SiddhiStep separator;
     separator.sl = " ";
     SiddhiStep closing;

@@ -2,6 +2,7 @@
 
 #include "script/display_codec.h"
 #include "script/display_codec_utf8.h"
+#include "script/text_util.h"
 
 #include <algorithm>
 #include <array>
@@ -204,13 +205,7 @@ TypedWord readTypedWord(std::string_view utf8) {
         word.roman.clear();
         return word;
     }
-    const auto first = word.roman.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        word.roman.clear();
-    } else {
-        word.roman.erase(word.roman.find_last_not_of(' ') + 1);
-        word.roman.erase(0, first);
-    }
+    word.roman = std::string(trimBlanks(word.roman));
     return word;
 }
 
