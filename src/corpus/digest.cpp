@@ -1,6 +1,7 @@
 #include "corpus/digest.h"
 
 #include "corpus/atomic_write.h"
+#include "script/text_util.h"
 
 #include <array>
 #include <cstdint>
@@ -69,24 +70,11 @@ bool isHexDigest(std::string_view s)
 // there is none.
 std::string recordedDigest(std::string_view list, std::string_view name)
 {
-    std::size_t start = 0;
-    while (start < list.size()) {
-        std::size_t end = list.find('\n', start);
-        if (end == std::string_view::npos)
-            end = list.size();
-        std::string_view line = list.substr(start, end - start);
-        start = end + 1;
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+    for (std::string_view line : splitLines(list)) {
         if (line.size() < 66 || !isHexDigest(line.substr(0, 64)) || line[64] != ' ')
             continue;
-        if (line.substr(66) == name && (line[65] == ' ' || line[65] == '*')) {
-            std::string digest(line.substr(0, 64));
-            for (char& c : digest)
-                if (c >= 'A' && c <= 'F')
-                    c = static_cast<char>(c - 'A' + 'a');
-            return digest;
-        }
+        if (line.substr(66) == name && (line[65] == ' ' || line[65] == '*'))
+            return lowerAscii(line.substr(0, 64));
     }
     return {};
 }
