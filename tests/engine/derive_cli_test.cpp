@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -100,4 +101,42 @@ TEST(DeriveCommand, WordsAreReadAsTheWindowsReadThem) {
         EXPECT_EQ(run.status, c.status) << args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.output), std::string::npos) << args << "\n" << run.output;
     }
+}
+
+// "sandhi -" answers each line of its input as "sandhi WORD1 WORD2 --pada ..." answers alone: the
+// same exit status and the same text (the form, the engine's message or the refused word's reason),
+// one line a pair, with "Is Pada" taken from the line or else from --pada.
+TEST(DeriveCommand, PairsFromTheInputAreAnsweredAsEachAlone) {
+    struct Pair {
+        std::string first, second, pada; // pada "" leaves the answer to --pada no
+        int status;
+    };
+    const Pair pairs[] = {
+        {"deva", "indra", "", 0},     {"rāmas", "gacchati", "yes", 0}, {"rāmas", "gacchati", "no", 1},
+        {"rāma", "xyz", "", 1},       {"ati", "sthāsyati", "no", 1},   {"de{va", "indra", "yes", 2},
+        {"deva", "", "yes", 2},       {"Deva", " indra", "", 0},
+    };
+    std::string input;
+    std::string expected;
+    for (const Pair& p : pairs) {
+        input += p.first + "\t" + p.second + (p.pada.empty() ? "" : "\t" + p.pada) + "\n";
+        const CommandRun alone =
+            derive("sandhi" + quoted({p.first, p.second}) + " --pada " + (p.pada.empty() ? "no" : p.pada));
+        EXPECT_EQ(alone.status, p.status) << p.first << " + " << p.second << "\n" << alone.output;
+        std::string text = alone.output.substr(0, alone.output.find('\n'));
+        if (text.starts_with("morvena-derive: "))
+            text = text.substr(16);
+        expected += std::to_string(alone.status) + "\t" + text + "\n";
+    }
+    input += "one field only\n";
+    expected += "2\ta line holds WORD1<TAB>WORD2 or WORD1<TAB>WORD2<TAB>yes|no\n";
+    char path[] = "/tmp/morvena-derive-pairs-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(fd);
+    const CommandRun lines = derive(std::string("sandhi - --pada no <") + path);
+    std::remove(path);
+    EXPECT_EQ(lines.status, 0);
+    EXPECT_EQ(lines.output, expected);
 }

@@ -2,6 +2,7 @@
 //
 //   morvena-derive decline STEM GENDER [--steps]
 //   morvena-derive sandhi WORD1 WORD2 [--pada yes|no] [--steps]
+//   morvena-derive sandhi - [--pada yes|no]
 //
 // Words are read and written in IAST (UTF-8), read as the windows read them: blanks at both ends
 // are trimmed and capitals made small; a word holding a character the Roman encoding cannot hold
@@ -13,6 +14,11 @@
 // Exit status: 0 done, 1 no sandhi found, 2 bad input, a stem the engine cannot decline, or a
 // derivation stopped by the engine's pass limit (its form is left empty and the engine's message
 // for it is written to the error output).
+// "sandhi -" reads many pairs from the standard input, one a line: WORD1<TAB>WORD2, or
+// WORD1<TAB>WORD2<TAB>yes|no to answer "Is Pada" for that pair. It prints one line a pair: the
+// exit status the pair would give alone, a tab, and what it would print (the form, or the
+// message; a line end inside it becomes a blank). A sandhi sweep (scripts/sandhi-sweep.sh) runs
+// thousands of pairs this way in one process; the exit status is 0 once every line is answered.
 
 #include "engine/engine.h"
 #include "engine/sandhi_input.h"
@@ -21,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,7 +39,8 @@ int usage(const char* message) {
     if (message && *message)
         std::cerr << "morvena-derive: " << message << "\n";
     std::cerr << "usage: morvena-derive decline STEM m|n [--steps]\n"
-                 "       morvena-derive sandhi WORD1 WORD2 [--pada yes|no] [--steps]\n";
+                 "       morvena-derive sandhi WORD1 WORD2 [--pada yes|no] [--steps]\n"
+                 "       morvena-derive sandhi - [--pada yes|no]   (pairs from the standard input)\n";
     return 2;
 }
 
@@ -74,6 +82,74 @@ void printSteps(const FormResult& r) {
         std::cout << "  " << s.sl << '\t' << romanToIast(s.rule) << '\t' << romanToIast(s.equation) << '\t'
                   << romanToIast(s.rupaSiddhi) << '\t' << s.ref << '\n';
     }
+}
+
+// One sandhi, as "sandhi WORD1 WORD2" does it: the form or the engine's message on `out`, the
+// steps after it when asked; a refused word's reason in `problem`. Returns the exit status.
+int sandhiPair(const Engine& engine, const std::string& word1, const std::string& word2, bool pada, bool steps,
+               std::ostream& out, std::string& problem) {
+    const std::string first = readWord(word1, "the first word", problem);
+    if (first.empty())
+        return 2;
+    const std::string second = readWord(word2, "the second word", problem);
+    if (second.empty())
+        return 2;
+    // What the Sandhi window refuses before the engine sees it (the rule notation's characters ...).
+    for (const std::string* word : {&first, &second})
+        if (const std::string refused = sandhiInputProblem(*word); !refused.empty()) {
+            problem = refused;
+            return 2;
+        }
+    FixedAsker asker(pada);
+    const FormResult r = engine.sandhi(first, second, asker, nullptr, StepRows::Omitted);
+    if (r.stoppedByCap) {
+        problem = std::string(kStoppedByCap);
+        if (steps)
+            printSteps(r);
+        return 3;
+    }
+    if (!r.found) {
+        out << (r.shownResult.empty() ? std::string(kSandhiNotFound) : romanToIast(r.shownResult)) << '\n';
+        if (steps)
+            printSteps(r);
+        return 1;
+    }
+    out << romanToIast(r.form) << '\n';
+    if (steps)
+        printSteps(r);
+    return 0;
+}
+
+// "sandhi -": the pairs of the standard input, one line of status and output each.
+int sandhiLines(const Engine& engine, bool pada) {
+    for (std::string line; std::getline(std::cin, line);) {
+        std::vector<std::string> fields;
+        for (std::size_t at = 0;;) {
+            const std::size_t tab = line.find('\t', at);
+            fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+            if (tab == std::string::npos)
+                break;
+            at = tab + 1;
+        }
+        const bool answered = fields.size() == 3 && (fields[2] == "yes" || fields[2] == "no");
+        std::string problem;
+        std::ostringstream out;
+        int status = 2;
+        if (fields.size() != 2 && !answered)
+            problem = "a line holds WORD1<TAB>WORD2 or WORD1<TAB>WORD2<TAB>yes|no";
+        else
+            status = sandhiPair(engine, fields[0], fields[1], answered ? fields[2] == "yes" : pada, false, out,
+                                problem);
+        std::string text = problem.empty() ? out.str() : problem;
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        for (char& c : text)
+            if (c == '\n' || c == '\t')
+                c = ' ';
+        std::cout << (status == 3 ? 2 : status) << '\t' << text << '\n';
+    }
+    std::cout.flush();
+    return std::cout.good() ? 0 : 2;
 }
 
 } // namespace
@@ -137,37 +213,19 @@ int main(int argc, char** argv) {
         return status;
     }
     if (args[0] == "sandhi") {
+        if (args.size() == 2 && args[1] == "-" && !steps)
+            return sandhiLines(engine, pada);
         if (args.size() != 3)
             return usage("sandhi takes two words");
         std::string problem;
-        const std::string first = readWord(args[1], "the first word", problem);
-        if (first.empty())
+        const int status = sandhiPair(engine, args[1], args[2], pada, steps, std::cout, problem);
+        if (status == 2)
             return usage(problem.c_str());
-        const std::string second = readWord(args[2], "the second word", problem);
-        if (second.empty())
-            return usage(problem.c_str());
-        // What the Sandhi window refuses before the engine sees it (the rule notation's characters ...).
-        for (const std::string* word : {&first, &second})
-            if (const std::string refused = sandhiInputProblem(*word); !refused.empty())
-                return usage(refused.c_str());
-        FixedAsker asker(pada);
-        const FormResult r = engine.sandhi(first, second, asker, nullptr, StepRows::Omitted);
-        if (r.stoppedByCap) {
-            std::cerr << "morvena-derive: " << kStoppedByCap << '\n';
-            if (steps)
-                printSteps(r);
+        if (status == 3) {
+            std::cerr << "morvena-derive: " << problem << '\n';
             return 2;
         }
-        if (!r.found) {
-            std::cout << (r.shownResult.empty() ? std::string(kSandhiNotFound) : romanToIast(r.shownResult)) << '\n';
-            if (steps)
-                printSteps(r);
-            return 1;
-        }
-        std::cout << romanToIast(r.form) << '\n';
-        if (steps)
-            printSteps(r);
-        return 0;
+        return status;
     }
     return usage(("unknown command \"" + args[0] + "\"").c_str());
 }
