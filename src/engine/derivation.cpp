@@ -140,7 +140,24 @@ bool isVowelByte(char c) {
 }
 
 // Two words stay apart in writing where the first ends in a vowel, ḥ or ṃ and the second is
-// unchanged: "rāmo gacchati", not "rāmogacchati"; "maha ṛṣi" where no sandhi joins them.
+// unchanged: "rāmo gacchati", not "rāmogacchati"; "maha ṛṣi" where no sandhi joins them. The
+// second word's own final may have changed at the end of the phrase (gacchantas is gacchantaḥ,
+// ṣaṭ in a pause ṣaḍ by 8.4.56): it is the same word, and every alternative keeps the blank.
+
+// The length of the second word's end in alt: all of second, or second with its last consonant
+// changed into ḥ or another consonant; 0 when alt does not end with it.
+std::size_t secondWordEnd(std::string_view alt, const std::string& second) {
+    if (alt.size() > second.size() && alt.ends_with(second))
+        return second.size();
+    if (second.size() < 2 || alt.size() <= second.size())
+        return 0;
+    const std::string_view tail = alt.substr(alt.size() - second.size());
+    const char was = second.back(), now = tail.back();
+    const bool consonants = !isVowelByte(was) && !isVowelByte(now) && was != now;
+    return consonants && tail.substr(0, tail.size() - 1) == std::string_view(second).substr(0, second.size() - 1)
+               ? second.size()
+               : 0;
+}
 } // namespace
 
 std::string derivation_detail::keepWordSpace(const std::string& form, const std::string& second) {
@@ -156,12 +173,12 @@ std::string derivation_detail::keepWordSpace(const std::string& form, const std:
         if (!first)
             out += ", ";
         first = false;
-        if (alt.size() > second.size() && alt.ends_with(second)) {
-            const char before = alt[alt.size() - second.size() - 1];
+        if (const std::size_t end = secondWordEnd(alt, second)) {
+            const char before = alt[alt.size() - end - 1];
             if (isVowelByte(before) || before == '\xF2' || before == '\x9A') {
-                out += alt.substr(0, alt.size() - second.size());
+                out += alt.substr(0, alt.size() - end);
                 out += ' ';
-                out += second;
+                out += alt.substr(alt.size() - end);
                 return false;
             }
         }

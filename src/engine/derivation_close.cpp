@@ -1,5 +1,5 @@
-// The close of a derivation: natva (8.4.1, 8.4.2, with 8.4.37 keeping a final n) on the last
-// form, the steps ticked as those of the final derivation, the brief steps, and the rows
+// The close of a derivation: natva (8.4.1, 8.4.2, with 8.4.37 keeping a final n and 8.4.39 the n
+// of kṣubhnāti) on the last form, the steps ticked as those of the final derivation, the brief steps, and the rows
 // packed for the grids.
 
 #include "engine/derivation.h"
@@ -104,6 +104,12 @@ struct NatvaResult {
 };
 NatvaResult natvaOnForm(const std::string& text, const std::string& entered) {
     NatvaResult r;
+    // 8.4.39 na kṣubhnādiṣu: the n after the roots kṣubh and tṛp stays (kṣubhnāti, tṛpnoti); nor
+    // does the r of dus make ṇ (the vārttika duraḥ ṣatvaṇatvayoḥ: durnayati).
+    if (endsWith(entered, "k\xFAubh") || endsWith(entered, "t\xF8p") || entered == "dur" || entered == "dus") {
+        r.changed = text;
+        return r;
+    }
     std::size_t from = 0;
     while (true) {
         const std::size_t comma = text.find(", ", from);

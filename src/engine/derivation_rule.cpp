@@ -80,9 +80,10 @@ bool Derivation::tripadiBlocks() const {
     // voiceless again: nothing changes, and the two never undo each other (tat + ca keeps its t).
     if (num == kSutra8_2_39 && !next.empty() && inPratyahara("khar*", soundPos(next)))
         return true;
-    // 8.2.66 turns the word's final s into r once; the s that 8.3.34 later makes of the visarga
-    // (rāmaḥ + ca, rāmas + ca) is not seen by it.
-    if (num == kSutra8_2_66 && (made_.rutvaMade || made_.sFromVisarga))
+    // 8.2.66 does not see the s that 8.3.34 later makes of the visarga (rāmaḥ + ca, rāmas + ca).
+    // The second word's own final s, at the end of the phrase once the two are joined, it turns
+    // into r as well (rāmas + gacchantas is rāmo gacchantaḥ, not gacchantas or gacchantad).
+    if (num == kSutra8_2_66 && made_.sFromVisarga)
         return true;
     // 8.4.40 and 8.4.41 act on a word's final s only once 8.3.34 has made it of the visarga: the
     // final s of a pada becomes r first (8.2.66). Inside one word they act on the s itself.
@@ -274,8 +275,8 @@ bool isIdudupadha(const std::string& word) {
 
 bool Derivation::exceptionBlocksRule() const {
     // 8.3.35 śarpare visarjanīyaḥ: before a voiceless stop that a sibilant follows the visarga
-    // stays (puruṣaḥ tsaruḥ), so 8.3.34 does not make it s.
-    if (ruleIs(kSutra8_3_34) && sibilantAfterFirstSound(pair_.secondWord))
+    // stays (puruṣaḥ tsaruḥ, niḥkṣetram), so neither 8.3.34 makes it s nor 8.3.41 ṣ.
+    if ((ruleIs(kSutra8_3_34) || ruleIs(kSutra8_3_41)) && sibilantAfterFirstSound(pair_.secondWord))
         return true;
     // 8.3.22 deletes the y that 8.3.17 made of a word's final r, not a y of the stem (vāyvoḥ).
     if (ruleIs(kSutra8_3_22) && !made_.yFromRu)
@@ -290,6 +291,10 @@ bool Derivation::exceptionBlocksRule() const {
     // 8.3.41 makes ṣ of a visarga after i or u only where the s is no suffix: the s of nis, dus,
     // bahis, āvis, prādus (niṣphala, duṣkṛta), never the s of a case ending (hariḥ karoti).
     if (ruleIs(kSutra8_3_41) && !isIdudupadha(pair_.entryFirstWord))
+        return true;
+    // 6.4.3 lengthens before the genitive plural ending nām itself, not before a word that begins
+    // with nām (rāma + nāma stays short).
+    if (ruleIs(kSutra6_4_3) && pair_.secondWord != "n\xE1m")
         return true;
     // 6.4.8 lengthens only before an n that ends the stem itself or that the ending brought in
     // (the num of 7.1.72, see numAugment).
@@ -381,9 +386,11 @@ bool Derivation::padaConditionHolds() {
 
 // 8.2.40, 8.3.24 and 8.4.53 act inside one word only: at a pada's end 8.2.39 has made the final
 // stop a plain voiced one already (labh + tatra is lap tatra, not "labdhatra"; ap + ja is abja by
-// 8.2.39 alone), and a final m is 8.3.23's. In a sandhi the first word must be answered no pada.
+// 8.2.39 alone), and a final m is 8.3.23's. 6.4.3 lengthens before the ending nām, which follows
+// no pada. In a sandhi the first word must be answered no pada.
 bool Derivation::insideOneWordFits() {
-    if (!(ruleIs(kSutra8_2_40) || ruleIs(kSutra8_3_24) || ruleIs(kSutra8_4_53)) || pair_.shabdaMode)
+    if (!(ruleIs(kSutra8_2_40) || ruleIs(kSutra8_3_24) || ruleIs(kSutra8_4_53) || ruleIs(kSutra6_4_3)) ||
+        pair_.shabdaMode)
         return true;
     return !askIsPada(pair_.entryFirstWord);
 }

@@ -535,6 +535,70 @@ void keepPragrhyaApart(FormResult& r, const std::string& first, const std::strin
     r.briefSteps.push_back(std::move(closing));
 }
 
+// The sūtra that keeps a visarga which 8.3.15 made before a sibilant or before a voiceless stop
+// that a sibilant follows, where 8.3.34 would make it s: 8.3.35 śarpare visarjanīyaḥ before the
+// stop (puruṣaḥ tsaruḥ, niḥ kṣetram), 8.3.36 vā śari before s or ṣ (rāmaḥ sarati). Nothing when
+// the form does not keep the visarga before the second word.
+std::optional<SutraNumber> keptVisargaSutra(const FormResult& r, const std::string& second) {
+    static const std::string stops[] = {"kh", "ch", "\xFDh", "th", "ph", "k", "c", "\xFD", "t", "p"};
+    auto sibilant = [](char c) { return c == '\xFF' || c == '\xFA' || c == 's'; };
+    const std::vector<SiddhiStep>& brief = r.briefSteps;
+    if (!r.found || second.empty() || brief.size() < 2)
+        return std::nullopt;
+    // The visarga made by 8.3.15 and not changed after it.
+    bool made = false;
+    for (const SiddhiStep& s : brief) {
+        made = made || s.ref == "8.3.015";
+        if (s.ref == "8.3.034" || s.ref == "8.3.036" || s.ref == "8.3.041" || s.ref == "8.4.040" || s.ref == "8.4.041")
+            return std::nullopt;
+    }
+    // The visarga stands before the first sound of the second word, which is still there.
+    const std::string next = second.substr(0, second.size() > 1 && second[1] == 'h' ? 2 : 1);
+    if (!made || (r.form.find("\xF2 " + next) == std::string::npos && r.form.find("\xF2" + next) == std::string::npos))
+        return std::nullopt;
+    for (const std::string& stop : stops)
+        if (second.starts_with(stop))
+            return second.size() > stop.size() && sibilant(second[stop.size()]) ? std::optional(SutraNumber{8, 3, 35})
+                                                                               : std::nullopt;
+    if (second[0] == 's' || second[0] == '\xFA')
+        return SutraNumber{8, 3, 36};
+    return std::nullopt;
+}
+
+// Adds the step of the sūtra that keeps the visarga (keptVisargaSutra) before the row of the
+// final form, in the detail and the brief steps.
+void citeKeptVisarga(FormResult& r, const std::string& second, SutraNumber sutra) {
+    const bool beforeStop = sutra == SutraNumber{8, 3, 35};
+    // The sounds that meet: the visarga and the stop with its sibilant, or the sibilant.
+    std::string next = second.substr(0, 1);
+    if (beforeStop)
+        next = second.substr(0, second.size() > 1 && second[1] == 'h' ? 3 : 2);
+    SiddhiStep step;
+    step.samyoga = r.briefSteps[r.briefSteps.size() - 2].rupaSiddhi;
+    step.rule = beforeStop ? "\xF2 + khay*\xFF" "ar*  x" : "\xF2 + \xFA,s  x";
+    step.equation = "\xF2 + " + next + "  x  \xF2 " + next;
+    step.rupaSiddhi = r.form;
+    citeSutra(step, sutra);
+    auto nextLetter = [](std::string label) {
+        if (!label.empty())
+            ++label[0];
+        return label;
+    };
+    SiddhiStep& finalBrief = r.briefSteps.back();
+    SiddhiStep brief = step;
+    brief.sl = finalBrief.sl;
+    finalBrief.sl = nextLetter(finalBrief.sl);
+    r.briefSteps.insert(r.briefSteps.end() - 1, std::move(brief));
+    SiddhiStep& finalDetail = r.detailSteps.back();
+    SiddhiStep detail = step;
+    detail.sl = finalDetail.sl;
+    detail.ok = true;
+    finalDetail.sl = nextLetter(finalDetail.sl);
+    SiddhiStep separator;
+    separator.sl = " ";
+    r.detailSteps.insert(r.detailSteps.end() - 1, {std::move(detail), std::move(separator)});
+}
+
 // A joined form with the rest of the phrase: the form, what the window shows, and the rows that
 // carry the form as written (the closing detail row and the final brief row).
 void addPhraseRest(FormResult& r, std::string_view rest) {
@@ -629,6 +693,11 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
                                .quickLooks = &quickLooks_,
                                .passMasks = passMasks_.get()});
         d.runSandhi(r.firstInput, pairSecond, once, r);
+        if (const std::optional<SutraNumber> kept = keptVisargaSutra(r, pairSecond)) {
+            citeKeptVisarga(r, pairSecond, *kept);
+            if (rows == StepRows::Packed && !phrase)
+                packStepRows(r);
+        }
         // A form with stops of unlike voice side by side is not Sanskrit: refuse it with the reason.
         if (r.found) {
             if (std::optional<std::string> why = unassimilatedStops(r.form)) {

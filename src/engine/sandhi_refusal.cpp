@@ -61,6 +61,29 @@ bool natvaReaches(std::string_view word) {
     return false;
 }
 
+// A word whose final n may be a stem's, which 8.2.7 drops at a pada's end (brahman, rājan,
+// yogin): n after a short vowel. A locative in -smin (tasmin) is no stem.
+bool stemFinalN(std::string_view word, const std::string& last, const std::string& before) {
+    const bool locative = word.size() >= 4 && word.substr(word.size() - 4) == "smin";
+    return last == "n" && in(before, {"a", "i", "u", "\xF8"}) && !locative;
+}
+
+// The stops of the k- and p-class: before them an n inside a word becomes ṃ and then their own
+// nasal (8.3.24, 8.4.58).
+const std::initializer_list<std::string_view> kGutturalLabialStops = {"k", "kh", "g", "gh", "p", "ph", "b", "bh"};
+
+// A root whose final consonant follows a nasal (bandh, stambh, sraṃs): the nasal goes before a
+// suffix with the marker k or ṅ (6.4.24).
+bool nasalBeforeFinal(std::string_view w) {
+    const std::string last = lastSound(w);
+    if (last.empty() || !inPratyahara(last, "hal*") || in(last, {"\xF1", "m", "\xFE", "\xF5", "n"}))
+        return false;
+    const std::string_view rest = w.substr(0, w.size() - last.size());
+    const std::string nasal = lastSound(rest);
+    return in(nasal, {"\xF1", "m", "\xFE", "\xF5", "n", "\x9A"}) &&
+           inPratyahara(lastSound(rest.substr(0, rest.size() - nasal.size())), "ac*");
+}
+
 constexpr std::string_view kLead = "Sorry! Sandhi Not Found: ";
 
 // The finals that change before a stop or a sibilant and at a pada's end: the palatals, ś, ṣ, h.
@@ -136,11 +159,38 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
     // A vowel before ch takes t (6.1.73, 6.1.75).
     if (inPratyahara(last, "ac*") && next == "ch")
         return refuse("a vowel before ch takes t (6.1.73, 6.1.75), which the rule table lacks.");
-    // The n of a root after pra, parā, pari, prati, nir, dur, antar becomes ṇ (8.4.14).
+    // The n of a root after pra, parā, pari, prati, nis (nir), antar becomes ṇ (8.4.14); dus is no
+    // upasarga for natva (the vārttika duraḥ ṣatvaṇatvayoḥ: durnayati).
     if ((first == "pra" || first == "par\xE1" || first == "pari" || first == "prati" || first == "nir" ||
-         first == "dur" || first == "antar") &&
+         first == "nis" || first == "antar") &&
         natvaReaches(second))
         return refuse("n after a prefix with r may become \xF5 (8.4.14), which the rule table lacks.");
+    // Before the ending nām a stem in a consonant is a pada (1.4.17): ṣaṣ + nām is ṣaṇṇām, pañcan
+    // + nām pañcānām (8.2.39, 8.4.45, 8.2.7, 6.4.7); tri takes traya (7.1.53: trayāṇām).
+    if (second == "n\xE1m" && (first == "tri" || (inPratyahara(last, "hal*") && last != "r")))
+        return refuse("before n\xE1m the stem is a pada (1.4.17) and tri becomes traya (7.1.53): \xFA" "a\xF5\xF5\xE1m, "
+                      "pa\xF1" "c\xE1n\xE1m, tray\xE1\xF5\xE1m, which the rule table lacks.");
+    // Before the ending su the stem is a pada (1.4.17): after i, u, ṛ, e, o its s or r becomes ḥ,
+    // and the s of su becomes ṣ across it (8.3.36, 8.3.58, 8.3.59: haviḥṣu, haviṣṣu).
+    if (second == "su" && (last == "s" || last == "r") && inPratyahara(before, "i\xF5" "2*"))
+        return refuse("before su the s or r of the stem becomes \xF2 and su's s becomes \xFA (8.3.36, 8.3.58, 8.3.59: "
+                      "havi\xF2\xFAu, havi\xFA\xFAu), which the rule table lacks.");
+    // After ud the s of sthā and stambh becomes th (8.4.61), and of the two th one may go (8.4.65):
+    // ud + sthāna is utthāna, ud + stambhate uttambhate.
+    if ((first == "ud" || first == "ut") &&
+        (startsWith(second, "sth") || startsWith(second, "stambh") || startsWith(second, "stabh")))
+        return refuse("after ud the s of sth\xE1 and stambh becomes th (8.4.61: utth\xE1na, uttambhate), which the rule table lacks.");
+    // A root with a nasal before its final consonant loses the nasal before a suffix with the
+    // marker k (6.4.24: bandh + ta is baddha, stambh + ta stabdha).
+    if (nasalBeforeFinal(first) &&
+        (second == "ta" || second == "tv\xE1" || second == "ti" || second == "tavat" || second == "tavant"))
+        return refuse("a nasal before the root's final consonant is dropped before a suffix with the marker k "
+                      "(6.4.24: baddha, stabdha), which the rule table lacks.");
+    // A stem's final n before a k- or p-class stop: at a pada's end 8.2.7 drops it (rājapuruṣa),
+    // inside a word it becomes ṃ and the stop's nasal (8.3.24, 8.4.58); the table has neither.
+    if (stemFinalN(first, last, before) && in(next, kGutturalLabialStops))
+        return refuse("a stem's final n is dropped at a pada's end (8.2.7: brahmabhi\xF2, r\xE1" "japuru\xFA" "a), "
+                      "inside a word it becomes \x9A and the stop's nasal (8.3.24, 8.4.58); the rule table lacks both.");
     return std::nullopt;
 }
 
@@ -176,6 +226,12 @@ std::optional<PadaRefusal> padaRefusal(std::string_view first, std::string_view 
     if (last == "n" && in(next, {"\xFF", "s", "\xFA"}))
         return atPadaEnd({8, 3, 30}, "#padanta(n) + \xFF,\xFA,s",
                          "a final n before a sibilant may take t or c (8.3.30, 8.3.31), which the rule table lacks.");
+    // Before other consonants a stem's final n is dropped at a pada's end (8.2.7: brahman + bhis is brahmabhiḥ, rājan +
+    // puruṣa rājapuruṣa); a vocative's stays (he rājan). The pair cannot tell them apart.
+    if (stemFinalN(first, last, before) && inPratyahara(next, "hal*"))
+        return atPadaEnd({8, 2, 7}, "#padanta(n) + hal*",
+                         "a stem's final n is dropped at a pada's end (8.2.7: brahmabhi\xF2), a vocative's stays "
+                         "(r\xE1jan): the rule table lacks 8.2.7 and cannot tell the two apart.");
     // At a pada's end such a root takes its aspiration at its beginning too (budh is bhut).
     if (bashJhashRoot(first))
         return atPadaEnd({8, 2, 37}, "#padanta(jha\xFA*)",
@@ -187,9 +243,11 @@ std::optional<PadaRefusal> padaRefusal(std::string_view first, std::string_view 
                            std::string(kLead) + "inside a word s after i, u, \xF8, e, o, r or k becomes \xFA where it "
                                                 "begins a suffix (8.3.59), which the rule table cannot tell here."};
     // Inside a word m before a stop becomes ṃ and then the stop's own nasal (8.3.24, 8.4.58).
-    if (last == "m" && inPratyahara(next, "jhay*"))
+    // So does n before a k- or p-class stop (before the others 8.4.40 and 8.4.41 give the same
+    // nasal, and before t it is n already).
+    if ((last == "m" && inPratyahara(next, "jhay*")) || (last == "n" && in(next, kGutturalLabialStops)))
         return PadaRefusal{{8, 3, 24}, "n,m + jhal*", false,
-                           std::string(kLead) + "inside a word m before a stop becomes \x9A and then the stop's nasal "
+                           std::string(kLead) + "inside a word " + last + " before a stop becomes \x9A and then the stop's nasal "
                                                 "(8.3.24, 8.4.58), which the rule table lacks."};
     return std::nullopt;
 }
@@ -200,6 +258,15 @@ std::optional<std::string> unassimilatedStops(std::string_view form) {
     static constexpr std::string_view voiced = "gj\xF0" "db";
     auto voicing = [](char c) { return voiceless.find(c) != std::string_view::npos ? 1
                                        : voiced.find(c) != std::string_view::npos ? 2 : 0; };
+    for (std::size_t i = 0; i + 1 < form.size(); ++i) {
+        // A sibilant before a voiced stop becomes that stop's voiced sound (8.4.40, 8.4.41, then
+        // 8.4.53: rāmas + jayati inside a word is rāmajjayati), which no row makes.
+        if (std::string_view("\xFF\xFAs").find(form[i]) != std::string_view::npos && voicing(form[i + 1]) == 2)
+            return std::string(kLead) + "a sibilant before a voiced stop becomes a voiced stop (8.4.40, 8.4.41, 8.4.53), which the rule table lacks.";
+        // ṇ before n: the n becomes ṇ too (8.4.41: brahmaṇṇām).
+        if (form[i] == '\xF5' && form[i + 1] == 'n')
+            return std::string(kLead) + "n after \xF5 becomes \xF5 (8.4.41), which the rule table does not do here.";
+    }
     for (std::size_t i = 0; i < form.size(); ++i) {
         const int here = voicing(form[i]);
         if (here == 0)

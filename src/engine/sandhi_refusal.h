@@ -26,9 +26,10 @@ struct PadaRefusal {
 };
 std::optional<PadaRefusal> padaRefusal(std::string_view firstWord, std::string_view secondWord);
 
-// Why a joined form cannot stand: a voiceless stop before a voiced one, or a voiced stop before a
-// voiceless one, which 8.4.53 and 8.4.55 always assimilate: a last guard that no form the rules
-// left unassimilated is offered. Nothing when every stop agrees with the next.
+// Why a joined form cannot stand: a voiceless stop or a sibilant before a voiced stop, or a voiced
+// stop before a voiceless one, which 8.4.53 and 8.4.55 always assimilate, and ṇ before n, which
+// 8.4.41 makes ṇṇ: a last guard that no form the rules left unassimilated is offered. Nothing
+// when every sound agrees with the next.
 std::optional<std::string> unassimilatedStops(std::string_view form);
 
 } // namespace morvena

@@ -286,6 +286,65 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
     }
 }
 
+TEST(SandhiStandardForms, ConsonantRulesActOnlyWhereAllTheirConditionsHold) {
+    // Each rule at its edges: where it must act and, beside it, where one of its conditions fails
+    // (the sounds, inside a word or at a pada's end, which words). Where the pair cannot show a
+    // condition the pair is refused naming the sūtra ("!"); "0" is a pair no rule changes.
+    struct Case { const char* a; const char* b; bool pada; const char* result; } cases[] = {
+        // 8.3.35 keeps the visarga before a stop that a sibilant follows, against 8.3.41 too; before
+        // a stop alone 8.3.41 makes the ṣ of nis and dus.
+        {"nis", "kṣetram", true, "niḥ kṣetram"}, {"dus", "kṣetram", true, "duḥ kṣetram"},
+        {"nis", "kṣatriya", true, "niḥ kṣatriya"}, {"nir", "kṣetram", true, "niḥ kṣetram"},
+        {"nis", "phala", true, "niṣphala"}, {"dus", "kṛta", true, "duṣkṛta"},
+        // n before a stop inside a word: no natva before bh, and the nasal of the stop's class the
+        // table lacks (8.3.24, 8.4.58); before t it is n already, before a sibilant ṃ.
+        {"tān", "karoti", false, "!8.3.24"}, {"bhavān", "bala", false, "!8.4.58"}, {"tān", "karoti", true, "0"},
+        {"han", "ti", false, "0"}, {"man", "sya", false, "maṃsya"}, {"brahman", "ā", false, "brahmaṇā"},
+        // A stem's final n: dropped at a pada's end (8.2.7), which the table lacks and cannot tell
+        // from a vocative's n; before bh inside a word 8.3.24 and 8.4.58. Not the n of a locative in
+        // -smin or of a word in -ān.
+        {"brahman", "bhis", false, "!8.2.7"}, {"karman", "bhyām", false, "!8.3.24"},
+        {"brahman", "bhis", true, "!8.2.7"}, {"rājan", "bhis", true, "!8.2.7"}, {"yogin", "bhis", true, "!8.2.7"},
+        {"rājan", "jayati", true, "!8.2.7"}, {"rājan", "jayati", false, "rājañjayati"},
+        {"tasmin", "jane", true, "tasmiñjane"}, {"tān", "jayati", true, "tāñjayati"},
+        {"rājan", "atra", true, "!8.3.32"}, {"han", "ti", true, "!8.3.7"},
+        // ṇ before n: 8.4.41 makes it ṇṇ, which natva alone does not; before the ending nām the stem
+        // is a pada (1.4.17).
+        {"brahman", "na", false, "!8.4.41"}, {"karman", "na", false, "!8.4.41"}, {"brahman", "nām", false, "!1.4.17"},
+        {"karman", "ā", false, "karmaṇā"},
+        // 8.4.39: no natva after kṣubh and tṛp; dus is no upasarga for natva (durnayati).
+        {"kṣubh", "nāti", false, "0"}, {"kṣubh", "na", false, "0"}, {"tṛp", "nu", false, "0"},
+        {"dur", "nayati", false, "0"}, {"dus", "nayati", true, "durnayati"}, {"hari", "nā", false, "hariṇā"},
+        // 8.4.14: the n of a root after nis or nir may become ṇ; refused as after pra.
+        {"nis", "nayati", true, "!8.4.14"}, {"nis", "namati", true, "!8.4.14"}, {"nir", "nayati", true, "!8.4.14"},
+        // 6.4.3 before the genitive plural ending nām only, inside one word; tri takes traya
+        // (7.1.53), and a stem in a consonant is a pada before nām (1.4.17).
+        {"rāma", "nām", false, "rāmāṇām"}, {"deva", "nām", false, "devānām"}, {"guru", "nām", false, "gurūṇām"},
+        {"rāma", "nāma", true, "0"}, {"deva", "nāma", false, "0"}, {"hari", "nāmāni", true, "0"}, {"guru", "nāma", true, "0"},
+        {"rāma", "nām", true, "0"}, {"tri", "nām", false, "!7.1.53"}, {"ṣaṣ", "nām", false, "!1.4.17"},
+        // 6.4.24: a root's nasal before its final goes before a suffix with the marker k; before tum
+        // it stays.
+        {"bandh", "ta", false, "!6.4.24"}, {"stambh", "ta", false, "!6.4.24"}, {"bandh", "tvā", false, "!6.4.24"},
+        {"stambh", "ta", true, "!6.4.24"}, {"bandh", "tum", false, "banddhum"}, {"labh", "ta", false, "labdha"},
+        // 8.4.61: after ud the s of sthā and stambh becomes th; not after other words, not other s.
+        {"ud", "sthāsyati", true, "!8.4.61"}, {"ud", "stambhate", true, "!8.4.61"}, {"ut", "sthāna", false, "!8.4.61"},
+        {"ud", "tiṣṭhati", true, "uttiṣṭhati"}, {"pra", "sthāna", true, "0"},
+        // A sibilant before a voiced stop inside a word becomes that stop (8.4.40, 8.4.53): refused;
+        // at a pada's end the s takes ru.
+        {"rāmas", "jayati", false, "!8.4.53"}, {"haris", "ḍamaru", false, "!8.4.53"},
+        {"rāmas", "jayati", true, "rāmo jayati"}, {"haris", "jayati", true, "harirjayati"},
+        // A final s of the second word takes ru at the end of the phrase as the first word's does.
+        {"payas", "bhis", true, "payobhiḥ"}, {"rāmas", "gacchantas", true, "rāmo gacchantaḥ"},
+        {"tat", "bhavatas", true, "tadbhavataḥ"},
+        // Before the ending su after i or u, the s of su becomes ṣ across the visarga (8.3.58).
+        {"havis", "su", true, "!8.3.58"}, {"havis", "su", false, "!8.3.59"},
+    };
+    for (const Case& c : cases) {
+        const FormResult r = join(c.a, c.b, c.pada);
+        expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"));
+    }
+}
+
 TEST(SandhiStandardForms, EachStepCitesTheSutraThatMadeItsChange) {
     // The brief steps: each change once, by its own sūtra, in order; none for a change a rule
     // did not make (maharṣi is guṇa alone, not 6.1.128 first).
@@ -482,12 +541,25 @@ TEST(SandhiStandardForms, WordsThatStayApartAndAVisargaBeforeAStopAndASibilant) 
     // Each pair with its standard form, written exactly, and the sūtras of its brief steps; a
     // result beginning with "!" is a refusal and the text after it part of the reason.
     struct Case { const char* a; const char* b; const char* result; std::vector<std::string> refs; } cases[] = {
-        // A visarga before a voiceless stop that a sibilant follows stays (8.3.35), before a stop
-        // alone it becomes s (8.3.34).
-        {"puruṣas", "tsaruḥ", "puruṣaḥ tsaruḥ", {"8.2.066", "8.3.015"}},
-        {"rāmas", "kṣatriyaḥ", "rāmaḥ kṣatriyaḥ", {"8.2.066", "8.3.015"}},
-        {"haris", "tsaruḥ", "hariḥ tsaruḥ", {"8.2.066", "8.3.015"}},
+        // A visarga before a voiceless stop that a sibilant follows stays by 8.3.35, against 8.3.34
+        // and 8.3.41; before a stop alone it becomes s (8.3.34) or stays (8.3.15 alone, before k).
+        // Before s or ṣ it stays by 8.3.36, as before ś it may.
+        {"puruṣas", "tsaruḥ", "puruṣaḥ tsaruḥ", {"8.2.066", "8.3.015", "8.3.035"}},
+        {"rāmas", "kṣatriyaḥ", "rāmaḥ kṣatriyaḥ", {"8.2.066", "8.3.015", "8.3.035"}},
+        {"haris", "tsaruḥ", "hariḥ tsaruḥ", {"8.2.066", "8.3.015", "8.3.035"}},
+        {"nis", "kṣetram", "niḥ kṣetram", {"8.2.066", "8.3.015", "8.3.035"}},
+        {"punar", "kṣetram", "punaḥ kṣetram", {"8.3.015", "8.3.035"}},
         {"rāmas", "tatra", "rāmastatra", {"8.2.066", "8.3.015", "8.3.034"}},
+        {"rāmas", "karoti", "rāmaḥ karoti", {"8.2.066", "8.3.015"}},
+        {"rāmas", "sarati", "rāmaḥ sarati", {"8.2.066", "8.3.015", "8.3.036"}},
+        {"haris", "stauti", "hariḥ stauti", {"8.2.066", "8.3.015", "8.3.036"}},
+        {"rāmas", "śete", "rāmaśśete, rāmaḥ śete", {"8.2.066", "8.3.015", "8.3.036", "8.4.040"}},
+        // The pause form of 8.4.56 is written as the form beside it: apart where that is apart.
+        {"rāmas", "ṣaṭ", "rāmaḥ ṣaṭ, rāmaḥ ṣaḍ", {"8.2.066", "8.3.015", "8.2.039", "8.3.036"}},
+        {"kim", "cit", "kiṃ cit, kiṃ cid", {"8.3.023", "8.2.039"}},
+        {"vāk", "ṣaṭ", "vākṣaṭ, vākṣaḍ", {"8.2.039"}},
+        {"sat", "cit", "saccit, saccid", {"8.4.040", "8.2.039"}},
+        {"rāmas", "gacchantas", "rāmo gacchantaḥ", {"8.2.066", "6.1.114", "6.1.087", "8.2.066", "8.3.015"}},
         // Pragṛhya by their own shape: they stay before a vowel (6.1.125).
         {"amī", "atra", "amī atra", {"1.1.012", "6.1.125"}},
         {"amū", "āsate", "amū āsate", {"1.1.012", "6.1.125"}},
