@@ -19,6 +19,10 @@
 # binary (else beside OLD's, else build/test/bin) reading the repository's data folder;
 # MORVENA_SWEEP names another generator.
 set -euo pipefail
+
+# The whole script is read before it runs, so a checkout that changes this file while a sweep runs
+# does not change the sweep.
+main() {
 repo=$(cd "$(dirname "$0")/.." && pwd)
 
 if [ $# -lt 2 ] || [ $# -gt 3 ]; then
@@ -152,4 +156,6 @@ END {
   if (failed) line = line "; " failed " failed (crashed) in the new build"
   print line " (" seconds " s; results in " out ")"
 }' "$out/old.txt" "$out/new.txt" | tee "$out/changes.txt"
-exit 0
+}
+
+main "$@"; exit 0
