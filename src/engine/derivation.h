@@ -250,6 +250,7 @@ private:
         bool yFromRu = false;
         bool jashtvaDone = false; // 8.2.39 has made a final stop voiced
         bool numAugment = false;  // the num augment of the ending (7.1.72), which 6.4.8 lengthens before
+        bool neuterAm = false;    // 7.1.24 has given the ending am, which it does not replace again
     };
     ChangesMade made_;
 
@@ -409,6 +410,8 @@ private:
     // The close (derivation_close.cpp).
     void closeDerivation();
     bool addBriefCopy(const SiddhiStep& rec);
+    void copyToBrief(const SiddhiStep& rec);
+    SiddhiStep* untickedStepOfGroup(int from, SutraNumber sutra);
     void writeNatvaStep(bool natvaInWord);
     void cleanStepLabels();
     void tickFinalSteps();

@@ -293,6 +293,44 @@ bool Derivation::addBriefCopy(const SiddhiStep& rec) {
     return true;
 }
 
+// The brief copy of a ticked step: at once when addBriefCopy can, else cell by cell.
+void Derivation::copyToBrief(const SiddhiStep& rec) {
+    if (addBriefCopy(rec))
+        return;
+    setShortCell(0, " ");
+    setShortCell(1, rec.samyoga);
+    setShortText(2, rec.rule);
+    setShortCell(3, rec.equation);
+    setShortCell(4, rec.rupaSiddhi);
+    setShortCell(5, rec.ref);
+    setShortCell(6, rec.skLk);
+    setShortText(7, rec.sutraE);
+    setShortText(8, rec.sutraD);
+}
+
+namespace {
+
+// Whether two steps matched the same sounds: their equations agree up to the operator ("a + au").
+bool sameSounds(const SiddhiStep& a, const SiddhiStep& b) {
+    const std::string_view x = a.equation, y = b.equation;
+    const std::size_t end = x.find("  ");
+    return end != std::string_view::npos && y.substr(0, end + 2) == x.substr(0, end + 2);
+}
+
+} // namespace
+
+// The step citing the sūtra among the other steps of the group of detail step `from` (the steps
+// labelled with its letter), when it is not ticked; null when there is none.
+SiddhiStep* Derivation::untickedStepOfGroup(int from, SutraNumber sutra) {
+    const char group = steps_.detail[static_cast<std::size_t>(from)].sl[0];
+    for (int i = 1; i <= detailCount(); ++i) {
+        SiddhiStep& rec = steps_.detail[static_cast<std::size_t>(i)];
+        if (i != from && !rec.ok && !rec.sl.empty() && rec.sl[0] == group && sutraIs(rec.ref, sutra))
+            return &rec;
+    }
+    return nullptr;
+}
+
 void Derivation::tickFinalSteps() {
     std::size_t matched = 0;
     for (int i = 1; i <= detailCount(); ++i) {
@@ -305,17 +343,27 @@ void Derivation::tickFinalSteps() {
             if (rec.sl == label) {
                 rec.ok = true;
                 ++matched;
-                if (addBriefCopy(rec))
-                    break;
-                setShortCell(0, " ");
-                setShortCell(1, rec.samyoga);
-                setShortText(2, rec.rule);
-                setShortCell(3, rec.equation);
-                setShortCell(4, rec.rupaSiddhi);
-                setShortCell(5, rec.ref);
-                setShortCell(6, rec.skLk);
-                setShortText(7, rec.sutraE);
-                setShortText(8, rec.sutraD);
+                // In a declension the steps that decide the step of a group are ticked with it.
+                // 6.1.104 (nādici) stops 6.1.102 on the same sounds before an ending in ic, which
+                // lets 6.1.88 make rāmau and 6.1.87 sarve: it goes before the step it lets stand,
+                // showing the pair it keeps.
+                SiddhiStep* stop = pair_.shabdaMode && (sutraIs(rec.ref, kSutra6_1_87) || sutraIs(rec.ref, kSutra6_1_88))
+                                       ? untickedStepOfGroup(i, kSutra6_1_104)
+                                       : nullptr;
+                if (stop && untickedStepOfGroup(i, kSutra6_1_102) && sameSounds(*stop, rec)) {
+                    stop->ok = true;
+                    stop->rupaSiddhi = stop->samyoga;
+                    copyToBrief(*stop);
+                }
+                copyToBrief(rec);
+                // 8.4.56 (vāvasāne) gives the voiceless stop beside the voiced one of 8.2.39 at the
+                // end of the form (rāmāt, rāmād): it goes after it.
+                if (SiddhiStep* optional = pair_.shabdaMode && sutraIs(rec.ref, kSutra8_2_39)
+                                               ? untickedStepOfGroup(i, kSutra8_4_56)
+                                               : nullptr) {
+                    optional->ok = true;
+                    copyToBrief(*optional);
+                }
                 break;
             }
         }

@@ -519,7 +519,10 @@ Derivation::Stage Derivation::compareWithPrevious(DriverPosition& pos) {
     // 8.2.66 no longer sees that s, so the pair goes on to 8.4.40 instead of being a repeat.
     const bool newS = made_.sFromVisarga &&
                       (sutraIs(passes_.lastRuleSutra, kSutra8_3_34) || sutraIs(passes_.lastRuleSutra, kSutra8_3_36));
-    for (int i = newS ? 0 : detailCount(); i >= 1; --i) {
+    // Likewise the am that 7.1.24 gives for the accusative's am brings back the pair (phala + am):
+    // it goes on to 6.1.107 (phalam).
+    const bool newAm = made_.neuterAm && sutraIs(passes_.lastRuleSutra, kSutra7_1_24);
+    for (int i = newS || newAm ? 0 : detailCount(); i >= 1; --i) {
         const SiddhiStep& r = steps_.detail[static_cast<std::size_t>(i)];
         if (r.samyoga == pair && !r.rupaSiddhi.empty()) {
             passes_.repeatSeen = true;

@@ -125,16 +125,11 @@ bool Derivation::replaceRightMatch() {
         return true;
     }
     const std::string X0 = match_.substitute;
-    bool dropLeft = false;
-    if (match_.rightMatch == match_.substitute) {
-        if (pair_.secondWord == match_.rightMatch) {
-            match_.leftMatch.clear();
-            dropLeft = true;
-        } else {
-            match_.substitute.clear();
-        }
-    }
-    form_.newForm = L + (dropLeft ? std::string() : M0) + X0 + T;
+    // A substitute equal to the whole second word restates it (7.1.24 gives am for the am of the
+    // accusative): the pair stays as it is. Equal to a part of it, the equation shows no substitute.
+    if (match_.rightMatch == match_.substitute && pair_.secondWord != match_.rightMatch)
+        match_.substitute.clear();
+    form_.newForm = L + M0 + X0 + T;
     form_.equation = L + match_.leftMatch + " + " + match_.substitute + " + " + T;
     return true;
 }
@@ -267,7 +262,7 @@ void Derivation::finishOperator() {
 
 // The changes of the tripādī the earlier rules must not see (tripadiBlocks reads them): the r
 // that 8.2.66 made, the voiced stop of 8.2.39, the s that 8.3.34 or 8.3.36 made of the visarga,
-// the gap 8.3.19 or 8.3.22 left, the y that 8.3.17 made of an r.
+// the gap 8.3.19 or 8.3.22 left, the y that 8.3.17 made of an r; and the am that 7.1.24 gave.
 void Derivation::noteTripadiChange() {
     if (sutraIs(op_.stepSutraNum, kSutra8_2_66))
         made_.rutvaMade = true;
@@ -279,6 +274,8 @@ void Derivation::noteTripadiChange() {
         made_.gapLeft = true;
     if (sutraIs(op_.stepSutraNum, kSutra8_3_17))
         made_.yFromRu = true;
+    if (sutraIs(op_.stepSutraNum, kSutra7_1_24))
+        made_.neuterAm = true;
 }
 
 } // namespace morvena

@@ -284,9 +284,17 @@ bool Derivation::exceptionBlocksRule() const {
     // 7.1.25 gives adḍ for su and am of the neuter of its five, not am (7.1.24).
     if (ruleIs(kSutra7_1_24) && search_.matchedGender == "N" && isDatradi(pair_.entryFirstWord))
         return true;
+    // 7.1.24 replaces the ending once: the am it gave (for the accusative's own am too) is the
+    // ending 6.1.107 merges with the stem, not one to replace again.
+    if (ruleIs(kSutra7_1_24) && made_.neuterAm)
+        return true;
     // After 6.4.143 their stem ends in a consonant (any-ad), so 6.1.69 has no short vowel to
     // follow: the vocative keeps its final (he anyat).
     if (ruleIs(kSutra6_1_69) && lowerAscii(pair_.curGender) == "n" && isDatradi(pair_.entryFirstWord))
+        return true;
+    // 6.1.69 drops the m of the neuter's am at the end of the form only in the vocative singular
+    // (phalam stays in the nominative and accusative).
+    if (ruleIs(kSutra6_1_69) && equalsNoCase(ruleRight, "null") && pair_.endingNum != 4)
         return true;
     // 8.3.41 makes ṣ of a visarga after i or u only where the s is no suffix: the s of nis, dus,
     // bahis, āvis, prādus (niṣphala, duṣkṛta), never the s of a case ending (hariḥ karoti).

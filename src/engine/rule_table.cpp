@@ -34,6 +34,9 @@ constexpr RuleRow kRows[] = {
     {4, {1, 3, 8}, "?", "#pratyaya(l,\xFF,kavarga)", ">", "", "{l},{\xFF},{k},{kh},{g},{gh},{\xFE}", "#it", "", ""},
     {5, {1, 3, 9}, "?", "#it", ">", "", "Null", "", "", ""},
     {6, {6, 1, 69}, "e\xFE*,#hrasva", "#sup4(hal*)", ">", "", "Null", "", "", ""},
+    // The vocative of the neuter in a: 6.1.107 has made phalam of phala + am, and 6.1.69 drops the
+    // m that ends it after the short a (he phala). Only in the vocative singular (exceptionBlocksRule).
+    {0, {6, 1, 69}, "am", "Null", "<", "", "a", "", "N", ""},
     {7, {6, 1, 77}, "ik*", "ac*", "<", "$", "ya\xF5" "2*", "", "", ""},
     {8, {6, 1, 78}, "ec*", "ac*", "<", "", "ay,av,\xE1y,\xE1v", "", "", ""},
     {9, {6, 1, 79}, "o,au", "#pratyaya(y)", "<", "", "av,\xE1v", "", "", ""},
@@ -67,7 +70,7 @@ constexpr RuleRow kRows[] = {
     {36, {7, 1, 17}, "@sarvanamajasi(a)", "#sup3,6(jas)", ">", "", "\xFF\xE5", "", "m", ""}, // the neuter takes \xFFi (7.1.20)
     {37, {7, 1, 19}, "?", "#sup2,5(au),#sup8(au\xFD)", ">", "", "\xFF\xE5", "", "N", ""},
     {38, {7, 1, 20}, "?", "#sup3,6(jas),#sup9(\xFF" "as)", ">", "", "\xFFi", "", "N", ""},
-    {39, {7, 1, 24}, "a", "#sup1(su),#sup7(am)", ">", "", "am", "", "N", ""},
+    {39, {7, 1, 24}, "a", "#sup1,4(su),#sup7(am)", ">", "", "am", "", "N", ""},
     {40, {7, 1, 52}, "@sarvanama(a,\xE1)", "#sup21(\xE1m)", "&>", "", "s", "", "", ""},
     {41, {7, 1, 54}, "#hrasva", "#sup21(\xE1m)", "&>", "", "n", "", "", ""},
     {42, {7, 1, 72}, "jhal*,ac*", "#sup3,6,9(i)", "<&", "", "n", "", "N", ""},

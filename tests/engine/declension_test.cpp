@@ -1,6 +1,7 @@
 // Whole declensions: the standard paradigms, their Rupa-Siddhi and the engine's domain.
 #include "engine/derivation.h"
 #include "engine/engine.h"
+#include "script/text_util.h"
 
 #include "engine_test_support.h"
 #include "roman.h"
@@ -80,6 +81,50 @@ TEST(Declension, BriefSutraSequences) {
               (std::vector<std::string>{"4.1.002", "7.1.012", "6.1.087", "8.4.002"}));
     EXPECT_EQ(briefRefs(e.declineEnding(R("rāma"), m, 9)),
               (std::vector<std::string>{"4.1.002", "1.3.008", "1.3.009", "6.1.102", "6.1.103", "8.4.037"}));
+}
+
+// The brief steps carry every step the form is made by: the neuter's su and am become am (7.1.24)
+// before 6.1.107 merges it, and in the vocative 6.1.69 then drops the m; 6.1.104 stops 6.1.102
+// before 6.1.88 or 6.1.87 acts; 8.4.56 gives the t beside the d of 8.2.39.
+TEST(Declension, BriefStepsCarryTheStepsThatDecide) {
+    const Gender m = Gender::Masculine, n = Gender::Neuter;
+    struct Case {
+        const char* stem;
+        Gender gender;
+        int ending;
+        std::vector<std::string> refs;
+        std::vector<const char*> forms; // each brief step's Rupa-Siddhi, the final row left out
+    };
+    const Case cases[] = {
+        {"phala", n, 1, {"4.1.002", "7.1.024", "6.1.107"}, {"phala + su", "phala + am +", "phal + am"}},
+        {"phala", n, 7, {"4.1.002", "7.1.024", "6.1.107"}, {"phala + am", "phala + am +", "phal + am"}},
+        {"phala", n, 4, {"4.1.002", "7.1.024", "6.1.107", "6.1.069"},
+         {"phala + su", "phala + am +", "phal + am", "phala"}},
+        {"rāma", m, 2, {"4.1.002", "6.1.104", "6.1.088"}, {"rāma + au", "rāma + au", "rām + au +"}},
+        {"sarva", m, 2, {"4.1.002", "6.1.104", "6.1.088"}, {"sarva + au", "sarva + au", "sarv + au +"}},
+        {"rāma", m, 16, {"4.1.002", "7.1.012", "6.1.101", "8.2.039", "8.4.056"}, {}},
+        {"phala", n, 16, {"4.1.002", "7.1.012", "6.1.101", "8.2.039", "8.4.056"}, {}},
+        {"sarva", m, 16, {"4.1.002", "7.1.015", "8.2.039", "8.4.056"}, {}},
+        // 6.1.104 goes with the vowel sandhi it lets stand, not with 7.1.72's augment.
+        {"phala", n, 3, {"4.1.002", "7.1.020", "1.3.008", "1.3.009", "7.1.072", "6.4.008"}, {}},
+    };
+    for (const Case& c : cases) {
+        const FormResult r = Engine::instance().declineEnding(R(c.stem), c.gender, c.ending);
+        EXPECT_EQ(briefRefs(r), c.refs) << c.stem << " " << c.ending;
+        for (std::size_t i = 0; i < c.forms.size() && i < r.briefSteps.size(); ++i)
+            EXPECT_EQ(I(std::string(trimBlanks(r.briefSteps[i].rupaSiddhi))), c.forms[i])
+                << c.stem << " " << c.ending << " step " << i;
+        // Every brief step is a ticked detail step.
+        for (const SiddhiStep& b : r.briefSteps) {
+            if (b.ref.empty())
+                continue;
+            bool ticked = false;
+            for (const SiddhiStep& d : r.detailSteps)
+                ticked = ticked || (d.ok && d.ref == b.ref && d.samyoga == b.samyoga);
+            EXPECT_TRUE(ticked) << c.stem << " " << c.ending << " " << b.ref;
+        }
+    }
+    EXPECT_EQ(I(Engine::instance().declineEnding(R("phala"), n, 4).form), "phala");
 }
 
 TEST(Declension, StepRecordsOfRamena) {
