@@ -56,21 +56,45 @@ QColor ole(int r, int g, int b)
     return QColor(r, g, b);
 }
 
-// A root tree that tells when a key (an arrow, a page key, Home, End or a typed letter that finds
-// a node) has made another node current: choosing a node by keyboard acts as a click on it.
+// A root tree that tells when a key (an arrow, a page key, Home, End, a typed letter or a chord
+// letter that finds a node) has made another node current: choosing a node by keyboard acts as a
+// click on it. The chord letters reach the type-ahead search from the key filter, not as key
+// presses, so the search is watched as well as the keys.
 class RootTree : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
     std::function<void(QTreeWidgetItem*)> onKeyChoice;
 
+    void keyboardSearch(const QString& search) override
+    {
+        watchChoice([&] { QTreeWidget::keyboardSearch(search); });
+    }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
+        watchChoice([&] { QTreeWidget::keyPressEvent(event); });
+    }
+
+private:
+    // Runs `move` and tells of the node it made current, once: a key press that searches is
+    // watched as a whole.
+    template <class Move>
+    void watchChoice(Move move)
+    {
+        if (watching_) {
+            move();
+            return;
+        }
+        watching_ = true;
         QTreeWidgetItem* before = currentItem();
-        QTreeWidget::keyPressEvent(event);
+        move();
+        watching_ = false;
         if (QTreeWidgetItem* now = currentItem(); now && now != before && onKeyChoice)
             onKeyChoice(now);
     }
+
+    bool watching_ = false;
 };
 
 } // namespace

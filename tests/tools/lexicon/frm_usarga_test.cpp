@@ -285,6 +285,20 @@ TEST_F(DhatuWindow, KeysThatMoveThroughATreeShowTheNodeReached)
     ASSERT_EQ(tree->currentItem()->text(0), "adhi");
     EXPECT_EQ(roots->lblUS(1)->text(), "adhi + gam");
     EXPECT_EQ(roots->infoLabel(2)->caption(), "Parasmaipada");
+
+    // A chord letter goes on with the search typed so far: bh, then Ctrl+U for ū, finds bhū and
+    // shows it, not the root that bh found. The search starts afresh after a pause.
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    QTest::keyClicks(tree, "bh");
+    ASSERT_TRUE(tree->currentItem()->text(0).startsWith("bh"));
+    ASSERT_NE(tree->currentItem()->text(0), "bhū");
+    QTest::keyClick(tree, Qt::Key_U, Qt::ControlModifier);
+    ASSERT_EQ(tree->currentItem()->text(0), "bhū");
+    EXPECT_EQ(roots->lblUS(1)->text(), "bhū");
+    EXPECT_TRUE(roots->infoLabel(0)->caption().startsWith(" bhū (")) << roots->infoLabel(0)->caption().toStdString();
+    for (int t = 1; t < 4; ++t)
+        EXPECT_EQ(roots->tree(t)->indexOfTopLevelItem(roots->tree(t)->currentItem()),
+                  tree->indexOfTopLevelItem(tree->currentItem())) << t;
     delete w;
 }
 
