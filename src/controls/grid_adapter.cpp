@@ -544,7 +544,10 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        const bool selected = option.state & QStyle::State_Selected;
+        const bool selected = (option.state & QStyle::State_Selected)
+                              && !(grid_->currentCellKeepsColours()
+                                   && grid_->selectionBehavior() == QAbstractItemView::SelectItems
+                                   && index == grid_->currentIndex());
         const QPalette& pal = option.palette;
         painter->save();
         painter->setClipRect(option.rect);
@@ -902,6 +905,14 @@ void GridAdapter::setCurrentCell(int row, int col)
     const QModelIndex i = viewIndex(row, col);
     if (i.isValid())
         setCurrentIndex(i);
+}
+
+void GridAdapter::setCurrentCellKeepsColours(bool on)
+{
+    if (currentKeepsColours_ == on)
+        return;
+    currentKeepsColours_ = on;
+    viewport()->update();
 }
 
 int GridAdapter::selectionEndRow() const

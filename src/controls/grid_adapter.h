@@ -232,6 +232,11 @@ public:
     void setCurrentCell(int row, int col);
     // The lowest data row of the selection, 0 when nothing is selected.
     int selectionEndRow() const;
+    // While the grid selects free cells, the current cell (where a selection ends) shows its own
+    // colours inside the selection instead of the selection's, as a grid control's cursor cell
+    // does: a colour its owner gives it to mark it shows. Off by default.
+    void setCurrentCellKeepsColours(bool on);
+    bool currentCellKeepsColours() const { return currentKeepsColours_; }
 
     // ---- Mouse ----
     // The cell under a point in the grid's own coordinates: row 0 in the header row, -1 for no
@@ -305,6 +310,7 @@ private:
     GridCellPos mouseCell_;
     QString toolTip_;
     bool applyingWidths_ = false;
+    bool currentKeepsColours_ = false;
     // What the last columnsTextTwips measured whole, font by font, with the font's resolution.
     struct MeasuredFont {
         QFont font;

@@ -188,6 +188,9 @@ frmDhatu::frmDhatu(DhatuToolContext& ctx, QWidget* parent)
     fgDhatu_->setObjectName("fgDhatu");
     fgDhatu_->setFont(ctx_.display.romanFont());
     fgDhatu_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The cell where a free selection ends is marked in colours of its own (fgDhatu_SelChange),
+    // which the selection's colour must not cover.
+    fgDhatu_->setCurrentCellKeepsColours(true);
     // The entries and meanings run longer than the window has room for: a text cut short ends in
     // an ellipsis, and the mouse resting on it shows it whole.
     fgDhatu_->setTextElideMode(Qt::ElideRight);

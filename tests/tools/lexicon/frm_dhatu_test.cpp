@@ -37,6 +37,34 @@
 namespace morvena::testing {
 namespace {
 
+// What a grid cell shows on screen, pixel by pixel inside its dotted focus frame: how many pixels
+// are of `background`, white, or of the selection's colour (active or not).
+struct CellPaint {
+    int background = 0;
+    int white = 0;
+    int selection = 0;
+    int area = 0;
+};
+
+CellPaint paintOf(GridAdapter* g, int row, int col, const QColor& background)
+{
+    QApplication::processEvents();
+    const QImage shot = g->grab().toImage();
+    const QRect cell = g->visualRect(g->model()->index(row - 1, col)).translated(g->viewport()->pos()).adjusted(2, 2, -2, -2);
+    const QColor highlight = g->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor highlightOff = g->palette().color(QPalette::Inactive, QPalette::Highlight);
+    CellPaint p;
+    p.area = cell.width() * cell.height();
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            p.background += c == background;
+            p.white += c == QColor(Qt::white);
+            p.selection += c == highlight || c == highlightOff;
+        }
+    return p;
+}
+
 TEST_F(DhatuWindow, AllRootsThenOneGana)
 {
     frmDhatu* w = open();
@@ -314,12 +342,49 @@ TEST_F(DhatuWindow, FreeCellSelectionMarksTheCellWhereItEnds)
     EXPECT_EQ(colours(3, 9), plain) << "the earlier mark gives its colours back";
     EXPECT_EQ(colours(4, 10), marked);
 
+    // On screen, a selection made with the mouse and then the keys: the cell where it ends is white
+    // on RGB(0, 0, 255), the other cells of the selection show the selection's colour, and a cell
+    // the selection gave up shows its own colours again.
+    auto press = [g](int row, int col, Qt::KeyboardModifiers mods) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, mods, cellCentre(g, row, col));
+    };
+    press(3, 9, Qt::NoModifier);
+    press(5, 10, Qt::ShiftModifier);
+    ASSERT_EQ(std::make_pair(w->selMarkRow(), w->selMarkCol()), std::make_pair(5, 10));
+    const CellPaint end = paintOf(g, 5, 10, QColor(0, 0, 255));
+    EXPECT_GT(end.background, end.area / 2) << "the end of the selection on blue";
+    EXPECT_GT(end.white, 0) << "its letters in white";
+    EXPECT_EQ(end.selection, 0) << "no selection colour in the cell where the selection ends";
+    const CellPaint inside = paintOf(g, 4, 9, QColor(0, 0, 255));
+    EXPECT_GT(inside.selection, inside.area / 2) << "the rest of the selection in its colour";
+    QTest::keyClick(g, Qt::Key_Up, Qt::ShiftModifier);
+    ASSERT_EQ(std::make_pair(w->selMarkRow(), w->selMarkCol()), std::make_pair(4, 10));
+    const CellPaint shrunk = paintOf(g, 4, 10, QColor(0, 0, 255));
+    EXPECT_GT(shrunk.background, shrunk.area / 2);
+    EXPECT_EQ(shrunk.selection, 0);
+    // The cells the selection gives up show their own colours again, also the cells of the rows
+    // the mark stood in.
+    QTest::keyClick(g, Qt::Key_Up, Qt::ShiftModifier);
+    ASSERT_EQ(std::make_pair(w->selMarkRow(), w->selMarkCol()), std::make_pair(3, 10));
+    for (const auto& [row, col] : {std::pair{5, 10}, {5, 9}, {4, 10}, {4, 9}}) {
+        const QColor own = colours(row, col).first.isValid() ? colours(row, col).first : g->palette().color(QPalette::Base);
+        const CellPaint left = paintOf(g, row, col, own);
+        EXPECT_GT(left.background, left.area / 2) << "cell " << row << "," << col;
+        EXPECT_EQ(left.selection, 0) << "cell " << row << "," << col;
+    }
+    EXPECT_GT(paintOf(g, 3, 9, QColor(0, 0, 255)).selection, 0) << "the selection keeps its first cell";
+
     // Back to whole rows: the next move takes the mark off and marks nothing.
+    g->setFocus();
+    ASSERT_TRUE(w->fgDhatu_KeyDown('Q', 0));
     QTest::keyClick(w->findBox(), Qt::Key_Escape);
     g->setCurrentCell(6, 9);
     EXPECT_EQ(w->selMarkRow(), 0);
     EXPECT_EQ(colours(4, 10), plain);
     EXPECT_NE(colours(6, 9), marked);
+    // The current cell of a whole-row selection shows the selection's colour with its row.
+    const CellPaint rowCell = paintOf(g, 6, 9, QColor(224, 255, 255));
+    EXPECT_GT(rowCell.selection, rowCell.area / 2);
     delete w;
 }
 
@@ -364,26 +429,10 @@ TEST_F(DhatuWindow, TypingFindsARoot)
         EXPECT_FALSE(g->text(r, 5).trimmed().startsWith("bh")) << r;
     {
         // On screen the found cell is white letters on RGB(0, 0, 128), not the selection's colours.
-        QApplication::processEvents();
-        const QImage shot = g->grab().toImage();
-        const QRect cell = g->visualRect(g->model()->index(w->findRow() - 1, 5))
-                               .translated(g->viewport()->pos())
-                               .adjusted(2, 2, -2, -2); // inside the dotted focus frame
-        const QColor highlight = g->palette().color(QPalette::Active, QPalette::Highlight);
-        const QColor highlightOff = g->palette().color(QPalette::Inactive, QPalette::Highlight);
-        int navy = 0;
-        int white = 0;
-        int selection = 0;
-        for (int y = cell.top(); y <= cell.bottom(); ++y)
-            for (int x = cell.left(); x <= cell.right(); ++x) {
-                const QColor c = shot.pixelColor(x, y);
-                navy += c == QColor(0, 0, 128);
-                white += c == QColor(Qt::white);
-                selection += c == highlight || c == highlightOff;
-            }
-        EXPECT_GT(navy, cell.width() * cell.height() / 2) << "the cell's background";
-        EXPECT_GT(white, 0) << "the root's letters";
-        EXPECT_EQ(selection, 0) << "no selection colour in the cell";
+        const CellPaint found = paintOf(g, w->findRow(), 5, QColor(0, 0, 128));
+        EXPECT_GT(found.background, found.area / 2) << "the cell's background";
+        EXPECT_GT(found.white, 0) << "the root's letters";
+        EXPECT_EQ(found.selection, 0) << "no selection colour in the cell";
     }
     // Keys pressed in the grid while the box is open do nothing.
     EXPECT_TRUE(w->fgDhatu_KeyDown('K', 0));
