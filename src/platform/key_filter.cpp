@@ -135,6 +135,29 @@ bool KeyFilter::inputMethodEvent(QWidget* box, QEvent* event)
     return true;
 }
 
+bool KeyFilter::typeWhatTheBoxTakes(QWidget* box, const QKeyEvent& key)
+{
+    // Only a key that types its text as it is: with Ctrl, Alt or Meta held the box types nothing
+    // and the key may be a shortcut of the box (Ctrl+V) that must still reach it.
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key.text();
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (!c.isPrint())
+            return false; // Backspace, Enter, Tab and the other control keys
+    const QString kept = textTheBoxTakes(text, takesDevanagari_);
+    if (kept == text)
+        return false;
+    // A layout's letters the box does not read (Devanagari in a transliteration box, ö, ß) are
+    // left out, as the chords' letters are typed and committed text is kept: the box never
+    // holds a character it cannot read.
+    if (!kept.isEmpty())
+        insertIntoTextBox(box, kept);
+    return true;
+}
+
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
@@ -175,8 +198,11 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     const ChordResult result = mapKeyChord(chordTable(table_), windowsKeyCode(*keyEvent),
                                            windowsModifierBits(keyEvent->modifiers()), ownBox || searchedView);
-    if (!result.typesSomething())
+    if (!result.typesSomething()) {
+        if (ownBox && type == QEvent::KeyPress)
+            return typeWhatTheBoxTakes(widget, *keyEvent);
         return false;
+    }
 
     if (type == QEvent::ShortcutOverride) {
         // Accepting the override keeps shortcuts and access keys from taking the chord; the key

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+class QKeyEvent;
+
 #include "script/key_chords.h"
 
 namespace morvena {
@@ -25,9 +27,10 @@ namespace morvena {
 //
 // A box reads the letters of the transliteration (and, where it says so, Devanagari). It takes no
 // input method: a dead key reaches it as a key, so that the key left of 1 types ñ on every layout
-// and the other dead keys type nothing (a layout's own letters, Devanagari included, still come as
-// the keys' text). Text an input method commits all the same keeps only what the box reads, so a
-// composed letter (â, é …) never lands in it.
+// and the other dead keys type nothing. A key of the layout types into the box only what the box
+// reads (the plain keys of a Devanagari layout type nothing into a transliteration box, nor ö or
+// ß those of a German one), and text an input method commits all the same keeps only that too,
+// so a composed letter (â, é …) never lands in it.
 class KeyFilter : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +54,9 @@ protected:
 
 private:
     bool inputMethodEvent(QWidget* box, QEvent* event);
+    // A plain key whose text holds characters the box does not read types only the rest; true
+    // when the key is consumed so.
+    bool typeWhatTheBoxTakes(QWidget* box, const QKeyEvent& key);
 
     ChordTableId table_;
     QPointer<QWidget> entryBox_;

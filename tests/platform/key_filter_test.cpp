@@ -1,6 +1,8 @@
 #include <string>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 
 #include "platform/key_filter.h"
 #include "platform/win_keys.h"
+#include "support/layout_keys.h"
 
 namespace morvena {
 namespace {
@@ -266,24 +269,8 @@ TEST(KeyFilter, LettersShowInTransliteration)
     }
 }
 
-// A key as X11 reports it under a layout: its Qt key, its place (keycode), its keysym and text.
-struct LayoutKey {
-    const char* name;
-    int qtKey;
-    Qt::KeyboardModifiers mods;
-    quint32 place;
-    quint32 keysym;
-    const char16_t* text;
-};
-
-void pressLayoutKey(QWidget* widget, const LayoutKey& k)
-{
-    const QString text = QString::fromUtf16(k.text);
-    for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent event(type, k.qtKey, k.mods, k.place, k.keysym, 0, text);
-        QCoreApplication::sendEvent(widget, &event);
-    }
-}
+using testing::LayoutKey;
+using testing::pressLayoutKey;
 
 // Under a Devanagari layout the letter keys print vowel signs and consonants, under a German one
 // the key left of 1 is a dead key: the chords are the keys' places all the same.
@@ -320,6 +307,62 @@ TEST(KeyFilter, ChordsAreReadFromTheKeysPlaceOnAnyLayout)
         pressLayoutKey(lw.list, k);
     }
     EXPECT_EQ(lw.entry->text(), QStringLiteral("zk"));
+}
+
+// A key of the layout types into a box only what the box reads: a transliteration box takes no
+// Devanagari and no German letter, a box that reads Devanagari takes it, and keys that type no
+// text (Backspace) or are the box's shortcuts (Ctrl+V) still work.
+TEST(KeyFilter, LayoutKeysTypeOnlyWhatTheBoxReads)
+{
+    const LayoutKey germanO{"German \u00F6", Qt::Key_Odiaeresis, Qt::NoModifier, 47, 0xF6, u"\u00F6"};
+    const LayoutKey germanS{"German \u00DF", Qt::Key_ssharp, Qt::NoModifier, 20, 0xDF, u"\u00DF"};
+    const LayoutKey germanZ{"German Z", Qt::Key_Z, Qt::NoModifier, 29, 'z', u"z"};
+    const LayoutKey usPlus{"US +", Qt::Key_Plus, Qt::ShiftModifier, 21, '+', u"+"};
+    const LayoutKey backspace{"Backspace", Qt::Key_Backspace, Qt::NoModifier, 22, 0xFF08, u"\b"};
+    const struct {
+        ChordTableId table;
+        bool devanagari;
+        LayoutKey key;
+        const char16_t* typed; // after "ka"
+    } cases[] = {
+        {ChordTableId::LowerCase, false, testing::kDevanagariKa, u"ka"},
+        {ChordTableId::LowerCase, false, testing::kDevanagariSignAa, u"ka"},
+        {ChordTableId::BothCases, false, testing::kDevanagariKa, u"ka"},
+        {ChordTableId::LowerCase, false, germanO, u"ka"},
+        {ChordTableId::LowerCase, false, germanS, u"ka"},
+        {ChordTableId::LowerCase, false, testing::kDevanagariCtrlA, u"ka\u0101"},
+        {ChordTableId::LowerCase, false, germanZ, u"kaz"},
+        {ChordTableId::LowerCase, false, usPlus, u"ka+"},
+        {ChordTableId::LowerCase, false, backspace, u"k"},
+        {ChordTableId::BothCases, true, testing::kDevanagariKa, u"ka\u0915"},
+        {ChordTableId::BothCases, true, testing::kDevanagariSignAa, u"ka\u093E"},
+        {ChordTableId::BothCases, true, germanO, u"ka"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key.name) + (c.devanagari ? " in a box that reads Devanagari" : ""));
+        EntryWindow w(c.table);
+        w.filter.setTakesDevanagari(c.devanagari);
+        w.box->setText(QStringLiteral("ka"));
+        pressLayoutKey(w.box, c.key);
+        EXPECT_EQ(w.box->text(), QString::fromUtf16(c.typed));
+    }
+
+    // An editable combo box takes the key from the keyboard itself and hands it to its line.
+    QComboBox combo;
+    combo.setEditable(true);
+    KeyFilter filter(ChordTableId::LowerCase);
+    filter.attach(&combo);
+    pressLayoutKey(&combo, testing::kDevanagariKa);
+    pressLayoutKey(&combo, germanZ);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("z"));
+
+    // Ctrl+V pastes what the clipboard holds also where the layout gives the key a Devanagari
+    // text: the box's shortcuts are no typed text.
+    EntryWindow w(ChordTableId::LowerCase);
+    QApplication::clipboard()->setText(QStringLiteral("deva"));
+    w.box->clear();
+    pressLayoutKey(w.box, {"Devanagari Ctrl+V", Qt::Key_V, Qt::ControlModifier, 55, 0x1000935, u"\u0935"});
+    EXPECT_EQ(w.box->text(), QStringLiteral("deva"));
 }
 
 TEST(KeyFilter, InputMethodsLeaveOnlyWhatTheBoxReads)

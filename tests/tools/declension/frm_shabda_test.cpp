@@ -13,6 +13,7 @@
 #include "script/display_codec.h"
 #include "shell/browser_interaction.h"
 #include "shell/shell_fixtures.h"
+#include "support/layout_keys.h"
 #include "support/scripted_prompter.h"
 #include "support/text_fit.h"
 #include "tools/declension/frm_shabda.h"
@@ -483,6 +484,15 @@ TEST(Shabdarupa, TypedLettersUseTheChords)
     EXPECT_TRUE(s.w->pbShabda->hasFocus());
     QTest::keyClick(s.w->pbShabda, Qt::Key_Return);
     EXPECT_EQ(s.cell(1).trimmed(), iast("rāmaḥ"));
+
+    // The plain keys of a Devanagari layout type nothing into the stem box, which reads the
+    // transliteration; the chords still type by the keys' places.
+    s.w->setWordText("");
+    s.w->coAmara->setFocus();
+    using namespace morvena::testing;
+    for (const LayoutKey& k : {kDevanagariKa, kDevanagariSignAa, kDevanagariCtrlA, kDevanagariKa})
+        pressLayoutKey(s.w->coAmara, k);
+    EXPECT_EQ(box->text(), iast("ā"));
 }
 
 // The real keyboard delivers keys to the focused combo box, which passes them on to its line edit

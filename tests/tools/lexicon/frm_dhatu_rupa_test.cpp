@@ -9,6 +9,7 @@
 #include "controls/grid_adapter.h"
 #include "controls/lbl3d.h"
 #include "tools/lexicon/dhatu_fixture.h"
+#include "support/layout_keys.h"
 #include "support/text_fit.h"
 #include "tools/lexicon/frm_dhatu_rupa.h"
 
@@ -135,6 +136,20 @@ TEST_F(DhatuRupaWindow, EnterKeepsTheTypedRootAndTheArrowKeysBringEarlierOnes)
     QTest::keyClick(box, Qt::Key_Up);
     EXPECT_FALSE(box->currentText().isEmpty());
     EXPECT_EQ(box->currentText(), box->itemText(box->currentIndex()));
+    delete w;
+}
+
+// The plain keys of a Devanagari layout type nothing into the root box, which reads the
+// transliteration; the chords still type by the keys' places.
+TEST_F(DhatuRupaWindow, DevanagariKeysTypeOnlyTheChordsIntoTheRootBox)
+{
+    auto* w = new frmDhatuRupa(*ctx_);
+    w->show();
+    QComboBox* box = w->rootBox();
+    box->setFocus();
+    for (const LayoutKey& k : {kDevanagariKa, kDevanagariSignAa, kDevanagariCtrlA, kDevanagariKa})
+        pressLayoutKey(box, k);
+    EXPECT_EQ(box->currentText(), QStringLiteral("ā"));
     delete w;
 }
 

@@ -4,6 +4,7 @@
 #include "corpus/atomic_write.h"
 #include "tools/siddhi/siddhi_text.h"
 #include "tools/siddhi/siddhi_views.h"
+#include "support/layout_keys.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -79,6 +80,17 @@ TEST_F(SandhiWindowTest, TextTheEngineCannotTakeIsRefusedWithAMessage)
     }
     EXPECT_TRUE(derived.empty());
     EXPECT_EQ(itemCount(w), 0);
+}
+
+// The plain keys of a Devanagari layout type nothing into the pair box, which reads the
+// transliteration; the chords still type by the keys' places.
+TEST_F(SandhiWindowTest, DevanagariKeysTypeOnlyTheChordsIntoThePairBox)
+{
+    frmSandhi* w = open();
+    type(w, QString());
+    for (const LayoutKey& k : {kDevanagariKa, kDevanagariSignAa, kDevanagariCtrlA, kDevanagariKa})
+        pressLayoutKey(w->coFirst, k);
+    EXPECT_EQ(w->coFirst->currentText(), QStringLiteral("ā"));
 }
 
 TEST_F(SandhiWindowTest, EachPairBecomesANumberedItemShownInBothGrids)
