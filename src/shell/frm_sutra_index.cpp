@@ -439,6 +439,15 @@ bool frmSutra::listKeyDown(IndexListId id, QKeyEvent* key)
         }
         return true;
     }
+    if (code == kGraveKey) {
+        // The key left of 1 types ñ (Ñ with Shift) on every layout, as it does in the box.
+        const ChordResult r = romanKeyDownBothCases(code, shift, true);
+        if (!r.typesSomething())
+            return false;
+        openSearchBox();
+        typeIntoSearchBox(romanDisplayText(r.text));
+        return true;
+    }
     if (code >= 48 && code <= 57 && (shift & (kCtrlBit | kAltBit)) == 0) {
         openSearchBox();
         typeIntoSearchBox(QString(QChar(static_cast<char16_t>(code))));

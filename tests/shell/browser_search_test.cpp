@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
@@ -201,6 +202,49 @@ TEST_F(BrowserSearch, NavigationKeysCloseTheBoxAndMoveTheList)
     QTest::keyClick(box(), Qt::Key_Backspace);
     EXPECT_EQ(box()->text(), QString::fromUtf8("añ"));
     EXPECT_EQ(QApplication::focusWidget(), box());
+}
+
+// The key left of 1 as the first key typed in a list opens the box with ñ, as a letter opens it
+// with its letter, whatever the layout prints on the key: the key is read by its place (X11
+// keycode 49), with its Qt key, keysym and text as each layout reports them.
+TEST_F(BrowserSearch, TheKeyLeftOfOneOpensTheBoxWithTheNasal)
+{
+    const struct {
+        const char* layout;
+        int qtKey;
+        Qt::KeyboardModifiers mods;
+        quint32 keysym;
+        const char16_t* text;
+        const char16_t* typed;
+    } cases[] = {
+        {"US", Qt::Key_QuoteLeft, Qt::NoModifier, 0x60, u"`", u"\u00F1"},
+        {"US with Shift", Qt::Key_AsciiTilde, Qt::ShiftModifier, 0x7E, u"~", u"\u00D1"},
+        {"German dead key", Qt::Key_Dead_Circumflex, Qt::NoModifier, 0xFE52, u"", u"\u00F1"},
+        {"German with Shift", Qt::Key_degree, Qt::ShiftModifier, 0xB0, u"\u00B0", u"\u00D1"},
+        {"Devanagari", 0x094A, Qt::NoModifier, 0x100094A, u"\u094A", u"\u00F1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        QListView* list = shownList();
+        ASSERT_NE(list, nullptr);
+        list->setFocus();
+        ASSERT_FALSE(box()->isVisible());
+        for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, c.qtKey, c.mods, 49, c.keysym, 0, QString::fromUtf16(c.text));
+            QApplication::sendEvent(list, &key);
+        }
+        EXPECT_TRUE(box()->isVisible());
+        EXPECT_EQ(box()->text(), QString::fromUtf16(c.typed));
+        EXPECT_EQ(QApplication::focusWidget(), box());
+        // The next letter goes on in the box.
+        QTest::keyClick(box(), Qt::Key_A);
+        EXPECT_EQ(box()->text(), QString::fromUtf16(c.typed) + "a");
+        QTest::keyClick(box(), Qt::Key_Escape);
+    }
+    // With Ctrl or Alt the key types nothing and opens nothing.
+    shownList()->setFocus();
+    QTest::keyClick(shownList(), Qt::Key_QuoteLeft, Qt::ControlModifier);
+    EXPECT_FALSE(box()->isVisible());
 }
 
 TEST_F(BrowserSearch, JumpsLandInEachBookAndTheBackButtonReturnsToTheSender)

@@ -200,9 +200,8 @@ TEST_F(SampleSearch, SutrasByTheStartOfTheirTitle)
             for (const IndexEntry& e : spread(entries(roman), 80, true)) {
                 const std::string title = titleOf(e.text);
                 const QString typed = titleStart(title, 12);
-                // A list opens the search box with a letter key or a chord; ñ (the grave key) is left
-                // to the list, so a title that begins with it is typed from the box only.
-                if (typed.isEmpty() || !typed.at(0).isLetter() || typed.at(0) == QChar(0x00F1))
+                // A list opens the search box with a letter key or a chord (ñ too, the key left of 1).
+                if (typed.isEmpty() || !typed.at(0).isLetter())
                     continue;
                 typeSearch(typed);
                 // The sūtra shown has a title that begins as typed (the first of equal beginnings).
