@@ -308,6 +308,7 @@ private:
     bool savarnaNearestFits();
     bool chooseResult();
     void addRLAfterGunaVrddhi();
+    void lengthenRLTogether();
     void addRAfterVowelBeforeR();
 
     // The operators (derivation_operator.cpp).

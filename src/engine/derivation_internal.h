@@ -233,12 +233,21 @@ inline std::string padaQuestionText(const std::string& word) {
 // of some fit more pairs than the sūtra acts on, and the changes of others are remembered for the
 // rules after them; the place that tests a number says why.
 inline constexpr SutraNumber kSutra6_1_69{6, 1, 69};   // eṅhrasvāt sambuddheḥ: the vocative's final dropped
+inline constexpr SutraNumber kSutra6_1_79{6, 1, 79};   // vānto yi pratyaye: av, āv before a suffix in y
 inline constexpr SutraNumber kSutra6_1_87{6, 1, 87};   // ād guṇaḥ
 inline constexpr SutraNumber kSutra6_1_88{6, 1, 88};   // vṛddhir eci
 inline constexpr SutraNumber kSutra6_1_89{6, 1, 89};   // etyedhatyūṭhsu
 inline constexpr SutraNumber kSutra6_1_102{6, 1, 102}; // prathamayoḥ pūrvasavarṇaḥ
 inline constexpr SutraNumber kSutra6_1_104{6, 1, 104}; // nādici: not 6.1.102 before ic after a, ā
 inline constexpr SutraNumber kSutra6_4_3{6, 4, 3};     // nāmi: the vowel before the ending nām lengthened
+inline constexpr SutraNumber kSutra6_1_91{6, 1, 91};   // upasargād ṛti dhātau
+inline constexpr SutraNumber kSutra6_1_94{6, 1, 94};   // eṅi pararūpam
+inline constexpr SutraNumber kSutra6_1_97{6, 1, 97};   // ato guṇe: pararūpa inside a word
+inline constexpr SutraNumber kSutra6_1_101{6, 1, 101}; // akaḥ savarṇe dīrghaḥ
+inline constexpr SutraNumber kSutra6_1_123{6, 1, 123}; // avaṅ sphoṭāyanasya: go before a vowel
+inline constexpr SutraNumber kSutra6_1_124{6, 1, 124}; // indre ca
+inline constexpr SutraNumber kSutra8_2_19{8, 2, 19};   // upasargasyāyatau: the r of a prefix before ay
+inline constexpr SutraNumber kSutra6_4_77{6, 4, 77};   // aci śnudhātubhruvāṃ yvor iyaṅuvaṅau
 inline constexpr SutraNumber kSutra6_4_8{6, 4, 8};     // sarvanāmasthāne cāsambuddhau: the vowel before n lengthened
 inline constexpr SutraNumber kSutra7_1_24{7, 1, 24};   // ato 'm: am for su and am of the neuter in a
 inline constexpr SutraNumber kSutra7_1_72{7, 1, 72};   // napuṃsakasya jhalacaḥ: the augment num
@@ -280,6 +289,15 @@ const std::vector<std::string>& sthanaParts(int pos);
 // The stems that take adḍ in the neuter (7.1.25), from the class table.
 bool isDatradi(const std::string& stem);
 bool beginsWithVerb(std::string_view word);
+// Whether a word begins with one of the members of a class of the class table ("aan": ehi).
+bool beginsWithClassWord(std::string_view className, std::string_view word);
+// Whether a word is one of the members of a class of the class table ("upasarga": upa).
+bool isClassWord(std::string_view className, std::string_view word);
+// A whole first word as a prefix in a or ā (6.1.91, 6.1.94): one of pra, parā, apa, ava, upa, ā,
+// or one of apa, ava, upa after another prefix (samupa, vyava); Unsure for ā after another prefix
+// (samā), which a noun in ā may be.
+enum class PrefixKind { None, Prefix, Unsure };
+PrefixKind prefixInA(std::string_view word);
 
 // Matching (derivation_match.cpp).
 // The cut of a pratyāhāra item ("ac*"), worked out once per thread.

@@ -213,6 +213,7 @@ void Derivation::tryRule() {
     search_.rightItemNum = 0;
     walk_.literalCount = 0;
     addRLAfterGunaVrddhi();
+    lengthenRLTogether();
     if (ruleOperator == "=" && (match_.substitute.empty() || equalsNoCase(match_.substitute, "null")))
         return;
     addRAfterVowelBeforeR();
@@ -271,6 +272,9 @@ bool isIdudupadha(const std::string& word) {
             return true;
     return false;
 }
+bool isOneOf(const std::string& word, std::initializer_list<std::string_view> words) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
 } // namespace
 
 bool Derivation::exceptionBlocksRule() const {
@@ -303,6 +307,41 @@ bool Derivation::exceptionBlocksRule() const {
     // 6.4.3 lengthens before the genitive plural ending nām itself, not before a word that begins
     // with nām (rāma + nāma stays short).
     if (ruleIs(kSutra6_4_3) && pair_.secondWord != "n\xE1m")
+        return true;
+    // 6.1.91 (upārcchati) and 6.1.94 (upejate) join a prefix with a verb: the whole first word must
+    // be the prefix (upa, samupa, ā), not a word that ends like one (bhava, sā); a verb the class
+    // table does not know is refused before the derivation (sandhiRefusal).
+    if ((ruleIs(kSutra6_1_91) || ruleIs(kSutra6_1_94)) &&
+        !(pair_.firstWord == pair_.entryFirstWord && prefixInA(pair_.entryFirstWord) == PrefixKind::Prefix))
+        return true;
+    // avaṅ (6.1.123, 6.1.124) is for the word go alone (gavāgra, gavendra), not for every word in
+    // -ge or -go (mārge'tra).
+    if ((ruleIs(kSutra6_1_123) || ruleIs(kSutra6_1_124)) && pair_.entryFirstWord != "go")
+        return true;
+    // 8.2.19 makes l of the r of pra, parā, pari before a form of ay. It sees the prefix once the
+    // vowels have met (prā + yate, pary + ayate), as a rule of the tripādī sees what the rules
+    // before it made.
+    if (ruleIs(kSutra8_2_19) &&
+        !(isOneOf(pair_.entryFirstWord, {"pra", "par\xE1", "pari"}) && beginsWithClassWord("ayati", pair_.secondInput) &&
+          (pair_.firstWord != pair_.entryFirstWord || pair_.secondWord != pair_.secondInput)))
+        return true;
+    // 6.1.97 acts in a sandhi inside one word (insideOneWordFits), never after a prefix, which is a
+    // pada; in a declension 6.1.102 and 6.1.107 decide, and as after an a-stem is jas or śas, which
+    // 6.1.102 lengthens (rāmās).
+    if (ruleIs(kSutra6_1_97) && (pair_.shabdaMode || pair_.secondWord == "as" ||
+                                 isClassWord("upasarga", pair_.entryFirstWord) ||
+                                 prefixInA(pair_.entryFirstWord) != PrefixKind::None))
+        return true;
+    // 6.4.77 in a sandhi only (a stem of the declension is no root-word), on a word of one
+    // syllable: a longer stem in ī or ū takes y or v (nadyau, vadhvau), or is refused where it
+    // may end in a root (padaRefusal).
+    if (ruleIs(kSutra6_4_77) && (pair_.shabdaMode || pair_.firstWord != pair_.entryFirstWord ||
+                                 std::count_if(pair_.firstWord.begin(), pair_.firstWord.end(), [](char c) {
+                                     return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos;
+                                 }) != 1))
+        return true;
+    // The own o of the roots do, so, śo, cho does not take av before y (6.1.80).
+    if (ruleIs(kSutra6_1_79) && !pair_.shabdaMode && isOneOf(pair_.entryFirstWord, {"do", "so", "\xFFo", "cho"}))
         return true;
     // 6.4.8 lengthens only before an n that ends the stem itself or that the ending brought in
     // (the num of 7.1.72, see numAugment).
@@ -395,9 +434,11 @@ bool Derivation::padaConditionHolds() {
 // 8.2.40, 8.3.24 and 8.4.53 act inside one word only: at a pada's end 8.2.39 has made the final
 // stop a plain voiced one already (labh + tatra is lap tatra, not "labdhatra"; ap + ja is abja by
 // 8.2.39 alone), and a final m is 8.3.23's. 6.4.3 lengthens before the ending nām, which follows
-// no pada. In a sandhi the first word must be answered no pada.
+// no pada. 6.1.97 (pacanti), 6.1.79 (gavya) and 6.4.77 (śriyau) act on a stem before its suffix.
+// In a sandhi the first word must be answered no pada.
 bool Derivation::insideOneWordFits() {
-    if (!(ruleIs(kSutra8_2_40) || ruleIs(kSutra8_3_24) || ruleIs(kSutra8_4_53) || ruleIs(kSutra6_4_3)) ||
+    if (!(ruleIs(kSutra8_2_40) || ruleIs(kSutra8_3_24) || ruleIs(kSutra8_4_53) || ruleIs(kSutra6_4_3) ||
+          ruleIs(kSutra6_1_97) || ruleIs(kSutra6_1_79) || ruleIs(kSutra6_4_77)) ||
         pair_.shabdaMode)
         return true;
     return !askIsPada(pair_.entryFirstWord);
@@ -415,6 +456,11 @@ bool Derivation::savarnaNearestFits() {
         return true;
     classes_.savarnaFlag = false;
     if (ruleNearest != "$")
+        return true;
+    // ṛ and ḷ are savarṇa with each other (the vārttika ṛḷvarṇayor mithaḥ sāvarṇyam): mātṛ +
+    // ḷkāra is mātṝkāra.
+    auto rOrL = [](const std::string& s) { return s == "\xF8" || s == "\xBD" || s == "\xF3" || s == "\xBB"; };
+    if (rOrL(match_.leftMatch) && rOrL(match_.rightMatch))
         return true;
     if (search_.leftSoundPos == 0)
         search_.leftSoundPos = soundPos(match_.leftMatch);
@@ -494,6 +540,15 @@ void Derivation::addRLAfterGunaVrddhi() {
         if (rVowel || lVowel)
             match_.substitute = std::string(ruleIs(kSutra6_1_87) ? "a" : "\xE1") + (rVowel ? "r" : "l");
     }
+}
+
+// 6.1.101 on ṛ and ḷ, which are savarṇa with each other (savarnaNearestFits): no long vowel shares
+// both their places, and the long one is ṝ, as ḷ has none (mātṛ + ḷkāra is mātṝkāra).
+void Derivation::lengthenRLTogether() {
+    auto rOrL = [](const std::string& s) { return s == "\xF8" || s == "\xBD" || s == "\xF3" || s == "\xBB"; };
+    if (ruleIs(kSutra6_1_101) && rOrL(match_.leftMatch) && rOrL(match_.rightMatch) &&
+        (match_.leftMatch == "\xF3" || match_.rightMatch == "\xF3" || match_.leftMatch == "\xBB" || match_.rightMatch == "\xBB"))
+        match_.substitute = "\xBD";
 }
 
 // ṛ after a vowel: the vowel takes r after it.

@@ -81,12 +81,23 @@ constexpr ClassRow kClasses[] = {
     {"anunasika", "\xF1,m,\xFE,\xF5,n"},
     {"guna", "a,e\xFE*"},
     {"vriddhi", "\xE1,aic*"},
-    {"upasarga", "pra,par\xE1,apa,sam,anu,ava,nis,nir,dus,dur,vi,\xE1\xFE,ni,adhi,api,ati,su,ut,abhi,prati,pari,upa"},
+    // The upasargas; ā is āṅ as typed. Rules 6.1.91 and 6.1.94 take the whole first word only
+    // (prefixInA), so a noun that ends like one (bhava, sā) is no prefix.
+    {"upasarga", "pra,par\xE1,apa,sam,anu,ava,nis,nir,dus,dur,vi,\xE1\xFE,\xE1,ni,adhi,api,ati,su,ut,abhi,prati,pari,upa"},
     // The beginnings of verb forms after a prefix (6.1.91, 6.1.94): ṛcchati; ṛṣati, ṛṣanti,
-    // ṛṣasi, ṛṣāmi; ṛdhnoti, ṛdhnuvanti; ejate; oṣati.
-    {"dhatu", "\xF8" "cch,\xF8\xFA" "at,\xF8\xFA" "ant,\xF8\xFA" "as,\xF8\xFA\xE1m,\xF8" "dhno,\xF8" "dhnuv,ej,i\xF5,o\xFA,p\xE1"},
-    {"eti", "eti,e\xFAi,emi"},
-    {"edhati", "edh"},
+    // ṛṣasi, ṛṣāmi; ṛdhnoti, ṛdhnuvanti; ejate; eṣate (not eṣa, eṣām, of etad); elayati; eṭhate;
+    // okhati; oṣati, oṣanti, oṣasi, oṣāmi, oṣet (not oṣadhi, oṣṭha).
+    {"dhatu", "\xF8" "cch,\xF8\xFA" "at,\xF8\xFA" "ant,\xF8\xFA" "as,\xF8\xFA\xE1m,\xF8" "dhno,\xF8" "dhnuv,ej,i\xF5,p\xE1,"
+              "e\xFA" "at,e\xFA" "et,e\xFA" "ant,e\xFA" "ase,e\xFA" "asva,e\xFA" "eth,e\xFA" "adhv,e\xFA\xE1vah,e\xFA\xE1mah,e\xFA" "er,"
+              "elay,e\xFDh,okh,o\xFA" "at,o\xFA" "ant,o\xFA" "as,o\xFA\xE1m,o\xFA\xE1v,o\xFA" "et"},
+    // The forms of i (eti, eṣi, emi, etu, eṣyati, etum, etavya) and of edh (edhate) in e, which take
+    // vṛddhi after a or ā, a prefix too (6.1.89).
+    {"eti", "eti,e\xFAi,emi,etu,e\xFAyat,e\xFAyant,e\xFAyas,e\xFAy\xE1m,e\xFAy\xE1v,etum,etavy,edh"},
+    // Forms whose e or o is āṅ joined with the vowel after it (ā + ihi is ehi, ā + itya etya,
+    // ā + ūḍha oḍha): after a or ā the e or o stays (6.1.95: upehi, śivehi).
+    {"aan", "ehi,etya,o\xF0h"},
+    // The forms of ay (ayate), before which the r of a prefix becomes l (8.2.19: plāyate).
+    {"ayati", "ayate,ayat\xE1m,ayet,ayant,ayase,ayasva,ayeth,ayadhv,ay\xE1vah,ay\xE1mah,ayer"},
     {"pratyaya", "yam, su,au,\xFFi,\xFF\xE5,jas,  am,au\xFD,\xFF" "as,  \xFD\xE1,ina,bhy\xE1m,bhis,  \xFE" "e,ya,bhy\xE1m,bhyas,  "
                  "\xFE" "asi,bhy\xE1m,bhyas,  \xFE" "as,os,\xE1m,s\xE1m,  \xFEi,os,sup"},
     {"padanta", "padanta"},
@@ -142,10 +153,45 @@ bool derivation_detail::isDatradi(const std::string& stem) {
 }
 
 // Whether a word begins with one of the verb beginnings of the class table (ṛcchati, ejate).
-bool derivation_detail::beginsWithVerb(std::string_view word) {
-    static const std::vector<std::string> beginnings = classWords("dhatu");
-    return std::any_of(beginnings.begin(), beginnings.end(),
-                       [&](const std::string& b) { return word.substr(0, b.size()) == b; });
+bool derivation_detail::beginsWithVerb(std::string_view word) { return beginsWithClassWord("dhatu", word); }
+
+bool derivation_detail::beginsWithClassWord(std::string_view className, std::string_view word) {
+    for (const ClassRow& row : kClasses) {
+        if (row.name != className)
+            continue;
+        return forEachItem(row.members, [&](std::string_view b) { return !b.empty() && word.starts_with(b); });
+    }
+    return false;
+}
+
+bool derivation_detail::isClassWord(std::string_view className, std::string_view word) {
+    for (const ClassRow& row : kClasses) {
+        if (row.name != className)
+            continue;
+        return forEachItem(row.members, [&](std::string_view m) { return m == word; });
+    }
+    return false;
+}
+
+PrefixKind derivation_detail::prefixInA(std::string_view word) {
+    // A prefix in a or ā by itself, or apa, ava, upa after another prefix whose i or u became y
+    // or v before it (vyava, abhyupa, pratyava), or after sam, ud (samupa, udapa).
+    static constexpr std::string_view inA[] = {"pra", "par\xE1", "apa", "ava", "upa", "\xE1"};
+    static constexpr std::string_view before[] = {"sam", "vy", "abhy", "pary", "praty", "adhy", "ny", "anv", "ud"};
+    static constexpr std::string_view second[] = {"apa", "ava", "upa"};
+    for (std::string_view p : inA)
+        if (word == p)
+            return PrefixKind::Prefix;
+    for (std::string_view b : before)
+        for (std::string_view p : second)
+            if (word.size() == b.size() + p.size() && word.starts_with(b) && word.ends_with(p))
+                return PrefixKind::Prefix;
+    // ā after another prefix (samā, vyā, upā, prā) reads as a noun in ā too (samā, the year).
+    static constexpr std::string_view beforeA[] = {"sam", "vy", "abhy", "pary", "praty", "adhy", "ny", "anv", "ud", "up", "pr"};
+    for (std::string_view b : beforeA)
+        if (word.size() == b.size() + 1 && word.starts_with(b) && word.back() == '\xE1')
+            return PrefixKind::Unsure;
+    return PrefixKind::None;
 }
 
 // Expansions of the notation.

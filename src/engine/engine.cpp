@@ -459,24 +459,35 @@ std::string withPhraseRest(std::string_view form, std::string_view rest) {
 
 // Words that are pragṛhya by their own shape, and so stay apart before a vowel (6.1.125):
 //   1.1.12 adaso māt: the ī and ū after the m of adas (amī, amū);
-//   1.1.14 nipāta ekājanāṅ: a particle of one vowel other than ā (a, i, u ...);
-//   1.1.15 ot: the particles that end in o (aho, āho, utāho, atho).
+//   1.1.14 nipāta ekājanāṅ: a particle of one vowel other than āṅ: a, i, u (ā typed alone is
+//          read as āṅ); a lone ṛ or ḷ is no particle (ḷ + ākṛti is lākṛti);
+//   1.1.15 ot: the particles that end in o (o, aho, āho, utāho, atho).
 // Two lone vowels are the sounds of the vowel tables (a + a gives ā), not two particles.
 // Nothing when the first word is none of these or the second word does not begin with a vowel.
 std::optional<SutraNumber> pragrhyaByShape(std::string_view first, std::string_view second) {
     static const RomanWords vowels =
         romanWords({"a", "i", "ī", "u", "ū", "ṛ", "ṝ", "ḷ", "ḹ", "e", "ai", "o", "au"});
+    static const RomanWords particles = romanWords({"a", "i", "u"});
     static const RomanWords adas = romanWords({"amī", "amū"});
-    static const RomanWords inO = romanWords({"aho", "āho", "utāho", "atho"});
+    static const RomanWords inO = romanWords({"o", "aho", "āho", "utāho", "atho"});
     if (second.empty() || !isVowelLetter(second.front()))
         return std::nullopt;
     if (isOneOf(first, adas))
         return SutraNumber{1, 1, 12};
-    if (isOneOf(first, vowels) && !isOneOf(second, vowels) && second != "\xE1")
+    if (isOneOf(first, particles) && !isOneOf(second, vowels) && second != "\xE1")
         return SutraNumber{1, 1, 14};
-    if (isOneOf(first, inO))
+    if (isOneOf(first, inO) && !(first == "o" && isOneOf(second, vowels)))
         return SutraNumber{1, 1, 15};
     return std::nullopt;
+}
+
+// A stem in a consonant before a case ending that makes it a pada (1.4.17 svādiṣv
+// asarvanāmasthāne): bhis, bhyām, bhyas, su. Joined inside one word the table changes nothing
+// (payas + bhis), which is no form; as a pada it joins (payobhiḥ).
+bool endingMakesStemAPada(std::string_view first, std::string_view second) {
+    static const RomanWords endings = romanWords({"bhis", "bhyām", "bhyas", "su"});
+    return !first.empty() && !isVowelLetter(first.back()) && first.back() != '\xF2' && first.back() != '\x9A' &&
+           isOneOf(second, endings);
 }
 
 // The steps of a pragṛhya first word: the sūtra that makes it pragṛhya, then 6.1.125, by which
@@ -633,6 +644,9 @@ public:
         return askIsPada(q);
     }
 
+    // The answer about the first word, when it was asked.
+    std::optional<bool> firstAnswer() const { return answer_; }
+
 private:
     PadaAsker& asker_;
     std::string first_;
@@ -707,6 +721,11 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
             }
         }
     }
+    if (!r.found && r.shownResult == kSandhiNotFound && once.firstAnswer() == false &&
+        endingMakesStemAPada(pairFirst, pairSecond))
+        r.shownResult = std::string(kSandhiNotFound) +
+                        ": before the endings bhis, bhy\xE1m, bhyas and su a stem is a pada (1.4.17: payobhi\xF2, "
+                        "mana\xF2su, marutsu); answer Yes to Is Pada to join it as one.";
     if (phrase && r.found)
         addPhraseRest(r, second.rest);
     if ((phrase || pragrhya) && rows == StepRows::Packed)

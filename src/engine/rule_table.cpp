@@ -48,7 +48,14 @@ constexpr RuleRow kRows[] = {
     {12, {6, 1, 89}, "a,\xE1", "#eti(ec*)", "=", "$", "#vriddhi", "", "", ""},
     {13, {6, 1, 91}, "#upasarga(a,\xE1)", "#dhatu(\xF8)", "=", "", "\xE1r,\xE1r", "", "", ""},
     {14, {6, 1, 94}, "#upasarga(a,\xE1)", "#dhatu(e\xFE*)", "=>", "$", "e\xFE*", "", "", ""},
+    // a or ā before an e or o that holds āṅ (ehi is ā + ihi) takes the e or o (upehi, śivehi).
+    {0, {6, 1, 95}, "a,\xE1", "#aan(e\xFE*)", "=>", "$", "e\xFE*", "", "", ""},
     {16, {6, 1, 101}, "ak*", "#savarna(ac*)", "=", "$", "#deergha", "", "", ""},
+    // Inside a word a short a before a, e or o takes the second vowel (paca + anti is pacanti).
+    {0, {6, 1, 97}, "a", "a,e,o", "=>", "$", "#guna", "", "", ""},
+    // Inside a word the ī or ū of a root-word of one syllable becomes iy or uv before a vowel
+    // (śrī + au is śriyau, bhū + au bhuvau).
+    {0, {6, 4, 77}, "\xE5,\xED", "ac*", "<", "", "iy,uv", "", "", ""},
     {17, {6, 1, 102}, "ak*", "#sup1-9(ac*)", "<=", "$", "#deergha", "", "", ""},
     {18, {6, 1, 103}, "#deergha", "#sup9(s)", ">", "", "n", "", "m", ""},
     {19, {6, 1, 104}, "a,\xE1", "#sup1-9(ic*)", "x", "", "#deergha", "", "", ""},
@@ -59,6 +66,8 @@ constexpr RuleRow kRows[] = {
     {24, {6, 1, 114}, "#rutva(r)", "ha\xFF*", "<", "", "u", "", "", "#apluta(a)"},
     {25, {6, 1, 123}, "#padanta(e\xFE*)", "ac*", "<<", "", "ava,ava", "", "", "g"},
     {26, {6, 1, 124}, "go", "indra", "<", "", "gava", "", "", ""},
+    // Inside a word o or au before a suffix in y takes av or āv (go + ya is gavya).
+    {0, {6, 1, 79}, "o,au", "y", "<", "", "av,\xE1v", "", "", ""},
     {28, {6, 3, 111}, "a,i,u", "lopa(r)", "=", "", "\xE1,\xE5,\xED&", "", "", ""},
     {29, {6, 4, 3}, "#hrasva(ac*)", "n\xE1m", "<", "$", "#deergha", "", "", ""},
     {30, {6, 4, 8}, "n", "#sup1-9()", "<-", "", "#deergha", "", "", "#hrasva"},
@@ -82,6 +91,9 @@ constexpr RuleRow kRows[] = {
     {48, {7, 3, 111}, "i,u", "#sup13(e),#sup16(as),#sup19(as),#sup22(i)", "<", "$", "#guna", "", "", ""},
     {49, {7, 3, 119}, "i,u", "#sup22(i)", "<>", "", "a + au", "", "", ""},
     {50, {7, 3, 120}, "i,u", "\xFD\xE1", ">", "", "n\xE1", "", "MN", ""},
+    // The r of pra, parā, pari before the verb ay becomes l once the vowels have met (prā + yate is
+    // plāyate, pary + ayate palyayate).
+    {0, {8, 2, 19}, "r\xE1,ry", "?", "<", "", "l\xE1,ly", "", "", ""},
     {51, {8, 2, 39}, "#padanta(jhal*)", "?", "<", "$", "ja\xFF*", "", "", ""},
     // Inside a word t or th after a voiced aspirate becomes dh (labh + ta, labh + dha).
     {0, {8, 2, 40}, "jha\xFA*", "t,th", ">", "", "dh", "", "", ""},

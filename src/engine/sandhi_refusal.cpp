@@ -135,20 +135,52 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
     if (in(last, {"t", "th", "d", "dh", "n"}) && next == "l")
         return refuse("t, d or n before l becomes l (8.4.60), which the rule table lacks.");
     // Vārttikas to 6.1.89 and 6.1.90 give vṛddhi where the table makes guṇa or pararūpa: akṣauhiṇī,
-    // prauḍha, praiṣa, svaira, prārṇa, daśārṇa.
+    // prauḍha, praiṣa, svaira, prārṇa, daśārṇa. The words are matched with any ending, with n or ṇ
+    // (ūhinī, ūhiṇī; ṛṇa, ṛṇam).
     const auto startsWith = [](std::string_view w, std::string_view p) { return w.substr(0, p.size()) == p; };
-    if ((first == "ak\xFA" "a" && startsWith(second, "\xEDhin")) ||
+    if ((first == "ak\xFA" "a" && (startsWith(second, "\xEDhin") || startsWith(second, "\xEDhi\xF5"))) ||
         (first == "pra" && (startsWith(second, "\xEDh") || startsWith(second, "\xED\xF0h") || startsWith(second, "e\xFA"))) ||
         (first == "sva" && startsWith(second, "\xE5r")) ||
         ((first == "pra" || first == "vatsatara" || first == "kambala" || first == "vasana" || first == "da\xFF" "a" ||
           first == "\xF8\xF5" "a") &&
-         second == "\xF8\xF5" "a"))
-        return refuse("a v\xE1rttika gives v\xF8" "ddhi here (ak\xFA" "auhi\xF5\xE5, prau\xF0ha, svaira, pr\xE1r\xF5" "a), which the rule table lacks.");
+         startsWith(second, "\xF8\xF5")))
+        return refuse("a v\xE1rttika gives v\xF8" "ddhi here (ak\xFA" "auhi\xF5\xE5, prau\xF0ha, svaira, da\xFF\xE1r\xF5" "a), which the rule table lacks.");
+    // The vārttika śakandhvādiṣu pararūpam: these words take the second vowel (śakandhu, karkandhu,
+    // kulaṭā, halīṣā, lāṅgalīṣā, sāraṅga the animal, mārtaṇḍa, patañjali, sīmanta the parting).
+    struct Pararupa { std::string_view first, second; };
+    static constexpr Pararupa kSakandhvadi[] = {
+        {"\xFF" "aka", "andh"}, {"karka", "andh"}, {"kula", "a\xFD"}, {"hala", "\xE5\xFA"},
+        {"l\xE1\xFEgala", "\xE5\xFA"}, {"s\xE1ra", "a\xFEg"}, {"m\xF8ta", "a\xF5\xF0"}, {"patat", "a\xF1jal"},
+        {"s\xE5man", "ant"}};
+    for (const Pararupa& p : kSakandhvadi)
+        if (first == p.first && startsWith(second, p.second))
+            return refuse("the v\xE1rttika \xFF" "akandhv\xE1" "di\xFAu parar\xEDpam gives the second vowel here "
+                          "(\xFF" "akandhu, kula\xFD\xE1, s\xE1ra\xFEga, m\xE1rta\xF5\xF0" "a, pata\xF1" "jali), which the rule table lacks.");
     // After a prefix in a or ā, ṛ of a verb makes ār (6.1.91: upārṣati), of a noun ar or ār (6.1.92);
-    // the table knows the verbs of its class table and cannot tell other words.
-    if ((first == "pra" || first == "par\xE1" || first == "apa" || first == "ava" || first == "upa") && next == "\xF8" &&
-        !derivation_detail::beginsWithVerb(second))
+    // an e or o of a verb is taken (6.1.94: upelayati), of eti and edh makes vṛddhi (6.1.89:
+    // upaiti), of another word vṛddhi (6.1.88). The table knows the verbs of its class table and
+    // cannot tell other words; samā, upā ... may be a noun in ā or a prefix after another.
+    using derivation_detail::PrefixKind;
+    const PrefixKind prefix = derivation_detail::prefixInA(first);
+    const bool verbInE = (next == "e" || next == "o") &&
+                         (derivation_detail::beginsWithVerb(second) || derivation_detail::beginsWithClassWord("eti", second));
+    if (prefix == PrefixKind::Unsure && (next == "\xF8" || verbInE))
+        return refuse("a word in \xE1 may be a prefix after another (sam + \xE1) or a noun in \xE1, and before a verb the two "
+                      "join differently (6.1.91, 6.1.94), which the rule table cannot tell.");
+    if (prefix == PrefixKind::Prefix && next == "\xF8" && !derivation_detail::beginsWithVerb(second))
         return refuse("after a prefix, ar or \xE1r before \xF8 depends on whether a verb follows (6.1.91, 6.1.92), which the rule table cannot tell.");
+    if (prefix == PrefixKind::Prefix && (next == "e" || next == "o") && !verbInE &&
+        !derivation_detail::beginsWithClassWord("aan", second))
+        return refuse("after a prefix, a verb in e or o takes the prefix's a into it (6.1.94: upelayati), another word "
+                      "takes v\xF8" "ddhi (6.1.88); the rule table does not know this word and cannot tell.");
+    // The r of pra and parā before ay becomes l (8.2.19: palāyana), not before a word of i (parāyaṇa);
+    // ayana may be either. The table makes l after pra, parā, pari only.
+    if ((first == "pra" || first == "par\xE1") && startsWith(second, "ayan") && !startsWith(second, "ayant"))
+        return refuse("ayana may come from ay, before which the r of the prefix becomes l (8.2.19: pal\xE1yana), or from i "
+                      "(par\xE1ya\xF5" "a), which the rule table cannot tell.");
+    if ((first == "prati" || first == "nir" || first == "dur" || first == "nis" || first == "dus") &&
+        derivation_detail::beginsWithClassWord("ayati", second))
+        return refuse("the r of prati, nir and dur before ay may become l (8.2.19), which the rule table does not do for them.");
     // A root of one syllable that begins with b, g, ḍ, d or j and ends in a voiced aspirate
     // takes the aspiration at its beginning before s and dhv (8.2.37: budh + sya is bhutsya).
     if (bashJhashRoot(first) && (next == "s" || second.substr(0, 3) == "dhv"))
@@ -242,6 +274,30 @@ std::optional<PadaRefusal> padaRefusal(std::string_view first, std::string_view 
         return PadaRefusal{{8, 3, 59}, "i\xF5" "2*,kavarga + s", false,
                            std::string(kLead) + "inside a word s after i, u, \xF8, e, o, r or k becomes \xFA where it "
                                                 "begins a suffix (8.3.59), which the rule table cannot tell here."};
+    // Inside a word a stem of more than one syllable in ī or ū that ends in a root (svayambhū,
+    // sudhī, senānī, khalapū) takes iy, uv (6.4.77, 6.4.85) or y, v (6.4.82, 6.4.83) by its root;
+    // a word of one syllable is 6.4.77's (śriyau), another stem takes y, v (nadyau).
+    static constexpr std::string_view kRootEnds[] = {"bh\xED", "dh\xE5", "\xFFr\xE5", "n\xE5", "\xF5\xE5", "l\xED",
+                                                      "p\xED", "kr\xE5", "bhr\xED", "hr\xE5", "bh\xE5", "s\xED"};
+    const bool oneSyllable = std::count_if(first.begin(), first.end(), [](char c) {
+                                 return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos;
+                             }) == 1;
+    if (first == "str\xE5" && inPratyahara(next, "ac*"))
+        return PadaRefusal{{6, 4, 79}, "str\xE5 + ac*", false,
+                           std::string(kLead) + "inside a word str\xE5 takes iy before a vowel (6.4.79: striyau), "
+                                                "which the rule table lacks."};
+    if ((last == "\xE5" || last == "\xED") && !oneSyllable && inPratyahara(next, "ac*") &&
+        std::any_of(std::begin(kRootEnds), std::end(kRootEnds), [&](std::string_view e) { return first.ends_with(e); }))
+        return PadaRefusal{{6, 4, 77}, "\xE5,\xED + ac*", false,
+                           std::string(kLead) + "inside a word a stem that ends in a root in \xE5 or \xED takes iy, uv "
+                                                "(6.4.77: svayambhuvau) or y, v (6.4.82, 6.4.83: sen\xE1nyau) by its root, "
+                                                "which the rule table cannot tell."};
+    // Inside a word the a of an a-stem becomes e before the ending os (7.3.104: rāmayoḥ); between
+    // words a + o is vṛddhi.
+    if (last == "a" && second == "os")
+        return PadaRefusal{{7, 3, 104}, "a + #sup(os)", false,
+                           std::string(kLead) + "inside a word the a of a stem becomes e before os (7.3.104: r\xE1mayo\xF2), "
+                                                "which the rule table does not do in a sandhi."};
     // Inside a word m before a stop becomes ṃ and then the stop's own nasal (8.3.24, 8.4.58).
     // So does n before a k- or p-class stop (before the others 8.4.40 and 8.4.41 give the same
     // nasal, and before t it is n already).

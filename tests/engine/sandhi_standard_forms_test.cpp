@@ -269,7 +269,7 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"vāc", "ā", false, "0"}, {"diś", "ā", false, "0"}, {"vac", "mi", false, "0"},
         {"vac", "ti", false, "!8.2.30"}, {"lih", "ta", false, "!8.2.31"}, {"vāk", "mayam", false, "0"},
         {"hari", "su", false, "!8.3.59"}, {"vāk", "su", false, "!8.3.59"}, {"pitṛ", "su", false, "!8.3.59"},
-        {"hari", "su", true, "0"}, {"marut", "su", false, "0"}, {"rāmā", "su", false, "0"},
+        {"hari", "su", true, "0"}, {"marut", "su", false, "!1.4.17"}, {"rāmā", "su", false, "0"},
         {"kakubh", "su", false, "kakupsu"},
         // Vowels inside a word.
         {"nadī", "au", false, "nadyau"}, {"vadhū", "au", false, "vadhvau"}, {"dhenu", "ā", false, "dhenvā"},

@@ -49,7 +49,7 @@ TEST(Sandhi, VowelSandhiOfEveryKind) {
         {"mahā", "utsava", false, "mahotsava"},
         {"mahā", "ṛṣi", false, "maharṣi"},        // a/ā + ṛ gives ar
         {"deva", "ṛṣi", false, "devarṣi"},
-        {"tava", "eva", false, "tavaiva"},        // vṛddhi
+        {"tava", "eva", true, "tavaiva"},         // vṛddhi (inside a word 6.1.97 takes the e)
         {"mahā", "oṣadhi", false, "mahauṣadhi"},
         {"iti", "api", false, "ityapi"},          // yaṇ
         {"su", "āgatam", false, "svāgatam"},
