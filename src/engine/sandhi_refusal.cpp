@@ -145,13 +145,19 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
           first == "\xF8\xF5" "a") &&
          startsWith(second, "\xF8\xF5")))
         return refuse("a v\xE1rttika gives v\xF8" "ddhi here (ak\xFA" "auhi\xF5\xE5, prau\xF0ha, svaira, da\xFF\xE1r\xF5" "a), which the rule table lacks.");
+    // The vārttika ṛte ca tṛtīyāsamāse gives vṛddhi before ṛta in a compound of the instrumental
+    // (śokena ṛtaḥ: śokārta), guṇa elsewhere (6.1.87): the pair cannot tell.
+    if ((last == "a" || last == "\xE1") && startsWith(second, "\xF8t") && second.size() >= 3 &&
+        (second[2] == 'a' || second[2] == '\xE1'))
+        return refuse("before \xF8ta a compound of the instrumental takes v\xF8" "ddhi (the v\xE1rttika \xF8te ca "
+                      "t\xF8t\xE5y\xE1sam\xE1se: \xFFok\xE1rta), another word gu\xF5" "a (6.1.87), which the rule table cannot tell.");
     // The vārttika śakandhvādiṣu pararūpam: these words take the second vowel (śakandhu, karkandhu,
     // kulaṭā, halīṣā, lāṅgalīṣā, sāraṅga the animal, mārtaṇḍa, patañjali, sīmanta the parting).
     struct Pararupa { std::string_view first, second; };
     static constexpr Pararupa kSakandhvadi[] = {
         {"\xFF" "aka", "andh"}, {"karka", "andh"}, {"kula", "a\xFD"}, {"hala", "\xE5\xFA"},
         {"l\xE1\xFEgala", "\xE5\xFA"}, {"s\xE1ra", "a\xFEg"}, {"m\xF8ta", "a\xF5\xF0"}, {"patat", "a\xF1jal"},
-        {"s\xE5man", "ant"}};
+        {"s\xE5man", "ant"}, {"manas", "\xE5\xFA"}};
     for (const Pararupa& p : kSakandhvadi)
         if (first == p.first && startsWith(second, p.second))
             return refuse("the v\xE1rttika \xFF" "akandhv\xE1" "di\xFAu parar\xEDpam gives the second vowel here "
@@ -282,6 +288,22 @@ std::optional<PadaRefusal> padaRefusal(std::string_view first, std::string_view 
     const bool oneSyllable = std::count_if(first.begin(), first.end(), [](char c) {
                                  return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos;
                              }) == 1;
+    // The stem of śnu after a cluster takes uv before a vowel (6.4.77: āpnuvanti, śaknuvanti), after
+    // a vowel v (6.4.87: sunvanti); a noun in -nu declines otherwise (viṣṇunā): the pair cannot tell.
+    if (first.size() >= 4 && (first.ends_with("nu") || first.ends_with("\xF5u")) && inPratyahara(next, "ac*") &&
+        inPratyahara(lastSound(first.substr(0, first.size() - 2)), "hal*"))
+        return PadaRefusal{{6, 4, 77}, "#hal + nu + ac*", false,
+                           std::string(kLead) + "inside a word the u of nu after a cluster becomes uv before a vowel "
+                                                "(6.4.77: \xE1pnuvanti), which the rule table cannot tell from a noun in -nu."};
+    // A stem in ī or ū of more than one syllable takes āṭ before the endings ṅe and ṅi takes ām
+    // (7.3.112, 7.3.116: nadyai, nadyām), which the table lacks.
+    if ((last == "\xE5" || last == "\xED") && (second == "e" || second == "i") &&
+        std::count_if(first.begin(), first.end(), [](char c) {
+            return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos;
+        }) > 1)
+        return PadaRefusal{{7, 3, 112}, "#nadi + \xFE" "e,\xFEi", false,
+                           std::string(kLead) + "inside a word a stem in \xE5 or \xED takes \xE1 before the endings e and i "
+                                                "(7.3.112, 7.3.116: nadyai, nady\xE1m), which the rule table lacks."};
     if (first == "str\xE5" && inPratyahara(next, "ac*"))
         return PadaRefusal{{6, 4, 79}, "str\xE5 + ac*", false,
                            std::string(kLead) + "inside a word str\xE5 takes iy before a vowel (6.4.79: striyau), "

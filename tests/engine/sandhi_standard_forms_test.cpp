@@ -597,3 +597,80 @@ TEST(SandhiStandardForms, WordsThatStayApartAndAVisargaBeforeAStopAndASibilant) 
         EXPECT_EQ(I(r.briefSteps.back().samyoga), c.result) << what;
     }
 }
+
+TEST(SandhiStandardForms, VowelRulesActOnlyWhereAllTheirConditionsHold) {
+    // Each rule beside its neighbours: the pairs where it must act (with the sūtras of the brief
+    // steps), and those where one of its conditions fails (a word that only ends like a prefix, a
+    // word that is no verb, a pada's end, a stem of more than one syllable). A result beginning
+    // with "!" is a refusal and the text after it part of its reason; "0" a pair no rule changes.
+    struct Case {
+        const char* a;
+        const char* b;
+        bool pada;
+        const char* result;
+        std::vector<std::string> refs = {};
+    } cases[] = {
+        // 6.1.91 after ā (āṅ) and the other prefixes, before a verb in ṛ; not after a noun in ā.
+        {"ā", "ṛcchati", true, "ārcchati", {"6.1.091"}}, {"ā", "ṛṣati", true, "ārṣati"},
+        {"ā", "ṛdhnoti", true, "ārdhnoti"}, {"sā", "ṛcchati", true, "sarcchati", {"6.1.087"}},
+        {"ā", "ṛṣabha", true, "!6.1.91"}, {"samā", "ṛcchati", true, "!6.1.91"},
+        // 6.1.94 for every prefix in a or ā before a verb in e or o; 6.1.89 for eti and edh.
+        {"upa", "eṣate", true, "upeṣate", {"6.1.094"}}, {"ava", "eṣate", true, "aveṣate"},
+        {"parā", "eṣate", true, "pareṣate"}, {"upa", "elayati", true, "upelayati"},
+        {"pra", "okhati", true, "prokhati", {"6.1.094"}}, {"ā", "ejate", true, "ejate", {"6.1.094"}},
+        {"ā", "oṣati", true, "oṣati"}, {"samupa", "ejate", true, "samupejate"},
+        {"pra", "edhate", true, "praidhate", {"6.1.089"}}, {"upa", "edhate", true, "upaidhate", {"6.1.089"}},
+        {"upa", "eti", true, "upaiti", {"6.1.089"}}, {"upa", "eṣyati", true, "upaiṣyati", {"6.1.089"}},
+        {"bhava", "ejate", true, "bhavaijate", {"6.1.088"}}, {"deva", "ejate", true, "devaijate"},
+        {"upa", "oṣadhi", true, "!6.1.94"}, {"upa", "eva", true, "!6.1.94"}, {"samā", "ejate", true, "!6.1.94"},
+        // 6.1.95: the e or o that holds āṅ (ā + ihi is ehi).
+        {"upa", "ehi", true, "upehi", {"6.1.095"}}, {"śiva", "ehi", true, "śivehi", {"6.1.095"}},
+        {"pra", "ehi", true, "prehi"}, {"upa", "oḍhā", true, "upoḍhā"},
+        {"ā", "ihi", true, "ehi", {"6.1.087"}}, {"śiva", "eva", true, "śivaiva", {"6.1.088"}},
+        // 8.2.19: the r of pra, parā, pari before ay; not before a word of i, not after other words.
+        {"pra", "ayate", true, "plāyate", {"6.1.101", "8.2.019"}}, {"parā", "ayate", true, "palāyate"},
+        {"pari", "ayate", true, "palyayate", {"6.1.077", "8.2.019"}}, {"pra", "aya", true, "prāya"},
+        {"sura", "ayate", true, "surāyate", {"6.1.101"}}, {"parā", "ayana", true, "!8.2.19"},
+        {"prati", "ayate", true, "!8.2.19"},
+        // ṛ and ḷ are savarṇa; a lone ṛ or ḷ is no particle; o is one (1.1.15).
+        {"mātṛ", "ḷkāraḥ", true, "mātṝkāraḥ", {"6.1.101"}}, {"hotṛ", "ṛkāra", true, "hotṝkāra"},
+        {"tava", "ḷkāra", true, "tavalkāra", {"6.1.087"}},
+        {"ḷ", "ākṛtiḥ", true, "lākṛtiḥ", {"6.1.077"}}, {"ṛ", "ākṛtiḥ", true, "rākṛtiḥ"},
+        {"o", "iti", true, "o iti", {"1.1.015", "6.1.125"}}, {"u", "iti", true, "u iti", {"1.1.014", "6.1.125"}},
+        // Vārttikas: their words with any ending, n or ṇ.
+        {"śaka", "andhuḥ", true, "!śakandhu"}, {"kula", "aṭā", true, "!kulaṭā"}, {"manas", "īṣā", true, "!śakandhu"},
+        {"śaka", "aśva", true, "śakāśva"}, {"akṣa", "ūhiṇī", true, "!akṣauhiṇī"}, {"akṣa", "ūhinī", true, "!vārttika"},
+        {"daśa", "ṛṇam", true, "!daśārṇa"}, {"pra", "ṛṇam", true, "!vārttika"}, {"śoka", "ṛtaḥ", true, "!śokārta"},
+        {"vasanta", "ṛtu", true, "vasantartu"},
+        // avaṅ for the word go alone.
+        {"mārge", "atra", true, "mārge'tra", {"6.1.109"}}, {"svarge", "api", true, "svarge'pi"},
+        {"gaṅge", "iti", true, "gaṅga iti, gaṅgayiti"}, {"aṅge", "iva", true, "aṅga iva, aṅgayiva"},
+        {"mārgo", "indra", true, "mārga indra, mārgavindra"}, {"go", "agra", true, "gavāgra", {"6.1.123", "6.1.101"}},
+        {"go", "indra", true, "gavendra", {"6.1.124", "6.1.087"}},
+        // 6.1.97 inside a word; between words and after a prefix (a pada) the vowels join as before;
+        // as after an a-stem is jas or śas (6.1.102), os takes e first (7.3.104).
+        {"paca", "anti", false, "pacanti", {"6.1.097"}}, {"paca", "e", false, "pace", {"6.1.097"}},
+        {"gaccha", "anti", false, "gacchanti"}, {"bhava", "antu", false, "bhavantu"},
+        {"paca", "anti", true, "pacānti", {"6.1.101"}}, {"deva", "eva", true, "devaiva"},
+        {"upa", "eti", false, "upaiti", {"6.1.089"}}, {"pra", "ejate", false, "prejate", {"6.1.094"}},
+        {"deva", "ālaya", false, "devālaya"}, {"rāma", "au", false, "rāmau"}, {"rāma", "as", false, "rāmās"},
+        {"rāma", "os", false, "!7.3.104"},
+        // 6.4.77 on a root-word of one syllable inside a word; a longer stem takes y or v, or is
+        // refused where it may end in a root; between words yaṇ.
+        {"śrī", "au", false, "śriyau", {"6.4.077"}}, {"bhū", "au", false, "bhuvau", {"6.4.077"}},
+        {"dhī", "ā", false, "dhiyā"}, {"nadī", "au", false, "nadyau", {"6.1.077"}},
+        {"vadhū", "au", false, "vadhvau"}, {"śrī", "au", true, "śryau"}, {"svayambhū", "au", false, "!6.4.77"},
+        {"sudhī", "au", false, "!6.4.77"}, {"strī", "au", false, "!6.4.79"}, {"āpnu", "anti", false, "!6.4.77"},
+        {"dhenu", "ā", false, "dhenvā"}, {"nadī", "e", false, "!7.3.112"},
+        // 6.1.79 inside a word; a consonant stem before bhis, bhyām, bhyas, su is a pada (1.4.17).
+        {"go", "yam", false, "gavyam", {"6.1.079"}}, {"nau", "yam", false, "nāvyam"}, {"go", "yam", true, "0"},
+        {"payas", "bhis", false, "!1.4.17"}, {"manas", "su", false, "!1.4.17"}, {"kakubh", "su", false, "kakupsu"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)");
+        const FormResult r = join(c.a, c.b, c.pada);
+        expectResult(r, c.result, what);
+        if (!c.refs.empty())
+            EXPECT_EQ(morvena::test::briefRefs(r), c.refs) << what;
+    }
+}
