@@ -327,8 +327,8 @@ bool Derivation::exceptionBlocksRule() const {
         return true;
     // 6.1.97 acts in a sandhi inside one word (insideOneWordFits), never after a prefix, which is a
     // pada; in a declension 6.1.102 and 6.1.107 decide, and as after an a-stem is jas or śas, which
-    // 6.1.102 lengthens (rāmās).
-    if (ruleIs(kSutra6_1_97) && (pair_.shabdaMode || pair_.secondWord == "as" ||
+    // 6.1.102 lengthens (rāmās); before om 6.1.95 decides.
+    if (ruleIs(kSutra6_1_97) && (pair_.shabdaMode || isOneOf(pair_.secondWord, {"as", "om", "o\x9A"}) ||
                                  isClassWord("upasarga", pair_.entryFirstWord) ||
                                  prefixInA(pair_.entryFirstWord) != PrefixKind::None))
         return true;
@@ -340,8 +340,11 @@ bool Derivation::exceptionBlocksRule() const {
                                      return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos;
                                  }) != 1))
         return true;
-    // The own o of the roots do, so, śo, cho does not take av before y (6.1.80).
-    if (ruleIs(kSutra6_1_79) && !pair_.shabdaMode && isOneOf(pair_.entryFirstWord, {"do", "so", "\xFFo", "cho"}))
+    // In a sandhi 6.1.79 acts before the suffix ya (gavya, nāvya) as typed with its endings, not
+    // before a word in y (yatra); the own o of the roots do, so, śo, cho does not take av (6.1.80).
+    if (ruleIs(kSutra6_1_79) && !pair_.shabdaMode &&
+        (isOneOf(pair_.entryFirstWord, {"do", "so", "\xFFo", "cho"}) ||
+         !isOneOf(pair_.secondWord, {"ya", "yam", "yas", "ya\xF2", "y\xE1", "y\xE1m", "y\xE1ni", "y\xE1s", "y\xE1\xF2", "yau", "ye"})))
         return true;
     // 6.4.8 lengthens only before an n that ends the stem itself or that the ending brought in
     // (the num of 7.1.72, see numAugment).

@@ -663,7 +663,7 @@ TEST(SandhiStandardForms, VowelRulesActOnlyWhereAllTheirConditionsHold) {
         {"sudhī", "au", false, "!6.4.77"}, {"strī", "au", false, "!6.4.79"}, {"āpnu", "anti", false, "!6.4.77"},
         {"dhenu", "ā", false, "dhenvā"}, {"nadī", "e", false, "!7.3.112"},
         // 6.1.79 inside a word; a consonant stem before bhis, bhyām, bhyas, su is a pada (1.4.17).
-        {"go", "yam", false, "gavyam", {"6.1.079"}}, {"nau", "yam", false, "nāvyam"}, {"go", "yam", true, "0"},
+        {"go", "yam", false, "gavyam", {"6.1.079"}}, {"nau", "yam", false, "nāvyam"}, {"go", "yam", true, "0"}, {"go", "yatra", false, "0"},
         {"payas", "bhis", false, "!1.4.17"}, {"manas", "su", false, "!1.4.17"}, {"kakubh", "su", false, "kakupsu"},
     };
     for (const Case& c : cases) {
