@@ -145,11 +145,13 @@ bool isVowelByte(char c) {
 // ṣaṭ in a pause ṣaḍ by 8.4.56): it is the same word, and every alternative keeps the blank.
 
 // The length of the second word's end in alt: all of second, or second with its last consonant
-// changed into ḥ or another consonant; 0 when alt does not end with it.
+// changed into ḥ or another consonant; 0 when alt does not end with it. A case ending typed as the
+// second word is written with its stem (vadhū + bhyas is vadhūbhyaḥ) unless it stays as typed.
 std::size_t secondWordEnd(std::string_view alt, const std::string& second) {
     if (alt.size() > second.size() && alt.ends_with(second))
         return second.size();
-    if (second.size() < 2 || alt.size() <= second.size())
+    const bool ending = std::find(kSupEndings.begin(), kSupEndings.end(), second) != kSupEndings.end();
+    if (ending || second.size() < 2 || alt.size() <= second.size())
         return 0;
     const std::string_view tail = alt.substr(alt.size() - second.size());
     const char was = second.back(), now = tail.back();

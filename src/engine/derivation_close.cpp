@@ -104,9 +104,12 @@ struct NatvaResult {
 };
 NatvaResult natvaOnForm(const std::string& text, const std::string& entered) {
     NatvaResult r;
-    // 8.4.39 na kṣubhnādiṣu: the n after the roots kṣubh and tṛp stays (kṣubhnāti, tṛpnoti); nor
-    // does the r of dus make ṇ (the vārttika duraḥ ṣatvaṇatvayoḥ: durnayati).
-    if (endsWith(entered, "k\xFAubh") || endsWith(entered, "t\xF8p") || entered == "dur" || entered == "dus") {
+    // 8.4.39 na kṣubhnādiṣu: the n of nā or nu right after the roots kṣubh and tṛp stays
+    // (kṣubhnāti, tṛpnoti; kṣobhaṇa takes ṇ); nor does the r of dus make ṇ (the vārttika duraḥ
+    // ṣatvaṇatvayoḥ: durnayati).
+    const bool kshubhnadi = (endsWith(entered, "k\xFAubh") || endsWith(entered, "t\xF8p")) &&
+                            text.size() > entered.size() && startsWith(text, entered) && text[entered.size()] == 'n';
+    if (kshubhnadi || entered == "dur" || entered == "dus") {
         r.changed = text;
         return r;
     }

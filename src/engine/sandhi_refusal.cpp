@@ -205,14 +205,19 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
         return refuse("n after a prefix with r may become \xF5 (8.4.14), which the rule table lacks.");
     // Before the ending nām a stem in a consonant is a pada (1.4.17): ṣaṣ + nām is ṣaṇṇām, pañcan
     // + nām pañcānām (8.2.39, 8.4.45, 8.2.7, 6.4.7); tri takes traya (7.1.53: trayāṇām).
-    if (second == "n\xE1m" && (first == "tri" || (inPratyahara(last, "hal*") && last != "r")))
-        return refuse("before n\xE1m the stem is a pada (1.4.17) and tri becomes traya (7.1.53): \xFA" "a\xF5\xF5\xE1m, "
-                      "pa\xF1" "c\xE1n\xE1m, tray\xE1\xF5\xE1m, which the rule table lacks.");
-    // Before the ending su the stem is a pada (1.4.17): after i, u, ṛ, e, o its s or r becomes ḥ,
-    // and the s of su becomes ṣ across it (8.3.36, 8.3.58, 8.3.59: haviḥṣu, haviṣṣu).
-    if (second == "su" && (last == "s" || last == "r") && inPratyahara(before, "i\xF5" "2*"))
-        return refuse("before su the s or r of the stem becomes \xF2 and su's s becomes \xFA (8.3.36, 8.3.58, 8.3.59: "
+    if (second == "n\xE1m" && first == "tri")
+        return refuse("tri becomes traya before n\xE1m (7.1.53: tray\xE1\xF5\xE1m), which the rule table lacks.");
+    if (second == "n\xE1m" && inPratyahara(last, "hal*") && last != "r")
+        return refuse("before n\xE1m the stem is a pada (1.4.17), and its final changes as a pada's does (\xFA" "a\xF5\xF5\xE1m, "
+                      "pa\xF1" "c\xE1n\xE1m), which the rule table lacks.");
+    // Before the ending su the stem is a pada (1.4.17): after i, u, ṛ, e, o its s becomes ḥ, and
+    // the s of su becomes ṣ across it (8.3.36, 8.3.58, 8.3.59: haviḥṣu, haviṣṣu); an r stays
+    // before su and its vowel is lengthened (8.3.16, 8.2.76: gīrṣu).
+    if (second == "su" && last == "s" && inPratyahara(before, "i\xF5" "2*"))
+        return refuse("before su the s of the stem becomes \xF2 and su's s becomes \xFA (8.3.36, 8.3.58, 8.3.59: "
                       "havi\xF2\xFAu, havi\xFA\xFAu), which the rule table lacks.");
+    if (second == "su" && last == "r")
+        return refuse("before su an r stays and the vowel before it is lengthened (8.3.16, 8.2.76: g\xE5r\xFAu), which the rule table lacks.");
     // After ud the s of sthā and stambh becomes th (8.4.61), and of the two th one may go (8.4.65):
     // ud + sthāna is utthāna, ud + stambhate uttambhate.
     if ((first == "ud" || first == "ut") &&
@@ -224,6 +229,13 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
         (second == "ta" || second == "tv\xE1" || second == "ti" || second == "tavat" || second == "tavant"))
         return refuse("a nasal before the root's final consonant is dropped before a suffix with the marker k "
                       "(6.4.24: baddha, stabdha), which the rule table lacks.");
+    // A lone consonant after a stem in a consonant is the ending s (or t) of one sound, which goes
+    // (6.1.68: manas + s is manaḥ, rājan + s rājā).
+    if (second.size() == 1 && inPratyahara(next, "hal*") && inPratyahara(last, "hal*"))
+        return refuse("after a consonant the ending of one consonant is dropped (6.1.68: mana\xF2, r\xE1j\xE1), which the rule table lacks.");
+    // ahan takes ru for its n at a pada's end, not the loss of 8.2.7 (8.2.68: ahobhiḥ, ahaḥsu).
+    if (first == "ahan" && inPratyahara(next, "hal*"))
+        return refuse("the n of ahan becomes ru at a pada's end (8.2.68: ahobhi\xF2, aha\xF2su), which the rule table lacks.");
     // A stem's final n before a k- or p-class stop: at a pada's end 8.2.7 drops it (rājapuruṣa),
     // inside a word it becomes ṃ and the stop's nasal (8.3.24, 8.4.58); the table has neither.
     if (stemFinalN(first, last, before) && in(next, kGutturalLabialStops))

@@ -307,13 +307,15 @@ TEST(SandhiStandardForms, ConsonantRulesActOnlyWhereAllTheirConditionsHold) {
         {"brahman", "bhis", true, "!8.2.7"}, {"rājan", "bhis", true, "!8.2.7"}, {"yogin", "bhis", true, "!8.2.7"},
         {"rājan", "jayati", true, "!8.2.7"}, {"rājan", "jayati", false, "rājañjayati"},
         {"tasmin", "jane", true, "tasmiñjane"}, {"tān", "jayati", true, "tāñjayati"},
-        {"rājan", "atra", true, "!8.3.32"}, {"han", "ti", true, "!8.3.7"},
+        {"rājan", "atra", true, "!8.3.32"}, {"han", "ti", true, "!8.3.7"}, {"ahan", "bhis", true, "!8.2.68"},
+        {"ahan", "su", false, "!8.2.68"},
         // ṇ before n: 8.4.41 makes it ṇṇ, which natva alone does not; before the ending nām the stem
         // is a pada (1.4.17).
         {"brahman", "na", false, "!8.4.41"}, {"karman", "na", false, "!8.4.41"}, {"brahman", "nām", false, "!1.4.17"},
         {"karman", "ā", false, "karmaṇā"},
         // 8.4.39: no natva after kṣubh and tṛp; dus is no upasarga for natva (durnayati).
         {"kṣubh", "nāti", false, "0"}, {"kṣubh", "na", false, "0"}, {"tṛp", "nu", false, "0"},
+        {"kṣubh", "ana", false, "kṣubhaṇa"}, {"tṛp", "ana", false, "tṛpaṇa"},
         {"dur", "nayati", false, "0"}, {"dus", "nayati", true, "durnayati"}, {"hari", "nā", false, "hariṇā"},
         // 8.4.14: the n of a root after nis or nir may become ṇ; refused as after pra.
         {"nis", "nayati", true, "!8.4.14"}, {"nis", "namati", true, "!8.4.14"}, {"nir", "nayati", true, "!8.4.14"},
@@ -337,7 +339,9 @@ TEST(SandhiStandardForms, ConsonantRulesActOnlyWhereAllTheirConditionsHold) {
         {"payas", "bhis", true, "payobhiḥ"}, {"rāmas", "gacchantas", true, "rāmo gacchantaḥ"},
         {"tat", "bhavatas", true, "tadbhavataḥ"},
         // Before the ending su after i or u, the s of su becomes ṣ across the visarga (8.3.58).
-        {"havis", "su", true, "!8.3.58"}, {"havis", "su", false, "!8.3.59"},
+        {"havis", "su", true, "!8.3.58"}, {"havis", "su", false, "!8.3.59"}, {"gir", "su", true, "!8.3.16"},
+        // The ending s of one sound after a consonant goes (6.1.68): never "manaḥḥ".
+        {"manas", "s", true, "!6.1.68"}, {"rājan", "s", false, "!6.1.68"}, {"rāma", "s", true, "rāmaḥ"},
     };
     for (const Case& c : cases) {
         const FormResult r = join(c.a, c.b, c.pada);
