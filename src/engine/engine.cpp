@@ -459,24 +459,24 @@ std::string withPhraseRest(std::string_view form, std::string_view rest) {
 
 // Words that are pragṛhya by their own shape, and so stay apart before a vowel (6.1.125):
 //   1.1.12 adaso māt: the ī and ū after the m of adas (amī, amū);
-//   1.1.14 nipāta ekājanāṅ: a particle of one vowel other than āṅ: a, i, u (ā typed alone is
-//          read as āṅ); a lone ṛ or ḷ is no particle (ḷ + ākṛti is lākṛti);
-//   1.1.15 ot: the particles that end in o (o, aho, āho, utāho, atho).
+//   1.1.14 nipāta ekājanāṅ: a particle of one vowel other than āṅ (a, i, u, e ...; ā typed alone
+//          is read as āṅ); ṛ and ḷ are no particles (ḷ + ākṛti is lākṛti);
+//   1.1.15 ot: the particles that end in o (aho, āho, utāho, atho).
 // Two lone vowels are the sounds of the vowel tables (a + a gives ā), not two particles.
 // Nothing when the first word is none of these or the second word does not begin with a vowel.
 std::optional<SutraNumber> pragrhyaByShape(std::string_view first, std::string_view second) {
     static const RomanWords vowels =
         romanWords({"a", "i", "ī", "u", "ū", "ṛ", "ṝ", "ḷ", "ḹ", "e", "ai", "o", "au"});
-    static const RomanWords particles = romanWords({"a", "i", "u"});
+    static const RomanWords particles = romanWords({"a", "i", "ī", "u", "ū", "e", "ai", "o", "au"});
     static const RomanWords adas = romanWords({"amī", "amū"});
-    static const RomanWords inO = romanWords({"o", "aho", "āho", "utāho", "atho"});
+    static const RomanWords inO = romanWords({"aho", "āho", "utāho", "atho"});
     if (second.empty() || !isVowelLetter(second.front()))
         return std::nullopt;
     if (isOneOf(first, adas))
         return SutraNumber{1, 1, 12};
     if (isOneOf(first, particles) && !isOneOf(second, vowels) && second != "\xE1")
         return SutraNumber{1, 1, 14};
-    if (isOneOf(first, inO) && !(first == "o" && isOneOf(second, vowels)))
+    if (isOneOf(first, inO))
         return SutraNumber{1, 1, 15};
     return std::nullopt;
 }

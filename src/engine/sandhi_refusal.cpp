@@ -326,6 +326,22 @@ std::optional<PadaRefusal> padaRefusal(std::string_view first, std::string_view 
                            std::string(kLead) + "inside a word a stem that ends in a root in \xE5 or \xED takes iy, uv "
                                                 "(6.4.77: svayambhuvau) or y, v (6.4.82, 6.4.83: sen\xE1nyau) by its root, "
                                                 "which the rule table cannot tell."};
+    // Inside a word e after a stem in a is the ending ṅe of a noun (7.1.13: rāmāya) or an ending of
+    // a verb, whose e takes the a (6.1.97: pace): the pair cannot tell.
+    if (last == "a" && second == "e")
+        return PadaRefusal{{7, 1, 13}, "a + e", false,
+                           std::string(kLead) + "inside a word e after a stem in a is the ending of a noun, which takes ya "
+                                                "(7.1.13: r\xE1m\xE1ya), or of a verb, which takes the a (6.1.97: pace): the "
+                                                "rule table cannot tell which."};
+    // A root-word of one syllable in i, u or ṛ takes guṇa or vṛddhi before the suffixes ana, aka,
+    // anīya (7.3.84, 7.2.115: nayana, nāyaka), which the table lacks; type the stem as it stands
+    // before the suffix (ne + ana).
+    if ((last == "i" || last == "\xE5" || last == "u" || last == "\xED" || last == "\xF8" || last == "\xBD") &&
+        oneSyllable && (second.starts_with("ana") || second.starts_with("aka") || second.starts_with("an\xE5y")))
+        return PadaRefusal{{7, 3, 84}, "i,\xE5,u,\xED,\xF8 + ana,aka", false,
+                           std::string(kLead) + "inside a word a root takes gu\xF5" "a or v\xF8" "ddhi before ana, aka, an\xE5ya "
+                                                "(7.3.84, 7.2.115: nayana, n\xE1yaka), which the rule table lacks; type the "
+                                                "root as it stands before the suffix (ne + ana)."};
     // Inside a word the a of an a-stem becomes e before the ending os (7.3.104: rāmayoḥ); between
     // words a + o is vṛddhi.
     if (last == "a" && second == "os")

@@ -636,11 +636,11 @@ TEST(SandhiStandardForms, VowelRulesActOnlyWhereAllTheirConditionsHold) {
         {"pari", "ayate", true, "palyayate", {"6.1.077", "8.2.019"}}, {"pra", "aya", true, "prāya"},
         {"sura", "ayate", true, "surāyate", {"6.1.101"}}, {"parā", "ayana", true, "!8.2.19"},
         {"prati", "ayate", true, "!8.2.19"},
-        // ṛ and ḷ are savarṇa; a lone ṛ or ḷ is no particle; o is one (1.1.15).
+        // ṛ and ḷ are savarṇa; a lone ṛ or ḷ is no particle, a lone e or o is one (1.1.14).
         {"mātṛ", "ḷkāraḥ", true, "mātṝkāraḥ", {"6.1.101"}}, {"hotṛ", "ṛkāra", true, "hotṝkāra"},
         {"tava", "ḷkāra", true, "tavalkāra", {"6.1.087"}},
         {"ḷ", "ākṛtiḥ", true, "lākṛtiḥ", {"6.1.077"}}, {"ṛ", "ākṛtiḥ", true, "rākṛtiḥ"},
-        {"o", "iti", true, "o iti", {"1.1.015", "6.1.125"}}, {"u", "iti", true, "u iti", {"1.1.014", "6.1.125"}},
+        {"o", "iti", true, "o iti", {"1.1.014", "6.1.125"}}, {"e", "ṛta", true, "e ṛta"}, {"u", "iti", true, "u iti", {"1.1.014", "6.1.125"}},
         // Vārttikas: their words with any ending, n or ṇ.
         {"śaka", "andhuḥ", true, "!śakandhu"}, {"kula", "aṭā", true, "!kulaṭā"}, {"manas", "īṣā", true, "!śakandhu"},
         {"śaka", "aśva", true, "śakāśva"}, {"akṣa", "ūhiṇī", true, "!akṣauhiṇī"}, {"akṣa", "ūhinī", true, "!vārttika"},
@@ -652,20 +652,22 @@ TEST(SandhiStandardForms, VowelRulesActOnlyWhereAllTheirConditionsHold) {
         {"mārgo", "indra", true, "mārga indra, mārgavindra"}, {"go", "agra", true, "gavāgra", {"6.1.123", "6.1.101"}},
         {"go", "indra", true, "gavendra", {"6.1.124", "6.1.087"}},
         // 6.1.97 inside a word; between words and after a prefix (a pada) the vowels join as before;
-        // as after an a-stem is jas or śas (6.1.102), os takes e first (7.3.104).
-        {"paca", "anti", false, "pacanti", {"6.1.097"}}, {"paca", "e", false, "pace", {"6.1.097"}},
+        // as after an a-stem is jas or śas (6.1.102), os takes e first (7.3.104), e may be the noun's
+        // ṅe (7.1.13: rāmāya) or a verb's ending (pace).
+        {"paca", "anti", false, "pacanti", {"6.1.097"}}, {"paca", "ete", false, "pacete", {"6.1.097"}},
         {"gaccha", "anti", false, "gacchanti"}, {"bhava", "antu", false, "bhavantu"},
         {"paca", "anti", true, "pacānti", {"6.1.101"}}, {"deva", "eva", true, "devaiva"},
         {"upa", "eti", false, "upaiti", {"6.1.089"}}, {"pra", "ejate", false, "prejate", {"6.1.094"}},
         {"deva", "ālaya", false, "devālaya"}, {"rāma", "au", false, "rāmau"}, {"rāma", "as", false, "rāmās"},
-        {"rāma", "os", false, "!7.3.104"},
+        {"rāma", "os", false, "!7.3.104"}, {"paca", "e", false, "!7.1.13"}, {"rāma", "e", false, "!7.1.13"},
         // 6.4.77 on a root-word of one syllable inside a word; a longer stem takes y or v, or is
         // refused where it may end in a root; between words yaṇ.
         {"śrī", "au", false, "śriyau", {"6.4.077"}}, {"bhū", "au", false, "bhuvau", {"6.4.077"}},
         {"dhī", "ā", false, "dhiyā"}, {"nadī", "au", false, "nadyau", {"6.1.077"}},
         {"vadhū", "au", false, "vadhvau"}, {"śrī", "au", true, "śryau"}, {"svayambhū", "au", false, "!6.4.77"},
         {"sudhī", "au", false, "!6.4.77"}, {"strī", "au", false, "!6.4.79"}, {"āpnu", "anti", false, "!6.4.77"},
-        {"dhenu", "ā", false, "dhenvā"}, {"nadī", "e", false, "!7.3.112"},
+        {"dhenu", "ā", false, "dhenvā"}, {"nadī", "e", false, "!7.3.112"}, {"nī", "ana", false, "!7.3.84"},
+        {"bhū", "aka", false, "!7.3.84"}, {"ne", "ana", false, "nayana"},
         // 6.1.79 inside a word; a consonant stem before bhis, bhyām, bhyas, su is a pada (1.4.17).
         {"go", "yam", false, "gavyam", {"6.1.079"}}, {"nau", "yam", false, "nāvyam"}, {"go", "yam", true, "0"}, {"go", "yatra", false, "0"},
         {"payas", "bhis", false, "!1.4.17"}, {"manas", "su", false, "!1.4.17"}, {"kakubh", "su", false, "kakupsu"},
