@@ -564,6 +564,9 @@ TEST(SandhiStandardForms, WordsThatStayApartAndAVisargaBeforeAStopAndASibilant) 
         {"vāk", "ṣaṭ", "vākṣaṭ, vākṣaḍ", {"8.2.039"}},
         {"sat", "cit", "saccit, saccid", {"8.4.040", "8.2.039"}},
         {"rāmas", "gacchantas", "rāmo gacchantaḥ", {"8.2.066", "6.1.114", "6.1.087", "8.2.066", "8.3.015"}},
+        // A case ending typed as the second word is written with its stem.
+        {"payas", "bhis", "payobhiḥ", {"8.2.066", "6.1.114", "6.1.087", "8.2.066", "8.3.015"}},
+        {"vadhū", "bhyas", "vadhūbhyaḥ", {"8.2.066", "8.3.015"}},
         // Pragṛhya by their own shape: they stay before a vowel (6.1.125).
         {"amī", "atra", "amī atra", {"1.1.012", "6.1.125"}},
         {"amū", "āsate", "amū āsate", {"1.1.012", "6.1.125"}},
