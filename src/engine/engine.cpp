@@ -621,6 +621,26 @@ void addPhraseRest(FormResult& r, std::string_view rest) {
     r.shownResult = withPhraseRest(r.shownResult, rest);
 }
 
+// A pair no rule of the table changed. Its closing step holds nothing (there is no form to
+// close it with) and is dropped with any blank separator before it, so no empty step is shown;
+// the result says why in place of the bare message, as a refused pair does: the windows show that
+// reason as the result's tooltip and its last step.
+void closeNotFound(FormResult& r) {
+    const auto showsNothing = [](const SiddhiStep& s) {
+        return s.samyoga.empty() && s.rule.empty() && s.equation.empty() && s.rupaSiddhi.empty() &&
+               s.ref.empty() && s.skLk.empty() && s.sutraE.empty() && s.sutraD.empty();
+    };
+    while (!r.detailSteps.empty() && showsNothing(r.detailSteps.back()))
+        r.detailSteps.pop_back();
+    while (!r.detailRows.empty() && showsNothing(unpackDetailRow(r.detailRows.back())))
+        r.detailRows.pop_back();
+    while (!r.briefSteps.empty() && showsNothing(r.briefSteps.back()))
+        r.briefSteps.pop_back();
+    while (!r.briefRows.empty() && showsNothing(unpackBriefRow(r.briefRows.back())))
+        r.briefRows.pop_back();
+    r.shownResult = std::string(kSandhiNotFound) + ": no s\xEDtra of the rule table changes these two words.";
+}
+
 // Asks about the first word of a sandhi once: the engine's own question before the derivation,
 // and the derivation's questions about the same word, take the one answer.
 class OnceAsker : public PadaAsker {
@@ -728,6 +748,8 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
                         "mana\xF2su, marutsu); answer Yes to Is Pada to join it as one.";
     if (phrase && r.found)
         addPhraseRest(r, second.rest);
+    if (!r.found && !r.stoppedByCap && r.shownResult == kSandhiNotFound)
+        closeNotFound(r);
     if ((phrase || pragrhya) && rows == StepRows::Packed)
         packStepRows(r);
     if (sink)

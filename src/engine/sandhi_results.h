@@ -38,8 +38,8 @@ struct SandhiResultItem {
 // reads as it always did. The plain "Sorry! Sandhi Not Found", a found form and an empty reason
 // add nothing. `reason` is RomanEncoding bytes.
 void addRefusalStep(SandhiResultItem& item, std::string_view reason);
-// The reason such a step holds, empty when the item has none (a pair no rule changed, a form, an
-// item read from a file written without it).
+// The reason such a step holds, empty when the item has none (a form, an item read from a file
+// written without it).
 std::string refusalReason(const SandhiResultItem& item);
 
 inline constexpr char kSandhiRowSeparator[] = "\\\\";

@@ -308,9 +308,9 @@ TEST_F(SandhiResultsFile, NoFileIsWrittenBeyondTheLimitOrOverAReadOnlyOne)
     EXPECT_EQ(after, before);
 }
 
-// A pair the engine refuses keeps the engine's reason in a step that closes its detail and brief
-// rows, which a results file carries; a form, a pair no rule changed and an item read from a file
-// written without the step have no reason.
+// A pair the engine refuses, or that no rule changed, keeps the engine's reason in a step that
+// closes its detail and brief rows, which a results file carries; a form and an item read from a
+// file written without the step have no reason.
 TEST(SandhiResultsFormat, ARefusalsReasonClosesItsStepsAndTheFileKeepsIt)
 {
     ScriptedAsker asker(false);
@@ -331,7 +331,7 @@ TEST(SandhiResultsFormat, ARefusalsReasonClosesItsStepsAndTheFileKeepsIt)
         shown.push_back(r.shownResult);
     }
     const std::string lead = "Sorry! Sandhi Not Found: ";
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(before[i].pair);
         ASSERT_EQ(shown[i].rfind(lead, 0), 0u) << shown[i]; // the engine refuses these pairs
         EXPECT_EQ(morvena::refusalReason(items[i]), shown[i]);
@@ -350,14 +350,14 @@ TEST(SandhiResultsFormat, ARefusalsReasonClosesItsStepsAndTheFileKeepsIt)
                                 : std::string(1, static_cast<char>(before[i].briefRows.back()[0] + 1)));
     }
     EXPECT_EQ(items[0].detailRows.front(), before[0].detailRows.front()); // the pair's own step stays first
-    for (std::size_t i = 3; i < items.size(); ++i) {
+    for (std::size_t i = 4; i < items.size(); ++i) {
         EXPECT_EQ(items[i], before[i]);
         EXPECT_EQ(morvena::refusalReason(items[i]), "");
     }
 
     const auto read = morvena::parseSandhiResults(morvena::formatSandhiResults(items));
     EXPECT_EQ(read, items);
-    for (std::size_t i = 0; i < 3; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(morvena::refusalReason(read[i]), shown[i]);
     const auto readBefore = morvena::parseSandhiResults(morvena::formatSandhiResults(before));
     ASSERT_EQ(readBefore.size(), before.size());

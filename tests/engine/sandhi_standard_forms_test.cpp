@@ -38,11 +38,11 @@ FormResult join(const std::string& a, const std::string& b, bool pada) {
 }
 
 // A result as the tables write it: the forms ("x, y"), "!" and part of the reason of a refusal,
-// or "0" for a pair no rule changes (not found, and no reason given).
+// or "0" for a pair no rule changes (not found, and the reason says so).
 void expectResult(const FormResult& r, const std::string& want, const std::string& what) {
     if (want == "0") {
         EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
-        EXPECT_EQ(r.shownResult, "Sorry! Sandhi Not Found") << what;
+        EXPECT_EQ(I(r.shownResult), "Sorry! Sandhi Not Found: no sūtra of the rule table changes these two words.") << what;
     } else if (want[0] == '!') {
         EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
         EXPECT_TRUE(r.form.empty()) << what;
@@ -204,7 +204,7 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"dus", "kara", true, "duṣkara"}, {"prādus", "kṛta", true, "prāduṣkṛta"},
         {"nis", "pāpa", true, "niṣpāpa"}, {"dus", "karma", true, "duṣkarma"}, {"nir", "kāma", true, "niṣkāma"},
         {"dur", "kṛta", true, "duṣkṛta"}, {"gurus", "paṭhati", true, "guruḥ paṭhati"},
-        // Pairs no rule changes: "Sandhi Not Found", with no reason.
+        // Pairs no rule changes: "Sandhi Not Found", saying so.
         {"punar", "atra", true, "0"}, {"punar", "gacchati", true, "0"}, {"antar", "gata", true, "0"},
         {"prātar", "eva", true, "0"},
         // Final stops between words.

@@ -78,17 +78,28 @@ TEST(Sandhi, ConsonantRulesApplyToAnyFollowingWord) {
     EXPECT_EQ(sandhi("sat", "ānanda", true), "sadānanda");
 }
 
-TEST(Sandhi, NotFoundStaysVisible) {
-    ScriptedAsker asker(false);
-    const FormResult r = Engine::instance().sandhi(R("rāmas"), R("gacchati"), asker);
-    EXPECT_FALSE(r.found);
-    EXPECT_EQ(r.form, "");
-    EXPECT_EQ(r.shownResult, "Sorry! Sandhi Not Found");
-    // The plain joining step of the two words is still recorded.
-    ASSERT_FALSE(r.detailSteps.empty());
-    EXPECT_EQ(r.detailSteps[0].sl, "A1");
-    EXPECT_EQ(I(r.detailSteps[0].samyoga), "rāmas + gacchati");
-    EXPECT_EQ(I(r.detailSteps[0].rupaSiddhi), "rāmasgacchati");
+// A pair no rule changes is not found and says so as its reason; its joining step is kept, and
+// no step of it is empty (the closing step has no form to hold and is dropped).
+TEST(Sandhi, NotFoundSaysWhyAndKeepsNoEmptyStep) {
+    const std::pair<const char*, const char*> pairs[] = {{"rāmas", "gacchati"}, {"tasmin", "eva"}};
+    for (const auto& [a, b] : pairs) {
+        const std::string what = std::string(a) + " + " + b;
+        ScriptedAsker asker(false);
+        const FormResult r = Engine::instance().sandhi(R(a), R(b), asker);
+        EXPECT_FALSE(r.found) << what;
+        EXPECT_EQ(r.form, "") << what;
+        EXPECT_EQ(I(r.shownResult), "Sorry! Sandhi Not Found: no sūtra of the rule table changes these two words.") << what;
+        ASSERT_FALSE(r.detailSteps.empty()) << what;
+        EXPECT_EQ(r.detailSteps[0].sl, "A1") << what;
+        EXPECT_EQ(I(r.detailSteps[0].samyoga), what);
+        EXPECT_EQ(I(r.detailSteps[0].rupaSiddhi), std::string(a) + b);
+        ASSERT_EQ(r.detailRows.size(), r.detailSteps.size()) << what;
+        for (std::size_t i = 0; i < r.detailSteps.size(); ++i) {
+            const SiddhiStep& s = r.detailSteps[i];
+            EXPECT_FALSE(s.samyoga.empty() && s.rupaSiddhi.empty() && s.ref.empty()) << what << ": step " << s.sl;
+            EXPECT_EQ(r.detailRows[i], packDetailRow(s)) << what;
+        }
+    }
 }
 
 TEST(Sandhi, IsPadaIsAskedOnceAboutEachWholeWord) {

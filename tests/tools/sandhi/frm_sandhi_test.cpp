@@ -187,6 +187,38 @@ TEST_F(SandhiWindowTest, ARefusalShowsItsReasonAndAResultsFileKeepsIt)
     EXPECT_TRUE(prompter.asked.empty());
 }
 
+// With the program's engine: tasmin + eva answered "No" is joined by no rule. The pair's step
+// shows the words joined; the reason closes the steps in both grids and is the tooltip of the
+// result, and no step row stands empty.
+TEST_F(SandhiWindowTest, APairNoRuleChangesSaysSoAsItsLastStep)
+{
+    realEngine = true;
+    asker.answer = false;
+    frmSandhi* w = open();
+    type(w, QStringLiteral("tasmin + eva"));
+    enter(w);
+    ASSERT_EQ(itemCount(w), 1);
+    const QString reason = QStringLiteral("Sorry! Sandhi Not Found: no sūtra of the rule table changes these two words.");
+    EXPECT_EQ(w->tbResult->text(), QStringLiteral("Sorry! Sandhi Not Found"));
+    EXPECT_EQ(w->tbResult->toolTip(), reason);
+    EXPECT_EQ(itemIndex(w, 1, 3).data(Qt::ToolTipRole).toString(), reason);
+
+    const auto expectSteps = [&](GridAdapter* grid, SiddhiGridKind kind, const QStringList& labels) {
+        const SiddhiColumns cols = siddhiColumns(kind);
+        ASSERT_EQ(grid->dataRowCount(), labels.size()) << grid->objectName().toStdString();
+        for (int r = 1; r <= grid->dataRowCount(); ++r) {
+            EXPECT_EQ(grid->text(r, 0), labels[r - 1]);
+            EXPECT_FALSE(grid->text(r, cols.samyoga).isEmpty() && grid->text(r, cols.rupaSiddhi).isEmpty())
+                << "step " << grid->text(r, 0).toStdString() << " is empty";
+        }
+        EXPECT_EQ(grid->text(grid->dataRowCount(), cols.rupaSiddhi), reason);
+    };
+    expectSteps(w->fgSandhiDetails, SiddhiGridKind::Detail, {QStringLiteral("A1"), QStringLiteral("B1")});
+    EXPECT_EQ(w->fgSandhiDetails->text(1, siddhiColumns(SiddhiGridKind::Detail).rupaSiddhi), QStringLiteral("tasmineva"));
+    expectSteps(w->fgSandhiShort, SiddhiGridKind::Brief, {QStringLiteral("A")});
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
 TEST_F(SandhiWindowTest, ChoosingTheShownItemAgainSwitchesTheGrids)
 {
     frmSandhi* w = open();

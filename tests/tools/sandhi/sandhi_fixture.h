@@ -55,9 +55,11 @@ private:
     DialogScript& script_;
 };
 
-class YesPada : public PadaAsker {
+// Answers every "Is Pada" question alike: Yes unless told otherwise.
+class FixedPada : public PadaAsker {
 public:
-    bool askIsPada(const PadaQuestion&) override { return true; }
+    bool askIsPada(const PadaQuestion&) override { return answer; }
+    bool answer = true;
 };
 
 // Why the stand-in engine refuses a pair with a "z", as the engine words a refusal.
@@ -128,9 +130,9 @@ protected:
         s.prompter = &prompter;
         s.asker = &asker;
         s.dialogs = [this] { return std::make_unique<ScriptedDialogs>(dialogs); };
-        s.derive = [this](std::string_view first, std::string_view second, PadaAsker&) {
+        s.derive = [this](std::string_view first, std::string_view second, PadaAsker& a) {
             derived.emplace_back(first, second);
-            return fakeSandhi(first, second);
+            return realEngine ? Engine::instance().sandhi(first, second, a) : fakeSandhi(first, second);
         };
         s.homeDir = dir / "home";
         s.userExamples = dir / "user" / "sandhi.smp";
@@ -210,7 +212,9 @@ protected:
 
     fs::path dir;
     ScriptedPrompter prompter;
-    YesPada asker;
+    FixedPada asker;
+    // The pairs are joined by the program's engine instead of the stand-in.
+    bool realEngine = false;
     DialogScript dialogs;
     std::vector<std::pair<std::string, std::string>> derived;
     std::unique_ptr<SandhiTool> tool;
