@@ -76,16 +76,55 @@ std::vector<int> siddhiFittedWidths(SiddhiGridKind kind, const std::vector<int>&
     for (int c : {cols.sutraE, cols.sutraD})
         if (c < static_cast<int>(out.size()) && out[c] > 0)
             stretch = c;
-    int used = 0;
-    for (int c = 0; c < static_cast<int>(out.size()); ++c) {
-        if (out[c] <= 0)
-            continue;
-        out[c] = std::max(out[c], need(c));
-        if (c != stretch)
-            used += out[c];
+    const int count = static_cast<int>(out.size());
+    const auto othersWidth = [&] {
+        int used = 0;
+        for (int c = 0; c < count; ++c)
+            if (out[c] > 0 && c != stretch)
+                used += out[c];
+        return used;
+    };
+    for (int c = 0; c < count; ++c)
+        if (out[c] > 0)
+            out[c] = std::max(out[c], need(c));
+    if (stretch < 0)
+        return out;
+    // The grown columns leave the sūtra column room for its text, up to its default width: past
+    // that the longest of their texts (a refusal's reason, say) are cut to one common width L,
+    // the largest that fits, and the grid shows them elided, whole in their tooltips. No column
+    // is made narrower than it was.
+    const int sutraRoom = std::min(need(stretch), siddhiDefaultWidth(kind, cols.sutraE));
+    if (othersWidth() + sutraRoom > roomTwips) {
+        int fixed = 0, longest = 0;
+        for (int c = 0; c < count; ++c) {
+            if (out[c] <= 0 || c == stretch)
+                continue;
+            if (out[c] > widths[c])
+                longest = std::max(longest, need(c));
+            else
+                fixed += out[c];
+        }
+        const int room = roomTwips - sutraRoom - fixed;
+        const auto grownWidth = [&](int limit) {
+            int total = 0;
+            for (int c = 0; c < count; ++c)
+                if (out[c] > 0 && c != stretch && out[c] > widths[c])
+                    total += std::max(widths[c], std::min(need(c), limit));
+            return total;
+        };
+        int lo = 0, hi = longest;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo + 1) / 2;
+            if (grownWidth(mid) <= room)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        for (int c = 0; c < count; ++c)
+            if (out[c] > 0 && c != stretch && out[c] > widths[c])
+                out[c] = std::max(widths[c], std::min(need(c), lo));
     }
-    if (stretch >= 0)
-        out[stretch] = std::max(roomTwips - used, need(stretch));
+    out[stretch] = std::max(roomTwips - othersWidth(), need(stretch));
     return out;
 }
 

@@ -41,7 +41,9 @@ SutraColumnWidths sutraColumnWidths(SiddhiGridKind kind, bool devanagariMode);
 // The widths (twips) of a step grid's columns as it shows its rows in `roomTwips` of width:
 // `widths` are the columns' widths now (0: hidden, by the column menu or the script), `needTwips`
 // what each column's title and texts need. A shown column grows to what it needs and otherwise
-// keeps its width; the shown sūtra column (the Devanagari one when both show) takes the room the
+// keeps its width, as far as that leaves the shown sūtra column (the Devanagari one when both
+// show) the room its text needs, up to its default width: beyond that the widest grown columns
+// are cut to one common width (their texts then show elided). The sūtra column takes the room the
 // other columns leave, or what its texts need when that is more. Hidden columns stay hidden.
 std::vector<int> siddhiFittedWidths(SiddhiGridKind kind, const std::vector<int>& widths,
                                     const std::vector<int>& needTwips, int roomTwips);

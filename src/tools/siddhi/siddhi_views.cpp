@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QVariant>
 
 #include <cmath>
 
@@ -163,12 +164,22 @@ void fitSiddhiColumns(GridAdapter& grid)
     const int n = grid.columnCount();
     if (n == 0)
         return;
+    // A result's texts widen their columns for that result only. A column this fit finds as the
+    // last fit left it starts again from the width it had before that fit (its default, or what
+    // the user, a header double click or the column menu gave it); any other width is taken as
+    // the column's own.
+    static const char* const kFitSet = "siddhiFitSet";
+    static const char* const kFitBase = "siddhiFitBase";
+    const QList<int> lastSet = grid.property(kFitSet).value<QList<int>>();
+    const QList<int> lastBase = grid.property(kFitBase).value<QList<int>>();
+    const bool known = lastSet.size() == n && lastBase.size() == n;
     std::vector<int> widths(static_cast<std::size_t>(n)), need(static_cast<std::size_t>(n));
     int shown = 0;
     for (int c = 0; c < n; ++c) {
-        widths[c] = grid.columnWidthTwips(c);
-        need[c] = widths[c] > 0 ? grid.columnTextTwips(c) : 0;
-        shown += widths[c] > 0 ? 1 : 0;
+        const int now = grid.columnWidthTwips(c);
+        widths[c] = known && now == lastSet[c] ? lastBase[c] : now;
+        need[c] = now > 0 ? grid.columnTextTwips(c) : 0;
+        shown += now > 0 ? 1 : 0;
     }
     // Each shown column may round up by a pixel on screen: that much is kept free, so the columns
     // never ask for a scroll bar they do not need.
@@ -176,8 +187,10 @@ void fitSiddhiColumns(GridAdapter& grid)
                      static_cast<int>(std::lround(shown * twipsPerPixel(grid.dpi())));
     const std::vector<int> fitted = siddhiFittedWidths(siddhiGridKind(grid), widths, need, room);
     for (int c = 0; c < n; ++c)
-        if (fitted[c] != widths[c])
+        if (fitted[c] != grid.columnWidthTwips(c))
             grid.setColumnWidthTwips(c, fitted[c]);
+    grid.setProperty(kFitSet, QVariant::fromValue(QList<int>(fitted.begin(), fitted.end())));
+    grid.setProperty(kFitBase, QVariant::fromValue(QList<int>(widths.begin(), widths.end())));
 }
 
 // ---- SiddhiViews ----
@@ -204,6 +217,8 @@ SiddhiViews::SiddhiViews(QWidget* window, SiddhiOwner owner, ToolDisplay display
     fgSandhiDetails->setObjectName(QStringLiteral("fgSandhiDetails"));
     for (GridAdapter* g : {fgSandhiShort, fgSandhiDetails}) {
         g->setFont(display_.romanFont());
+        // A text cut to leave the sūtra columns in view ends in an ellipsis.
+        g->setTextElideMode(Qt::ElideRight);
         wire(g);
     }
 

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace morvena;
 using namespace morvena::testing;
@@ -217,6 +218,66 @@ TEST_F(SandhiWindowTest, APairNoRuleChangesSaysSoAsItsLastStep)
     EXPECT_EQ(w->fgSandhiDetails->text(1, siddhiColumns(SiddhiGridKind::Detail).rupaSiddhi), QStringLiteral("tasmineva"));
     expectSteps(w->fgSandhiShort, SiddhiGridKind::Brief, {QStringLiteral("A")});
     EXPECT_TRUE(prompter.asked.empty());
+}
+
+// The columns of the step grids follow the result shown. A refusal's long reason is cut in its
+// column (whole in the tooltip) so that Ref, SK/LK and the sūtra stay in view without a scroll
+// bar, and the next result gets the widths it had before, at the sizes of small and large screens.
+TEST_F(SandhiWindowTest, StepColumnsFollowTheResultShownAndALongReasonLeavesTheSutraInView)
+{
+    realEngine = true;
+    for (const QSize size : {QSize(1024, 740), QSize(1600, 970)}) {
+        frmSandhi* w = open();
+        w->resize(size);
+        QApplication::processEvents();
+        const auto widths = [](GridAdapter* g) {
+            std::vector<int> out;
+            for (int c = 0; c < g->columnCount(); ++c)
+                out.push_back(g->columnWidthTwips(c));
+            return out;
+        };
+        const auto expectAllInView = [&](GridAdapter* g, const char* when) {
+            const std::string what = g->objectName().toStdString() + " at " + std::to_string(size.width()) + ", " + when;
+            const SiddhiColumns cols = siddhiColumns(siddhiGridKind(*g));
+            EXPECT_EQ(g->horizontalScrollBar()->maximum(), 0) << what;
+            for (int c : {cols.ref, cols.skLk, cols.sutraE})
+                EXPECT_LE(g->columnViewportPosition(c) + g->columnWidth(c), g->viewport()->width()) << what << ", column " << c;
+            // The sūtra column has room for its texts, up to its default width.
+            EXPECT_GE(g->columnWidthTwips(cols.sutraE),
+                      std::min(g->columnTextTwips(cols.sutraE), siddhiDefaultWidth(siddhiGridKind(*g), cols.sutraE)))
+                << what;
+        };
+        const auto derive = [&](const char* pair) {
+            type(w, QString::fromUtf8(pair));
+            enter(w);
+            QApplication::processEvents();
+        };
+        derive("deva + indra");
+        const std::vector<int> brief = widths(w->fgSandhiShort), detail = widths(w->fgSandhiDetails);
+        expectAllInView(w->fgSandhiShort, "deva + indra");
+        expectAllInView(w->fgSandhiDetails, "deva + indra");
+
+        derive("pum + putraḥ");
+        const QString reason = w->tbResult->toolTip();
+        ASSERT_TRUE(reason.startsWith(QStringLiteral("Sorry! Sandhi Not Found: "))) << reason.toStdString();
+        for (GridAdapter* g : {w->fgSandhiShort, w->fgSandhiDetails}) {
+            expectAllInView(g, "pum + putraḥ");
+            const SiddhiColumns cols = siddhiColumns(siddhiGridKind(*g));
+            const int last = g->dataRowCount();
+            ASSERT_EQ(g->text(last, cols.rupaSiddhi), reason);
+            EXPECT_LT(g->columnWidthTwips(cols.rupaSiddhi), g->textWidthTwips(reason)) << "the reason is cut";
+            w->views->updateToolTip(*g, {last, cols.rupaSiddhi});
+            EXPECT_EQ(g->gridToolTip(), reason) << "and whole in the tooltip";
+        }
+
+        derive("deva + indra");
+        EXPECT_EQ(widths(w->fgSandhiShort), brief);
+        EXPECT_EQ(widths(w->fgSandhiDetails), detail);
+        expectAllInView(w->fgSandhiShort, "deva + indra again");
+        expectAllInView(w->fgSandhiDetails, "deva + indra again");
+        if (HasFailure())
+            return;
+    }
 }
 
 TEST_F(SandhiWindowTest, ChoosingTheShownItemAgainSwitchesTheGrids)

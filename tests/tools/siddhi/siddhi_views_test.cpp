@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QScrollBar>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QImage>
@@ -209,6 +210,10 @@ TEST(SiddhiGrids, CopyTakesRowsFromOneToTheSelection)
 TEST(SiddhiGrids, HeaderDoubleClickFitsThenRestores)
 {
     Window win;
+    // Wide enough for the long text beside the sūtra column's.
+    win.w.resize(1700, 400);
+    for (GridAdapter* g : {win.views.fgSandhiShort, win.views.fgSandhiDetails})
+        g->setGeometry(0, 0, 1600, 400);
     win.views.widened(SiddhiGridKind::Brief).clear();
     std::vector<std::string> rows;
     SiddhiStep s = step("A", "1.1.001", "1/1", false);
@@ -235,8 +240,9 @@ TEST(SiddhiGrids, HeaderDoubleClickFitsThenRestores)
     EXPECT_EQ(win.views.widened(SiddhiGridKind::Brief), "");
 }
 
-// Every text of a step shows whole, and the sūtra column takes the rest of the grid's width, also
-// after the grid grows or shrinks; columns hidden by the column menu stay hidden.
+// Every text of a step shows whole where the grid has the room, and the sūtra column takes the rest
+// of the grid's width, also after the grid grows or shrinks; columns hidden by the column menu stay
+// hidden.
 TEST(SiddhiGrids, ColumnsShowEveryTextAndTheSutraColumnTakesTheRest)
 {
     Window win;
@@ -276,10 +282,22 @@ TEST(SiddhiGrids, ColumnsShowEveryTextAndTheSutraColumnTakesTheRest)
         setWidth(1300);
         EXPECT_NEAR(d.columnWidth(sutra), before, 3);
     }
-    // A grid too narrow for the texts: they still show whole, the grid scrolls.
+    // A grid too narrow for the texts: the columns the texts widened are cut back, never below
+    // their default widths, and the grid scrolls; a text cut short ends in an ellipsis and shows
+    // whole in its tooltip.
     setWidth(500);
-    for (int c = 0; c < win.views.fgSandhiDetails->columnCount(); ++c)
-        EXPECT_TRUE(morvena::testing::columnFits(win.views.fgSandhiDetails, c));
+    {
+        GridAdapter& d = *win.views.fgSandhiDetails;
+        const SiddhiColumns cols = siddhiColumns(SiddhiGridKind::Detail);
+        for (int c = 0; c < d.columnCount(); ++c)
+            if (c != cols.sutraE && c != cols.sutraD && d.columnWidthTwips(c) > 0)
+                EXPECT_GE(d.columnWidthTwips(c), siddhiDefaultWidth(SiddhiGridKind::Detail, c)) << c;
+        EXPECT_FALSE(morvena::testing::columnFits(&d, cols.samyoga));
+        EXPECT_GT(d.horizontalScrollBar()->maximum(), 0);
+        const int last = d.dataRowCount();
+        win.views.updateToolTip(d, {last, cols.samyoga});
+        EXPECT_EQ(d.gridToolTip(), d.text(last, cols.samyoga));
+    }
     setWidth(1300);
     // Hidden by the column menu: hidden still after the next fill, the sūtra column wider.
     win.views.setDevanagariMode(false);
