@@ -1,5 +1,7 @@
 #include "controls/c_c_dialog.h"
 
+#include "platform/modal_dialogs.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,6 +23,7 @@ public:
     std::optional<QString> fileDialog(const FileDialogRequest& r) override
     {
         QFileDialog dlg(parent_.data(), r.title, r.initialDir);
+        setToolDialogFlags(&dlg);
         const bool save = r.kind == FileDialogRequest::Kind::Save;
         dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dlg.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/modal_dialogs.h"
 #include "platform/twips.h"
 #include "script/display_codec.h"
 
@@ -41,8 +42,10 @@ frmDialog::Layout frmDialog::layoutTwips()
 }
 
 frmDialog::frmDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent)
 {
+    // A fixed tool dialog whose title bar has no button at all: the question must be answered.
+    setToolDialogFlags(this, false);
     setWindowTitle(QStringLiteral("Is Pada"));
     setModal(true);
     const double dpi = logicalDpi(this);

@@ -2,6 +2,7 @@
 
 #include "controls/link_label.h"
 #include "corpus/prompter.h"
+#include "platform/modal_dialogs.h"
 #include "platform/twips.h"
 #include "version.h"
 
@@ -86,7 +87,7 @@ void startSysInfo(Prompter& prompter)
 frmAbout::frmAbout(Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_(prompter)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setToolDialogFlags(this); // fixed size below: no minimise and no maximise button
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(twipsToPixels(6210), twipsToPixels(4410));
     setAutoFillBackground(true);

@@ -1,5 +1,7 @@
 #include "platform/message_prompter.h"
 
+#include "platform/modal_dialogs.h"
+
 #include <QAbstractButton>
 
 #include "version.h"
@@ -83,6 +85,7 @@ PromptAnswer MessagePrompter::escapeAnswer(PromptButtons buttons)
 std::unique_ptr<QMessageBox> MessagePrompter::makeBox(const PromptRequest& request) const
 {
     auto box = std::make_unique<QMessageBox>(parent_);
+    setToolDialogFlags(box.get());
     box->setWindowTitle(titleFor(request));
     box->setText(QString::fromStdString(request.text));
     box->setIcon(boxIcon(request.icon));

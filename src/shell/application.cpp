@@ -10,6 +10,7 @@
 #include "corpus/ucf_container.h"
 #include "lexicon/lexicon_table.h"
 #include "platform/busy_cursor.h"
+#include "platform/modal_dialogs.h"
 #include "platform/sound.h"
 #include "platform/thread_start.h"
 #include "script/sort_key.h"
@@ -64,6 +65,7 @@ MorvenaApp::MorvenaApp(AppSetup setup) : setup_(std::move(setup))
     }
     s_.env.programDir = setup_.programDir;
     s_.env.configDir = setup_.configDir;
+    modalReturn_ = std::make_unique<ModalDialogReturn>();
     registerTool(Command::HelpHow, [](MorvenaApp& app) -> QWidget* {
         return new frmHelp(helpStartPage(app.state().env.programDir), app.parentWindow());
     });

@@ -30,6 +30,7 @@ class QTemporaryDir;
 
 namespace morvena {
 
+class ModalDialogReturn;
 class MorvenaApp;
 class ParentWindow;
 class Prompter;
@@ -184,6 +185,9 @@ private:
     std::unique_ptr<DataFolderChooser> ownChooser_;
     std::unique_ptr<SoundPlayer> ownSound_;
     NoIntro noIntro_;
+    // Brings back a modal dialog the window manager minimised when a window of the program is
+    // activated.
+    std::unique_ptr<ModalDialogReturn> modalReturn_;
     std::unique_ptr<ParentWindow> parent_;
     frmSutra* browser_ = nullptr; // owned by the parent window
     QPointer<frmSearch> search_;  // owned by the browser

@@ -1,6 +1,7 @@
 #include "shell/frm_src_dir.h"
 
 #include "corpus/prompter.h"
+#include "platform/modal_dialogs.h"
 #include "platform/twips.h"
 #include "version.h"
 
@@ -74,7 +75,7 @@ QString pathText(const fs::path& p)
 frmSrcDir::frmSrcDir(Prompter& prompter, QWidget* parent) : QDialog(parent), prompter_(prompter)
 {
     setObjectName(QStringLiteral("frmSrcDir"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setToolDialogFlags(this); // fixed size below: no minimise and no maximise button
     setModal(true);
     setFixedSize(tw(this, 0, 0, 4755, 4635).size());
 

@@ -2,6 +2,7 @@
 
 #include "corpus/ini_file.h"
 
+#include "platform/modal_dialogs.h"
 #include "platform/twips.h"
 #include "version.h"
 
@@ -181,7 +182,8 @@ frmOptions::frmOptions(ViewOptions* owner, QWidget* parent) : QDialog(parent), o
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    // A fixed tool dialog: no minimise and no maximise button.
+    setToolDialogFlags(this);
     setModal(true);
     setFixedSize(px(4110), px(5235));
     // The places below are laid out for an 8-point dialog font.

@@ -429,6 +429,54 @@ TEST_F(Browser, OptionsDialogOpensBesideTheSidePanel)
     EXPECT_EQ(placed.y(), browserTop.y() + twipsToPixels(600, dpi));
 }
 
+// Options and About are fixed tool dialogs: no minimise and no maximise button. A window manager
+// that minimises one anyway (with the window under it, as it does a transient window) would leave
+// the program blocked; activating another window of the program brings both back.
+TEST_F(Browser, OptionsAndAboutOfferNoMinimiseAndComeBackWhenMinimisedAnyway)
+{
+    b->action(Command::Sandhi)->trigger();
+    QWidget* other = app->toolWindow(Command::Sandhi);
+    ASSERT_NE(other, nullptr);
+    QWidget* top = app->parentWindow();
+    const auto tryDialog = [&](QWidget* dialog) {
+        const std::string name = dialog->objectName().toStdString();
+        ASSERT_TRUE(dialog->isVisible()) << name;
+        ASSERT_EQ(QApplication::activeModalWidget(), dialog) << name;
+        EXPECT_EQ(dialog->windowType(), Qt::Tool) << name;
+        EXPECT_FALSE(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)) << name;
+        EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()) << name << " is of a fixed size";
+
+        dialog->setWindowState(Qt::WindowMinimized);
+        top->setWindowState(top->windowState() | Qt::WindowMinimized);
+        QApplication::processEvents();
+        ASSERT_TRUE(dialog->isMinimized()) << name;
+        other->activateWindow();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_FALSE(dialog->isMinimized()) << name;
+        EXPECT_FALSE(top->isMinimized()) << name;
+        EXPECT_TRUE(dialog->isVisible()) << name;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible()) << name;
+    };
+
+    frmOptions* options = b->viewOptions()->options();
+    bool tried = false;
+    QTimer::singleShot(0, options, [&] {
+        tried = true;
+        tryDialog(options);
+        if (options->isVisible())
+            options->reject();
+    });
+    b->action(Command::Options)->trigger();
+    EXPECT_TRUE(tried);
+
+    b->action(Command::About)->trigger();
+    QWidget* about = app->toolWindow(Command::About);
+    ASSERT_NE(about, nullptr);
+    tryDialog(about);
+}
+
 TEST_F(Browser, AMinimisedBrowserIsNotLaidOutAndARestoredOneIs)
 {
     const QRectF pane = b->lastLayout().rtbE;
