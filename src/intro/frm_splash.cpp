@@ -5,6 +5,7 @@
 #include "intro/desktop_capture.h"
 #include "controls/show_running.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -33,6 +35,36 @@ std::int64_t steadyMs()
     }();
     return timer.elapsed();
 }
+
+// The rest of the double click that ended the show: its release, and a press or a double click
+// the user adds in the same breath, land on whatever window lies under the pointer once the
+// show's window is gone (the browser's sūtra pane, where a double click selects a word). For the
+// double-click interval after the show ends, mouse buttons reach no window of the program.
+class ClickAfterShow : public QObject {
+public:
+    ClickAfterShow() : QObject(QCoreApplication::instance())
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(std::max(QApplication::doubleClickInterval(), 400), this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return true;
+        case QEvent::MouseMove:
+            return static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
+        default:
+            return false;
+        }
+    }
+};
 
 } // namespace
 
@@ -182,7 +214,11 @@ void frmSplash::mousePressEvent(QMouseEvent* e)
 
 void frmSplash::mouseDoubleClickEvent(QMouseEvent*)
 {
+    const bool open = show_->phase() != IntroShow::Phase::Closed;
     show_->doubleClick();
+    // The click that ends the show is the show's alone.
+    if (open && show_->phase() == IntroShow::Phase::Closed)
+        new ClickAfterShow;
 }
 
 void frmSplash::closeEvent(QCloseEvent* e)

@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
+#include <QTextEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include <map>
@@ -680,6 +682,45 @@ TEST(IntroWindow, OwnsTheKeyboardWhileItRuns)
     typeAt(browserTop.windowHandle());
     EXPECT_EQ(box->text(), QStringLiteral("x"));
     EXPECT_EQ(opened, 1);
+}
+
+// The double click that ends the show is the show's alone. What follows it at once lands on the
+// browser's text, where the show's window was: it selects no word there. Once the double-click
+// interval has passed, a double click on the text selects its word as ever.
+TEST(IntroWindow, TheDoubleClickThatEndsTheShowSelectsNothingInTheBrowser)
+{
+    setShowRunning(false);
+    QMainWindow browserTop;
+    auto* pane = new QTextEdit(&browserTop);
+    pane->setReadOnly(true);
+    pane->setPlainText(QStringLiteral("vṛddhirādaic adeṅ guṇaḥ"));
+    browserTop.setCentralWidget(pane);
+    browserTop.resize(500, 300);
+
+    SilentSoundPlayer sound;
+    DrawnCapture capture;
+    IntroShowLauncher launcher(&sound, &capture);
+    launcher.loadIntro(pane);
+    frmSplash* splash = launcher.window();
+    ASSERT_NE(splash, nullptr);
+    browserTop.show();
+    QTest::qWait(1300); // the show starts a second after loading
+    ASSERT_TRUE(showRunning());
+
+    QTextCursor inWord(pane->document());
+    inWord.setPosition(3);
+    const QPoint word = pane->viewport()->mapTo(&browserTop, pane->cursorRect(inWord).center());
+    QTest::mouseDClick(splash->windowHandle(), Qt::LeftButton, {}, word);
+    ASSERT_FALSE(showRunning());
+    QApplication::processEvents();
+    ASSERT_TRUE(browserTop.isVisible());
+    QTest::mouseDClick(browserTop.windowHandle(), Qt::LeftButton, {}, word);
+    QApplication::processEvents();
+    EXPECT_FALSE(pane->textCursor().hasSelection()) << pane->textCursor().selectedText().toStdString();
+
+    QTest::qWait(std::max(QApplication::doubleClickInterval(), 400) + 100);
+    QTest::mouseDClick(browserTop.windowHandle(), Qt::LeftButton, {}, word);
+    EXPECT_EQ(pane->textCursor().selectedText(), QStringLiteral("vṛddhirādaic"));
 }
 
 } // namespace
