@@ -173,12 +173,15 @@ void fitSiddhiColumns(GridAdapter& grid)
     const QList<int> lastSet = grid.property(kFitSet).value<QList<int>>();
     const QList<int> lastBase = grid.property(kFitBase).value<QList<int>>();
     const bool known = lastSet.size() == n && lastBase.size() == n;
+    // A text as wide as its cell's room may still be elided by the fraction of a pixel its
+    // rounded width hides: each column is given a pixel more than its texts measure.
+    const int pixel = static_cast<int>(std::lround(twipsPerPixel(grid.dpi())));
     std::vector<int> widths(static_cast<std::size_t>(n)), need(static_cast<std::size_t>(n));
     int shown = 0;
     for (int c = 0; c < n; ++c) {
         const int now = grid.columnWidthTwips(c);
         widths[c] = known && now == lastSet[c] ? lastBase[c] : now;
-        need[c] = now > 0 ? grid.columnTextTwips(c) : 0;
+        need[c] = now > 0 ? grid.columnTextTwips(c) + pixel : 0;
         shown += now > 0 ? 1 : 0;
     }
     // Each shown column may round up by a pixel on screen: that much is kept free, so the columns

@@ -8,10 +8,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "engine/siddhi_step.h"
+#include "platform/twips.h"
 #include "script/display_codec.h"
 #include "support/scripted_prompter.h"
 #include "support/text_fit.h"
@@ -229,7 +231,11 @@ TEST(SiddhiGrids, HeaderDoubleClickFitsThenRestores)
     win.views.headerDoubleClick(b, 1);
     const int fitted = b.columnWidthTwips(1);
     EXPECT_GT(fitted, 2000);
-    EXPECT_EQ(fitted, b.textWidthTwips(b.text(1, 1)) + 100);
+    // Its widest text plus 100 twips, and the pixel more the grid keeps so that no text as wide as
+    // its room is cut by an ellipsis.
+    const int text = b.textWidthTwips(b.text(1, 1));
+    EXPECT_GE(fitted, text + 100);
+    EXPECT_LE(fitted, text + 100 + std::lround(twipsPerPixel(b.dpi())));
     EXPECT_EQ(win.views.widened(SiddhiGridKind::Brief), "1");
     win.views.headerDoubleClick(b, 1);
     EXPECT_EQ(win.views.widened(SiddhiGridKind::Brief), "");
