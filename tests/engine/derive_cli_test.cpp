@@ -94,6 +94,19 @@ TEST(DeriveCommand, WordsAreReadAsTheWindowsReadThem) {
         {{"sandhi", "de\nva", "indra"}, 2, "cannot read the first word: character 3 (U+000A)"},
         {{"sandhi", "deva", "  "}, 2, "cannot read the second word: it is empty"},
         {{"sandhi", "de{va", "indra"}, 2, "belongs to the rule notation"},
+        // Each word is an argument of its own: a "+" in one is refused, never taken as the
+        // separator, and so is other ASCII punctuation, which is no letter.
+        {{"sandhi", "deva", "in+dra"}, 2, "cannot read the second word: \"+\" joins two words"},
+        {{"sandhi", "rāma+ indra", "indra"}, 2, "cannot read the first word: \"+\" joins two words"},
+        {{"sandhi", "de!va", "indra"}, 2, "cannot read the first word: \"!\" is no letter of a word"},
+        {{"sandhi", "deva", "indra,"}, 2, "cannot read the second word: \",\" is no letter of a word"},
+        {{"decline", "de.va", "m"}, 2, "cannot read the stem: \".\" is no letter of a word"},
+        {{"decline", "de+va", "m"}, 2, "cannot read the stem: \"+\""},
+        {{"sandhi", "deva", "indra gacchati"}, 0, "devendra gacchati\n"},
+        // The engine joins words of up to 256 letters; a longer one is refused as too long, not
+        // answered "Sandhi Not Found".
+        {{"sandhi", std::string(257, 'a'), "indra"}, 2, "cannot read the first word: it is longer than 256 letters"},
+        {{"sandhi", "deva", std::string(300, 'i')}, 2, "cannot read the second word: it is longer than 256 letters"},
     };
     for (const Case& c : cases) {
         const std::string args = quoted(c.args);

@@ -7,7 +7,9 @@
 // Words are read and written in IAST (UTF-8), read as the windows read them: blanks at both ends
 // are trimmed and capitals made small; a word holding a character the Roman encoding cannot hold
 // or a control character (a line end, a tab ...) is refused with "cannot read" and the number of
-// that character in the word, and sandhi refuses what the Sandhi window refuses. decline prints 24 lines "N<TAB>forms" in the order
+// that character in the word, and sandhi refuses what the Sandhi window refuses. A word holding
+// "+" (each word is an argument of its own) or other ASCII punctuation is refused, and so is a
+// sandhi word longer than the engine joins (256 letters). decline prints 24 lines "N<TAB>forms" in the order
 // of the endings (nominative singular, dual, plural, vocative, accusative ... locative);
 // alternatives are joined by ", ". sandhi prints one line with the joined form(s). --steps adds
 // the brief Rupa-Siddhi after each form, one step a line: label, rule, equation, form, sūtra.
@@ -75,6 +77,25 @@ std::string readWord(const std::string& iast, const char* what, std::string& pro
     return romanLowerCase(word.roman);
 }
 
+// Why a word read by readWord is no word the engine may be given, or empty when it is one. The
+// words are two arguments of their own, so a "+" inside one would be taken as a separator the
+// user did not mean; other ASCII punctuation is no letter of a word; and the engine derives no
+// sandhi of words longer than Engine::kMaxWordBytes.
+std::string wordProblem(const std::string& roman, const char* what, bool sandhiWord) {
+    for (const char c : roman) {
+        if (c == '+')
+            return std::string("cannot read ") + what +
+                   ": \"+\" joins two words; give each word as an argument of its own";
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80 && b != ' ' && !(b >= 'a' && b <= 'z'))
+            return std::string("cannot read ") + what + ": \"" + c + "\" is no letter of a word";
+    }
+    if (sandhiWord && roman.size() > Engine::kMaxWordBytes)
+        return std::string("cannot read ") + what + ": it is longer than " + std::to_string(Engine::kMaxWordBytes) +
+               " letters, the most the engine joins";
+    return {};
+}
+
 void printSteps(const FormResult& r) {
     for (const SiddhiStep& s : r.briefSteps) {
         if (s.ref.empty() && s.rule.empty())
@@ -98,6 +119,11 @@ int sandhiPair(const Engine& engine, const std::string& word1, const std::string
     for (const std::string* word : {&first, &second})
         if (const std::string refused = sandhiInputProblem(*word); !refused.empty()) {
             problem = refused;
+            return 2;
+        }
+    for (const auto& [word, what] : {std::pair{&first, "the first word"}, std::pair{&second, "the second word"}})
+        if (std::string refused = wordProblem(*word, what, true); !refused.empty()) {
+            problem = std::move(refused);
             return 2;
         }
     FixedAsker asker(pada);
@@ -186,6 +212,8 @@ int main(int argc, char** argv) {
         const std::string stem = readWord(args[1], "the stem", problem);
         if (stem.empty())
             return usage(problem.c_str());
+        if (const std::string refused = wordProblem(stem, "the stem", false); !refused.empty())
+            return usage(refused.c_str());
         const std::optional<Gender> gender = parseGender(args[2]);
         if (!gender)
             return usage("the gender is m or n");
