@@ -6,12 +6,18 @@
 // OUT follows the container's naming rule: a name without an extension of up to five characters
 // gets ".hmf" appended. The name written is printed. Exit status 0 on success, 1 on a failure,
 // 2 on wrong usage.
+//
+// unpack holds to the program's own limits: a shipped table ("amarakosha.cse") unpacks to no more
+// than the program lets that table hold, any other container to no more than the largest table,
+// so a small hostile container cannot make it write and hold tens of megabytes.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "corpus/ucf_container.h"
+#include "lexicon/lexicon_table.h"
 
 namespace {
 
@@ -38,12 +44,20 @@ int main(int argc, char** argv)
     morvena::UcfContainer container;
     std::filesystem::path written;
     bool ok = false;
-    if (command == "pack")
+    if (command == "pack") {
         ok = container.packDataFile(in, out, &written);
-    else if (command == "unpack")
+    } else if (command == "unpack") {
+        const morvena::LexiconLimits* own = morvena::lexiconLimitsFor(in.stem().string());
+        std::uint64_t limit = own ? own->maxBytes : 0;
+        if (limit == 0)
+            for (const auto* l : {&morvena::kDhatupathaLimits, &morvena::kUpadhatuLimits, &morvena::kGanapathaLimits,
+                                  &morvena::kAmarakoshaLimits})
+                limit = std::max(limit, l->maxBytes);
+        container.setUnpackLimit(static_cast<std::size_t>(limit));
         ok = container.unpackDataFile(in, out, &written);
-    else
+    } else {
         return usage();
+    }
 
     if (!ok) {
         std::fprintf(stderr, "morvena-pack: %s: %s\n", command.c_str(), container.lastError().c_str());
