@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <system_error>
 
 namespace morvena {
 
@@ -114,18 +113,11 @@ std::string sha256Hex(std::string_view bytes)
 DigestCheck checkRecordedDigest(const std::filesystem::path& file, std::string_view bytes)
 {
     const std::filesystem::path list = file.parent_path() / std::string(kPackedDigestsFileName);
-    std::error_code ec;
-    const auto listTime = std::filesystem::last_write_time(list, ec);
-    if (ec)
-        return DigestCheck::NotRecorded;
-    const auto fileTime = std::filesystem::last_write_time(file, ec);
-    if (ec || fileTime > listTime)
-        return DigestCheck::NotRecorded;
     // One line for each packed file: a list far larger than that is no list of the build's.
     constexpr std::uint64_t kMaxListSize = 64 * 1024;
     std::string text;
     if (!readFileBytes(list, text, nullptr, kMaxListSize))
-        return DigestCheck::NotRecorded;
+        return DigestCheck::NoList;
     const std::string recorded = recordedDigest(text, file.filename().string());
     if (recorded.empty())
         return DigestCheck::NotRecorded;

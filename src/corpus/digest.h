@@ -18,13 +18,14 @@ inline constexpr std::string_view kPackedDigestsFileName = "lexicon.sha256";
 
 enum class DigestCheck {
     Matches,     // the list holds the file's digest
-    NotRecorded, // no list, no line for the file, or a file newer than the list
-    Differs,     // the file is older than the list and its bytes are not those recorded
+    NotRecorded, // the list has no line for the file (a table the build did not pack)
+    Differs,     // the list records other bytes for the file
+    NoList,      // the list is missing or cannot be read: nothing can be checked
 };
 
 // Checks `bytes`, the contents of `file`, against the digest recorded for its name in the list
-// beside it. A file written after the list was replaced on purpose (by a user with a table of
-// their own) and is not judged by it.
+// beside it, whatever the dates of the two: a copy of the program folder (cp -r) gives the list
+// and the files the dates of the copy, in any order.
 DigestCheck checkRecordedDigest(const std::filesystem::path& file, std::string_view bytes);
 
 } // namespace morvena

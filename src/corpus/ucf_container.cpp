@@ -197,11 +197,13 @@ bool UcfContainer::unpackDataFile(const std::filesystem::path& source, const std
     if (source.empty() || target.empty())
         return fail("No file name given");
     lastError_.clear();
+    digestCheck_ = DigestCheck::NotRecorded;
     if (!readCompFile(source))
         return false;
     // A file the build packed carries its digest in the list beside it: bytes changed on disk
     // could still decode to a table of the right shape with wrong text.
-    if (checkRecordedDigest(source, compBuffer_) == DigestCheck::Differs) {
+    digestCheck_ = checkRecordedDigest(source, compBuffer_);
+    if (digestCheck_ == DigestCheck::Differs) {
         compBuffer_.clear();
         return fail(source.string() + " is damaged: its bytes differ from those the build recorded in "
                     + std::string(kPackedDigestsFileName));

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "corpus/digest.h"
+
 namespace morvena {
 
 class Prompter;
@@ -63,7 +65,8 @@ public:
 
     // Decodes the container `source` into the plain file `target` (no trailer). Every level of
     // method 53 on the stack is decoded. A source whose bytes differ from the digest the build
-    // recorded for it (digest.h) is refused. On failure nothing is written at `target` and
+    // recorded for it (digest.h) is refused; one beside no readable list of digests is unpacked
+    // unchecked, and digestCheck() says so. On failure nothing is written at `target` and
     // lastError() says why.
     bool unpackDataFile(const std::filesystem::path& source, const std::filesystem::path& target,
                         std::filesystem::path* writtenPath = nullptr);
@@ -86,6 +89,8 @@ public:
     bool noTrailer() const { return noTrailer_; }
     bool trailerDamaged() const { return trailerDamaged_; }
     const std::string& lastError() const { return lastError_; }
+    // How the last unpacked source compared with the list of digests beside it.
+    DigestCheck digestCheck() const { return digestCheck_; }
 
 private:
     // Reads a whole file into compBuffer, trailer and all.
@@ -103,6 +108,7 @@ private:
     bool trailerDamaged_ = false;
     std::size_t unpackLimit_ = 0; // 0: kMaxUnpackedSize
     std::string lastError_;
+    DigestCheck digestCheck_ = DigestCheck::NotRecorded;
 };
 
 } // namespace morvena

@@ -397,6 +397,18 @@ std::filesystem::path MorvenaApp::lexiconTable(std::size_t index)
         if (const LexiconLimits* limits = lexiconLimitsFor(f.compressed.stem().string()))
             container.setUnpackLimit(limits->maxBytes);
         container.unpackDataFile(f.compressed, f.workingCopy);
+        // Without the list a damaged table cannot be told from a whole one: said once a run, and
+        // the tables are read unchecked as their shape allows.
+        if (container.digestCheck() == DigestCheck::NoList && !digestListNamed_) {
+            digestListNamed_ = true;
+            PromptRequest m;
+            m.text = "The list of the lexicon tables' digests, "
+                + (f.compressed.parent_path() / std::string(kPackedDigestsFileName)).string()
+                + ", is missing or cannot be read, so damage to the tables cannot be found. "
+                  "Install the program again to restore it.";
+            m.icon = PromptIcon::Warning;
+            setup_.prompter->ask(m);
+        }
     }
     return f.workingCopy;
 }

@@ -152,7 +152,8 @@ public:
     // The working copy of lexicon file `index` (in the order of kLexiconNames) that the tools
     // read. It is unpacked from its compressed file the first time a tool asks for it in this run,
     // not at start-up; a compressed file that is missing or damaged leaves no working copy, without
-    // a word, as before. Empty when the run has no working folder.
+    // a word, as before (the window that reads it names it). A missing or unreadable list of
+    // digests is named once a run. Empty when the run has no working folder.
     std::filesystem::path lexiconTable(std::size_t index);
     Prompter& prompter() { return *setup_.prompter; }
 
@@ -201,6 +202,8 @@ private:
     QPointer<QMenu> windowMenu_;
     int reselectSutra_ = 0;
     bool shutDown_ = false;
+    // Whether this run has said that the list of the lexicon tables' digests is missing.
+    bool digestListNamed_ = false;
     // The sūtra file read on another thread from the moment its path is settled until the
     // loadSutraFile step takes it over.
     std::future<SutraFileRead> sutraFileRead_;

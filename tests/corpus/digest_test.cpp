@@ -38,9 +38,10 @@ TEST(Sha256, KnownDigests)
         EXPECT_EQ(sha256Hex(c.bytes), c.digest) << c.bytes.size() << " bytes";
 }
 
-// A file is judged by the list beside it only while the list is newer: the build writes the list
-// after the files, and a file the user put there later is theirs.
-TEST(RecordedDigest, MatchesDiffersOrIsNotRecorded)
+// A file is judged by the list beside it whatever the dates of the two: a copy of the program
+// folder gives them the order of the copy. A list that is missing or cannot be read is told apart
+// from a list without a line for the file.
+TEST(RecordedDigest, MatchesDiffersIsNotRecordedOrHasNoList)
 {
     const fs::path dir = fs::temp_directory_path() / ("morvena-digest-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -49,14 +50,16 @@ TEST(RecordedDigest, MatchesDiffersOrIsNotRecorded)
     const fs::path list = dir / std::string(kPackedDigestsFileName);
     const std::string bytes = "packed bytes";
     ASSERT_TRUE(writeFileBytes(file, bytes));
-    EXPECT_EQ(checkRecordedDigest(file, bytes), DigestCheck::NotRecorded) << "no list";
+    EXPECT_EQ(checkRecordedDigest(file, bytes), DigestCheck::NoList) << "no list";
 
     ASSERT_TRUE(writeFileBytes(list, "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef  other.cse\n"
                                      + sha256Hex(bytes) + "  amarakosha.cse\n"));
-    const auto written = fs::last_write_time(list);
-    fs::last_write_time(file, written - std::chrono::seconds(1));
-    EXPECT_EQ(checkRecordedDigest(file, bytes), DigestCheck::Matches);
-    EXPECT_EQ(checkRecordedDigest(file, "packed bytez"), DigestCheck::Differs);
+    for (const int seconds : {-1, 1, 3600}) {
+        SCOPED_TRACE("file " + std::to_string(seconds) + " s newer than the list");
+        fs::last_write_time(file, fs::last_write_time(list) + std::chrono::seconds(seconds));
+        EXPECT_EQ(checkRecordedDigest(file, bytes), DigestCheck::Matches);
+        EXPECT_EQ(checkRecordedDigest(file, "packed bytez"), DigestCheck::Differs);
+    }
     EXPECT_EQ(checkRecordedDigest(dir / "ganapatha.cse", bytes), DigestCheck::NotRecorded) << "no line for it";
 
     // sha256sum's binary mark and capital digits are read too.
@@ -64,13 +67,16 @@ TEST(RecordedDigest, MatchesDiffersOrIsNotRecorded)
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     ASSERT_TRUE(writeFileBytes(list, upper + " *amarakosha.cse\r\n"));
-    fs::last_write_time(file, fs::last_write_time(list) - std::chrono::seconds(1));
     EXPECT_EQ(checkRecordedDigest(file, bytes), DigestCheck::Matches);
     EXPECT_EQ(checkRecordedDigest(file, "replaced"), DigestCheck::Differs);
 
-    // Replaced after the list was written.
-    fs::last_write_time(file, fs::last_write_time(list) + std::chrono::seconds(1));
-    EXPECT_EQ(checkRecordedDigest(file, "replaced"), DigestCheck::NotRecorded);
+    // A list that cannot be read: a folder by its name, or one far larger than any list.
+    fs::remove(list);
+    fs::create_directory(list);
+    EXPECT_EQ(checkRecordedDigest(file, bytes), DigestCheck::NoList) << "a folder";
+    fs::remove(list);
+    ASSERT_TRUE(writeFileBytes(list, sha256Hex(bytes) + "  amarakosha.cse\n" + std::string(1 << 20, '\n')));
+    EXPECT_EQ(checkRecordedDigest(file, bytes), DigestCheck::NoList) << "too large";
     fs::remove_all(dir);
 }
 

@@ -264,9 +264,10 @@ TEST_F(UcfContainerTest, AnyDamagedContainerFailsOrDecodesWithoutCrashing)
 }
 
 // A packed file whose digest the build recorded is refused after any single changed bit, also
-// where the changed bytes would still decode (to a table with wrong letters). Damage on disk
-// keeps the file's time, older than the list. A file put there after the list, or one the list
-// does not name, is unpacked as before.
+// where the changed bytes would still decode (to a table with wrong letters), whether the file is
+// older or newer than the list (damage on disk keeps a file's time; a copy of the folder gives
+// the two any order). A file the list does not name is unpacked as before, and so is one beside
+// no list, which the container reports.
 TEST_F(UcfContainerTest, ARecordedContainerWithAChangedBitIsRefused)
 {
     std::string packed = "Indra, the king of the gods\r\nsvarga, heaven\r\n";
@@ -284,7 +285,7 @@ TEST_F(UcfContainerTest, ARecordedContainerWithAChangedBitIsRefused)
         std::string damaged = packed;
         damaged[bit / 8] = static_cast<char>(damaged[bit / 8] ^ (1 << (bit % 8)));
         ASSERT_TRUE(writeFileBytes(cse, damaged));
-        fs::last_write_time(cse, packedAt);
+        fs::last_write_time(cse, bit % 2 == 0 ? packedAt : packedAt + std::chrono::hours(1));
         fs::remove(working);
         UcfContainer ucf;
         EXPECT_FALSE(ucf.unpackDataFile(cse, working)) << "bit " << bit;
@@ -292,20 +293,27 @@ TEST_F(UcfContainerTest, ARecordedContainerWithAChangedBitIsRefused)
         EXPECT_FALSE(fs::exists(working)) << "bit " << bit;
     }
 
-    // The user's own table, written after the list.
+    // A table of the user's own: refused while the list records the shipped one, whatever its date.
     std::string mine = "Agni, fire\r\n";
     compressDynHuff(mine);
     mine += kTrailer1;
     ASSERT_TRUE(writeFileBytes(cse, mine));
     fs::last_write_time(cse, packedAt + std::chrono::seconds(2));
-    UcfContainer replaced;
-    ASSERT_TRUE(replaced.unpackDataFile(cse, working)) << replaced.lastError();
-    EXPECT_EQ(read(working), "Agni, fire\r\n");
-    // The same table, its time set back, with no line in the list for it.
-    write(std::string(kPackedDigestsFileName), sha256Hex(packed) + "  ganapatha.cse\n");
-    fs::last_write_time(cse, packedAt);
     fs::remove(working);
+    UcfContainer replaced;
+    EXPECT_FALSE(replaced.unpackDataFile(cse, working));
+    EXPECT_EQ(replaced.digestCheck(), DigestCheck::Differs);
+    // With no line in the list for it, it is the user's to use.
+    write(std::string(kPackedDigestsFileName), sha256Hex(packed) + "  ganapatha.cse\n");
     UcfContainer unrecorded;
     ASSERT_TRUE(unrecorded.unpackDataFile(cse, working)) << unrecorded.lastError();
+    EXPECT_EQ(unrecorded.digestCheck(), DigestCheck::NotRecorded);
+    EXPECT_EQ(read(working), "Agni, fire\r\n");
+    // Beside no list it is unpacked unchecked, and the container says the list is missing.
+    fs::remove(dir / std::string(kPackedDigestsFileName));
+    fs::remove(working);
+    UcfContainer unchecked;
+    ASSERT_TRUE(unchecked.unpackDataFile(cse, working)) << unchecked.lastError();
+    EXPECT_EQ(unchecked.digestCheck(), DigestCheck::NoList);
     EXPECT_EQ(read(working), "Agni, fire\r\n");
 }

@@ -176,7 +176,8 @@ TEST(ShippedTables, DamagedPackedFilesAreNamedAndNeverShown)
 
 // The build records the digest of every packed file it writes, and the program's own SHA-256
 // agrees with it. A bit of amarakosha.cse changed on disk (the file keeps its time) is refused
-// with the message that names the packed file, wherever it falls: some such changes decode to a
+// with the message that names the packed file, wherever it falls and whatever the dates (a copy
+// of the folder may make the file newer than the list): some such changes decode to a
 // table of the right shape with wrong letters.
 TEST(ShippedTables, APackedFileChangedOnDiskIsRefusedByItsDigest)
 {
@@ -205,7 +206,8 @@ TEST(ShippedTables, APackedFileChangedOnDiskIsRefusedByItsDigest)
         damaged[at] = static_cast<char>(damaged[at] ^ (1 << bit));
         SCOPED_TRACE("byte " + std::to_string(at) + ", bit " + std::to_string(bit));
         ASSERT_TRUE(writeFileBytes(cse, damaged));
-        fs::last_write_time(cse, packedAt);
+        // Older than the list, as damage on disk leaves it, or newer, as after cp -r.
+        fs::last_write_time(cse, trial % 2 == 0 ? packedAt : packedAt + std::chrono::hours(1));
         fs::remove(working);
         UcfContainer container;
         container.setUnpackLimit(kAmarakoshaLimits.maxBytes);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "corpus/digest.h"
 #include "corpus/settings.h"
 #include "corpus/ucf_container.h"
 #include "controls/lbl3d.h"
@@ -13,6 +14,7 @@
 #include "views/sutra_view.h"
 
 #include <QLabel>
+#include <chrono>
 #include <QListView>
 #include <gtest/gtest.h>
 
@@ -264,6 +266,9 @@ TEST(Startup, LexiconWorkingCopiesAreUnpackedIntoTheRunFolderOnFirstUseAndRemove
     UcfContainer packer;
     ASSERT_TRUE(packer.packDataFile(run.root.path() / "plain.txt", run.programDir / "dhatupatha.cse"));
     ASSERT_TRUE(packer.packDataFile(run.root.path() / "plain.txt", run.programDir / "amarakosha.cse"));
+    const std::string packed = readAll(run.programDir / "dhatupatha.cse");
+    writeAll(run.programDir / std::string(kPackedDigestsFileName),
+             sha256Hex(packed) + "  dhatupatha.cse\n" + sha256Hex(packed) + "  amarakosha.cse\n");
 
     MorvenaApp& app = run.make();
     ASSERT_TRUE(app.Main());
@@ -298,6 +303,50 @@ TEST(Startup, LexiconWorkingCopiesAreUnpackedIntoTheRunFolderOnFirstUseAndRemove
     EXPECT_FALSE(fs::exists(runDir));
     // The compressed files stay.
     EXPECT_TRUE(fs::exists(run.programDir / "amarakosha.cse"));
+}
+
+// A table whose bytes differ from its line in the list of digests is not unpacked, whatever the
+// dates of the two (a copy of the program folder gives them any order); without a readable list
+// nothing can be checked, and the run says so once, however many tables it unpacks.
+TEST(Startup, LexiconTablesAreCheckedAgainstTheListOfDigestsWhateverTheirDates)
+{
+    AppRun run;
+    putSampleData(run.programDir);
+    const std::string plain = "name,width\r\nbhU,sattAyAm\r\n";
+    writeAll(run.root.path() / "plain.txt", plain);
+    UcfContainer packer;
+    ASSERT_TRUE(packer.packDataFile(run.root.path() / "plain.txt", run.programDir / "dhatupatha.cse"));
+    ASSERT_TRUE(packer.packDataFile(run.root.path() / "plain.txt", run.programDir / "amarakosha.cse"));
+    const fs::path list = run.programDir / std::string(kPackedDigestsFileName);
+    std::string packed = readAll(run.programDir / "dhatupatha.cse");
+    writeAll(list, sha256Hex(packed) + "  dhatupatha.cse\n" + sha256Hex(packed) + "  amarakosha.cse\n");
+    const std::string whole = packed;
+    // One bit changed after the list was written, as in a copy made later than the list.
+    packed[packed.size() / 2] = static_cast<char>(packed[packed.size() / 2] ^ 4);
+    writeAll(run.programDir / "amarakosha.cse", packed);
+    fs::last_write_time(list, fs::last_write_time(run.programDir / "amarakosha.cse") - std::chrono::hours(1));
+
+    MorvenaApp& app = run.make();
+    ASSERT_TRUE(app.Main());
+    const AppEnvironment& env = app.state().env;
+    app.lexiconTable(0);
+    app.lexiconTable(3);
+    EXPECT_EQ(readAll(env.dhatupathaTmp()), plain);
+    EXPECT_FALSE(fs::exists(env.amarakoshaTmp()));
+    EXPECT_TRUE(run.prompter.asked.empty());
+
+    // The list gone: the tables are read unchecked, and the missing list is named once.
+    fs::remove(list);
+    fs::remove(env.dhatupathaTmp());
+    writeAll(run.programDir / "amarakosha.cse", whole);
+    app.lexiconTable(0);
+    app.lexiconTable(3);
+    EXPECT_EQ(readAll(env.dhatupathaTmp()), plain);
+    EXPECT_TRUE(fs::exists(env.amarakoshaTmp()));
+    ASSERT_EQ(run.prompter.asked.size(), 1u);
+    EXPECT_NE(run.prompter.asked[0].text.find(list.string() + ", is missing or cannot be read"), std::string::npos)
+        << run.prompter.asked[0].text;
+    app.shutdown();
 }
 
 // What a run that ended without cleaning up left (its working folder, a writer's hidden
