@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
   libgl-dev libxkbcommon-dev libxcb1-dev
   qt6-qpa-plugins
+  xvfb # the tests that run the program or the desktop capture under an X server of their own
   fonts-noto-core fonts-dejavu-core fontconfig
   clang libclang-rt-14-dev
   gzip time ccache

@@ -236,7 +236,7 @@ TEST(ScreenCaptureUnderX, OnItsOwnServer)
     if (std::getenv("MORVENA_TEST_X_DISPLAY"))
         GTEST_SKIP() << "already on the test's server";
     if (!testing::onPath("Xvfb"))
-        GTEST_SKIP() << "Xvfb is not installed";
+        MORVENA_SKIP_X_TEST("Xvfb is not installed");
     TestXServer server(QSize(1920, 1080));
     ASSERT_TRUE(server.ready()) << "the X server did not start";
     char self[4096] = {};
@@ -264,7 +264,7 @@ TEST(ScreenCaptureUnderX, OnItsOwnServer)
         EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
     }
 #else
-    GTEST_SKIP() << "built without libxcb";
+    MORVENA_SKIP_X_TEST("built without libxcb");
 #endif
 }
 

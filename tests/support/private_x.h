@@ -1,7 +1,7 @@
 #pragma once
 
-// An X server of a test's own (Xvfb on a free display, stopped with the object), and whether a
-// program is on the PATH. Plain C++.
+// An X server of a test's own (Xvfb on a free display, stopped with the object), whether a
+// program is on the PATH, and how a test that needs an X server skips. Plain C++.
 
 #include <cstdlib>
 #include <string>
@@ -25,6 +25,24 @@ inline bool onPath(const std::string& program)
     }
     return false;
 }
+
+// True under continuous integration (CI=true), where every test must run.
+inline bool underCi()
+{
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
+// Skips a test that cannot have its X server (`why`), in a GoogleTest test body. Under CI
+// (CI=true) the skip fails the test instead, so that a machine set up without the test
+// dependencies cannot pass without running the tests of the X server.
+#define MORVENA_SKIP_X_TEST(why)                                                                   \
+    do {                                                                                           \
+        if (::morvena::testing::underCi())                                                         \
+            FAIL() << (why) << "; under CI every X test runs (scripts/install-deps.sh installs "    \
+                   << "what they need)";                                                           \
+        GTEST_SKIP() << (why);                                                                     \
+    } while (0)
 
 class PrivateXServer {
 public:
