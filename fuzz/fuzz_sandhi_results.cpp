@@ -11,7 +11,6 @@
 // refused (a read-only folder, a folder that is a file, a disk that fills part way): that save
 // fails with the name of the file chosen and the reason, and leaves the file that was there and
 // no temporary file behind.
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -53,11 +52,10 @@ fs::path savedInput(std::string_view bytes, const char* name)
 void saveWhereTheWriteIsRefused(const std::vector<morvena::SandhiResultItem>& items, const std::string& text,
                                 std::size_t how)
 {
-    static const bool ignoringSizeSignal = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
     enum Refusal { ReadOnlyFolder, FolderIsAFile, DiskFillsPartWay };
     Refusal kind = static_cast<Refusal>(how % 3);
     // The superuser writes into any folder; a write of fewer than two bytes cannot stop part way.
-    if ((kind == ReadOnlyFolder && ::geteuid() == 0) || (kind == DiskFillsPartWay && (text.size() < 2 || !ignoringSizeSignal)))
+    if ((kind == ReadOnlyFolder && ::geteuid() == 0) || (kind == DiskFillsPartWay && text.size() < 2))
         kind = FolderIsAFile;
 
     const fs::path folder = savedInput({}, "refusing").parent_path() / "refusing.d";

@@ -1,6 +1,7 @@
 #include "corpus/atomic_write.h"
 
 #include <cerrno>
+#include <csignal>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -176,10 +178,41 @@ bool syncFolder(const std::filesystem::path& folder)
 
 namespace {
 
+// While a file is written, SIGXFSZ is held back on the writing thread: a write past the file-size
+// limit (ulimit -f) then fails with EFBIG like any other refused write, and the signal it raised
+// is taken here, so it cannot end the process with its unsaved work whatever the process does with
+// the signal.
+class FileSizeSignalHeld {
+public:
+    FileSizeSignalHeld()
+    {
+        ::sigemptyset(&signal_);
+        ::sigaddset(&signal_, SIGXFSZ);
+        held_ = ::pthread_sigmask(SIG_BLOCK, &signal_, &before_) == 0 && !::sigismember(&before_, SIGXFSZ);
+    }
+    ~FileSizeSignalHeld()
+    {
+        if (!held_)
+            return;
+        const timespec now{};
+        while (::sigtimedwait(&signal_, nullptr, &now) == SIGXFSZ) {
+        }
+        ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+    FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+private:
+    sigset_t signal_{};
+    sigset_t before_{};
+    bool held_ = false;
+};
+
 // Writes `bytes` to `path` (created or replaced), flushed to disk and closed. 0 when it worked,
 // else the system's error number; `created` says whether the file was made.
 int putFileBytes(const std::filesystem::path& path, std::string_view bytes, bool& created)
 {
+    const FileSizeSignalHeld sizeSignal;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     created = f != nullptr;
     if (!f)

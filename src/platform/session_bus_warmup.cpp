@@ -4,17 +4,28 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
+#include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 #if MORVENA_HAVE_QTDBUS
 #include <QDBusConnection>
@@ -50,27 +61,57 @@ std::string unescaped(std::string_view value)
     return out;
 }
 
+// One entry of a D-Bus address: "method:key=value,key=value", its values with their escapes undone.
+struct BusEntry {
+    std::string_view method;
+    std::vector<std::pair<std::string_view, std::string>> values;
+
+    // The value of `key`; empty when the entry has none.
+    std::string value(std::string_view key) const
+    {
+        for (const auto& [k, v] : values)
+            if (k == key)
+                return v;
+        return {};
+    }
+};
+
+// The entries of a D-Bus address, in order (';' between them).
+std::vector<BusEntry> busEntries(std::string_view address)
+{
+    std::vector<BusEntry> entries;
+    while (!address.empty()) {
+        const std::size_t end = std::min(address.find(';'), address.size());
+        std::string_view text = address.substr(0, end);
+        address.remove_prefix(std::min(end + 1, address.size()));
+        const std::size_t colon = text.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        BusEntry entry;
+        entry.method = text.substr(0, colon);
+        text.remove_prefix(colon + 1);
+        while (!text.empty()) {
+            const std::size_t comma = std::min(text.find(','), text.size());
+            const std::string_view pair = text.substr(0, comma);
+            text.remove_prefix(std::min(comma + 1, text.size()));
+            const std::size_t eq = pair.find('=');
+            if (eq != std::string_view::npos)
+                entry.values.emplace_back(pair.substr(0, eq), unescaped(pair.substr(eq + 1)));
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 // The socket addresses (the bytes of sun_path as getpeername gives them) of the unix entries of
 // a D-Bus address.
 std::vector<std::string> unixPeers(std::string_view address)
 {
     std::vector<std::string> peers;
-    while (!address.empty()) {
-        const std::size_t end = std::min(address.find(';'), address.size());
-        std::string_view entry = address.substr(0, end);
-        address.remove_prefix(std::min(end + 1, address.size()));
-        if (entry.substr(0, 5) != "unix:")
+    for (const BusEntry& entry : busEntries(address)) {
+        if (entry.method != "unix")
             continue;
-        entry.remove_prefix(5);
-        while (!entry.empty()) {
-            const std::size_t comma = std::min(entry.find(','), entry.size());
-            const std::string_view pair = entry.substr(0, comma);
-            entry.remove_prefix(std::min(comma + 1, entry.size()));
-            const std::size_t eq = pair.find('=');
-            if (eq == std::string_view::npos)
-                continue;
-            const std::string_view key = pair.substr(0, eq);
-            const std::string value = unescaped(pair.substr(eq + 1));
+        for (const auto& [key, value] : entry.values) {
             if (key == "path" && !value.empty())
                 peers.push_back(value);
             else if (key == "abstract" && !value.empty())
@@ -79,6 +120,169 @@ std::vector<std::string> unixPeers(std::string_view address)
     }
     return peers;
 }
+
+// ---- the probe ----
+
+using Clock = std::chrono::steady_clock;
+
+int millisecondsLeft(Clock::time_point until)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// A socket address to try.
+struct Target {
+    sockaddr_storage address{};
+    socklen_t length = 0;
+};
+
+// A descriptor closed with the object.
+struct OwnedFd {
+    int fd;
+    ~OwnedFd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+enum class Reach { Connected, Refused, TimedOut };
+
+// Connects the non-blocking socket `fd` to `target`, waiting for a connection in progress (or for
+// room in a unix socket's backlog) until `until`.
+Reach connectTo(int fd, const Target& target, Clock::time_point until)
+{
+    const auto* address = reinterpret_cast<const sockaddr*>(&target.address);
+    while (::connect(fd, address, target.length) != 0) {
+        if (errno == EINPROGRESS || errno == EINTR)
+            break;
+        if (errno != EAGAIN)
+            return Reach::Refused;
+        // A unix socket whose server takes no connections off its full backlog.
+        if (millisecondsLeft(until) == 0)
+            return Reach::TimedOut;
+        ::poll(nullptr, 0, std::min(10, millisecondsLeft(until)));
+    }
+    pollfd p{fd, POLLOUT, 0};
+    int ready = 0;
+    while ((ready = ::poll(&p, 1, millisecondsLeft(until))) < 0 && errno == EINTR) {
+    }
+    if (ready == 0)
+        return Reach::TimedOut;
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (ready < 0 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+        return Reach::Refused;
+    return Reach::Connected;
+}
+
+// Sends the start of the authentication and waits until `until` for anything: a line, the end of
+// the connection or an error all mean the server is there and connecting will not hang.
+bool answersGreeting(int fd, Clock::time_point until)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string greeting(1, '\0');
+    greeting += "AUTH EXTERNAL ";
+    for (const char c : std::to_string(::getuid())) {
+        greeting += kHex[static_cast<unsigned char>(c) >> 4];
+        greeting += kHex[static_cast<unsigned char>(c) & 0xf];
+    }
+    greeting += "\r\n";
+    if (::send(fd, greeting.data(), greeting.size(), MSG_NOSIGNAL) < 0 && errno != EAGAIN)
+        return true;
+    pollfd p{fd, POLLIN, 0};
+    int ready = 0;
+    while ((ready = ::poll(&p, 1, millisecondsLeft(until))) < 0 && errno == EINTR) {
+    }
+    return ready != 0;
+}
+
+// The socket addresses of a unix entry; none when it names no socket a client can connect to.
+std::vector<Target> unixTargets(const BusEntry& entry)
+{
+    std::string path = entry.value("path");
+    bool abstract = false;
+    if (path.empty()) {
+        path = entry.value("abstract");
+        abstract = !path.empty();
+    }
+    if (path.empty() && entry.value("runtime") == "yes")
+        if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+            path = std::string(runtime) + "/bus";
+    sockaddr_un a{};
+    const std::size_t room = sizeof a.sun_path - (abstract ? 1 : 0);
+    if (path.empty() || path.size() >= room)
+        return {};
+    a.sun_family = AF_UNIX;
+    path.copy(a.sun_path + (abstract ? 1 : 0), path.size());
+    Target t;
+    std::memcpy(&t.address, &a, sizeof a);
+    t.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) + path.size() + (abstract ? 0 : 1));
+    return {t};
+}
+
+// The socket addresses of a tcp entry, looked up on a thread of their own so that a name server
+// that does not answer holds the probe up no longer than the deadline; nothing when the lookup
+// did not end by then.
+std::optional<std::vector<Target>> tcpTargets(const BusEntry& entry, Clock::time_point until)
+{
+    std::string host = entry.value("host");
+    if (host.empty())
+        host = "localhost";
+    const std::string port = entry.value("port");
+    const std::string family = entry.value("family");
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_family = family == "ipv4" ? AF_INET : family == "ipv6" ? AF_INET6 : AF_UNSPEC;
+    hints.ai_flags = AI_ADDRCONFIG;
+    auto found = std::make_shared<std::promise<std::vector<Target>>>();
+    std::future<std::vector<Target>> targets = found->get_future();
+    try {
+        std::thread([found, host, port, hints] {
+            std::vector<Target> list;
+            addrinfo* results = nullptr;
+            if (::getaddrinfo(host.c_str(), port.empty() ? nullptr : port.c_str(), &hints, &results) == 0) {
+                for (const addrinfo* r = results; r; r = r->ai_next) {
+                    if (r->ai_addrlen > sizeof(sockaddr_storage))
+                        continue;
+                    Target t;
+                    std::memcpy(&t.address, r->ai_addr, r->ai_addrlen);
+                    t.length = r->ai_addrlen;
+                    list.push_back(t);
+                }
+                ::freeaddrinfo(results);
+            }
+            found->set_value(std::move(list));
+        }).detach();
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+    if (targets.wait_until(until) != std::future_status::ready)
+        return std::nullopt;
+    return targets.get();
+}
+
+// The D-Bus library's escaping of an address value.
+std::string escaped(std::string_view value)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : value) {
+        const auto b = static_cast<unsigned char>(c);
+        if (std::isalnum(b) || c == '-' || c == '_' || c == '/' || c == '.' || c == '\\' || c == '*') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 0xf];
+        }
+    }
+    return out;
+}
+
+// An address the D-Bus library refuses at once, without looking for a bus elsewhere.
+constexpr const char* kNoBusAddress = "morvena-no-bus:";
 
 } // namespace
 
@@ -116,6 +320,59 @@ int shutDownBusSockets(std::string_view address)
     }
     ::closedir(fds);
     return count;
+}
+
+BusProbe probeBusAddress(std::string_view address, std::chrono::milliseconds deadline)
+{
+    const Clock::time_point until = Clock::now() + deadline;
+    for (const BusEntry& entry : busEntries(address)) {
+        std::vector<Target> targets;
+        if (entry.method == "unix") {
+            targets = unixTargets(entry);
+        } else if (entry.method == "tcp" || entry.method == "nonce-tcp") {
+            std::optional<std::vector<Target>> found = tcpTargets(entry, until);
+            if (!found)
+                return BusProbe::Silent;
+            targets = std::move(*found);
+        } else {
+            return BusProbe::NotTried;
+        }
+        for (const Target& target : targets) {
+            const OwnedFd socket{::socket(target.address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
+            if (socket.fd < 0)
+                continue;
+            switch (connectTo(socket.fd, target, until)) {
+            case Reach::Refused:
+                continue;
+            case Reach::TimedOut:
+                return BusProbe::Silent;
+            case Reach::Connected:
+                return answersGreeting(socket.fd, until) ? BusProbe::Answered : BusProbe::Silent;
+            }
+        }
+    }
+    return BusProbe::NoServer;
+}
+
+void avoidSilentSessionBus()
+{
+    const char* set = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    std::string address = set ? set : "";
+    if (address.empty()) {
+        // Where no address is set, the D-Bus library takes the bus socket of the runtime folder.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!runtime || !*runtime)
+            return;
+        const std::string socket = std::string(runtime) + "/bus";
+        struct stat st {};
+        if (::stat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
+            return;
+        address = "unix:path=" + escaped(socket);
+    }
+    if (probeBusAddress(address, kProbeDeadline) != BusProbe::Silent)
+        return;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", kNoBusAddress, 1);
+    std::fprintf(stderr, "morvena: the session bus (%s) does not answer; running without it\n", address.c_str());
 }
 
 SessionBusWarmUp::SessionBusWarmUp() : started_(std::chrono::steady_clock::now())

@@ -54,4 +54,32 @@ private:
 // connection. Returns how many it shut down; other kinds of address are left alone.
 int shutDownBusSockets(std::string_view address);
 
+// What a session bus address gave when its server was asked for its greeting.
+enum class BusProbe {
+    Answered, // a server took the connection and answered (or closed it): connecting will not hang
+    NoServer, // no entry could be connected to: connecting fails at once
+    Silent,   // a server took the connection (or never let it finish) and said nothing by the deadline
+    NotTried, // the first entry that might be the bus is of a kind the probe does not try
+};
+
+// Tries the entries of a D-Bus address (';' between them) in order, as the D-Bus library does:
+// unix:path=, unix:abstract=, unix:runtime=yes, and tcp: and nonce-tcp: with host=, port= and
+// family=. The first entry whose server takes the connection is sent the start of the
+// authentication (a zero byte and "AUTH EXTERNAL <uid in hex>") and has until `deadline` (counted
+// from the call) to answer with anything at all. The socket is compared with nothing, so any
+// spelling of the same socket (a symbolic link, "..", a doubled slash) is probed alike.
+BusProbe probeBusAddress(std::string_view address, std::chrono::milliseconds deadline);
+
+// Called on the first lines of main, before the application object and before any thread: asks
+// the session bus (DBUS_SESSION_BUS_ADDRESS, or the bus socket in XDG_RUNTIME_DIR where no
+// address is set) for its greeting, with kProbeDeadline to answer. A bus that takes the connection
+// and does not answer would hold up Qt's first use of the bus for good; the process then runs
+// without one (its windows keep their own menu bars): DBUS_SESSION_BUS_ADDRESS is set to an
+// address the D-Bus library refuses at once, and one line on the error output says why. Programs
+// the process starts inherit that address.
+void avoidSilentSessionBus();
+// How long the session bus has to answer the probe: a bus answers in well under a millisecond,
+// and the first window should still come within about a second.
+inline constexpr std::chrono::milliseconds kProbeDeadline{500};
+
 } // namespace morvena

@@ -18,17 +18,9 @@ constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 // The socket pair's ends: the handler writes into [0], the notifier reads [1].
 int pairEnds[2] = {-1, -1};
 struct sigaction earlier[kSignals.size()];
-bool handled[kSignals.size()] = {};
+volatile std::sig_atomic_t handled[kSignals.size()] = {};
 
-extern "C" void onTerminationSignal(int signal)
-{
-    const int savedErrno = errno;
-    const unsigned char number = static_cast<unsigned char>(signal);
-    // Non-blocking: should the pair ever be full, the signals already in it end the program.
-    [[maybe_unused]] const ssize_t written = ::write(pairEnds[0], &number, 1);
-    errno = savedErrno;
-}
-
+// Puts the handlers that were there before back (sigaction may be called in a handler).
 void restoreHandlers()
 {
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
@@ -36,6 +28,17 @@ void restoreHandlers()
             ::sigaction(kSignals[i], &earlier[i], nullptr);
         handled[i] = false;
     }
+}
+
+extern "C" void onTerminationSignal(int signal)
+{
+    const int savedErrno = errno;
+    const unsigned char number = static_cast<unsigned char>(signal);
+    // Non-blocking: should the pair ever be full, the signals already in it end the program.
+    [[maybe_unused]] const ssize_t written = ::write(pairEnds[0], &number, 1);
+    // A second signal ends the process at once, wherever the first is still waiting.
+    restoreHandlers();
+    errno = savedErrno;
 }
 
 } // namespace
@@ -81,6 +84,11 @@ void TerminationSignals::watch(std::function<void(int signal)> onSignal)
         if (onSignal_)
             onSignal_(number);
     });
+}
+
+void ignoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace morvena

@@ -1,17 +1,24 @@
-// The program itself (bin/morvena), run in child processes: how it ends on a signal, and that a
-// session bus that never answers holds up neither its start nor its end.
+// The program itself (bin/morvena), run in child processes: how it ends on a signal, at any time
+// from its start, that a session bus that never answers holds up neither its start nor its end
+// whatever its address, and that a limit on the size of files kills it nowhere.
 
 #include "support/private_x.h"
 #include "support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -22,11 +29,18 @@ namespace {
 
 const fs::path kProgram = fs::path(MORVENA_BIN_DIR) / "morvena";
 
+// What a run starts with besides its environment.
+struct RunOptions {
+    fs::path program = kProgram;
+    // The most bytes a file of the process may hold (ulimit -f); none when empty.
+    std::optional<rlim_t> fileSizeLimit;
+};
+
 // The program in a child process, with settings and temporary files in the test's own folders
-// and its output in a file.
+// and its output in a file. An empty value in `env` removes the variable.
 class ProgramRun {
 public:
-    ProgramRun(const ScratchDir& scratch, std::map<std::string, std::string> env)
+    ProgramRun(const ScratchDir& scratch, std::map<std::string, std::string> env, const RunOptions& options = {})
         : tmp_(scratch.sub("tmp")), out_(scratch.path() / "output")
     {
         const fs::path runtime = scratch.sub("runtime");
@@ -44,12 +58,23 @@ public:
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        for (const auto& [name, value] : env)
-            ::setenv(name.c_str(), value.c_str(), 1);
+        for (const auto& [name, value] : env) {
+            if (value.empty())
+                ::unsetenv(name.c_str());
+            else
+                ::setenv(name.c_str(), value.c_str(), 1);
+        }
         const int fd = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(fd, 1);
         ::dup2(fd, 2);
-        ::execl(kProgram.c_str(), kProgram.c_str(), static_cast<char*>(nullptr));
+        // SIGXFSZ as a shell leaves it: a write past the limit ends the process unless it says
+        // otherwise.
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (options.fileSizeLimit) {
+            const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ::execl(options.program.c_str(), options.program.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ~ProgramRun()
@@ -68,14 +93,18 @@ public:
                 return entry.path();
         return {};
     }
-    // Waits until the program has made its run folder; false when it ended first.
-    bool waitForRunFolder()
+    // Waits until the program has made its run folder; false when it ended first or made none
+    // within `limit` (a generous bound that catches a hang).
+    bool waitForRunFolder(std::chrono::seconds limit = std::chrono::seconds(60))
     {
+        const auto until = std::chrono::steady_clock::now() + limit;
         while (runFolder().empty()) {
             if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
                 ended_ = true;
                 return false;
             }
+            if (std::chrono::steady_clock::now() >= until)
+                return false;
             ::usleep(20000);
         }
         return true;
@@ -85,6 +114,21 @@ public:
     {
         if (!ended_ && ::waitpid(pid_, &status_, 0) == pid_)
             ended_ = true;
+        return status_;
+    }
+    // Waits for the program's end for at most `limit` (a generous bound that catches a hang) and
+    // returns its status; nothing when it had not ended by then.
+    std::optional<int> waitForEnd(std::chrono::seconds limit)
+    {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!ended_) {
+            if (::waitpid(pid_, &status_, WNOHANG) == pid_)
+                ended_ = true;
+            else if (std::chrono::steady_clock::now() >= until)
+                return std::nullopt;
+            else
+                ::usleep(20000);
+        }
         return status_;
     }
     std::string output() const { return readAll(out_); }
@@ -125,7 +169,8 @@ TEST(ProgramEnd, TermIntAndHupEndTheProgramAsExitDoesAndRemoveTheRunFolder)
 }
 
 // A session bus that takes every connection and never says a word: a listening socket nobody
-// accepts on (the system completes the connections all the same).
+// accepts on (the system completes the connections all the same), at a path or on a TCP port of
+// this machine.
 class SilentBus {
 public:
     explicit SilentBus(const fs::path& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0))
@@ -135,6 +180,16 @@ public:
         path.string().copy(a.sun_path, sizeof a.sun_path - 1);
         listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 64) == 0;
         address_ = "unix:path=" + path.string();
+    }
+    SilentBus() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0))
+    {
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 64) == 0
+            && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length) == 0;
+        address_ = "tcp:host=127.0.0.1,port=" + std::to_string(ntohs(a.sin_port));
     }
     ~SilentBus() { ::close(fd_); }
     bool listening() const { return listening_; }
@@ -154,27 +209,150 @@ private:
     std::string address_;
 };
 
+// The ways one silent bus socket is named: the D-Bus library connects to each of them, and the
+// program must not wait on any.
+struct BusSpelling {
+    const char* name;
+    std::string address;
+};
+
+std::vector<BusSpelling> spellingsOf(const fs::path& folder, const SilentBus& tcp)
+{
+    // folder/real/bus is the socket; folder/link is a symbolic link to folder/real, as /var/run
+    // is to /run.
+    const std::string f = folder.string();
+    return {
+        {"the path", "unix:path=" + f + "/real/bus"},
+        {"a symbolic link to its folder", "unix:path=" + f + "/link/bus"},
+        {"a doubled slash", "unix:path=" + f + "//real/bus"},
+        {"a folder and ..", "unix:path=" + f + "/real/../real/bus,guid=0123"},
+        {"TCP on this machine", tcp.address()},
+        {"after an address nobody listens at", "unix:path=" + f + "/nobody;" + tcp.address()},
+    };
+}
+
+// Xvfb gives the program an X server of its own, so the platform connects to the session bus for
+// its menus as it does on a desktop.
 TEST(ProgramStart, ASessionBusThatNeverAnswersHoldsUpNeitherTheStartNorTheEnd)
 {
     if (!onPath("Xvfb"))
-        GTEST_SKIP() << "Xvfb is not installed";
+        MORVENA_SKIP_X_TEST("Xvfb is not installed");
     PrivateXServer x("1280x1024x24");
     ASSERT_FALSE(x.display().empty()) << "the X server did not start";
     ScratchDir scratch("morvena-app");
-    SilentBus bus(scratch.path() / "bus");
+    fs::create_directories(scratch.path() / "real");
+    fs::create_directory_symlink(scratch.path() / "real", scratch.path() / "link");
+    SilentBus bus(scratch.path() / "real" / "bus");
+    SilentBus tcp;
     ASSERT_TRUE(bus.listening());
-    // The probe reports the first sūtra shown and ends the program.
-    ProgramRun run(scratch, {{"QT_QPA_PLATFORM", "xcb"},
+    ASSERT_TRUE(tcp.listening());
+    for (const BusSpelling& spelling : spellingsOf(scratch.path(), tcp)) {
+        SCOPED_TRACE(std::string(spelling.name) + ": " + spelling.address);
+        ScratchDir own("morvena-app");
+        // The probe reports the first sūtra shown and ends the program.
+        ProgramRun run(own, {{"QT_QPA_PLATFORM", "xcb"},
                              {"DISPLAY", x.display()},
-                             {"DBUS_SESSION_BUS_ADDRESS", bus.address()},
+                             {"DBUS_SESSION_BUS_ADDRESS", spelling.address},
                              {"MORVENA_STARTUP_PROBE", "1"}});
-    const int status = run.waitForEnd();
-    const std::string output = run.output();
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-    EXPECT_NE(output.find("startup-probe first_sutra_ms="), std::string::npos) << output;
-    EXPECT_TRUE(run.runFolder().empty());
-    EXPECT_GT(bus.connectionsCome(), 0) << "the program never asked the bus";
+        const std::optional<int> status = run.waitForEnd(std::chrono::seconds(30));
+        const std::string output = run.output();
+        ASSERT_TRUE(status) << "no end within 30 s\n" << output;
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << output;
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << output;
+        EXPECT_NE(output.find("startup-probe first_sutra_ms="), std::string::npos) << output;
+        EXPECT_TRUE(run.runFolder().empty());
+        EXPECT_GT(bus.connectionsCome() + tcp.connectionsCome(), 0) << "the program never asked the bus";
+    }
+
+    // Where no address is set, the D-Bus library takes the bus socket in the runtime folder.
+    ScratchDir own("morvena-app");
+    SilentBus runtimeBus(own.sub("runtime") / "bus");
+    ASSERT_TRUE(runtimeBus.listening());
+    ProgramRun run(own, {{"QT_QPA_PLATFORM", "xcb"},
+                         {"DISPLAY", x.display()},
+                         {"DBUS_SESSION_BUS_ADDRESS", ""},
+                         {"MORVENA_STARTUP_PROBE", "1"}});
+    const std::optional<int> status = run.waitForEnd(std::chrono::seconds(30));
+    ASSERT_TRUE(status) << "no end within 30 s\n" << run.output();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.output();
+    EXPECT_GT(runtimeBus.connectionsCome(), 0) << "the program never asked the bus";
+}
+
+// Once started with a silent bus behind any address, the program still ends on SIGTERM as Exit
+// does.
+TEST(ProgramEnd, TermEndsTheProgramWhateverTheSilentBusAddress)
+{
+    if (!onPath("Xvfb"))
+        MORVENA_SKIP_X_TEST("Xvfb is not installed");
+    PrivateXServer x("1280x1024x24");
+    ASSERT_FALSE(x.display().empty()) << "the X server did not start";
+    ScratchDir scratch("morvena-app");
+    fs::create_directories(scratch.path() / "real");
+    fs::create_directory_symlink(scratch.path() / "real", scratch.path() / "link");
+    SilentBus bus(scratch.path() / "real" / "bus");
+    SilentBus tcp;
+    ASSERT_TRUE(bus.listening());
+    ASSERT_TRUE(tcp.listening());
+    for (const std::string& address : {"unix:path=" + scratch.path().string() + "/link/bus", tcp.address()}) {
+        SCOPED_TRACE(address);
+        ScratchDir own("morvena-app");
+        ProgramRun run(own, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", x.display()}, {"DBUS_SESSION_BUS_ADDRESS", address}});
+        ASSERT_TRUE(run.waitForRunFolder()) << run.output();
+        const fs::path runFolder = run.runFolder();
+        ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
+        const std::optional<int> status = run.waitForEnd(std::chrono::seconds(30));
+        ASSERT_TRUE(status) << "SIGTERM did not end the program within 30 s\n" << run.output();
+        ASSERT_TRUE(WIFEXITED(*status)) << run.output();
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << run.output();
+        EXPECT_FALSE(fs::exists(runFolder));
+    }
+}
+
+// A signal that comes while a start-up question waits for its answer ("Continue with the
+// Previous Path?", asked where the program's folder holds no sūtra file) ends the program too:
+// the question's own event loop takes it.
+TEST(ProgramEnd, ASignalDuringAStartUpQuestionEndsTheProgram)
+{
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        ScratchDir scratch("morvena-app");
+        // The program alone in a folder of its own: a link to the same file, or a copy.
+        const fs::path alone = scratch.sub("program") / "morvena";
+        std::error_code ec;
+        fs::create_hard_link(kProgram, alone, ec);
+        if (ec)
+            fs::copy_file(kProgram, alone);
+        ProgramRun run(scratch, {{"QT_QPA_PLATFORM", "offscreen"}}, {.program = alone, .fileSizeLimit = std::nullopt});
+        // Time to reach the question; a signal that comes sooner must end the program all the same.
+        ::usleep(1500000);
+        ASSERT_EQ(::kill(run.pid(), signal), 0);
+        const std::optional<int> status = run.waitForEnd(std::chrono::seconds(30));
+        ASSERT_TRUE(status) << "the signal did not end the program within 30 s\n" << run.output();
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by the signal itself\n" << run.output();
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << run.output();
+        EXPECT_FALSE(temporaryLeftIn(scratch.path()));
+        EXPECT_TRUE(run.runFolder().empty());
+    }
+}
+
+// Under a limit on the size of files (ulimit -f) no write kills the program: the program's own,
+// Qt's and the libraries' writes fail instead, and start-up and the end run as always.
+TEST(ProgramStart, AFileSizeLimitKillsTheProgramNowhere)
+{
+    // At 0 no byte reaches the output file either; 512 bytes leave room for the probe's line.
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{512}}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        ScratchDir scratch("morvena-app");
+        ProgramRun run(scratch, {{"QT_QPA_PLATFORM", "offscreen"}, {"MORVENA_STARTUP_PROBE", "1"}},
+                       {.program = kProgram, .fileSizeLimit = limit});
+        const std::optional<int> status = run.waitForEnd(std::chrono::seconds(60));
+        ASSERT_TRUE(status) << run.output();
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << run.output();
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << run.output();
+        if (limit > 0) {
+            EXPECT_NE(run.output().find("startup-probe first_sutra_ms="), std::string::npos) << run.output();
+        }
+    }
 }
 
 } // namespace

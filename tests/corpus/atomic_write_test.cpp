@@ -83,14 +83,16 @@ std::string errorOfWriteIntoReadOnlyFolder(const fs::path& file, const std::stri
 }
 
 // The message of a write that the system stops part way, as a full disk does: the size of the
-// files this process may write is lowered below the bytes for the time of the write.
+// files this process may write is lowered below the bytes for the time of the write. SIGXFSZ
+// keeps the system's handling, which ends the process: the writer itself keeps the signal from
+// ending it.
 std::string errorOfWriteStoppedPartWay(const fs::path& file, const std::string& bytes)
 {
     rlimit before{};
     ::getrlimit(RLIMIT_FSIZE, &before);
     rlimit small = before;
     small.rlim_cur = bytes.size() / 2;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_DFL);
     ::setrlimit(RLIMIT_FSIZE, &small);
     std::string error;
     const bool written = morvena::writeFileAtomically(file, bytes, &error);
