@@ -20,7 +20,7 @@ TEST(DhatuInTheProgram, BrowserCommandOpensTheConjugationWindowAndItsMenuTheDhat
     AppRun run;
     putSampleData(run.programDir);
     const fs::path bin = MORVENA_BIN_DIR;
-    for (const char* f : {"dhatupatha.cse", "upadhatu.cse"})
+    for (const char* f : {"dhatupatha.cse", "upadhatu.cse", "lexicon.sha256"})
         fs::copy_file(bin / f, run.programDir / f, fs::copy_options::overwrite_existing);
     frmSutra* browser = run.startBrowser(1200, 800);
     ASSERT_NE(browser, nullptr);

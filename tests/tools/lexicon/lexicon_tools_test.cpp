@@ -27,7 +27,8 @@ protected:
     void SetUp() override
     {
         putSampleData(run.programDir);
-        for (const char* name : {"ganapatha.cse", "amarakosha.cse"})
+        // The tables with the list of their digests, as the build ships them.
+        for (const char* name : {"ganapatha.cse", "amarakosha.cse", "lexicon.sha256"})
             std::filesystem::copy_file(std::filesystem::path(MORVENA_BIN_DIR) / name, run.programDir / name);
         b = run.startBrowser(1200, 800);
         ASSERT_NE(b, nullptr);
