@@ -72,6 +72,16 @@ bool stemFinalN(std::string_view word, const std::string& last, const std::strin
 // nasal (8.3.24, 8.4.58).
 const std::initializer_list<std::string_view> kGutturalLabialStops = {"k", "kh", "g", "gh", "p", "ph", "b", "bh"};
 
+// The word ends in two consonants (bandh, jaṃs), where a pada keeps only the first (8.2.23); not
+// after r, which keeps what follows it (8.2.24: ūrk).
+bool endsInConjunct(std::string_view w) {
+    const std::string last = lastSound(w);
+    if (last.empty() || !inPratyahara(last, "hal*"))
+        return false;
+    const std::string before = lastSound(w.substr(0, w.size() - last.size()));
+    return before != "r" && (before == "\x9A" || inPratyahara(before, "hal*"));
+}
+
 // A root whose final consonant follows a nasal (bandh, stambh, sraṃs): the nasal goes before a
 // suffix with the marker k or ṅ (6.4.24).
 bool nasalBeforeFinal(std::string_view w) {
@@ -229,6 +239,13 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
         (second == "ta" || second == "tv\xE1" || second == "ti" || second == "tavat" || second == "tavant"))
         return refuse("a nasal before the root's final consonant is dropped before a suffix with the marker k "
                       "(6.4.24: baddha, stabdha), which the rule table lacks.");
+    // The second word ends the phrase, at a pada's end: a final palatal, ś or h changes there
+    // (8.2.30, 8.2.31, 8.2.36: vāc is vāk), and of two final consonants the last goes (8.2.23). A
+    // final ṣ takes ḍ or ṭ by 8.2.39 and 8.4.56, as the table does (dviṭ, dviḍ).
+    const std::string secondLast = lastSound(second);
+    if (second.size() > 1 && ((secondLast != "\xFA" && in(secondLast, kChangingFinals)) || endsInConjunct(second)))
+        return refuse("the second word ends a pada, where its final changes (8.2.23, 8.2.30, 8.2.31, 8.2.36: v\xE1k, not v\xE1" "c), "
+                      "which the rule table lacks; type it as a pada.");
     // A lone consonant after a stem in a consonant is the ending s (or t) of one sound, which goes
     // (6.1.68: manas + s is manaḥ, rājan + s rājā).
     if (second.size() == 1 && inPratyahara(next, "hal*") && inPratyahara(last, "hal*"))
@@ -356,6 +373,14 @@ std::optional<PadaRefusal> padaRefusal(std::string_view first, std::string_view 
                            std::string(kLead) + "inside a word " + last + " before a stop becomes \x9A and then the stop's nasal "
                                                 "(8.3.24, 8.4.58), which the rule table lacks."};
     return std::nullopt;
+}
+
+std::optional<PadaRefusal> conjunctRefusal(std::string_view first) {
+    // Of two final consonants a pada keeps the first (8.2.23: stambh is stam at a pada's end).
+    if (!endsInConjunct(first))
+        return std::nullopt;
+    return PadaRefusal{{8, 2, 23}, "#padanta(hal* hal*)", true,
+                       std::string(kLead) + "a pada keeps only the first of two final consonants (8.2.23), which the rule table lacks."};
 }
 
 std::optional<std::string> unassimilatedStops(std::string_view form) {

@@ -26,6 +26,10 @@ struct PadaRefusal {
 };
 std::optional<PadaRefusal> padaRefusal(std::string_view firstWord, std::string_view secondWord);
 
+// A first word that ends in two consonants (not after r), which a pada cannot (8.2.23): refused
+// at a pada's end, joined inside one word. Asked after padaRefusal, whose side it leaves alone.
+std::optional<PadaRefusal> conjunctRefusal(std::string_view firstWord);
+
 // Why a joined form cannot stand: a voiceless stop or a sibilant before a voiced stop, or a voiced
 // stop before a voiceless one, which 8.4.53 and 8.4.55 always assimilate, and ṇ before n, which
 // 8.4.41 makes ṇṇ: a last guard that no form the rules left unassimilated is offered. Nothing

@@ -340,6 +340,12 @@ TEST(SandhiStandardForms, ConsonantRulesActOnlyWhereAllTheirConditionsHold) {
         {"tat", "bhavatas", true, "tadbhavataḥ"},
         // Before the ending su after i or u, the s of su becomes ṣ across the visarga (8.3.58).
         {"havis", "su", true, "!8.3.58"}, {"havis", "su", false, "!8.3.59"}, {"gir", "su", true, "!8.3.16"},
+        // The second word ends a pada: a final palatal, ś, h or two consonants change there (8.2.30,
+        // 8.2.36, 8.2.31, 8.2.23); a first word of two final consonants keeps the first (8.2.23).
+        {"rāma", "vāc", true, "!8.2.30"}, {"rāma", "diś", true, "!8.2.36"}, {"deva", "lih", true, "!8.2.31"},
+        {"rāma", "vāk", true, "rāma vāk, rāma vāg"}, {"ūrk", "tatra", true, "0"},
+        {"rāmas", "dviṣ", true, "rāmo dviṭ, rāmo dviḍ"},
+        {"kṣai", "dhrañj", true, "!8.2.23"}, {"stambh", "tatra", true, "!8.2.23"}, {"ūrj", "tatra", true, "!8.2.30"},
         // The ending s of one sound after a consonant goes (6.1.68): never "manaḥḥ".
         {"manas", "s", true, "!6.1.68"}, {"rājan", "s", false, "!6.1.68"}, {"rāma", "s", true, "rāmaḥ"},
     };
