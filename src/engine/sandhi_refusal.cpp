@@ -217,6 +217,11 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
     // + nām pañcānām (8.2.39, 8.4.45, 8.2.7, 6.4.7); tri takes traya (7.1.53: trayāṇām).
     if (second == "n\xE1m" && first == "tri")
         return refuse("tri becomes traya before n\xE1m (7.1.53: tray\xE1\xF5\xE1m), which the rule table lacks.");
+    // nām (with nuṭ, 7.1.54) follows only a stem in a short vowel, a nadī or ā: after e, o, ai, au
+    // the ending is ām (gavām, rāyām, nāvām), and 6.4.3 has no short vowel to lengthen there.
+    if (second == "n\xE1m" && inPratyahara(last, "ec*"))
+        return refuse("after e, o, ai or au the genitive plural ending is \xE1m, not n\xE1m (7.1.54: gav\xE1m, "
+                      "r\xE1y\xE1m, n\xE1v\xE1m), which the rule table lacks.");
     if (second == "n\xE1m" && inPratyahara(last, "hal*") && last != "r")
         return refuse("before n\xE1m the stem is a pada (1.4.17), and its final changes as a pada's does (\xFA" "a\xF5\xF5\xE1m, "
                       "pa\xF1" "c\xE1n\xE1m), which the rule table lacks.");

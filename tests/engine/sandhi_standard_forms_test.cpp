@@ -320,10 +320,12 @@ TEST(SandhiStandardForms, ConsonantRulesActOnlyWhereAllTheirConditionsHold) {
         // 8.4.14: the n of a root after nis or nir may become ṇ; refused as after pra.
         {"nis", "nayati", true, "!8.4.14"}, {"nis", "namati", true, "!8.4.14"}, {"nir", "nayati", true, "!8.4.14"},
         // 6.4.3 before the genitive plural ending nām only, inside one word; tri takes traya
-        // (7.1.53), and a stem in a consonant is a pada before nām (1.4.17).
+        // (7.1.53), a stem in a consonant is a pada before nām (1.4.17), and after e, o, ai, au
+        // the ending is ām (7.1.54: gavām, nāvām).
         {"rāma", "nām", false, "rāmāṇām"}, {"deva", "nām", false, "devānām"}, {"guru", "nām", false, "gurūṇām"},
         {"rāma", "nāma", true, "0"}, {"deva", "nāma", false, "0"}, {"hari", "nāmāni", true, "0"}, {"guru", "nāma", true, "0"},
         {"rāma", "nām", true, "0"}, {"tri", "nām", false, "!7.1.53"}, {"ṣaṣ", "nām", false, "!1.4.17"},
+        {"nau", "nām", false, "!7.1.54"}, {"rai", "nām", false, "!7.1.54"},
         // 6.4.24: a root's nasal before its final goes before a suffix with the marker k; before tum
         // it stays.
         {"bandh", "ta", false, "!6.4.24"}, {"stambh", "ta", false, "!6.4.24"}, {"bandh", "tvā", false, "!6.4.24"},
