@@ -96,6 +96,37 @@ bool nasalBeforeFinal(std::string_view w) {
 
 constexpr std::string_view kLead = "Sorry! Sandhi Not Found: ";
 
+// Why a case ending typed as the second word cannot be joined to its stem by sandhi alone, or
+// nothing. `last` is the stem's last sound.
+std::optional<std::string> caseEndingChangesStem(std::string_view stem, const std::string& last,
+                                                 std::string_view ending) {
+    auto is = [&](std::initializer_list<std::string_view> set) {
+        return std::find(set.begin(), set.end(), ending) != set.end();
+    };
+    const std::size_t vowels = std::count_if(stem.begin(), stem.end(), [](char c) {
+        return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos;
+    });
+    if ((last == "i" || last == "u") && is({"au", "as", "am", "e", "i", "\xE1m"}))
+        return "a stem in i or u changes before this ending (7.3.111, 7.3.119, 6.1.102, 6.1.107, 7.1.54: "
+               "haraye, harau, har\xE5, harim, har\xE5\xF5\xE1m)";
+    if (last == "\xF8" && is({"au", "as", "am", "i", "\xE1m"}))
+        return "a stem in \xF8 takes ar before this ending, or the ending changes (7.3.110, 6.1.111, 7.1.54: "
+               "pitaram, pitari, pitu\xF2, pit\xBD\xF5\xE1m)";
+    if (last == "\xE1" && vowels > 1 && is({"au", "\xE1", "e", "i", "os", "\xE1m"}))
+        return "a stem in \xE1 takes e or y\xE1 before this ending (7.1.18, 7.3.105, 7.3.113, 7.3.116: rame, "
+               "ramay\xE1, ram\xE1yai, ram\xE1y\xE1m)";
+    if ((stem == "go" || stem == "dyo") && is({"au", "as", "am", "\xE1", "e", "i", "os", "\xE1m"}))
+        return "go and dyo take v\xF8" "ddhi or \xE1 before this ending (7.1.90, 6.1.93: g\xE1vau, g\xE1m)";
+    if ((last == "\xE5" || last == "\xED") && vowels > 1 && ending == "am")
+        return "am after a stem in \xE5 or \xED takes the stem's vowel (6.1.107: nad\xE5m, vadh\xEDm)";
+    if (last == "a" && is({"\xE1", "\xE1m"}))
+        return "after a stem in a the ending \xE1 becomes ina and \xE1m takes n (7.1.12, 7.1.54: r\xE1me\xF5" "a, "
+               "r\xE1m\xE1\xF5\xE1m; type ina or n\xE1m)";
+    if (stem == "ap" && ending.starts_with("bh"))
+        return "ap takes t before bh (7.4.48: adbhi\xF2)";
+    return std::nullopt;
+}
+
 // The finals that change before a stop or a sibilant and at a pada's end: the palatals, ś, ṣ, h.
 const std::initializer_list<std::string_view> kChangingFinals = {"c", "ch", "j", "jh", "\xFF", "\xFA", "h"};
 
@@ -215,6 +246,14 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
         return refuse("n after a prefix with r may become \xF5 (8.4.14), which the rule table lacks.");
     // Before the ending nām a stem in a consonant is a pada (1.4.17): ṣaṣ + nām is ṣaṇṇām, pañcan
     // + nām pañcānām (8.2.39, 8.4.45, 8.2.7, 6.4.7); tri takes traya (7.1.53: trayāṇām).
+    // A stem in an lengthens its a before au and am (6.4.8: brahmāṇau), a neuter takes ī and
+    // drops am (7.1.19, 7.1.23: karmaṇī, karma); before su the stem is a pada and loses its n
+    // (1.4.17, 8.2.7: rājasu). At a pada's end the n is 8.3.32's or 8.2.7's, refused either way.
+    if ((second == "au" || second == "am") && last == "n" && first.size() >= 2 && first[first.size() - 2] == 'a')
+        return refuse("a stem in an lengthens its a before au and am, or a neuter changes the ending (6.4.8, 7.1.19, "
+                      "7.1.23: brahm\xE1\xF5" "au, brahm\xE1\xF5" "am, karma\xF5\xE5), which the rule table lacks.");
+    if (second == "su" && last == "n" && first != "ahan")
+        return refuse("before su the stem is a pada and its n is dropped (1.4.17, 8.2.7: r\xE1jasu), which the rule table lacks.");
     if (second == "n\xE1m" && first == "tri")
         return refuse("tri becomes traya before n\xE1m (7.1.53: tray\xE1\xF5\xE1m), which the rule table lacks.");
     // nām (with nuṭ, 7.1.54) follows only a stem in a short vowel, a nadī or ā: after e, o, ai, au
@@ -348,6 +387,14 @@ std::optional<PadaRefusal> padaRefusal(std::string_view first, std::string_view 
                            std::string(kLead) + "inside a word a stem that ends in a root in \xE5 or \xED takes iy, uv "
                                                 "(6.4.77: svayambhuvau) or y, v (6.4.82, 6.4.83: sen\xE1nyau) by its root, "
                                                 "which the rule table cannot tell."};
+    // A case ending typed after its stem: where the stem or the ending changes first (7.1, 7.3),
+    // the bare sandhi of the two gives a form that no gender of the stem has (hari + e is haraye,
+    // not harye). Those pairs are refused; where the bare sandhi is the form of some gender
+    // (mati + ā is matyā, rāma + au rāmau, nadī + ām the locative nadyām) it stands.
+    if (const std::optional<std::string> why = caseEndingChangesStem(first, last, second))
+        return PadaRefusal{{7, 1, 1}, "#sup", false,
+                           std::string(kLead) + "inside a word " + *why + ", which the rule table lacks; "
+                                                "the \x9F" "abdar\xEDpa window declines the stem."};
     // Inside a word e after a stem in a is the ending ṅe of a noun (7.1.13: rāmāya) or an ending of
     // a verb, whose e takes the a (6.1.97: pace): the pair cannot tell.
     if (last == "a" && second == "e")

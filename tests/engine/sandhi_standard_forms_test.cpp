@@ -326,6 +326,17 @@ TEST(SandhiStandardForms, ConsonantRulesActOnlyWhereAllTheirConditionsHold) {
         {"rāma", "nāma", true, "0"}, {"deva", "nāma", false, "0"}, {"hari", "nāmāni", true, "0"}, {"guru", "nāma", true, "0"},
         {"rāma", "nām", true, "0"}, {"tri", "nām", false, "!7.1.53"}, {"ṣaṣ", "nām", false, "!1.4.17"},
         {"nau", "nām", false, "!7.1.54"}, {"rai", "nām", false, "!7.1.54"},
+        // A case ending after its stem: refused where the stem or the ending changes first and the
+        // bare sandhi is the form of no gender; joined where it is some gender's form.
+        {"hari", "e", false, "!7.3.111"}, {"guru", "i", false, "!7.3.119"}, {"hari", "am", false, "!6.1.107"},
+        {"madhu", "au", false, "!6.1.102"}, {"mati", "ā", false, "matyā"}, {"hari", "os", false, "haryos"},
+        {"pitṛ", "am", false, "!7.3.110"}, {"pitṛ", "i", false, "!7.3.110"}, {"pitṛ", "ā", false, "pitrā"},
+        {"ramā", "au", false, "!7.1.18"}, {"ramā", "ā", false, "!7.3.105"}, {"ramā", "am", false, "ramām"},
+        {"go", "am", false, "!6.1.93"}, {"go", "au", false, "!7.1.90"}, {"nau", "au", false, "nāvau"},
+        {"viṣṇo", "e", false, "viṣṇave"}, {"nadī", "am", false, "!6.1.107"}, {"nadī", "as", false, "nadyas"},
+        {"rāma", "ā", false, "!7.1.12"}, {"rāma", "ām", false, "!7.1.54"}, {"rāma", "am", false, "rāmam"},
+        {"brahman", "am", false, "!6.4.8"}, {"karman", "au", false, "!7.1.19"}, {"brahman", "ā", false, "brahmaṇā"},
+        {"rājan", "su", false, "!8.2.7"}, {"ap", "bhis", false, "!7.4.48"}, {"hari", "e", true, "harye"},
         // 6.4.24: a root's nasal before its final goes before a suffix with the marker k; before tum
         // it stays.
         {"bandh", "ta", false, "!6.4.24"}, {"stambh", "ta", false, "!6.4.24"}, {"bandh", "tvā", false, "!6.4.24"},
