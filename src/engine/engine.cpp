@@ -732,9 +732,13 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
             if (rows == StepRows::Packed && !phrase)
                 packStepRows(r);
         }
-        // A form with stops of unlike voice side by side is not Sanskrit: refuse it with the reason.
+        // A form with stops of unlike voice side by side is not Sanskrit, nor one whose second word
+        // keeps at its end a final that a pada's end changes: refuse it with the reason.
         if (r.found) {
-            if (std::optional<std::string> why = unassimilatedStops(r.form)) {
+            std::optional<std::string> why = unassimilatedStops(r.form);
+            if (!why)
+                why = alternativeKeepsSecondFinal(r.form, pairSecond);
+            if (why) {
                 r.found = false;
                 r.form.clear();
                 r.shownResult = std::move(*why);

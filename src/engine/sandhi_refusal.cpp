@@ -290,6 +290,11 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
     if (second.size() > 1 && ((secondLast != "\xFA" && in(secondLast, kChangingFinals)) || endsInConjunct(second)))
         return refuse("the second word ends a pada, where its final changes (8.2.23, 8.2.30, 8.2.31, 8.2.36: v\xE1k, not v\xE1" "c), "
                       "which the rule table lacks; type it as a pada.");
+    // A root of one syllable such as budh or drāgh ends the phrase, at a pada's end, where it
+    // takes its aspiration at its beginning too (8.2.37: bhut, dhrāk).
+    if (bashJhashRoot(second))
+        return refuse("the second word ends a pada, where such a root takes its aspiration at its beginning "
+                      "(8.2.37: budh is bhut, dr\xE1gh dhr\xE1k), which the rule table lacks; type it as a pada.");
     // A lone consonant after a stem in a consonant is the ending s (or t) of one sound, which goes
     // (6.1.68: manas + s is manaḥ, rājan + s rājā).
     if (second.size() == 1 && inPratyahara(next, "hal*") && inPratyahara(last, "hal*"))
@@ -319,6 +324,12 @@ std::optional<PadaRefusal> padaRefusal(std::string_view first, std::string_view 
     if (in(last, kChangingFinals))
         return atPadaEnd({8, 2, 30}, "#padanta(cu,\xFF,\xFA,h)",
                          "type the word as a pada (v\xE1k, not v\xE1" "c): its final changes by 8.2.30, 8.2.31 or 8.2.36, which the rule table lacks.");
+    // At a pada's end an s after a before ṝ, ḷ or ḹ is ru, which becomes y and may go (8.3.17,
+    // 8.3.19: tira ṝkāraḥ, tirayṝkāraḥ) as before the other vowels; the table keeps the r there.
+    if (last == "s" && before == "a" && in(next, {"\xBD", "\xF3", "\xBB"}))
+        return atPadaEnd({8, 3, 17}, "#padanta(a s) + \xBD,\xF3,\xBB",
+                         "after a the ru of s becomes y before a vowel and may go (8.3.17, 8.3.19: tira \xBDk\xE1ra\xF2), "
+                         "which the rule table does not do before \xBD, \xF3 and \xBB.");
     // A pada's final stop may take the nasal after it (8.4.45); inside a word it stays (vacmi).
     if (inPratyahara(last, "jhay*") && in(next, {"\xF1", "m", "\xFE", "\xF5", "n"}))
         return atPadaEnd({8, 4, 45}, "#padanta(jhay*) + \xF1,m,\xFE,\xF5,n",
@@ -462,6 +473,36 @@ std::optional<std::string> unassimilatedStops(std::string_view form) {
             return std::string(kLead) + "a voiceless stop before a voiced one is voiced (8.4.53), which the rule table did not do here.";
         if (here == 2 && next == 1)
             return std::string(kLead) + "a voiced stop before a voiceless one loses its voice (8.4.55), which the rule table lacks here.";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> alternativeKeepsSecondFinal(std::string_view form, std::string_view second) {
+    if (form.find(',') == std::string_view::npos || second.size() < 2)
+        return std::nullopt;
+    // At a pada's end s and r are ḥ (8.2.66, 8.3.15); ṣ and an aspirate are their unaspirated
+    // stop (8.2.39, 8.4.56: īṭ, ṛp). The single form goes through these steps; the alternatives
+    // of 8.3.19 and 8.3.36 do not.
+    const std::string last = lastSound(second);
+    const bool rutva = last == "s" || last == "r";
+    if (!rutva && last != "\xFA" && !in(last, {"kh", "gh", "\xFDh", "\xF0h", "th", "dh", "ph", "bh"}))
+        return std::nullopt;
+    std::size_t from = 0;
+    while (from <= form.size()) {
+        std::size_t comma = form.find(',', from);
+        if (comma == std::string_view::npos)
+            comma = form.size();
+        std::string_view alt = form.substr(from, comma - from);
+        while (!alt.empty() && alt.back() == ' ')
+            alt.remove_suffix(1);
+        if (rutva ? !alt.ends_with("\xF2") : alt.ends_with(last))
+            return std::string(kLead) +
+                   "the second word ends a pada, where its final s or r is \xF2 (8.2.66, 8.3.15) and \xFA or an aspirate "
+                   "loses its aspiration (8.2.39, 8.4.56: \xE5\xFD, \xF8p); the rule table does not do it beside two "
+                   "alternatives (8.3.19, 8.3.36). Type the second word as a pada (oja\xF2).";
+        from = comma + 1;
+        while (from < form.size() && form[from] == ' ')
+            ++from;
     }
     return std::nullopt;
 }

@@ -36,4 +36,9 @@ std::optional<PadaRefusal> conjunctRefusal(std::string_view firstWord);
 // when every sound agrees with the next.
 std::optional<std::string> unassimilatedStops(std::string_view form);
 
+// Why a form of two alternatives cannot stand: the second word ends a pada, where a final s or r
+// is ḥ and ṣ or an aspirate loses what a pada's end does not keep, but an alternative keeps it or
+// gives it another sound (ha ojas, devāśśvad). Nothing for a single form.
+std::optional<std::string> alternativeKeepsSecondFinal(std::string_view form, std::string_view secondWord);
+
 } // namespace morvena

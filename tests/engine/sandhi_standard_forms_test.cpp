@@ -702,3 +702,27 @@ TEST(SandhiStandardForms, VowelRulesActOnlyWhereAllTheirConditionsHold) {
             EXPECT_EQ(morvena::test::briefRefs(r), c.refs) << what;
     }
 }
+
+TEST(SandhiStandardForms, TheSecondWordEndsAPadaInEveryAlternative) {
+    // The second word ends a pada: its final s or r is ḥ (8.2.66, 8.3.15), ṣ and an aspirate lose
+    // what a pada's end does not keep (8.2.39), budh and drāgh take their aspiration at their
+    // beginning (8.2.37). Beside the two alternatives of 8.3.19 or 8.3.36 the table leaves the
+    // final as typed, so such a pair is refused; a single form, or a second word typed as a pada,
+    // is joined. After a, s before ṝ, ḷ, ḹ takes 8.3.17 and 8.3.19 as before the other vowels,
+    // which the table does not do: refused at a pada's end ("!" a refusal, "0" no rule changes).
+    struct Case { const char* a; const char* b; bool pada; const char* result; } cases[] = {
+        {"he", "ojas", true, "!8.2.66"}, {"devāḥ", "śvas", true, "!8.3.15"}, {"svar", "śvas", true, "!8.3.15"},
+        {"nau", "as", true, "!8.2.66"}, {"phale", "īṣ", true, "!8.2.39"}, {"hetau", "ṛph", true, "!8.2.39"},
+        {"he", "ojaḥ", true, "ha ojaḥ, hayojaḥ"}, {"bhavasi", "ojas", true, "bhavasyojaḥ"},
+        {"rāmas", "śete", true, "rāmaśśete, rāmaḥ śete"}, {"rāmas", "dviṣ", true, "rāmo dviṭ, rāmo dviḍ"},
+        {"hare", "iti", true, "hara iti, harayiti"}, {"rāma", "vāk", true, "rāma vāk, rāma vāg"},
+        {"sidh", "budh", true, "!8.2.37"}, {"anuṣṭup", "drāgh", true, "!8.2.37"}, {"nī", "budh", false, "!8.2.37"},
+        {"deva", "bhut", true, "deva bhut, deva bhud"}, {"budh", "ta", false, "buddha"},
+        {"tiras", "ṝkāraḥ", true, "!8.3.17"}, {"adhas", "ḷ", true, "!8.3.17"}, {"tiras", "ṝkāraḥ", false, "0"},
+        {"rāmas", "ṛṣiḥ", true, "rāma ṛṣiḥ, rāmayṛṣiḥ"}, {"devās", "ḷ", true, "devā ḷ, devāyḷ"},
+    };
+    for (const Case& c : cases) {
+        const FormResult r = join(c.a, c.b, c.pada);
+        expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"));
+    }
+}
