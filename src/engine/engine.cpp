@@ -712,7 +712,8 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     // first, citing the sūtra of the other side, and its answer stands for the derivation.
     const std::string pairFirst(trimBlanks(firstWord));
     OnceAsker once(asker, pairFirst);
-    for (std::optional<PadaRefusal> side : {padaRefusal(pairFirst, pairSecond), conjunctRefusal(pairFirst)}) {
+    for (std::optional<PadaRefusal> side : {padaRefusal(pairFirst, pairSecond), conjunctRefusal(pairFirst),
+                                               suffixRefusal(pairFirst, pairSecond)}) {
         if (side && once.ask(*side) == side->pada) {
             refuseWith(std::move(side->reason));
             return r;

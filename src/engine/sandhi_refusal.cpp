@@ -446,6 +446,38 @@ std::optional<PadaRefusal> conjunctRefusal(std::string_view first) {
                        std::string(kLead) + "a pada keeps only the first of two final consonants (8.2.23), which the rule table lacks."};
 }
 
+std::optional<PadaRefusal> suffixRefusal(std::string_view first, std::string_view second) {
+    if (first.empty() || second.empty())
+        return std::nullopt;
+    const std::string last = lastSound(first);
+    const std::string before = lastSound(first.substr(0, first.size() - last.size()));
+    const std::string next = firstSound(second);
+    const bool oneSyllable = std::count_if(first.begin(), first.end(), [](char c) {
+                                 return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos;
+                             }) == 1;
+    // A root of one syllable with a short i, u or ṛ before its one final consonant takes guṇa
+    // before these suffixes too (7.3.86: dviṣ + ana is dveṣaṇa, tṛp + ana tarpaṇa).
+    const bool suffixAnaAka = second.starts_with("ana") || second.starts_with("aka") || second.starts_with("an\xE5y");
+    if (oneSyllable && suffixAnaAka && inPratyahara(last, "hal*") && in(before, {"i", "u", "\xF8", "\xF3"}))
+        return PadaRefusal{{7, 3, 86}, "#laghu(i,u,\xF8) hal* + ana,aka", false,
+                           std::string(kLead) + "inside a word a root with a short i, u or \xF8 before its final consonant "
+                                                "takes gu\xF5" "a before ana, aka, an\xE5ya (7.3.86: dve\xFA" "a\xF5" "a, tarpa\xF5" "a), "
+                                                "which the rule table lacks; type the root as it stands before the suffix "
+                                                "(dve\xFA + ana)."};
+    // A root in ā takes y before aka (7.3.33: dā + aka is dāyaka).
+    if (last == "\xE1" && oneSyllable && first.size() > 1 && second.starts_with("aka"))
+        return PadaRefusal{{7, 3, 33}, "\xE1 + aka", false,
+                           std::string(kLead) + "inside a word a root in \xE1 takes y before aka (7.3.33: d\xE1yaka), "
+                                                "which the rule table lacks."};
+    // Inside a word t or th after a stop of the ṭ-class becomes ṭ or ṭh (8.4.41: paṭh + ta is
+    // paṭṭa); after a pada's final ṭ it stays (8.4.42).
+    if (in(last, {"\xFD", "\xFDh", "\xF0", "\xF0h"}) && (next == "t" || next == "th"))
+        return PadaRefusal{{8, 4, 41}, "\xFDu + tu", false,
+                           std::string(kLead) + "inside a word t or th after \xFD, \xFDh, \xF0 or \xF0h becomes \xFD or "
+                                                "\xFDh (8.4.41: pa\xFD\xFD" "a), which the rule table does not do here."};
+    return std::nullopt;
+}
+
 std::optional<std::string> unassimilatedStops(std::string_view form) {
     // Stops without their aspiration: k c ṭ t p and g j ḍ d b.
     static constexpr std::string_view voiceless = "kc\xFDtp";

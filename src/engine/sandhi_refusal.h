@@ -30,6 +30,11 @@ std::optional<PadaRefusal> padaRefusal(std::string_view firstWord, std::string_v
 // at a pada's end, joined inside one word. Asked after padaRefusal, whose side it leaves alone.
 std::optional<PadaRefusal> conjunctRefusal(std::string_view firstWord);
 
+// A root and a suffix typed inside a word where the root or the suffix changes first, which the
+// table lacks: guṇa of a light i, u, ṛ before ana, aka, anīya (7.3.86), y after ā before aka
+// (7.3.33), ṭ or ṭh of t or th after the ṭ-class (8.4.41). Refused when the first word is not a pada.
+std::optional<PadaRefusal> suffixRefusal(std::string_view firstWord, std::string_view secondWord);
+
 // Why a joined form cannot stand: a voiceless stop or a sibilant before a voiced stop, or a voiced
 // stop before a voiceless one, which 8.4.53 and 8.4.55 always assimilate, and ṇ before n, which
 // 8.4.41 makes ṇṇ: a last guard that no form the rules left unassimilated is offered. Nothing

@@ -315,7 +315,7 @@ TEST(SandhiStandardForms, ConsonantRulesActOnlyWhereAllTheirConditionsHold) {
         {"karman", "ā", false, "karmaṇā"},
         // 8.4.39: no natva after kṣubh and tṛp; dus is no upasarga for natva (durnayati).
         {"kṣubh", "nāti", false, "0"}, {"kṣubh", "na", false, "0"}, {"tṛp", "nu", false, "0"},
-        {"kṣubh", "ana", false, "kṣubhaṇa"}, {"tṛp", "ana", false, "tṛpaṇa"},
+        {"kṣobh", "ana", false, "kṣobhaṇa"}, {"tarp", "ana", false, "tarpaṇa"},
         {"dur", "nayati", false, "0"}, {"dus", "nayati", true, "durnayati"}, {"hari", "nā", false, "hariṇā"},
         // 8.4.14: the n of a root after nis or nir may become ṇ; refused as after pra.
         {"nis", "nayati", true, "!8.4.14"}, {"nis", "namati", true, "!8.4.14"}, {"nir", "nayati", true, "!8.4.14"},
@@ -720,6 +720,25 @@ TEST(SandhiStandardForms, TheSecondWordEndsAPadaInEveryAlternative) {
         {"deva", "bhut", true, "deva bhut, deva bhud"}, {"budh", "ta", false, "buddha"},
         {"tiras", "ṝkāraḥ", true, "!8.3.17"}, {"adhas", "ḷ", true, "!8.3.17"}, {"tiras", "ṝkāraḥ", false, "0"},
         {"rāmas", "ṛṣiḥ", true, "rāma ṛṣiḥ, rāmayṛṣiḥ"}, {"devās", "ḷ", true, "devā ḷ, devāyḷ"},
+    };
+    for (const Case& c : cases) {
+        const FormResult r = join(c.a, c.b, c.pada);
+        expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"));
+    }
+}
+
+TEST(SandhiStandardForms, ARootBeforeASuffixThatChangesItIsRefusedInsideAWord) {
+    // Inside a word a light i, u, ṛ of a root takes guṇa before ana, aka, anīya (7.3.86), a root in
+    // ā takes y before aka (7.3.33), and t or th after the ṭ-class becomes ṭ or ṭh (8.4.41); the
+    // table does none of these, so the pair is refused there. A root typed with its guṇa, a root in
+    // ā before ana, a heavy root and a pada's final ṭ (8.4.42) are joined ("!" a refusal).
+    struct Case { const char* a; const char* b; bool pada; const char* result; } cases[] = {
+        {"dviṣ", "ana", false, "!7.3.86"}, {"kṣubh", "ana", false, "!7.3.86"}, {"tṛp", "ana", false, "!7.3.86"},
+        {"ruh", "anīya", false, "!7.3.86"}, {"budh", "aka", false, "!7.3.86"},
+        {"dveṣ", "ana", false, "dveṣaṇa"}, {"kṣobh", "ana", false, "kṣobhaṇa"}, {"dā", "ana", false, "dāna"},
+        {"dā", "aka", false, "!7.3.33"}, {"sthā", "aka", false, "!7.3.33"},
+        {"paṭh", "ta", false, "!8.4.41"}, {"maṇḍ", "thal", false, "!8.4.41"}, {"kāḍ", "tiṣṭhati", false, "!8.4.41"},
+        {"paṭh", "ta", true, "paṭta"}, {"tat", "ṭīkā", false, "taṭṭīkā"}, {"vāk", "dāna", false, "vāgdāna"},
     };
     for (const Case& c : cases) {
         const FormResult r = join(c.a, c.b, c.pada);
