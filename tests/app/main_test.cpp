@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -308,6 +309,24 @@ TEST(ProgramEnd, TermEndsTheProgramWhateverTheSilentBusAddress)
     }
 }
 
+// Waits until the process catches `signal` with a handler of its own (the SigCgt mask of
+// /proc/PID/status), that is until its main has begun: a signal sent before then meets the
+// system's default action, whatever the program does, and a loaded machine (or a sanitizer's
+// start) can keep a process from its main for seconds.
+bool waitForHandler(pid_t pid, int signal, std::chrono::seconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    do {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1))
+                return true;
+        ::usleep(20000);
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
 // A signal that comes while a start-up question waits for its answer ("Continue with the
 // Previous Path?", asked where the program's folder holds no sūtra file) ends the program too:
 // the question's own event loop takes it.
@@ -324,6 +343,7 @@ TEST(ProgramEnd, ASignalDuringAStartUpQuestionEndsTheProgram)
             fs::copy_file(kProgram, alone);
         ProgramRun run(scratch, {{"QT_QPA_PLATFORM", "offscreen"}}, {.program = alone, .fileSizeLimit = std::nullopt});
         // Time to reach the question; a signal that comes sooner must end the program all the same.
+        ASSERT_TRUE(waitForHandler(run.pid(), signal, std::chrono::seconds(30))) << run.output();
         ::usleep(1500000);
         ASSERT_EQ(::kill(run.pid(), signal), 0);
         const std::optional<int> status = run.waitForEnd(std::chrono::seconds(30));

@@ -698,8 +698,9 @@ TEST(SandhiStandardForms, VowelRulesActOnlyWhereAllTheirConditionsHold) {
         const std::string what = std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)");
         const FormResult r = join(c.a, c.b, c.pada);
         expectResult(r, c.result, what);
-        if (!c.refs.empty())
+        if (!c.refs.empty()) {
             EXPECT_EQ(morvena::test::briefRefs(r), c.refs) << what;
+        }
     }
 }
 
