@@ -272,6 +272,29 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
                       "havi\xF2\xFAu, havi\xFA\xFAu), which the rule table lacks.");
     if (second == "su" && last == "r")
         return refuse("before su an r stays and the vowel before it is lengthened (8.3.16, 8.2.76: g\xE5r\xFAu), which the rule table lacks.");
+    // After a prefix in i or u the s of su, sū, so, stu, stubh, sthā, senay, sidh, sic, sañj and
+    // svañj becomes ṣ (8.3.65: abhiṣuṇoti, anuṣṭhāsyati), and of sad after any but prati (8.3.66:
+    // niṣīdati); the table keeps the s.
+    static constexpr std::string_view kPrefixesInIU[] = {"ati", "adhi", "anu", "api", "abhi",
+                                                         "ni", "pari", "prati", "vi", "su"};
+    static constexpr std::string_view kRootsOf8_3_65[] = {
+        "sun", "suv", "s\xEDt", "sy", "stu", "stau", "stav", "stubh", "stobh", "sth", "senay", "sedh",
+        "sidhy", "si\xF1" "c", "sic", "sek", "sec", "saj", "sa\xF1j", "sakt", "svaj", "sva\xF1j"};
+    static constexpr std::string_view kFormsOfSad[] = {"s\xE5" "d", "satsy", "sas\xE1" "d", "sann"};
+    const auto beginsWithAny = [&](const auto& list) {
+        return std::any_of(std::begin(list), std::end(list), [&](std::string_view b) { return second.starts_with(b); });
+    };
+    if (std::find(std::begin(kPrefixesInIU), std::end(kPrefixesInIU), first) != std::end(kPrefixesInIU)) {
+        if (beginsWithAny(kRootsOf8_3_65))
+            return refuse("after a prefix in i or u the s of su, so, stu, sth\xE1, sic, sa\xF1j and their kind becomes \xFA "
+                          "(8.3.65: abhi\xFAu\xF5oti, anu\xFA\xFDh\xE1syati), which the rule table lacks.");
+        // After pari, ni and vi the s of sev becomes ṣ too (8.3.70: pariṣevate).
+        if ((first == "pari" || first == "ni" || first == "vi") && second.starts_with("sev"))
+            return refuse("after pari, ni and vi the s of sev becomes \xFA (8.3.70: pari\xFAevate), which the rule table lacks.");
+        if (first != "prati" && beginsWithAny(kFormsOfSad))
+            return refuse("after a prefix in i or u other than prati the s of sad becomes \xFA (8.3.66: ni\xFA\xE5" "dati), "
+                          "which the rule table lacks.");
+    }
     // After ud the s of sthā and stambh becomes th (8.4.61), and of the two th one may go (8.4.65):
     // ud + sthāna is utthāna, ud + stambhate uttambhate.
     if ((first == "ud" || first == "ut") &&

@@ -746,3 +746,21 @@ TEST(SandhiStandardForms, ARootBeforeASuffixThatChangesItIsRefusedInsideAWord) {
         expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"));
     }
 }
+
+TEST(SandhiStandardForms, APrefixInIOrUBeforeTheRootsOfSatvaIsRefusedNamingItsSutra) {
+    // After a prefix in i or u the s of su, so, stu, sthā, sic, sañj and their kind becomes ṣ
+    // (8.3.65), of sad after any but prati (8.3.66), of sev after pari, ni, vi (8.3.70): refused
+    // naming the sūtra, on either side of Is Pada. Other roots, prati + sad and a prefix in a are
+    // not said to change ("0" no rule changes the pair).
+    struct Case { const char* a; const char* b; bool pada; const char* result; } cases[] = {
+        {"abhi", "sunoti", true, "!8.3.65"}, {"anu", "sthāsyati", true, "!8.3.65"}, {"vi", "syati", true, "!8.3.65"},
+        {"ni", "siñcati", false, "!8.3.65"}, {"pari", "stauti", true, "!8.3.65"}, {"prati", "sthāsyati", true, "!8.3.65"},
+        {"ni", "sīdati", true, "!8.3.66"}, {"vi", "sīdanti", false, "!8.3.66"}, {"pari", "sevate", true, "!8.3.70"},
+        {"prati", "sīdati", true, "0"}, {"vi", "sarati", true, "0"}, {"pra", "sīdati", true, "0"},
+        {"anu", "sevate", true, "0"},
+    };
+    for (const Case& c : cases) {
+        const FormResult r = join(c.a, c.b, c.pada);
+        expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"));
+    }
+}
