@@ -290,7 +290,7 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
                           "(8.3.65: abhi\xFAu\xF5oti, anu\xFA\xFDh\xE1syati), which the rule table lacks.");
         // After pari, ni and vi the s of sev becomes ṣ too (8.3.70: pariṣevate).
         if ((first == "pari" || first == "ni" || first == "vi") && second.starts_with("sev"))
-            return refuse("after pari, ni and vi the s of sev becomes \xFA (8.3.70: pari\xFAevate), which the rule table lacks.");
+            return refuse("after pari, ni and vi the s of sev becomes \xFA (8.3.70: pari\xFA" "evate), which the rule table lacks.");
         if (first != "prati" && beginsWithAny(kFormsOfSad))
             return refuse("after a prefix in i or u other than prati the s of sad becomes \xFA (8.3.66: ni\xFA\xE5" "dati), "
                           "which the rule table lacks.");

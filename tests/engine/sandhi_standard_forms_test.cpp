@@ -755,7 +755,7 @@ TEST(SandhiStandardForms, APrefixInIOrUBeforeTheRootsOfSatvaIsRefusedNamingItsSu
     struct Case { const char* a; const char* b; bool pada; const char* result; } cases[] = {
         {"abhi", "sunoti", true, "!8.3.65"}, {"anu", "sthāsyati", true, "!8.3.65"}, {"vi", "syati", true, "!8.3.65"},
         {"ni", "siñcati", false, "!8.3.65"}, {"pari", "stauti", true, "!8.3.65"}, {"prati", "sthāsyati", true, "!8.3.65"},
-        {"ni", "sīdati", true, "!8.3.66"}, {"vi", "sīdanti", false, "!8.3.66"}, {"pari", "sevate", true, "!8.3.70"},
+        {"ni", "sīdati", true, "!8.3.66"}, {"vi", "sīdanti", false, "!8.3.66"}, {"pari", "sevate", true, "!8.3.70: pariṣevate"},
         {"prati", "sīdati", true, "0"}, {"vi", "sarati", true, "0"}, {"pra", "sīdati", true, "0"},
         {"anu", "sevate", true, "0"},
     };
