@@ -38,14 +38,18 @@ bool inPratyahara(const std::string& sound, std::string_view name) {
     return std::find(cut.sounds.begin(), cut.sounds.end(), sound) != cut.sounds.end();
 }
 
+// The number of vowel letters in a word: its syllables, as the checks below count them.
+std::size_t vowelCount(std::string_view w) {
+    static constexpr std::string_view vowels = "a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo";
+    return static_cast<std::size_t>(
+        std::count_if(w.begin(), w.end(), [](char c) { return vowels.find(c) != std::string_view::npos; }));
+}
+
 // A root of one syllable beginning with b, g, ḍ, d or j and ending in a voiced aspirate (budh, dugh).
 bool bashJhashRoot(std::string_view w) {
-    static constexpr std::string_view vowels = "a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo";
-    const std::size_t vowelCount = static_cast<std::size_t>(
-        std::count_if(w.begin(), w.end(), [](char c) { return vowels.find(c) != std::string_view::npos; }));
     const bool bashStart = w.size() >= 2 && std::string_view("bg\xF0" "dj").find(w[0]) != std::string_view::npos && w[1] != 'h';
     const std::string end = lastSound(w);
-    return bashStart && vowelCount == 1 && in(end, {"jh", "bh", "gh", "\xF0h", "dh"});
+    return bashStart && vowelCount(w) == 1 && in(end, {"jh", "bh", "gh", "\xF0h", "dh"});
 }
 
 // True when an n of the word stands after letters only that n -> ṇ passes over (vowels, h, y, v,
@@ -103,9 +107,7 @@ std::optional<std::string> caseEndingChangesStem(std::string_view stem, const st
     auto is = [&](std::initializer_list<std::string_view> set) {
         return std::find(set.begin(), set.end(), ending) != set.end();
     };
-    const std::size_t vowels = std::count_if(stem.begin(), stem.end(), [](char c) {
-        return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos;
-    });
+    const std::size_t vowels = vowelCount(stem);
     if ((last == "i" || last == "u") && is({"au", "as", "am", "e", "i", "\xE1m"}))
         return "a stem in i or u changes before this ending (7.3.111, 7.3.119, 6.1.102, 6.1.107, 7.1.54: "
                "haraye, harau, har\xE5, harim, har\xE5\xF5\xE1m)";
@@ -392,9 +394,7 @@ std::optional<PadaRefusal> padaRefusal(std::string_view first, std::string_view 
     // a word of one syllable is 6.4.77's (śriyau), another stem takes y, v (nadyau).
     static constexpr std::string_view kRootEnds[] = {"bh\xED", "dh\xE5", "\xFFr\xE5", "n\xE5", "\xF5\xE5", "l\xED",
                                                       "p\xED", "kr\xE5", "bhr\xED", "hr\xE5", "bh\xE5", "s\xED"};
-    const bool oneSyllable = std::count_if(first.begin(), first.end(), [](char c) {
-                                 return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos;
-                             }) == 1;
+    const bool oneSyllable = vowelCount(first) == 1;
     // The stem of śnu after a cluster takes uv before a vowel (6.4.77: āpnuvanti, śaknuvanti), after
     // a vowel v (6.4.87: sunvanti); a noun in -nu declines otherwise (viṣṇunā): the pair cannot tell.
     if (first.size() >= 4 && (first.ends_with("nu") || first.ends_with("\xF5u")) && inPratyahara(next, "ac*") &&
@@ -405,9 +405,7 @@ std::optional<PadaRefusal> padaRefusal(std::string_view first, std::string_view 
     // A stem in ī or ū of more than one syllable takes āṭ before the endings ṅe and ṅi takes ām
     // (7.3.112, 7.3.116: nadyai, nadyām), which the table lacks.
     if ((last == "\xE5" || last == "\xED") && (second == "e" || second == "i") &&
-        std::count_if(first.begin(), first.end(), [](char c) {
-            return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos;
-        }) > 1)
+        vowelCount(first) > 1)
         return PadaRefusal{{7, 3, 112}, "#nadi + \xFE" "e,\xFEi", false,
                            std::string(kLead) + "inside a word a stem in \xE5 or \xED takes \xE1 before the endings e and i "
                                                 "(7.3.112, 7.3.116: nadyai, nady\xE1m), which the rule table lacks."};
@@ -475,9 +473,7 @@ std::optional<PadaRefusal> suffixRefusal(std::string_view first, std::string_vie
     const std::string last = lastSound(first);
     const std::string before = lastSound(first.substr(0, first.size() - last.size()));
     const std::string next = firstSound(second);
-    const bool oneSyllable = std::count_if(first.begin(), first.end(), [](char c) {
-                                 return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos;
-                             }) == 1;
+    const bool oneSyllable = vowelCount(first) == 1;
     // A root of one syllable with a short i, u or ṛ before its one final consonant takes guṇa
     // before these suffixes too (7.3.86: dviṣ + ana is dveṣaṇa, tṛp + ana tarpaṇa).
     const bool suffixAnaAka = second.starts_with("ana") || second.starts_with("aka") || second.starts_with("an\xE5y");
