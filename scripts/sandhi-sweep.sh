@@ -14,7 +14,10 @@
 #   word1 + word2 [pada yes]: OLD → NEW
 # OUTDIR (a new folder under /tmp when not given) receives requests.txt, old.txt, new.txt (one
 # "word1 + word2 [pada yes|no]: RESULT" line per request, in the order of the requests) and
-# changes.txt. The status is 0 whether or not anything changed; 2 for bad arguments.
+# changes.txt. Where a side's binary names the check that refused a pair (a third column of
+# "sandhi -"), OUTDIR/old.rules.txt and new.rules.txt hold "word1 + word2 [pada yes|no]: CHECK" for
+# each refused request, and the summary ends with the new side's refusals counted by check.
+# The status is 0 whether or not anything changed; 2 for bad arguments.
 # JOBS=N runs N programs at once (4 by default). The requests come from morvena-sweep beside NEW's
 # binary (else beside OLD's, else build/test/bin) reading the repository's data folder;
 # MORVENA_SWEEP names another generator.
@@ -63,13 +66,15 @@ run_part() {
   # a process, so the failure falls on its own request.
   if [ "$batch" = 1 ] && "$bin" sandhi - <"$in" >"$3.raw" 2>/dev/null &&
      [ "$(wc -l <"$3.raw")" = "$(wc -l <"$in")" ]; then
-    paste "$in" "$3.raw" | awk -F '\t' '{
+    paste "$in" "$3.raw" | awk -F '\t' -v rules="$3.rules" '{
       if ($4 == 0) result = $5
       else if ($4 == 1 && $5 == "Sorry! Sandhi Not Found") result = "not found"
       else if ($4 == 1 || $4 == 2) { result = $5; sub(/^Sorry! Sandhi Not Found: /, "", result); result = "refused: " result }
       else result = "failed (status " $4 ") " $5
       printf "%s + %s [pada %s]: %s\n", $1, $2, $3, result
+      if ($6 != "") printf "%s + %s [pada %s]: %s\n", $1, $2, $3, $6 >rules
     }' >"$3"
+    touch "$3.rules"
     rm -f "$3.raw"
     return
   fi
@@ -97,20 +102,22 @@ run_part() {
 results() {
   local side=$1 name=$2 i
   if [ ! -x "$side" ]; then
-    [ "$side" -ef "$out/$name.txt" ] || cp "$side" "$out/$name.txt"
+    # the checks' names stay only beside the results they were written with
+    [ "$side" -ef "$out/$name.txt" ] || { cp "$side" "$out/$name.txt"; rm -f "$out/$name.rules.txt"; }
     return
   fi
   batch=0
   if [ "$(printf 'deva\tindra\tno\n' | "$side" sandhi - 2>/dev/null)" = $'0\tdevendra' ]; then batch=1; fi
   local parts=$out/$name.parts
-  rm -rf "$parts"
+  rm -rf "$parts" "$out/$name.rules.txt"
   mkdir -p "$parts"
   split -n "l/$jobs" -d -a 3 "$out/requests.txt" "$parts/in."
   for i in "$parts"/in.*; do
     run_part "$side" "$i" "${i/in./out.}" &
   done
   wait
-  cat "$parts"/out.* >"$out/$name.txt"
+  cat "$parts"/out.[0-9][0-9][0-9] >"$out/$name.txt"
+  if ls "$parts"/out.*.rules >/dev/null 2>&1; then cat "$parts"/out.*.rules >"$out/$name.rules.txt"; fi
   rm -rf "$parts"
 }
 
@@ -156,6 +163,11 @@ END {
   if (failed) line = line "; " failed " failed (crashed) in the new build"
   print line " (" seconds " s; results in " out ")"
 }' "$out/old.txt" "$out/new.txt" | tee "$out/changes.txt"
+# The new side's refusals by the check that made them, most first.
+if [ -s "$out/new.rules.txt" ]; then
+  echo "sandhi-sweep: refusals of the new side by check:" | tee -a "$out/changes.txt"
+  sed 's/.*\]: //' "$out/new.rules.txt" | sort | uniq -c | sort -k1,1nr -k2 | tee -a "$out/changes.txt"
+fi
 }
 
 main "$@"; exit 0

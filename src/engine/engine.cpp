@@ -690,9 +690,10 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     const SecondWord second = splitPhrase(secondWord);
     const std::string pairSecond(second.word);
     // A pair whose sandhi needs a sūtra the table lacks is refused, never answered wrongly.
-    auto refuseWith = [&](std::string why) {
+    auto refuseWith = [&](std::string why, std::string_view rule) {
         r.found = false;
         r.shownResult = std::move(why);
+        r.refusedBy = rule;
         // One step holds the pair, as a pair no rule joined has its joining step: the result list
         // and a results file keep the pair by it.
         SiddhiStep pair;
@@ -704,8 +705,8 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         if (sink)
             sink->sandhiResult(r);
     };
-    if (std::optional<std::string> why = sandhiRefusal(r.firstInput, pairSecond)) {
-        refuseWith(std::move(*why));
+    if (std::optional<Refusal> refusal = sandhiRefusal(r.firstInput, pairSecond)) {
+        refuseWith(std::move(refusal->reason), refusal->rule);
         return r;
     }
     // A pair the table joins right on one side of the "Is Pada" answer only: the question comes
@@ -715,7 +716,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     for (std::optional<PadaRefusal> side : {padaRefusal(pairFirst, pairSecond), conjunctRefusal(pairFirst),
                                                suffixRefusal(pairFirst, pairSecond)}) {
         if (side && once.ask(*side) == side->pada) {
-            refuseWith(std::move(side->reason));
+            refuseWith(std::move(side->reason), side->name);
             return r;
         }
     }
@@ -737,24 +738,32 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         // keeps at its end a final that a pada's end changes: refuse it with the reason.
         if (r.found) {
             std::optional<std::string> why = unassimilatedStops(r.form);
-            if (!why)
+            std::string_view rule = kUnassimilatedStopsName;
+            if (!why) {
                 why = alternativeKeepsSecondFinal(r.form, pairSecond);
+                rule = kSecondFinalKeptName;
+            }
             if (why) {
                 r.found = false;
                 r.form.clear();
                 r.shownResult = std::move(*why);
+                r.refusedBy = rule;
             }
         }
     }
     if (!r.found && r.shownResult == kSandhiNotFound && once.firstAnswer() == false &&
-        endingMakesStemAPada(pairFirst, pairSecond))
+        endingMakesStemAPada(pairFirst, pairSecond)) {
         r.shownResult = std::string(kSandhiNotFound) +
                         ": before the endings bhis, bhy\xE1m, bhyas and su a stem is a pada (1.4.17: payobhi\xF2, "
                         "mana\xF2su, marutsu); answer Yes to Is Pada to join it as one.";
+        r.refusedBy = kEndingMakesStemAPadaName;
+    }
     if (phrase && r.found)
         addPhraseRest(r, second.rest);
-    if (!r.found && !r.stoppedByCap && r.shownResult == kSandhiNotFound)
+    if (!r.found && !r.stoppedByCap && r.shownResult == kSandhiNotFound) {
         closeNotFound(r);
+        r.refusedBy = kNoRuleChangesName;
+    }
     if ((phrase || pragrhya) && rows == StepRows::Packed)
         packStepRows(r);
     if (sink)

@@ -87,6 +87,10 @@ struct FormResult {
     bool found = true;        // false: no form (no sandhi rule joined the words, or stopped by the cap)
     bool stoppedByCap = false; // the derivation was stopped by its pass limit (see kMaxCycles); its
                                // steps are kept to show how far it went
+    // A sandhi the engine refused: the name of the check that refused it (a rule of
+    // sandhiRefusalRules(), padaRefusalRules() or suffixRefusalRules(), or another name of
+    // sandhi_refusal.h); empty when the pair was not refused.
+    std::string refusedBy;
     std::vector<SiddhiStep> detailSteps; // every step recorded, Ok set on the final derivation
     std::vector<SiddhiStep> briefSteps;  // the final derivation, relabelled A, B, C ...
     std::vector<SiddhiRow> detailRows;   // detail steps packed (11 fields)

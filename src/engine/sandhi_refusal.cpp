@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <span>
 
 namespace morvena {
 
@@ -132,55 +133,81 @@ std::optional<std::string> caseEndingChangesStem(std::string_view stem, const st
 // The finals that change before a stop or a sibilant and at a pada's end: the palatals, ś, ṣ, h.
 const std::initializer_list<std::string_view> kChangingFinals = {"c", "ch", "j", "jh", "\xFF", "\xFA", "h"};
 
-} // namespace
+std::string refuse(const char* why) { return std::string(kLead) + why; }
 
-std::optional<std::string> sandhiRefusal(std::string_view first, std::string_view second) {
-    if (first.empty() || second.empty())
-        return std::nullopt;
-    const std::string last = lastSound(first);
-    const std::string before = lastSound(first.substr(0, first.size() - last.size()));
-    const std::string next = firstSound(second);
-    const bool nextVowel = inPratyahara(next, "ac*");
-    const bool nextVoiced = nextVowel || inPratyahara(next, "ha\xFF*");
-    const bool nextConsonant = inPratyahara(next, "hal*");
-    const bool stop = inPratyahara(last, "jhay*");
-    auto refuse = [](const char* why) { return std::string(kLead) + why; };
+bool startsWith(std::string_view w, std::string_view p) { return w.substr(0, p.size()) == p; }
 
-    // A typed visarga hides whether it stands for s or r (rāmaḥ from rāmas, punaḥ from punar),
-    // and before a vowel or a voiced sound the two part ways.
-    if (last == "\xF2" && nextVoiced)
+// ---- The rules of sandhiRefusal, in the order they are tried ----
+
+// A typed visarga hides whether it stands for s or r (rāmaḥ from rāmas, punaḥ from punar),
+// and before a vowel or a voiced sound the two part ways.
+std::optional<std::string> visargaBeforeVoiced(const RefusalPair& p) {
+    if (p.last == "\xF2" && p.nextVoiced)
         return refuse("type the s or r the visarga stands for (r\xE1mas, punar).");
-    // The pronouns sa and eṣa lose their s before a consonant (6.1.132), bhos and its kind
-    // take y (8.3.17 for bho, bhago, agho): the table has neither.
-    if ((first == "sas" || first == "e\xFA" "as" || first == "syas") && nextConsonant)
+    return std::nullopt;
+}
+
+// The pronouns sa and eṣa lose their s before a consonant (6.1.132), bhos and its kind
+// take y (8.3.17 for bho, bhago, agho): the table has neither.
+std::optional<std::string> saEsaBeforeConsonant(const RefusalPair& p) {
+    if ((p.first == "sas" || p.first == "e\xFA" "as" || p.first == "syas") && p.nextConsonant)
         return refuse("sa and e\xFA" "a drop their s before a consonant (6.1.132), which the rule table lacks.");
-    if ((first == "bhos" || first == "bhagos" || first == "aghos") && nextVoiced)
+    return std::nullopt;
+}
+std::optional<std::string> bhosBeforeVoiced(const RefusalPair& p) {
+    if ((p.first == "bhos" || p.first == "bhagos" || p.first == "aghos") && p.nextVoiced)
         return refuse("bhos, bhagos and aghos take 8.3.17 after o, which the rule table lacks.");
-    // pum before a voiceless stop that a vowel, semivowel, nasal or h follows takes ru (8.3.6),
-    // and its visarga becomes s (the vārttika saṃpuṃkānāṃ saḥ): puṃskokila, puṃsputra.
-    if (first == "pum" && inPratyahara(next, "khay*") &&
-        inPratyahara(firstSound(second.substr(next.size())), "am*"))
+    return std::nullopt;
+}
+
+// pum before a voiceless stop that a vowel, semivowel, nasal or h follows takes ru (8.3.6),
+// and its visarga becomes s (the vārttika saṃpuṃkānāṃ saḥ): puṃskokila, puṃsputra.
+std::optional<std::string> pumBeforeVoiceless(const RefusalPair& p) {
+    if (p.first == "pum" && inPratyahara(p.next, "khay*") &&
+        inPratyahara(firstSound(p.second.substr(p.next.size())), "am*"))
         return refuse("pum before a voiceless stop takes s (8.3.6 and the v\xE1rttika sa\x9Apu\x9Ak\xE1n\xE1\x9A sa\xF2: pu\x9Askokila), which the rule table lacks.");
-    // r before r is dropped and the vowel before it lengthened (8.3.14, 6.3.111).
-    const bool rFromS = last == "s" && !in(before, {"a", "\xE1"}) && inPratyahara(before, "ac*");
-    if (next == "r" && (last == "r" || rFromS))
+    return std::nullopt;
+}
+
+// r before r is dropped and the vowel before it lengthened (8.3.14, 6.3.111).
+std::optional<std::string> rBeforeR(const RefusalPair& p) {
+    const bool rFromS = p.last == "s" && !in(p.before, {"a", "\xE1"}) && inPratyahara(p.before, "ac*");
+    if (p.next == "r" && (p.last == "r" || rFromS))
         return refuse("r before r is dropped and the vowel lengthened (8.3.14, 6.3.111), which the rule table lacks.");
-    // A final palatal, ś, ṣ or h changes before a stop or a sibilant, inside a word too (8.2.30,
-    // 8.2.36, 8.2.31: vakti, diṣṭa); at a pada's end before anything (padaRefusal).
-    if (in(last, kChangingFinals) && inPratyahara(next, "jhal*"))
+    return std::nullopt;
+}
+
+// A final palatal, ś, ṣ or h changes before a stop or a sibilant, inside a word too (8.2.30,
+// 8.2.36, 8.2.31: vakti, diṣṭa); at a pada's end before anything (padaRefusal).
+std::optional<std::string> changingFinalBeforeStop(const RefusalPair& p) {
+    if (in(p.last, kChangingFinals) && inPratyahara(p.next, "jhal*"))
         return refuse("a final palatal, \xFF, \xFA or h changes before a stop or a sibilant (8.2.30, 8.2.31, 8.2.36), "
                       "which the rule table lacks; type a pada with its own final (v\xE1k, not v\xE1" "c).");
-    // A stop before h, ś or l.
-    if (stop && next == "h")
+    return std::nullopt;
+}
+
+// A stop before h, ś or l.
+std::optional<std::string> stopBeforeH(const RefusalPair& p) {
+    if (p.lastStop && p.next == "h")
         return refuse("a stop before h (8.4.62) is not in the rule table.");
-    if (stop && next == "\xFF")
+    return std::nullopt;
+}
+std::optional<std::string> stopBeforeS(const RefusalPair& p) {
+    if (p.lastStop && p.next == "\xFF")
         return refuse("a stop before \xFF (8.4.40 with 8.4.63) is not in the rule table.");
-    if (in(last, {"t", "th", "d", "dh", "n"}) && next == "l")
+    return std::nullopt;
+}
+std::optional<std::string> dentalBeforeL(const RefusalPair& p) {
+    if (in(p.last, {"t", "th", "d", "dh", "n"}) && p.next == "l")
         return refuse("t, d or n before l becomes l (8.4.60), which the rule table lacks.");
-    // Vārttikas to 6.1.89 and 6.1.90 give vṛddhi where the table makes guṇa or pararūpa: akṣauhiṇī,
-    // prauḍha, praiṣa, svaira, prārṇa, daśārṇa. The words are matched with any ending, with n or ṇ
-    // (ūhinī, ūhiṇī; ṛṇa, ṛṇam).
-    const auto startsWith = [](std::string_view w, std::string_view p) { return w.substr(0, p.size()) == p; };
+    return std::nullopt;
+}
+
+// Vārttikas to 6.1.89 and 6.1.90 give vṛddhi where the table makes guṇa or pararūpa: akṣauhiṇī,
+// prauḍha, praiṣa, svaira, prārṇa, daśārṇa. The words are matched with any ending, with n or ṇ
+// (ūhinī, ūhiṇī; ṛṇa, ṛṇam).
+std::optional<std::string> vrddhiVarttika(const RefusalPair& p) {
+    const std::string_view first = p.first, second = p.second;
     if ((first == "ak\xFA" "a" && (startsWith(second, "\xEDhin") || startsWith(second, "\xEDhi\xF5"))) ||
         (first == "pra" && (startsWith(second, "\xEDh") || startsWith(second, "\xED\xF0h") || startsWith(second, "e\xFA"))) ||
         (first == "sva" && startsWith(second, "\xE5r")) ||
@@ -188,275 +215,606 @@ std::optional<std::string> sandhiRefusal(std::string_view first, std::string_vie
           first == "\xF8\xF5" "a") &&
          startsWith(second, "\xF8\xF5")))
         return refuse("a v\xE1rttika gives v\xF8" "ddhi here (ak\xFA" "auhi\xF5\xE5, prau\xF0ha, svaira, da\xFF\xE1r\xF5" "a), which the rule table lacks.");
-    // The vārttika ṛte ca tṛtīyāsamāse gives vṛddhi before ṛta in a compound of the instrumental
-    // (śokena ṛtaḥ: śokārta), guṇa elsewhere (6.1.87): the pair cannot tell.
-    if ((last == "a" || last == "\xE1") && startsWith(second, "\xF8t") && second.size() >= 3 &&
-        (second[2] == 'a' || second[2] == '\xE1'))
+    return std::nullopt;
+}
+
+// The vārttika ṛte ca tṛtīyāsamāse gives vṛddhi before ṛta in a compound of the instrumental
+// (śokena ṛtaḥ: śokārta), guṇa elsewhere (6.1.87): the pair cannot tell.
+std::optional<std::string> beforeRta(const RefusalPair& p) {
+    if ((p.last == "a" || p.last == "\xE1") && startsWith(p.second, "\xF8t") && p.second.size() >= 3 &&
+        (p.second[2] == 'a' || p.second[2] == '\xE1'))
         return refuse("before \xF8ta a compound of the instrumental takes v\xF8" "ddhi (the v\xE1rttika \xF8te ca "
                       "t\xF8t\xE5y\xE1sam\xE1se: \xFFok\xE1rta), another word gu\xF5" "a (6.1.87), which the rule table cannot tell.");
-    // The vārttika śakandhvādiṣu pararūpam: these words take the second vowel (śakandhu, karkandhu,
-    // kulaṭā, halīṣā, lāṅgalīṣā, sāraṅga the animal, mārtaṇḍa, patañjali, sīmanta the parting).
+    return std::nullopt;
+}
+
+// The vārttika śakandhvādiṣu pararūpam: these words take the second vowel (śakandhu, karkandhu,
+// kulaṭā, halīṣā, lāṅgalīṣā, sāraṅga the animal, mārtaṇḍa, patañjali, sīmanta the parting).
+std::optional<std::string> sakandhvadi(const RefusalPair& p) {
     struct Pararupa { std::string_view first, second; };
     static constexpr Pararupa kSakandhvadi[] = {
         {"\xFF" "aka", "andh"}, {"karka", "andh"}, {"kula", "a\xFD"}, {"hala", "\xE5\xFA"},
         {"l\xE1\xFEgala", "\xE5\xFA"}, {"s\xE1ra", "a\xFEg"}, {"m\xF8ta", "a\xF5\xF0"}, {"patat", "a\xF1jal"},
         {"s\xE5man", "ant"}, {"manas", "\xE5\xFA"}};
-    for (const Pararupa& p : kSakandhvadi)
-        if (first == p.first && startsWith(second, p.second))
+    for (const Pararupa& w : kSakandhvadi)
+        if (p.first == w.first && startsWith(p.second, w.second))
             return refuse("the v\xE1rttika \xFF" "akandhv\xE1" "di\xFAu parar\xEDpam gives the second vowel here "
                           "(\xFF" "akandhu, kula\xFD\xE1, s\xE1ra\xFEga, m\xE1rta\xF5\xF0" "a, pata\xF1" "jali), which the rule table lacks.");
-    // After a prefix in a or ā, ṛ of a verb makes ār (6.1.91: upārṣati), of a noun ar or ār (6.1.92);
-    // an e or o of a verb is taken (6.1.94: upelayati), of eti and edh makes vṛddhi (6.1.89:
-    // upaiti), of another word vṛddhi (6.1.88). The table knows the verbs of its class table and
-    // cannot tell other words; samā, upā ... may be a noun in ā or a prefix after another.
+    return std::nullopt;
+}
+
+// After a prefix in a or ā, ṛ of a verb makes ār (6.1.91: upārṣati), of a noun ar or ār (6.1.92);
+// an e or o of a verb is taken (6.1.94: upelayati), of eti and edh makes vṛddhi (6.1.89:
+// upaiti), of another word vṛddhi (6.1.88). The table knows the verbs of its class table and
+// cannot tell other words; samā, upā ... may be a noun in ā or a prefix after another.
+bool verbInE(const RefusalPair& p) {
+    return (p.next == "e" || p.next == "o") &&
+           (derivation_detail::beginsWithVerb(p.second) || derivation_detail::beginsWithClassWord("eti", p.second));
+}
+std::optional<std::string> prefixOrNounInA(const RefusalPair& p) {
     using derivation_detail::PrefixKind;
-    const PrefixKind prefix = derivation_detail::prefixInA(first);
-    const bool verbInE = (next == "e" || next == "o") &&
-                         (derivation_detail::beginsWithVerb(second) || derivation_detail::beginsWithClassWord("eti", second));
-    if (prefix == PrefixKind::Unsure && (next == "\xF8" || verbInE))
+    if (derivation_detail::prefixInA(p.first) == PrefixKind::Unsure && (p.next == "\xF8" || verbInE(p)))
         return refuse("a word in \xE1 may be a prefix after another (sam + \xE1) or a noun in \xE1, and before a verb the two "
                       "join differently (6.1.91, 6.1.94), which the rule table cannot tell.");
-    if (prefix == PrefixKind::Prefix && next == "\xF8" && !derivation_detail::beginsWithVerb(second))
+    return std::nullopt;
+}
+std::optional<std::string> prefixBeforeR(const RefusalPair& p) {
+    using derivation_detail::PrefixKind;
+    if (derivation_detail::prefixInA(p.first) == PrefixKind::Prefix && p.next == "\xF8" &&
+        !derivation_detail::beginsWithVerb(p.second))
         return refuse("after a prefix, ar or \xE1r before \xF8 depends on whether a verb follows (6.1.91, 6.1.92), which the rule table cannot tell.");
-    if (prefix == PrefixKind::Prefix && (next == "e" || next == "o") && !verbInE &&
-        !derivation_detail::beginsWithClassWord("aan", second))
+    return std::nullopt;
+}
+std::optional<std::string> prefixBeforeEO(const RefusalPair& p) {
+    using derivation_detail::PrefixKind;
+    if (derivation_detail::prefixInA(p.first) == PrefixKind::Prefix && (p.next == "e" || p.next == "o") && !verbInE(p) &&
+        !derivation_detail::beginsWithClassWord("aan", p.second))
         return refuse("after a prefix, a verb in e or o takes the prefix's a into it (6.1.94: upelayati), another word "
                       "takes v\xF8" "ddhi (6.1.88); the rule table does not know this word and cannot tell.");
-    // The r of pra and parā before ay becomes l (8.2.19: palāyana), not before a word of i (parāyaṇa);
-    // ayana may be either. The table makes l after pra, parā, pari only.
-    if ((first == "pra" || first == "par\xE1") && startsWith(second, "ayan") && !startsWith(second, "ayant"))
+    return std::nullopt;
+}
+
+// The r of pra and parā before ay becomes l (8.2.19: palāyana), not before a word of i (parāyaṇa);
+// ayana may be either. The table makes l after pra, parā, pari only.
+std::optional<std::string> ayanaAfterPrefix(const RefusalPair& p) {
+    if ((p.first == "pra" || p.first == "par\xE1") && startsWith(p.second, "ayan") && !startsWith(p.second, "ayant"))
         return refuse("ayana may come from ay, before which the r of the prefix becomes l (8.2.19: pal\xE1yana), or from i "
                       "(par\xE1ya\xF5" "a), which the rule table cannot tell.");
+    return std::nullopt;
+}
+std::optional<std::string> rOfPrefixBeforeAy(const RefusalPair& p) {
+    const std::string_view first = p.first;
     if ((first == "prati" || first == "nir" || first == "dur" || first == "nis" || first == "dus") &&
-        derivation_detail::beginsWithClassWord("ayati", second))
+        derivation_detail::beginsWithClassWord("ayati", p.second))
         return refuse("the r of prati, nir and dur before ay may become l (8.2.19), which the rule table does not do for them.");
-    // A root of one syllable that begins with b, g, ḍ, d or j and ends in a voiced aspirate
-    // takes the aspiration at its beginning before s and dhv (8.2.37: budh + sya is bhutsya).
-    if (bashJhashRoot(first) && (next == "s" || second.substr(0, 3) == "dhv"))
+    return std::nullopt;
+}
+
+// A root of one syllable that begins with b, g, ḍ, d or j and ends in a voiced aspirate
+// takes the aspiration at its beginning before s and dhv (8.2.37: budh + sya is bhutsya).
+std::optional<std::string> aspirationBeforeS(const RefusalPair& p) {
+    if (bashJhashRoot(p.first) && (p.next == "s" || p.second.substr(0, 3) == "dhv"))
         return refuse("the aspiration moves to the beginning of the root before s or dhv (8.2.37), which the rule table lacks.");
-    // dhā is no voiced aspirate for 8.2.40 (adhaḥ): dadh + tas is dhattaḥ (8.2.38).
-    if (first.size() >= 4 && first.substr(first.size() - 4) == "dadh" && (next == "t" || next == "th"))
+    return std::nullopt;
+}
+
+// dhā is no voiced aspirate for 8.2.40 (adhaḥ): dadh + tas is dhattaḥ (8.2.38).
+std::optional<std::string> dadhBeforeT(const RefusalPair& p) {
+    if (p.first.size() >= 4 && p.first.substr(p.first.size() - 4) == "dadh" && (p.next == "t" || p.next == "th"))
         return refuse("dh\xE1 keeps t after it (8.2.40 excepts it; 8.2.38), which the rule table lacks.");
-    // A vowel before ch takes t (6.1.73, 6.1.75).
-    if (inPratyahara(last, "ac*") && next == "ch")
+    return std::nullopt;
+}
+
+// A vowel before ch takes t (6.1.73, 6.1.75).
+std::optional<std::string> vowelBeforeCh(const RefusalPair& p) {
+    if (inPratyahara(p.last, "ac*") && p.next == "ch")
         return refuse("a vowel before ch takes t (6.1.73, 6.1.75), which the rule table lacks.");
-    // The n of a root after pra, parā, pari, prati, nis (nir), antar becomes ṇ (8.4.14); dus is no
-    // upasarga for natva (the vārttika duraḥ ṣatvaṇatvayoḥ: durnayati).
+    return std::nullopt;
+}
+
+// The n of a root after pra, parā, pari, prati, nis (nir), antar becomes ṇ (8.4.14); dus is no
+// upasarga for natva (the vārttika duraḥ ṣatvaṇatvayoḥ: durnayati).
+std::optional<std::string> natvaAfterPrefix(const RefusalPair& p) {
+    const std::string_view first = p.first;
     if ((first == "pra" || first == "par\xE1" || first == "pari" || first == "prati" || first == "nir" ||
          first == "nis" || first == "antar") &&
-        natvaReaches(second))
+        natvaReaches(p.second))
         return refuse("n after a prefix with r may become \xF5 (8.4.14), which the rule table lacks.");
-    // Before the ending nām a stem in a consonant is a pada (1.4.17): ṣaṣ + nām is ṣaṇṇām, pañcan
-    // + nām pañcānām (8.2.39, 8.4.45, 8.2.7, 6.4.7); tri takes traya (7.1.53: trayāṇām).
-    // A stem in an lengthens its a before au and am (6.4.8: brahmāṇau), a neuter takes ī and
-    // drops am (7.1.19, 7.1.23: karmaṇī, karma); before su the stem is a pada and loses its n
-    // (1.4.17, 8.2.7: rājasu). At a pada's end the n is 8.3.32's or 8.2.7's, refused either way.
-    if ((second == "au" || second == "am") && last == "n" && first.size() >= 2 && first[first.size() - 2] == 'a')
+    return std::nullopt;
+}
+
+// Before the ending nām a stem in a consonant is a pada (1.4.17): ṣaṣ + nām is ṣaṇṇām, pañcan
+// + nām pañcānām (8.2.39, 8.4.45, 8.2.7, 6.4.7); tri takes traya (7.1.53: trayāṇām).
+// A stem in an lengthens its a before au and am (6.4.8: brahmāṇau), a neuter takes ī and
+// drops am (7.1.19, 7.1.23: karmaṇī, karma); before su the stem is a pada and loses its n
+// (1.4.17, 8.2.7: rājasu). At a pada's end the n is 8.3.32's or 8.2.7's, refused either way.
+std::optional<std::string> anStemBeforeAuAm(const RefusalPair& p) {
+    if ((p.second == "au" || p.second == "am") && p.last == "n" && p.first.size() >= 2 &&
+        p.first[p.first.size() - 2] == 'a')
         return refuse("a stem in an lengthens its a before au and am, or a neuter changes the ending (6.4.8, 7.1.19, "
                       "7.1.23: brahm\xE1\xF5" "au, brahm\xE1\xF5" "am, karma\xF5\xE5), which the rule table lacks.");
-    if (second == "su" && last == "n" && first != "ahan")
+    return std::nullopt;
+}
+std::optional<std::string> nStemBeforeSu(const RefusalPair& p) {
+    if (p.second == "su" && p.last == "n" && p.first != "ahan")
         return refuse("before su the stem is a pada and its n is dropped (1.4.17, 8.2.7: r\xE1jasu), which the rule table lacks.");
-    if (second == "n\xE1m" && first == "tri")
+    return std::nullopt;
+}
+std::optional<std::string> triBeforeNam(const RefusalPair& p) {
+    if (p.second == "n\xE1m" && p.first == "tri")
         return refuse("tri becomes traya before n\xE1m (7.1.53: tray\xE1\xF5\xE1m), which the rule table lacks.");
-    // nām (with nuṭ, 7.1.54) follows only a stem in a short vowel, a nadī or ā: after e, o, ai, au
-    // the ending is ām (gavām, rāyām, nāvām), and 6.4.3 has no short vowel to lengthen there.
-    if (second == "n\xE1m" && inPratyahara(last, "ec*"))
+    return std::nullopt;
+}
+// nām (with nuṭ, 7.1.54) follows only a stem in a short vowel, a nadī or ā: after e, o, ai, au
+// the ending is ām (gavām, rāyām, nāvām), and 6.4.3 has no short vowel to lengthen there.
+std::optional<std::string> namAfterDiphthong(const RefusalPair& p) {
+    if (p.second == "n\xE1m" && inPratyahara(p.last, "ec*"))
         return refuse("after e, o, ai or au the genitive plural ending is \xE1m, not n\xE1m (7.1.54: gav\xE1m, "
                       "r\xE1y\xE1m, n\xE1v\xE1m), which the rule table lacks.");
-    if (second == "n\xE1m" && inPratyahara(last, "hal*") && last != "r")
+    return std::nullopt;
+}
+std::optional<std::string> namAfterConsonant(const RefusalPair& p) {
+    if (p.second == "n\xE1m" && inPratyahara(p.last, "hal*") && p.last != "r")
         return refuse("before n\xE1m the stem is a pada (1.4.17), and its final changes as a pada's does (\xFA" "a\xF5\xF5\xE1m, "
                       "pa\xF1" "c\xE1n\xE1m), which the rule table lacks.");
-    // Before the ending su the stem is a pada (1.4.17): after i, u, ṛ, e, o its s becomes ḥ, and
-    // the s of su becomes ṣ across it (8.3.36, 8.3.58, 8.3.59: haviḥṣu, haviṣṣu); an r stays
-    // before su and its vowel is lengthened (8.3.16, 8.2.76: gīrṣu).
-    if (second == "su" && last == "s" && inPratyahara(before, "i\xF5" "2*"))
+    return std::nullopt;
+}
+
+// Before the ending su the stem is a pada (1.4.17): after i, u, ṛ, e, o its s becomes ḥ, and
+// the s of su becomes ṣ across it (8.3.36, 8.3.58, 8.3.59: haviḥṣu, haviṣṣu); an r stays
+// before su and its vowel is lengthened (8.3.16, 8.2.76: gīrṣu).
+std::optional<std::string> sStemBeforeSu(const RefusalPair& p) {
+    if (p.second == "su" && p.last == "s" && inPratyahara(p.before, "i\xF5" "2*"))
         return refuse("before su the s of the stem becomes \xF2 and su's s becomes \xFA (8.3.36, 8.3.58, 8.3.59: "
                       "havi\xF2\xFAu, havi\xFA\xFAu), which the rule table lacks.");
-    if (second == "su" && last == "r")
+    return std::nullopt;
+}
+std::optional<std::string> rStemBeforeSu(const RefusalPair& p) {
+    if (p.second == "su" && p.last == "r")
         return refuse("before su an r stays and the vowel before it is lengthened (8.3.16, 8.2.76: g\xE5r\xFAu), which the rule table lacks.");
-    // After a prefix in i or u the s of su, sū, so, stu, stubh, sthā, senay, sidh, sic, sañj and
-    // svañj becomes ṣ (8.3.65: abhiṣuṇoti, anuṣṭhāsyati), and of sad after any but prati (8.3.66:
-    // niṣīdati); the table keeps the s.
+    return std::nullopt;
+}
+
+// After a prefix in i or u the s of su, sū, so, stu, stubh, sthā, senay, sidh, sic, sañj and
+// svañj becomes ṣ (8.3.65: abhiṣuṇoti, anuṣṭhāsyati), and of sad after any but prati (8.3.66:
+// niṣīdati); the table keeps the s.
+bool prefixInIU(std::string_view first) {
     static constexpr std::string_view kPrefixesInIU[] = {"ati", "adhi", "anu", "api", "abhi",
                                                          "ni", "pari", "prati", "vi", "su"};
+    return std::find(std::begin(kPrefixesInIU), std::end(kPrefixesInIU), first) != std::end(kPrefixesInIU);
+}
+template <std::size_t N>
+bool beginsWithAny(std::string_view second, const std::string_view (&list)[N]) {
+    return std::any_of(std::begin(list), std::end(list), [&](std::string_view b) { return second.starts_with(b); });
+}
+std::optional<std::string> sAfterPrefixInIU(const RefusalPair& p) {
     static constexpr std::string_view kRootsOf8_3_65[] = {
         "sun", "suv", "s\xEDt", "sy", "stu", "stau", "stav", "stubh", "stobh", "sth", "senay", "sedh",
         "sidhy", "si\xF1" "c", "sic", "sek", "sec", "saj", "sa\xF1j", "sakt", "svaj", "sva\xF1j"};
+    if (prefixInIU(p.first) && beginsWithAny(p.second, kRootsOf8_3_65))
+        return refuse("after a prefix in i or u the s of su, so, stu, sth\xE1, sic, sa\xF1j and their kind becomes \xFA "
+                      "(8.3.65: abhi\xFAu\xF5oti, anu\xFA\xFDh\xE1syati), which the rule table lacks.");
+    return std::nullopt;
+}
+// After pari, ni and vi the s of sev becomes ṣ too (8.3.70: pariṣevate).
+std::optional<std::string> sevAfterPrefix(const RefusalPair& p) {
+    if ((p.first == "pari" || p.first == "ni" || p.first == "vi") && p.second.starts_with("sev"))
+        return refuse("after pari, ni and vi the s of sev becomes \xFA (8.3.70: pari\xFA" "evate), which the rule table lacks.");
+    return std::nullopt;
+}
+std::optional<std::string> sadAfterPrefix(const RefusalPair& p) {
     static constexpr std::string_view kFormsOfSad[] = {"s\xE5" "d", "satsy", "sas\xE1" "d", "sann"};
-    const auto beginsWithAny = [&](const auto& list) {
-        return std::any_of(std::begin(list), std::end(list), [&](std::string_view b) { return second.starts_with(b); });
-    };
-    if (std::find(std::begin(kPrefixesInIU), std::end(kPrefixesInIU), first) != std::end(kPrefixesInIU)) {
-        if (beginsWithAny(kRootsOf8_3_65))
-            return refuse("after a prefix in i or u the s of su, so, stu, sth\xE1, sic, sa\xF1j and their kind becomes \xFA "
-                          "(8.3.65: abhi\xFAu\xF5oti, anu\xFA\xFDh\xE1syati), which the rule table lacks.");
-        // After pari, ni and vi the s of sev becomes ṣ too (8.3.70: pariṣevate).
-        if ((first == "pari" || first == "ni" || first == "vi") && second.starts_with("sev"))
-            return refuse("after pari, ni and vi the s of sev becomes \xFA (8.3.70: pari\xFA" "evate), which the rule table lacks.");
-        if (first != "prati" && beginsWithAny(kFormsOfSad))
-            return refuse("after a prefix in i or u other than prati the s of sad becomes \xFA (8.3.66: ni\xFA\xE5" "dati), "
-                          "which the rule table lacks.");
-    }
-    // After ud the s of sthā and stambh becomes th (8.4.61), and of the two th one may go (8.4.65):
-    // ud + sthāna is utthāna, ud + stambhate uttambhate.
-    if ((first == "ud" || first == "ut") &&
-        (startsWith(second, "sth") || startsWith(second, "stambh") || startsWith(second, "stabh")))
+    if (prefixInIU(p.first) && p.first != "prati" && beginsWithAny(p.second, kFormsOfSad))
+        return refuse("after a prefix in i or u other than prati the s of sad becomes \xFA (8.3.66: ni\xFA\xE5" "dati), "
+                      "which the rule table lacks.");
+    return std::nullopt;
+}
+
+// After ud the s of sthā and stambh becomes th (8.4.61), and of the two th one may go (8.4.65):
+// ud + sthāna is utthāna, ud + stambhate uttambhate.
+std::optional<std::string> sthaAfterUd(const RefusalPair& p) {
+    if ((p.first == "ud" || p.first == "ut") &&
+        (startsWith(p.second, "sth") || startsWith(p.second, "stambh") || startsWith(p.second, "stabh")))
         return refuse("after ud the s of sth\xE1 and stambh becomes th (8.4.61: utth\xE1na, uttambhate), which the rule table lacks.");
-    // A root with a nasal before its final consonant loses the nasal before a suffix with the
-    // marker k (6.4.24: bandh + ta is baddha, stambh + ta stabdha).
-    if (nasalBeforeFinal(first) &&
+    return std::nullopt;
+}
+
+// A root with a nasal before its final consonant loses the nasal before a suffix with the
+// marker k (6.4.24: bandh + ta is baddha, stambh + ta stabdha).
+std::optional<std::string> nasalLostBeforeKit(const RefusalPair& p) {
+    const std::string_view second = p.second;
+    if (nasalBeforeFinal(p.first) &&
         (second == "ta" || second == "tv\xE1" || second == "ti" || second == "tavat" || second == "tavant"))
         return refuse("a nasal before the root's final consonant is dropped before a suffix with the marker k "
                       "(6.4.24: baddha, stabdha), which the rule table lacks.");
-    // The second word ends the phrase, at a pada's end: a final palatal, ś or h changes there
-    // (8.2.30, 8.2.31, 8.2.36: vāc is vāk), and of two final consonants the last goes (8.2.23). A
-    // final ṣ takes ḍ or ṭ by 8.2.39 and 8.4.56, as the table does (dviṭ, dviḍ).
-    const std::string secondLast = lastSound(second);
-    if (second.size() > 1 && ((secondLast != "\xFA" && in(secondLast, kChangingFinals)) || endsInConjunct(second)))
+    return std::nullopt;
+}
+
+// The second word ends the phrase, at a pada's end: a final palatal, ś or h changes there
+// (8.2.30, 8.2.31, 8.2.36: vāc is vāk), and of two final consonants the last goes (8.2.23). A
+// final ṣ takes ḍ or ṭ by 8.2.39 and 8.4.56, as the table does (dviṭ, dviḍ).
+std::optional<std::string> secondEndsPada(const RefusalPair& p) {
+    const std::string secondLast = lastSound(p.second);
+    if (p.second.size() > 1 && ((secondLast != "\xFA" && in(secondLast, kChangingFinals)) || endsInConjunct(p.second)))
         return refuse("the second word ends a pada, where its final changes (8.2.23, 8.2.30, 8.2.31, 8.2.36: v\xE1k, not v\xE1" "c), "
                       "which the rule table lacks; type it as a pada.");
-    // A root of one syllable such as budh or drāgh ends the phrase, at a pada's end, where it
-    // takes its aspiration at its beginning too (8.2.37: bhut, dhrāk).
-    if (bashJhashRoot(second))
+    return std::nullopt;
+}
+// A root of one syllable such as budh or drāgh ends the phrase, at a pada's end, where it
+// takes its aspiration at its beginning too (8.2.37: bhut, dhrāk).
+std::optional<std::string> secondRootAspiration(const RefusalPair& p) {
+    if (bashJhashRoot(p.second))
         return refuse("the second word ends a pada, where such a root takes its aspiration at its beginning "
                       "(8.2.37: budh is bhut, dr\xE1gh dhr\xE1k), which the rule table lacks; type it as a pada.");
-    // A lone consonant after a stem in a consonant is the ending s (or t) of one sound, which goes
-    // (6.1.68: manas + s is manaḥ, rājan + s rājā).
-    if (second.size() == 1 && inPratyahara(next, "hal*") && inPratyahara(last, "hal*"))
+    return std::nullopt;
+}
+
+// A lone consonant after a stem in a consonant is the ending s (or t) of one sound, which goes
+// (6.1.68: manas + s is manaḥ, rājan + s rājā).
+std::optional<std::string> loneConsonantEnding(const RefusalPair& p) {
+    if (p.second.size() == 1 && p.nextConsonant && inPratyahara(p.last, "hal*"))
         return refuse("after a consonant the ending of one consonant is dropped (6.1.68: mana\xF2, r\xE1j\xE1), which the rule table lacks.");
-    // ahan takes ru for its n at a pada's end, not the loss of 8.2.7 (8.2.68: ahobhiḥ, ahaḥsu).
-    if (first == "ahan" && inPratyahara(next, "hal*"))
+    return std::nullopt;
+}
+
+// ahan takes ru for its n at a pada's end, not the loss of 8.2.7 (8.2.68: ahobhiḥ, ahaḥsu).
+std::optional<std::string> ahanBeforeConsonant(const RefusalPair& p) {
+    if (p.first == "ahan" && p.nextConsonant)
         return refuse("the n of ahan becomes ru at a pada's end (8.2.68: ahobhi\xF2, aha\xF2su), which the rule table lacks.");
-    // A stem's final n before a k- or p-class stop: at a pada's end 8.2.7 drops it (rājapuruṣa),
-    // inside a word it becomes ṃ and the stop's nasal (8.3.24, 8.4.58); the table has neither.
-    if (stemFinalN(first, last, before) && in(next, kGutturalLabialStops))
+    return std::nullopt;
+}
+
+// A stem's final n before a k- or p-class stop: at a pada's end 8.2.7 drops it (rājapuruṣa),
+// inside a word it becomes ṃ and the stop's nasal (8.3.24, 8.4.58); the table has neither.
+std::optional<std::string> stemNBeforeKP(const RefusalPair& p) {
+    if (stemFinalN(p.first, p.last, p.before) && in(p.next, kGutturalLabialStops))
         return refuse("a stem's final n is dropped at a pada's end (8.2.7: brahmabhi\xF2, r\xE1" "japuru\xFA" "a), "
                       "inside a word it becomes \x9A and the stop's nasal (8.3.24, 8.4.58); the rule table lacks both.");
     return std::nullopt;
 }
 
-std::optional<PadaRefusal> padaRefusal(std::string_view first, std::string_view second) {
-    if (first.empty() || second.empty())
-        return std::nullopt;
-    const std::string last = lastSound(first);
-    const std::string before = lastSound(first.substr(0, first.size() - last.size()));
-    const std::string next = firstSound(second);
-    auto atPadaEnd = [](SutraNumber sutra, const char* rule, const char* why) {
-        return PadaRefusal{sutra, rule, true, std::string(kLead) + why};
-    };
-    // A pada is written with its own final (vāk, not vāc); inside a word a palatal, ś, ṣ or h
-    // stays before a vowel or a sonorant (vācā, diśā).
-    if (in(last, kChangingFinals))
+constexpr RefusalRule kSandhiRefusalRules[] = {
+    {"visarga-before-voiced", visargaBeforeVoiced},
+    {"sa-esa-before-consonant", saEsaBeforeConsonant},
+    {"bhos-before-voiced", bhosBeforeVoiced},
+    {"pum-before-voiceless", pumBeforeVoiceless},
+    {"r-before-r", rBeforeR},
+    {"changing-final-before-stop", changingFinalBeforeStop},
+    {"stop-before-h", stopBeforeH},
+    {"stop-before-sha", stopBeforeS},
+    {"dental-before-l", dentalBeforeL},
+    {"vrddhi-varttika", vrddhiVarttika},
+    {"before-rta", beforeRta},
+    {"sakandhvadi", sakandhvadi},
+    {"prefix-or-noun-in-a", prefixOrNounInA},
+    {"prefix-before-r", prefixBeforeR},
+    {"prefix-before-e-o", prefixBeforeEO},
+    {"ayana-after-prefix", ayanaAfterPrefix},
+    {"r-of-prefix-before-ay", rOfPrefixBeforeAy},
+    {"aspiration-before-s", aspirationBeforeS},
+    {"dadh-before-t", dadhBeforeT},
+    {"vowel-before-ch", vowelBeforeCh},
+    {"natva-after-prefix", natvaAfterPrefix},
+    {"an-stem-before-au-am", anStemBeforeAuAm},
+    {"n-stem-before-su", nStemBeforeSu},
+    {"tri-before-nam", triBeforeNam},
+    {"nam-after-diphthong", namAfterDiphthong},
+    {"nam-after-consonant", namAfterConsonant},
+    {"s-stem-before-su", sStemBeforeSu},
+    {"r-stem-before-su", rStemBeforeSu},
+    {"s-after-prefix-in-i-u", sAfterPrefixInIU},
+    {"sev-after-prefix", sevAfterPrefix},
+    {"sad-after-prefix", sadAfterPrefix},
+    {"stha-after-ud", sthaAfterUd},
+    {"nasal-lost-before-kit", nasalLostBeforeKit},
+    {"second-ends-pada", secondEndsPada},
+    {"second-root-aspiration", secondRootAspiration},
+    {"lone-consonant-ending", loneConsonantEnding},
+    {"ahan-before-consonant", ahanBeforeConsonant},
+    {"stem-n-before-k-p", stemNBeforeKP},
+};
+
+// ---- The rules of padaRefusal, in the order they are tried ----
+
+PadaRefusal atPadaEnd(SutraNumber sutra, const char* rule, const char* why) {
+    return PadaRefusal{sutra, rule, true, std::string(kLead) + why};
+}
+PadaRefusal insideWord(SutraNumber sutra, const char* rule, std::string why) {
+    return PadaRefusal{sutra, rule, false, std::string(kLead) + why};
+}
+
+// A pada is written with its own final (vāk, not vāc); inside a word a palatal, ś, ṣ or h
+// stays before a vowel or a sonorant (vācā, diśā).
+std::optional<PadaRefusal> changingFinalAtPadaEnd(const RefusalPair& p) {
+    if (in(p.last, kChangingFinals))
         return atPadaEnd({8, 2, 30}, "#padanta(cu,\xFF,\xFA,h)",
                          "type the word as a pada (v\xE1k, not v\xE1" "c): its final changes by 8.2.30, 8.2.31 or 8.2.36, which the rule table lacks.");
-    // At a pada's end an s after a before ṝ, ḷ or ḹ is ru, which becomes y and may go (8.3.17,
-    // 8.3.19: tira ṝkāraḥ, tirayṝkāraḥ) as before the other vowels; the table keeps the r there.
-    if (last == "s" && before == "a" && in(next, {"\xBD", "\xF3", "\xBB"}))
+    return std::nullopt;
+}
+
+// At a pada's end an s after a before ṝ, ḷ or ḹ is ru, which becomes y and may go (8.3.17,
+// 8.3.19: tira ṝkāraḥ, tirayṝkāraḥ) as before the other vowels; the table keeps the r there.
+std::optional<PadaRefusal> asBeforeRareVowel(const RefusalPair& p) {
+    if (p.last == "s" && p.before == "a" && in(p.next, {"\xBD", "\xF3", "\xBB"}))
         return atPadaEnd({8, 3, 17}, "#padanta(a s) + \xBD,\xF3,\xBB",
                          "after a the ru of s becomes y before a vowel and may go (8.3.17, 8.3.19: tira \xBDk\xE1ra\xF2), "
                          "which the rule table does not do before \xBD, \xF3 and \xBB.");
-    // A pada's final stop may take the nasal after it (8.4.45); inside a word it stays (vacmi).
-    if (inPratyahara(last, "jhay*") && in(next, {"\xF1", "m", "\xFE", "\xF5", "n"}))
+    return std::nullopt;
+}
+
+// A pada's final stop may take the nasal after it (8.4.45); inside a word it stays (vacmi).
+std::optional<PadaRefusal> stopBeforeNasal(const RefusalPair& p) {
+    if (p.lastStop && in(p.next, {"\xF1", "m", "\xFE", "\xF5", "n"}))
         return atPadaEnd({8, 4, 45}, "#padanta(jhay*) + \xF1,m,\xFE,\xF5,n",
                          "a stop before a nasal takes the nasal (8.4.45), which the rule table lacks.");
-    // At a pada's end a nasal after a short vowel is doubled before a vowel (tasminn eva); inside
-    // a word it stays single (rājani, brahmaṇā).
-    if (in(last, {"\xFE", "\xF5", "n"}) && inPratyahara(next, "ac*") && in(before, {"a", "i", "u", "\xF8", "\xF3"}))
+    return std::nullopt;
+}
+
+// At a pada's end a nasal after a short vowel is doubled before a vowel (tasminn eva); inside
+// a word it stays single (rājani, brahmaṇā).
+std::optional<PadaRefusal> nasalDoubled(const RefusalPair& p) {
+    if (in(p.last, {"\xFE", "\xF5", "n"}) && p.nextVowel && in(p.before, {"a", "i", "u", "\xF8", "\xF3"}))
         return atPadaEnd({8, 3, 32}, "#padanta(\xFE,\xF5,n) + ac*",
                          "a final nasal after a short vowel is doubled before a vowel (8.3.32), which the rule table lacks.");
-    // A pada's final n before c, ṭ, t becomes r and then s (bhavāṃś ca), before a sibilant it may
-    // take t or c (8.3.30, 8.3.31). Inside a word n before a stop takes the stop's place (hanti,
-    // by 8.4.40 and 8.4.41 before c and ṭ) and before a sibilant becomes ṃ (8.3.24: maṃsya).
-    if (last == "n" && in(next, {"c", "ch", "\xFD", "\xFDh", "t", "th"}))
+    return std::nullopt;
+}
+
+// A pada's final n before c, ṭ, t becomes r and then s (bhavāṃś ca), before a sibilant it may
+// take t or c (8.3.30, 8.3.31). Inside a word n before a stop takes the stop's place (hanti,
+// by 8.4.40 and 8.4.41 before c and ṭ) and before a sibilant becomes ṃ (8.3.24: maṃsya).
+std::optional<PadaRefusal> nBeforeCTT(const RefusalPair& p) {
+    if (p.last == "n" && in(p.next, {"c", "ch", "\xFD", "\xFDh", "t", "th"}))
         return atPadaEnd({8, 3, 7}, "#padanta(n) + c,ch,\xFD,\xFDh,t,th",
                          "a final n before c, \xFD or t becomes r (8.3.7), which the rule table lacks.");
-    if (last == "n" && in(next, {"\xFF", "s", "\xFA"}))
+    return std::nullopt;
+}
+std::optional<PadaRefusal> nBeforeSibilant(const RefusalPair& p) {
+    if (p.last == "n" && in(p.next, {"\xFF", "s", "\xFA"}))
         return atPadaEnd({8, 3, 30}, "#padanta(n) + \xFF,\xFA,s",
                          "a final n before a sibilant may take t or c (8.3.30, 8.3.31), which the rule table lacks.");
-    // Before other consonants a stem's final n is dropped at a pada's end (8.2.7: brahman + bhis is brahmabhiḥ, rājan +
-    // puruṣa rājapuruṣa); a vocative's stays (he rājan). The pair cannot tell them apart.
-    if (stemFinalN(first, last, before) && inPratyahara(next, "hal*"))
+    return std::nullopt;
+}
+
+// Before other consonants a stem's final n is dropped at a pada's end (8.2.7: brahman + bhis is brahmabhiḥ, rājan +
+// puruṣa rājapuruṣa); a vocative's stays (he rājan). The pair cannot tell them apart.
+std::optional<PadaRefusal> stemNDropped(const RefusalPair& p) {
+    if (stemFinalN(p.first, p.last, p.before) && p.nextConsonant)
         return atPadaEnd({8, 2, 7}, "#padanta(n) + hal*",
                          "a stem's final n is dropped at a pada's end (8.2.7: brahmabhi\xF2), a vocative's stays "
                          "(r\xE1jan): the rule table lacks 8.2.7 and cannot tell the two apart.");
-    // At a pada's end such a root takes its aspiration at its beginning too (budh is bhut).
-    if (bashJhashRoot(first))
+    return std::nullopt;
+}
+
+// At a pada's end such a root takes its aspiration at its beginning too (budh is bhut).
+std::optional<PadaRefusal> rootAspirationAtPadaEnd(const RefusalPair& p) {
+    if (bashJhashRoot(p.first))
         return atPadaEnd({8, 2, 37}, "#padanta(jha\xFA*)",
                          "the aspiration moves to the beginning of the root (8.2.37), which the rule table lacks.");
-    // Inside a word an s after i, u, ṛ, e, o, r or a k-sound becomes ṣ where it begins a suffix or
-    // replaced another sound (8.3.59: hariṣu, vākṣu); between words it stays.
-    if (next == "s" && (inPratyahara(last, "i\xF5" "2*") || in(last, {"k", "kh", "g", "gh", "\xFE"})))
-        return PadaRefusal{{8, 3, 59}, "i\xF5" "2*,kavarga + s", false,
-                           std::string(kLead) + "inside a word s after i, u, \xF8, e, o, r or k becomes \xFA where it "
-                                                "begins a suffix (8.3.59), which the rule table cannot tell here."};
-    // Inside a word a stem of more than one syllable in ī or ū that ends in a root (svayambhū,
-    // sudhī, senānī, khalapū) takes iy, uv (6.4.77, 6.4.85) or y, v (6.4.82, 6.4.83) by its root;
-    // a word of one syllable is 6.4.77's (śriyau), another stem takes y, v (nadyau).
+    return std::nullopt;
+}
+
+// Inside a word an s after i, u, ṛ, e, o, r or a k-sound becomes ṣ where it begins a suffix or
+// replaced another sound (8.3.59: hariṣu, vākṣu); between words it stays.
+std::optional<PadaRefusal> sBecomesSsInsideWord(const RefusalPair& p) {
+    if (p.next == "s" && (inPratyahara(p.last, "i\xF5" "2*") || in(p.last, {"k", "kh", "g", "gh", "\xFE"})))
+        return insideWord({8, 3, 59}, "i\xF5" "2*,kavarga + s",
+                          "inside a word s after i, u, \xF8, e, o, r or k becomes \xFA where it "
+                          "begins a suffix (8.3.59), which the rule table cannot tell here.");
+    return std::nullopt;
+}
+
+// The stem of śnu after a cluster takes uv before a vowel (6.4.77: āpnuvanti, śaknuvanti), after
+// a vowel v (6.4.87: sunvanti); a noun in -nu declines otherwise (viṣṇunā): the pair cannot tell.
+std::optional<PadaRefusal> nuAfterCluster(const RefusalPair& p) {
+    const std::string_view first = p.first;
+    if (first.size() >= 4 && (first.ends_with("nu") || first.ends_with("\xF5u")) && p.nextVowel &&
+        inPratyahara(lastSound(first.substr(0, first.size() - 2)), "hal*"))
+        return insideWord({6, 4, 77}, "#hal + nu + ac*",
+                          "inside a word the u of nu after a cluster becomes uv before a vowel "
+                          "(6.4.77: \xE1pnuvanti), which the rule table cannot tell from a noun in -nu.");
+    return std::nullopt;
+}
+
+// A stem in ī or ū of more than one syllable takes āṭ before the endings ṅe and ṅi takes ām
+// (7.3.112, 7.3.116: nadyai, nadyām), which the table lacks.
+std::optional<PadaRefusal> nadiBeforeEI(const RefusalPair& p) {
+    if ((p.last == "\xE5" || p.last == "\xED") && (p.second == "e" || p.second == "i") && vowelCount(p.first) > 1)
+        return insideWord({7, 3, 112}, "#nadi + \xFE" "e,\xFEi",
+                          "inside a word a stem in \xE5 or \xED takes \xE1 before the endings e and i "
+                          "(7.3.112, 7.3.116: nadyai, nady\xE1m), which the rule table lacks.");
+    return std::nullopt;
+}
+
+std::optional<PadaRefusal> striBeforeVowel(const RefusalPair& p) {
+    if (p.first == "str\xE5" && p.nextVowel)
+        return insideWord({6, 4, 79}, "str\xE5 + ac*",
+                          "inside a word str\xE5 takes iy before a vowel (6.4.79: striyau), "
+                          "which the rule table lacks.");
+    return std::nullopt;
+}
+
+// Inside a word a stem of more than one syllable in ī or ū that ends in a root (svayambhū,
+// sudhī, senānī, khalapū) takes iy, uv (6.4.77, 6.4.85) or y, v (6.4.82, 6.4.83) by its root;
+// a word of one syllable is 6.4.77's (śriyau), another stem takes y, v (nadyau).
+std::optional<PadaRefusal> rootFinalIUBeforeVowel(const RefusalPair& p) {
     static constexpr std::string_view kRootEnds[] = {"bh\xED", "dh\xE5", "\xFFr\xE5", "n\xE5", "\xF5\xE5", "l\xED",
                                                       "p\xED", "kr\xE5", "bhr\xED", "hr\xE5", "bh\xE5", "s\xED"};
-    const bool oneSyllable = vowelCount(first) == 1;
-    // The stem of śnu after a cluster takes uv before a vowel (6.4.77: āpnuvanti, śaknuvanti), after
-    // a vowel v (6.4.87: sunvanti); a noun in -nu declines otherwise (viṣṇunā): the pair cannot tell.
-    if (first.size() >= 4 && (first.ends_with("nu") || first.ends_with("\xF5u")) && inPratyahara(next, "ac*") &&
-        inPratyahara(lastSound(first.substr(0, first.size() - 2)), "hal*"))
-        return PadaRefusal{{6, 4, 77}, "#hal + nu + ac*", false,
-                           std::string(kLead) + "inside a word the u of nu after a cluster becomes uv before a vowel "
-                                                "(6.4.77: \xE1pnuvanti), which the rule table cannot tell from a noun in -nu."};
-    // A stem in ī or ū of more than one syllable takes āṭ before the endings ṅe and ṅi takes ām
-    // (7.3.112, 7.3.116: nadyai, nadyām), which the table lacks.
-    if ((last == "\xE5" || last == "\xED") && (second == "e" || second == "i") &&
-        vowelCount(first) > 1)
-        return PadaRefusal{{7, 3, 112}, "#nadi + \xFE" "e,\xFEi", false,
-                           std::string(kLead) + "inside a word a stem in \xE5 or \xED takes \xE1 before the endings e and i "
-                                                "(7.3.112, 7.3.116: nadyai, nady\xE1m), which the rule table lacks."};
-    if (first == "str\xE5" && inPratyahara(next, "ac*"))
-        return PadaRefusal{{6, 4, 79}, "str\xE5 + ac*", false,
-                           std::string(kLead) + "inside a word str\xE5 takes iy before a vowel (6.4.79: striyau), "
-                                                "which the rule table lacks."};
-    if ((last == "\xE5" || last == "\xED") && !oneSyllable && inPratyahara(next, "ac*") &&
-        std::any_of(std::begin(kRootEnds), std::end(kRootEnds), [&](std::string_view e) { return first.ends_with(e); }))
-        return PadaRefusal{{6, 4, 77}, "\xE5,\xED + ac*", false,
-                           std::string(kLead) + "inside a word a stem that ends in a root in \xE5 or \xED takes iy, uv "
-                                                "(6.4.77: svayambhuvau) or y, v (6.4.82, 6.4.83: sen\xE1nyau) by its root, "
-                                                "which the rule table cannot tell."};
-    // A case ending typed after its stem: where the stem or the ending changes first (7.1, 7.3),
-    // the bare sandhi of the two gives a form that no gender of the stem has (hari + e is haraye,
-    // not harye). Those pairs are refused; where the bare sandhi is the form of some gender
-    // (mati + ā is matyā, rāma + au rāmau, nadī + ām the locative nadyām) it stands.
-    if (const std::optional<std::string> why = caseEndingChangesStem(first, last, second))
-        return PadaRefusal{{7, 1, 1}, "#sup", false,
-                           std::string(kLead) + "inside a word " + *why + ", which the rule table lacks; "
-                                                "the \x9F" "abdar\xEDpa window declines the stem."};
-    // Inside a word e after a stem in a is the ending ṅe of a noun (7.1.13: rāmāya) or an ending of
-    // a verb, whose e takes the a (6.1.97: pace): the pair cannot tell.
-    if (last == "a" && second == "e")
-        return PadaRefusal{{7, 1, 13}, "a + e", false,
-                           std::string(kLead) + "inside a word e after a stem in a is the ending of a noun, which takes ya "
-                                                "(7.1.13: r\xE1m\xE1ya), or of a verb, which takes the a (6.1.97: pace): the "
-                                                "rule table cannot tell which."};
-    // A root-word of one syllable in i, u or ṛ takes guṇa or vṛddhi before the suffixes ana, aka,
-    // anīya (7.3.84, 7.2.115: nayana, nāyaka), which the table lacks; type the stem as it stands
-    // before the suffix (ne + ana).
-    if ((last == "i" || last == "\xE5" || last == "u" || last == "\xED" || last == "\xF8" || last == "\xBD") &&
-        oneSyllable && (second.starts_with("ana") || second.starts_with("aka") || second.starts_with("an\xE5y")))
-        return PadaRefusal{{7, 3, 84}, "i,\xE5,u,\xED,\xF8 + ana,aka", false,
-                           std::string(kLead) + "inside a word a root takes gu\xF5" "a or v\xF8" "ddhi before ana, aka, an\xE5ya "
-                                                "(7.3.84, 7.2.115: nayana, n\xE1yaka), which the rule table lacks; type the "
-                                                "root as it stands before the suffix (ne + ana)."};
-    // Inside a word the a of an a-stem becomes e before the ending os (7.3.104: rāmayoḥ); between
-    // words a + o is vṛddhi.
-    if (last == "a" && second == "os")
-        return PadaRefusal{{7, 3, 104}, "a + #sup(os)", false,
-                           std::string(kLead) + "inside a word the a of a stem becomes e before os (7.3.104: r\xE1mayo\xF2), "
-                                                "which the rule table does not do in a sandhi."};
-    // Inside a word m before a stop becomes ṃ and then the stop's own nasal (8.3.24, 8.4.58).
-    // So does n before a k- or p-class stop (before the others 8.4.40 and 8.4.41 give the same
-    // nasal, and before t it is n already).
-    if ((last == "m" && inPratyahara(next, "jhay*")) || (last == "n" && in(next, kGutturalLabialStops)))
-        return PadaRefusal{{8, 3, 24}, "n,m + jhal*", false,
-                           std::string(kLead) + "inside a word " + last + " before a stop becomes \x9A and then the stop's nasal "
-                                                "(8.3.24, 8.4.58), which the rule table lacks."};
+    if ((p.last == "\xE5" || p.last == "\xED") && !p.oneSyllable && p.nextVowel &&
+        std::any_of(std::begin(kRootEnds), std::end(kRootEnds), [&](std::string_view e) { return p.first.ends_with(e); }))
+        return insideWord({6, 4, 77}, "\xE5,\xED + ac*",
+                          "inside a word a stem that ends in a root in \xE5 or \xED takes iy, uv "
+                          "(6.4.77: svayambhuvau) or y, v (6.4.82, 6.4.83: sen\xE1nyau) by its root, "
+                          "which the rule table cannot tell.");
     return std::nullopt;
+}
+
+// A case ending typed after its stem: where the stem or the ending changes first (7.1, 7.3),
+// the bare sandhi of the two gives a form that no gender of the stem has (hari + e is haraye,
+// not harye). Those pairs are refused; where the bare sandhi is the form of some gender
+// (mati + ā is matyā, rāma + au rāmau, nadī + ām the locative nadyām) it stands.
+std::optional<PadaRefusal> caseEndingChangesStemRule(const RefusalPair& p) {
+    if (const std::optional<std::string> why = caseEndingChangesStem(p.first, p.last, p.second))
+        return insideWord({7, 1, 1}, "#sup",
+                          "inside a word " + *why + ", which the rule table lacks; "
+                                                    "the \x9F" "abdar\xEDpa window declines the stem.");
+    return std::nullopt;
+}
+
+// Inside a word e after a stem in a is the ending ṅe of a noun (7.1.13: rāmāya) or an ending of
+// a verb, whose e takes the a (6.1.97: pace): the pair cannot tell.
+std::optional<PadaRefusal> aBeforeE(const RefusalPair& p) {
+    if (p.last == "a" && p.second == "e")
+        return insideWord({7, 1, 13}, "a + e",
+                          "inside a word e after a stem in a is the ending of a noun, which takes ya "
+                          "(7.1.13: r\xE1m\xE1ya), or of a verb, which takes the a (6.1.97: pace): the "
+                          "rule table cannot tell which.");
+    return std::nullopt;
+}
+
+// A root-word of one syllable in i, u or ṛ takes guṇa or vṛddhi before the suffixes ana, aka,
+// anīya (7.3.84, 7.2.115: nayana, nāyaka), which the table lacks; type the stem as it stands
+// before the suffix (ne + ana).
+std::optional<PadaRefusal> rootVowelBeforeAna(const RefusalPair& p) {
+    const std::string_view second = p.second;
+    if (in(p.last, {"i", "\xE5", "u", "\xED", "\xF8", "\xBD"}) && p.oneSyllable &&
+        (second.starts_with("ana") || second.starts_with("aka") || second.starts_with("an\xE5y")))
+        return insideWord({7, 3, 84}, "i,\xE5,u,\xED,\xF8 + ana,aka",
+                          "inside a word a root takes gu\xF5" "a or v\xF8" "ddhi before ana, aka, an\xE5ya "
+                          "(7.3.84, 7.2.115: nayana, n\xE1yaka), which the rule table lacks; type the "
+                          "root as it stands before the suffix (ne + ana).");
+    return std::nullopt;
+}
+
+// Inside a word the a of an a-stem becomes e before the ending os (7.3.104: rāmayoḥ); between
+// words a + o is vṛddhi.
+std::optional<PadaRefusal> aStemBeforeOs(const RefusalPair& p) {
+    if (p.last == "a" && p.second == "os")
+        return insideWord({7, 3, 104}, "a + #sup(os)",
+                          "inside a word the a of a stem becomes e before os (7.3.104: r\xE1mayo\xF2), "
+                          "which the rule table does not do in a sandhi.");
+    return std::nullopt;
+}
+
+// Inside a word m before a stop becomes ṃ and then the stop's own nasal (8.3.24, 8.4.58).
+// So does n before a k- or p-class stop (before the others 8.4.40 and 8.4.41 give the same
+// nasal, and before t it is n already).
+std::optional<PadaRefusal> nasalBeforeStopInsideWord(const RefusalPair& p) {
+    if ((p.last == "m" && inPratyahara(p.next, "jhay*")) || (p.last == "n" && in(p.next, kGutturalLabialStops)))
+        return insideWord({8, 3, 24}, "n,m + jhal*",
+                          "inside a word " + p.last + " before a stop becomes \x9A and then the stop's nasal "
+                                                      "(8.3.24, 8.4.58), which the rule table lacks.");
+    return std::nullopt;
+}
+
+constexpr PadaRefusalRule kPadaRefusalRules[] = {
+    {"changing-final-at-pada-end", changingFinalAtPadaEnd},
+    {"as-before-rare-vowel", asBeforeRareVowel},
+    {"stop-before-nasal", stopBeforeNasal},
+    {"nasal-doubled", nasalDoubled},
+    {"n-before-c-t", nBeforeCTT},
+    {"n-before-sibilant", nBeforeSibilant},
+    {"stem-n-dropped", stemNDropped},
+    {"root-aspiration-at-pada-end", rootAspirationAtPadaEnd},
+    {"s-becomes-ss-inside-word", sBecomesSsInsideWord},
+    {"nu-after-cluster", nuAfterCluster},
+    {"nadi-before-e-i", nadiBeforeEI},
+    {"stri-before-vowel", striBeforeVowel},
+    {"root-final-i-u-before-vowel", rootFinalIUBeforeVowel},
+    {"case-ending-changes-stem", caseEndingChangesStemRule},
+    {"a-before-e", aBeforeE},
+    {"root-vowel-before-ana", rootVowelBeforeAna},
+    {"a-stem-before-os", aStemBeforeOs},
+    {"nasal-before-stop-inside-word", nasalBeforeStopInsideWord},
+};
+
+// ---- The rules of suffixRefusal, in the order they are tried ----
+
+// A root of one syllable with a short i, u or ṛ before its one final consonant takes guṇa
+// before these suffixes too (7.3.86: dviṣ + ana is dveṣaṇa, tṛp + ana tarpaṇa).
+std::optional<PadaRefusal> lightRootBeforeAna(const RefusalPair& p) {
+    const std::string_view second = p.second;
+    const bool suffixAnaAka = second.starts_with("ana") || second.starts_with("aka") || second.starts_with("an\xE5y");
+    if (p.oneSyllable && suffixAnaAka && inPratyahara(p.last, "hal*") && in(p.before, {"i", "u", "\xF8", "\xF3"}))
+        return insideWord({7, 3, 86}, "#laghu(i,u,\xF8) hal* + ana,aka",
+                          "inside a word a root with a short i, u or \xF8 before its final consonant "
+                          "takes gu\xF5" "a before ana, aka, an\xE5ya (7.3.86: dve\xFA" "a\xF5" "a, tarpa\xF5" "a), "
+                          "which the rule table lacks; type the root as it stands before the suffix "
+                          "(dve\xFA + ana).");
+    return std::nullopt;
+}
+
+// A root in ā takes y before aka (7.3.33: dā + aka is dāyaka).
+std::optional<PadaRefusal> aRootBeforeAka(const RefusalPair& p) {
+    if (p.last == "\xE1" && p.oneSyllable && p.first.size() > 1 && p.second.starts_with("aka"))
+        return insideWord({7, 3, 33}, "\xE1 + aka",
+                          "inside a word a root in \xE1 takes y before aka (7.3.33: d\xE1yaka), "
+                          "which the rule table lacks.");
+    return std::nullopt;
+}
+
+// Inside a word t or th after a stop of the ṭ-class becomes ṭ or ṭh (8.4.41: paṭh + ta is
+// paṭṭa); after a pada's final ṭ it stays (8.4.42).
+std::optional<PadaRefusal> tAfterRetroflex(const RefusalPair& p) {
+    if (in(p.last, {"\xFD", "\xFDh", "\xF0", "\xF0h"}) && (p.next == "t" || p.next == "th"))
+        return insideWord({8, 4, 41}, "\xFDu + tu",
+                          "inside a word t or th after \xFD, \xFDh, \xF0 or \xF0h becomes \xFD or "
+                          "\xFDh (8.4.41: pa\xFD\xFD" "a), which the rule table does not do here.");
+    return std::nullopt;
+}
+
+constexpr PadaRefusalRule kSuffixRefusalRules[] = {
+    {"light-root-before-ana", lightRootBeforeAna},
+    {"a-root-before-aka", aRootBeforeAka},
+    {"t-after-retroflex", tAfterRetroflex},
+};
+
+// The first rule of a table that speaks for the pair, with the rule's name.
+std::optional<PadaRefusal> firstPadaRefusal(std::span<const PadaRefusalRule> rules, std::string_view first,
+                                            std::string_view second) {
+    if (first.empty() || second.empty())
+        return std::nullopt;
+    const RefusalPair pair = refusalPair(first, second);
+    for (const PadaRefusalRule& rule : rules)
+        if (std::optional<PadaRefusal> refusal = rule.check(pair)) {
+            refusal->name = rule.name;
+            return refusal;
+        }
+    return std::nullopt;
+}
+
+} // namespace
+
+RefusalPair refusalPair(std::string_view first, std::string_view second) {
+    RefusalPair p;
+    p.first = first;
+    p.second = second;
+    p.last = lastSound(first);
+    p.before = lastSound(first.substr(0, first.size() - p.last.size()));
+    p.next = firstSound(second);
+    p.nextVowel = inPratyahara(p.next, "ac*");
+    p.nextVoiced = p.nextVowel || inPratyahara(p.next, "ha\xFF*");
+    p.nextConsonant = inPratyahara(p.next, "hal*");
+    p.lastStop = inPratyahara(p.last, "jhay*");
+    p.oneSyllable = vowelCount(first) == 1;
+    return p;
+}
+
+std::span<const RefusalRule> sandhiRefusalRules() { return kSandhiRefusalRules; }
+std::span<const PadaRefusalRule> padaRefusalRules() { return kPadaRefusalRules; }
+std::span<const PadaRefusalRule> suffixRefusalRules() { return kSuffixRefusalRules; }
+
+std::optional<Refusal> sandhiRefusal(std::string_view first, std::string_view second) {
+    if (first.empty() || second.empty())
+        return std::nullopt;
+    const RefusalPair pair = refusalPair(first, second);
+    for (const RefusalRule& rule : kSandhiRefusalRules)
+        if (std::optional<std::string> why = rule.check(pair))
+            return Refusal{rule.name, std::move(*why)};
+    return std::nullopt;
+}
+
+std::optional<PadaRefusal> padaRefusal(std::string_view first, std::string_view second) {
+    return firstPadaRefusal(kPadaRefusalRules, first, second);
 }
 
 std::optional<PadaRefusal> conjunctRefusal(std::string_view first) {
@@ -464,37 +822,12 @@ std::optional<PadaRefusal> conjunctRefusal(std::string_view first) {
     if (!endsInConjunct(first))
         return std::nullopt;
     return PadaRefusal{{8, 2, 23}, "#padanta(hal* hal*)", true,
-                       std::string(kLead) + "a pada keeps only the first of two final consonants (8.2.23), which the rule table lacks."};
+                       std::string(kLead) + "a pada keeps only the first of two final consonants (8.2.23), which the rule table lacks.",
+                       kConjunctRefusalName};
 }
 
 std::optional<PadaRefusal> suffixRefusal(std::string_view first, std::string_view second) {
-    if (first.empty() || second.empty())
-        return std::nullopt;
-    const std::string last = lastSound(first);
-    const std::string before = lastSound(first.substr(0, first.size() - last.size()));
-    const std::string next = firstSound(second);
-    const bool oneSyllable = vowelCount(first) == 1;
-    // A root of one syllable with a short i, u or ṛ before its one final consonant takes guṇa
-    // before these suffixes too (7.3.86: dviṣ + ana is dveṣaṇa, tṛp + ana tarpaṇa).
-    const bool suffixAnaAka = second.starts_with("ana") || second.starts_with("aka") || second.starts_with("an\xE5y");
-    if (oneSyllable && suffixAnaAka && inPratyahara(last, "hal*") && in(before, {"i", "u", "\xF8", "\xF3"}))
-        return PadaRefusal{{7, 3, 86}, "#laghu(i,u,\xF8) hal* + ana,aka", false,
-                           std::string(kLead) + "inside a word a root with a short i, u or \xF8 before its final consonant "
-                                                "takes gu\xF5" "a before ana, aka, an\xE5ya (7.3.86: dve\xFA" "a\xF5" "a, tarpa\xF5" "a), "
-                                                "which the rule table lacks; type the root as it stands before the suffix "
-                                                "(dve\xFA + ana)."};
-    // A root in ā takes y before aka (7.3.33: dā + aka is dāyaka).
-    if (last == "\xE1" && oneSyllable && first.size() > 1 && second.starts_with("aka"))
-        return PadaRefusal{{7, 3, 33}, "\xE1 + aka", false,
-                           std::string(kLead) + "inside a word a root in \xE1 takes y before aka (7.3.33: d\xE1yaka), "
-                                                "which the rule table lacks."};
-    // Inside a word t or th after a stop of the ṭ-class becomes ṭ or ṭh (8.4.41: paṭh + ta is
-    // paṭṭa); after a pada's final ṭ it stays (8.4.42).
-    if (in(last, {"\xFD", "\xFDh", "\xF0", "\xF0h"}) && (next == "t" || next == "th"))
-        return PadaRefusal{{8, 4, 41}, "\xFDu + tu", false,
-                           std::string(kLead) + "inside a word t or th after \xFD, \xFDh, \xF0 or \xF0h becomes \xFD or "
-                                                "\xFDh (8.4.41: pa\xFD\xFD" "a), which the rule table does not do here."};
-    return std::nullopt;
+    return firstPadaRefusal(kSuffixRefusalRules, first, second);
 }
 
 std::optional<std::string> unassimilatedStops(std::string_view form) {

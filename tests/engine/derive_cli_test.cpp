@@ -118,16 +118,23 @@ TEST(DeriveCommand, WordsAreReadAsTheWindowsReadThem) {
 
 // "sandhi -" answers each line of its input as "sandhi WORD1 WORD2 --pada ..." answers alone: the
 // same exit status and the same text (the form, the engine's message or the refused word's reason),
-// one line a pair, with "Is Pada" taken from the line or else from --pada.
+// one line a pair, with "Is Pada" taken from the line or else from --pada; a pair the engine refused
+// has the name of the check that refused it after another tab.
 TEST(DeriveCommand, PairsFromTheInputAreAnsweredAsEachAlone) {
     struct Pair {
         std::string first, second, pada; // pada "" leaves the answer to --pada no
         int status;
+        std::string refusedBy; // the check named after the text
     };
     const Pair pairs[] = {
-        {"deva", "indra", "", 0},     {"rāmas", "gacchati", "yes", 0}, {"rāmas", "gacchati", "no", 1},
-        {"rāma", "xyz", "", 1},       {"ati", "sthāsyati", "no", 1},   {"de{va", "indra", "yes", 2},
-        {"deva", "", "yes", 2},       {"Deva", " indra", "", 0},
+        {"deva", "indra", "", 0, ""},
+        {"rāmas", "gacchati", "yes", 0, ""},
+        {"rāmas", "gacchati", "no", 1, "no-rule-changes"},
+        {"rāma", "xyz", "", 1, "no-rule-changes"},
+        {"ati", "sthāsyati", "no", 1, "s-after-prefix-in-i-u"},
+        {"de{va", "indra", "yes", 2, ""},
+        {"deva", "", "yes", 2, ""},
+        {"Deva", " indra", "", 0, ""},
     };
     std::string input;
     std::string expected;
@@ -139,7 +146,7 @@ TEST(DeriveCommand, PairsFromTheInputAreAnsweredAsEachAlone) {
         std::string text = alone.output.substr(0, alone.output.find('\n'));
         if (text.starts_with("morvena-derive: "))
             text = text.substr(16);
-        expected += std::to_string(alone.status) + "\t" + text + "\n";
+        expected += std::to_string(alone.status) + "\t" + text + (p.refusedBy.empty() ? "" : "\t" + p.refusedBy) + "\n";
     }
     input += "one field only\n";
     expected += "2\ta line holds WORD1<TAB>WORD2 or WORD1<TAB>WORD2<TAB>yes|no\n";

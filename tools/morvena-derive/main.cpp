@@ -19,8 +19,9 @@
 // "sandhi -" reads many pairs from the standard input, one a line: WORD1<TAB>WORD2, or
 // WORD1<TAB>WORD2<TAB>yes|no to answer "Is Pada" for that pair. It prints one line a pair: the
 // exit status the pair would give alone, a tab, and what it would print (the form, or the
-// message; a line end inside it becomes a blank). A sandhi sweep (scripts/sandhi-sweep.sh) runs
-// thousands of pairs this way in one process; the exit status is 0 once every line is answered.
+// message; a line end inside it becomes a blank) and, for a pair the engine refused, a tab and the
+// name of the check that refused it. A sandhi sweep (scripts/sandhi-sweep.sh) runs thousands of
+// pairs this way in one process; the exit status is 0 once every line is answered.
 
 #include "engine/engine.h"
 #include "engine/sandhi_input.h"
@@ -106,9 +107,10 @@ void printSteps(const FormResult& r) {
 }
 
 // One sandhi, as "sandhi WORD1 WORD2" does it: the form or the engine's message on `out`, the
-// steps after it when asked; a refused word's reason in `problem`. Returns the exit status.
+// steps after it when asked; a refused word's reason in `problem`, the name of the engine's check
+// that refused the pair in `refusedBy`. Returns the exit status.
 int sandhiPair(const Engine& engine, const std::string& word1, const std::string& word2, bool pada, bool steps,
-               std::ostream& out, std::string& problem) {
+               std::ostream& out, std::string& problem, std::string& refusedBy) {
     const std::string first = readWord(word1, "the first word", problem);
     if (first.empty())
         return 2;
@@ -128,6 +130,7 @@ int sandhiPair(const Engine& engine, const std::string& word1, const std::string
         }
     FixedAsker asker(pada);
     const FormResult r = engine.sandhi(first, second, asker, nullptr, StepRows::Omitted);
+    refusedBy = r.refusedBy;
     if (r.stoppedByCap) {
         problem = std::string(kStoppedByCap);
         if (steps)
@@ -159,20 +162,24 @@ int sandhiLines(const Engine& engine, bool pada) {
         }
         const bool answered = fields.size() == 3 && (fields[2] == "yes" || fields[2] == "no");
         std::string problem;
+        std::string refusedBy;
         std::ostringstream out;
         int status = 2;
         if (fields.size() != 2 && !answered)
             problem = "a line holds WORD1<TAB>WORD2 or WORD1<TAB>WORD2<TAB>yes|no";
         else
             status = sandhiPair(engine, fields[0], fields[1], answered ? fields[2] == "yes" : pada, false, out,
-                                problem);
+                                problem, refusedBy);
         std::string text = problem.empty() ? out.str() : problem;
         while (!text.empty() && text.back() == '\n')
             text.pop_back();
         for (char& c : text)
             if (c == '\n' || c == '\t')
                 c = ' ';
-        std::cout << (status == 3 ? 2 : status) << '\t' << text << '\n';
+        std::cout << (status == 3 ? 2 : status) << '\t' << text;
+        if (!refusedBy.empty())
+            std::cout << '\t' << refusedBy;
+        std::cout << '\n';
     }
     std::cout.flush();
     return std::cout.good() ? 0 : 2;
@@ -246,7 +253,8 @@ int main(int argc, char** argv) {
         if (args.size() != 3)
             return usage("sandhi takes two words");
         std::string problem;
-        const int status = sandhiPair(engine, args[1], args[2], pada, steps, std::cout, problem);
+        std::string refusedBy;
+        const int status = sandhiPair(engine, args[1], args[2], pada, steps, std::cout, problem, refusedBy);
         if (status == 2)
             return usage(problem.c_str());
         if (status == 3) {

@@ -1,0 +1,73 @@
+// The checks that refuse a sandhi are named rules: the result of a refused pair carries the name
+// of the check that refused it, whichever table (or which of the engine's last guards) it is in,
+// and a pair that is joined carries none.
+#include "engine/engine.h"
+#include "engine/sandhi_refusal.h"
+
+#include "engine_test_support.h"
+#include "roman.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+using namespace morvena;
+using morvena::test::I;
+using morvena::test::R;
+using morvena::test::FixedAsker;
+
+TEST(SandhiRefusalRules, ARefusedPairNamesTheCheckThatRefusedIt) {
+    struct Case {
+        const char* first;
+        const char* second;
+        bool pada;
+        std::string_view rule; // empty: joined
+    };
+    const Case cases[] = {
+        // both answers
+        {"sas", "gacchati", true, "sa-esa-before-consonant"},
+        {"vāc", "ta", false, "changing-final-before-stop"},
+        {"tat", "hi", true, "stop-before-h"},
+        {"pra", "ūḍha", false, "vrddhi-varttika"},
+        {"pra", "namati", true, "natva-after-prefix"},
+        {"ud", "sthāna", true, "stha-after-ud"},
+        {"rājan", "puruṣa", true, "stem-n-before-k-p"},
+        // one side of the "Is Pada" answer, and joined on the other
+        {"vāc", "api", true, "changing-final-at-pada-end"},
+        {"marut", "bhis", true, ""},
+        {"vāk", "mayam", true, "stop-before-nasal"},
+        {"hari", "su", false, "s-becomes-ss-inside-word"},
+        {"stambh", "api", true, "final-conjunct"},
+        {"dviṣ", "ana", false, "light-root-before-ana"},
+        {"paṭh", "ta", false, "t-after-retroflex"},
+        // the engine's own guards after the derivation
+        {"rāmas", "jayati", false, "unassimilated-stops"},
+        {"he", "ojas", true, "second-final-kept"},
+        {"manas", "bhis", false, "ending-makes-stem-a-pada"},
+        {"rāma", "xyz", true, "no-rule-changes"},
+        {"deva", "indra", true, ""},
+    };
+    for (const Case& c : cases) {
+        FixedAsker asker(c.pada);
+        const FormResult r = Engine::instance().sandhi(R(c.first), R(c.second), asker);
+        const std::string what = std::string(c.first) + " + " + c.second + (c.pada ? " (pada)" : " (no pada)");
+        EXPECT_EQ(r.refusedBy, c.rule) << what << ": " << I(r.shownResult);
+        EXPECT_EQ(r.found, c.rule.empty()) << what;
+    }
+}
+
+// A sweep counts the refusals by name: no two checks share one.
+TEST(SandhiRefusalRules, EveryCheckHasANameOfItsOwn) {
+    std::set<std::string_view> names = {kConjunctRefusalName, kUnassimilatedStopsName, kSecondFinalKeptName,
+                                        kEndingMakesStemAPadaName, kNoRuleChangesName};
+    const auto add = [&](auto rules) {
+        for (const auto& rule : rules) {
+            EXPECT_FALSE(rule.name.empty());
+            EXPECT_TRUE(names.insert(rule.name).second) << rule.name;
+        }
+    };
+    add(sandhiRefusalRules());
+    add(padaRefusalRules());
+    add(suffixRefusalRules());
+}
