@@ -73,7 +73,11 @@ TEST(SweepRequests, EveryFamilyWithBothAnswersOnceAndTheSameEachRun) {
          {std::pair<std::string, std::string>{"nis", "kṣetram"}, {"pra", "nayati"}, {"nis", "namati"},
           {"upa", "eṣate"}, {"pra", "okhati"}, {"ā", "ṛcchati"}, {"āṅ", "ṛcchati"}, {"ud", "sthāsyati"},
           {"ud", "stambhate"}, {"parā", "ayate"}, {"bandh", "ta"}, {"kṣubh", "nāti"}, {"labh", "tvā"},
-          {"brahman", "bhis"}, {"karman", "bhyām"}, {"rāma", "nām"}, {"hari", "os"}})
+          {"brahman", "bhis"}, {"karman", "bhyām"}, {"rāma", "nām"}, {"hari", "os"},
+          // every root of the Dhātupāṭha before every suffix, stems of the classes added, and a
+          // final s or r typed as ḥ (or ḥ as s) beside the pair as first written
+          {"spardh", "anīya"}, {"gādh", "in"}, {"svasṛ", "bhyām"}, {"sudhī", "ām"}, {"niḥ", "kṣetram"},
+          {"havis", "su"}, {"punaḥ", "kharaḥ"}, {"rāmaḥ", "phala"}, {"sas", "tatra"}})
         EXPECT_EQ(answers.count({first, second}), 1u) << first << " + " << second;
 
     // Word-final sounds before word-initial sounds, vowels, stops and the visarga among them.

@@ -12,10 +12,12 @@
 //     words: the roots of the Dhātupāṭha, the headwords of the Amarakośa, the words of the
 //     Gaṇapāṭha and the inflected forms and indeclinables listed here;
 //   - the upasargas before verb forms (third person present, singular and plural) and a few nouns;
-//   - roots before the common kṛt suffixes;
-//   - stems before the case endings;
+//   - roots before the common kṛt suffixes: a list of common roots, then every root of the
+//     Dhātupāṭha;
+//   - stems of every class before the case endings;
 //   - the pairs at the edges of the sandhi rules that a teacher's table names by hand.
-// Each pair is asked with both answers. The output depends only on the data files: the same data
+// Each pair is asked with both answers, and a pair whose first word ends in s, r or ḥ also with
+// that final typed the other way (rāmas and rāmaḥ, punar and punaḥ). The output depends only on the data files: the same data
 // gives the same lines in the same order, without duplicates.
 
 #include <algorithm>
@@ -127,7 +129,8 @@ constexpr std::string_view kRoots[] = {
     "kath", "guph", "śaṃs",  "daṃś",  "bhañj", "añc",
 };
 
-constexpr std::string_view kKrtSuffixes[] = {"ta", "tvā", "ti", "tum", "tavya", "ana", "aka", "sya", "na", "nāti"};
+constexpr std::string_view kKrtSuffixes[] = {"ta",  "tvā", "ti",    "tum", "tavya", "ana",
+                                             "aka", "sya", "anīya", "in",  "na",    "nāti"};
 
 // Stems before the case endings: nouns of every common final, and a root noun.
 constexpr std::string_view kStems[] = {
@@ -136,6 +139,11 @@ constexpr std::string_view kStems[] = {
     "marut", "jagat", "diś",   "sraj",  "dviṣ",  "bhavat", "vidvas", "agni", "vāri",  "madhu", "sakhi",
     "pati",  "nadī",  "ramā",  "latā",  "vadhū", "śrī",   "dhī",    "bhū",   "madhulih", "kṣubh", "ap",
     "suhṛd", "samrāj", "gir",  "pur",   "viś",   "kṛṣṇa", "vana",   "jñāna",
+    // one or two more of each class: pronouns, stems in i, u, ṛ of the other genders, ī and ū of
+    // one syllable and of a root, the numerals, and consonant stems in s, t, n, c, j, dh
+    "sarva", "mati",  "dhenu", "dadhi", "asthi", "kartṛ", "svasṛ",  "nṛ",    "tri",    "catur", "pañcan",
+    "ṣaṣ",   "payas", "sumanas", "āyus", "mahat", "bhagavat", "yuvan", "śvan", "maghavan", "tvac", "ṛtvij",
+    "kṣudh", "sudhī", "senānī", "svayambhū", "strī", "lakṣmī", "dyo",
 };
 
 constexpr std::string_view kCaseEndings[] = {"s",  "su",  "au", "as", "am",  "ā",   "bhyām", "bhis",
@@ -150,6 +158,11 @@ constexpr std::array<std::string_view, 2> kEdgePairs[] = {
     {"śaka", "andhuḥ"},  {"kula", "aṭā"},     {"amī", "atra"},      {"puruṣaḥ", "tsaruḥ"}, {"hare", "atra"},
     {"rāma", "om"},      {"rāma", "ina"},     {"labh", "ta"},       {"man", "sya"},      {"brahman", "ā"},
     {"nis", "phala"},    {"upa", "ṛṣati"},    {"upa", "elayati"},   {"ā", "ejate"},      {"pra", "okhati"},
+    {"saḥ", "tatra"},    {"saḥ", "ca"},       {"niḥ", "phalam"},    {"duḥ", "kṛtam"},    {"bahiḥ", "karoti"},
+    {"āviḥ", "karoti"},  {"prāduḥ", "karoti"}, {"eṣaḥ", "kṛṣṇaḥ"},  {"haviḥ", "su"},     {"sam", "rāṭ"},
+    {"vāk", "mayam"},    {"cit", "mayam"},    {"nṝn", "pāhi"},      {"kān", "kān"},      {"nis", "khanati"},
+    {"dus", "bhavanti"}, {"āā", "indra"},     {"rāmāa", "iti"},     {"rāmas", "śete"},   {"sat", "cit"},
+    {"kim", "cit"},      {"rāmas", "ṣaṭ"},    {"han", "ta"},        {"tṝ", "ta"},        {"go", "ām"},
 };
 
 std::vector<std::string> readLines(const std::string& path) {
@@ -201,6 +214,19 @@ std::vector<std::string> dataWords(const std::string& dataDir) {
     return words;
 }
 
+// Every root of the Dhātupāṭha once, in the order of the file.
+std::vector<std::string> dhatupathaRoots(const std::string& dataDir) {
+    std::vector<std::string> roots;
+    std::set<std::string> seen;
+    const std::vector<std::string> dhatu = readLines(dataDir + "/dhatupatha.tsv");
+    for (std::size_t i = 1; i < dhatu.size(); ++i) {
+        const std::vector<std::string> f = fields(dhatu[i], '\t');
+        if (f.size() >= 5 && !f[4].empty() && !soundsOf(f[4]).empty() && seen.insert(f[4]).second)
+            roots.push_back(f[4]);
+    }
+    return roots;
+}
+
 class Requests {
 public:
     // Adds the pair with both answers to "Is Pada", once.
@@ -212,6 +238,25 @@ public:
         }
     }
     const std::vector<std::string>& lines() const { return lines_; }
+
+    // Adds, for every pair whose first word ends in s or r, the same pair with the final typed as
+    // ḥ, and for every pair whose first word ends in ḥ, the pair with s: a pair must get one answer
+    // whichever way its final is typed.
+    void addFinalSpellings() {
+        const std::vector<std::string> asked = lines_;
+        for (const std::string& line : asked) {
+            const std::size_t tab = line.find('\t');
+            const std::string first = line.substr(0, tab);
+            const std::string rest = line.substr(tab);
+            std::string other;
+            if (first.size() > 1 && (first.back() == 's' || first.back() == 'r'))
+                other = first.substr(0, first.size() - 1) + "ḥ";
+            else if (first.size() > 3 && first.ends_with("ḥ"))
+                other = first.substr(0, first.size() - std::string_view("ḥ").size()) + "s";
+            if (!other.empty() && seen_.insert(other + rest).second)
+                lines_.push_back(other + rest);
+        }
+    }
 
 private:
     std::set<std::string> seen_;
@@ -289,11 +334,15 @@ int main(int argc, char** argv) {
     for (std::string_view r : kRoots)
         for (std::string_view s : kKrtSuffixes)
             out.add(r, s);
+    for (const std::string& r : dhatupathaRoots(argv[1]))
+        for (std::string_view s : kKrtSuffixes)
+            out.add(r, s);
     for (std::string_view s : kStems)
         for (std::string_view e : kCaseEndings)
             out.add(s, e);
     for (const auto& [first, second] : kEdgePairs)
         out.add(first, second);
+    out.addFinalSpellings();
 
     std::ostringstream text;
     for (const std::string& line : out.lines())
