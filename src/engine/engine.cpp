@@ -7,6 +7,7 @@
 #include "engine/sandhi_refusal.h"
 #include "engine/sound_list.h"
 #include "engine/sutra_texts.h"
+#include "engine/typed_visarga.h"
 #include "script/display_codec.h"
 #include "script/text_util.h"
 
@@ -610,6 +611,36 @@ void citeKeptVisarga(FormResult& r, const std::string& second, SutraNumber sutra
     r.detailSteps.insert(r.detailSteps.end() - 1, {std::move(detail), std::move(separator)});
 }
 
+// The step that reads a typed final ḥ as the s or r it stands for, before the steps of the
+// rules: it holds the pair as typed and gives the pair the rules start from (rāmaḥ + gacchati is
+// rāmas + gacchati). It cites no sūtra: the visarga is what 8.2.66 and 8.3.15 make of the s or r
+// at a pada's end, and the step goes back to the sound they start from. The other steps move one
+// letter on.
+void addReadingStep(FormResult& r, const std::string& typedPair, const std::string& readPair, char sound) {
+    auto moveOn = [](std::vector<SiddhiStep>& steps) {
+        for (SiddhiStep& s : steps)
+            if (!s.sl.empty() && static_cast<unsigned char>(s.sl[0]) >= 'A' && static_cast<unsigned char>(s.sl[0]) < 0xFF)
+                ++s.sl[0];
+    };
+    SiddhiStep step;
+    step.samyoga = typedPair;
+    step.rule = std::string("\xF2 = ") + sound;
+    step.equation = std::string("\xF2  =  ") + sound;
+    step.rupaSiddhi = readPair;
+    moveOn(r.detailSteps);
+    SiddhiStep detail = step;
+    detail.sl = "A1";
+    detail.ok = true;
+    SiddhiStep separator;
+    separator.sl = " ";
+    r.detailSteps.insert(r.detailSteps.begin(), {std::move(detail), std::move(separator)});
+    if (r.briefSteps.empty())
+        return;
+    moveOn(r.briefSteps);
+    step.sl = "A";
+    r.briefSteps.insert(r.briefSteps.begin(), std::move(step));
+}
+
 // A joined form with the rest of the phrase: the form, what the window shows, and the rows that
 // carry the form as written (the closing detail row and the final brief row).
 void addPhraseRest(FormResult& r, std::string_view rest) {
@@ -705,13 +736,21 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         if (sink)
             sink->sandhiResult(r);
     };
-    if (std::optional<Refusal> refusal = sandhiRefusal(r.firstInput, pairSecond)) {
+    // The first word as the rules and every check read it: a final ḥ typed for an s or r is read
+    // as that sound, so the pair gets the answer of its s or r spelling.
+    const std::string typedFirst(trimBlanks(firstWord));
+    TypedVisarga reading = readTypedVisarga(typedFirst, pairSecond);
+    if (!reading.refusal.empty()) {
+        refuseWith(std::move(reading.refusal), kVisargaSOrRName);
+        return r;
+    }
+    const std::string& pairFirst = reading.word;
+    if (std::optional<Refusal> refusal = sandhiRefusal(pairFirst, pairSecond)) {
         refuseWith(std::move(refusal->reason), refusal->rule);
         return r;
     }
     // A pair the table joins right on one side of the "Is Pada" answer only: the question comes
     // first, citing the sūtra of the other side, and its answer stands for the derivation.
-    const std::string pairFirst(trimBlanks(firstWord));
     OnceAsker once(asker, pairFirst);
     for (std::optional<PadaRefusal> side : {padaRefusal(pairFirst, pairSecond), conjunctRefusal(pairFirst),
                                                suffixRefusal(pairFirst, pairSecond)}) {
@@ -728,7 +767,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         Derivation d(*rules_, {.packRows = rows == StepRows::Packed && !phrase,
                                .quickLooks = &quickLooks_,
                                .passMasks = passMasks_.get()});
-        d.runSandhi(r.firstInput, pairSecond, once, r);
+        d.runSandhi(pairFirst, pairSecond, once, r);
         if (const std::optional<SutraNumber> kept = keptVisargaSutra(r, pairSecond)) {
             citeKeptVisarga(r, pairSecond, *kept);
             if (rows == StepRows::Packed && !phrase)
@@ -750,6 +789,8 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
                 r.refusedBy = rule;
             }
         }
+        if (reading.read)
+            addReadingStep(r, typedFirst + " + " + pairSecond, pairFirst + " + " + pairSecond, reading.read);
     }
     if (!r.found && r.shownResult == kSandhiNotFound && once.firstAnswer() == false &&
         endingMakesStemAPada(pairFirst, pairSecond)) {
@@ -764,7 +805,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         closeNotFound(r);
         r.refusedBy = kNoRuleChangesName;
     }
-    if ((phrase || pragrhya) && rows == StepRows::Packed)
+    if ((phrase || pragrhya || reading.read) && rows == StepRows::Packed)
         packStepRows(r);
     if (sink)
         sink->sandhiResult(r);
