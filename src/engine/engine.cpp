@@ -752,7 +752,10 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     // A pair the table joins right on one side of the "Is Pada" answer only: the question comes
     // first, citing the sūtra of the other side, and its answer stands for the derivation.
     OnceAsker once(asker, pairFirst);
-    for (std::optional<PadaRefusal> side : {padaRefusal(pairFirst, pairSecond), conjunctRefusal(pairFirst),
+    std::optional<PadaRefusal> readAtPadaEnd;
+    if (!reading.insideWordRefusal.empty())
+        readAtPadaEnd = PadaRefusal{{8, 2, 66}, "#padanta(s)", false, std::move(reading.insideWordRefusal)};
+    for (std::optional<PadaRefusal> side : {readAtPadaEnd, padaRefusal(pairFirst, pairSecond), conjunctRefusal(pairFirst),
                                                suffixRefusal(pairFirst, pairSecond)}) {
         if (side && once.ask(*side) == side->pada) {
             refuseWith(std::move(side->reason), side->name);

@@ -25,31 +25,49 @@ bool isOneOf(std::string_view word, const std::vector<std::string>& words) {
 }
 
 // The words whose own final is r, which a visarga at a pada's end hides as it hides an s: the
-// indeclinables punar, antar, prātar, svar, and the stems in r (catur; gir, pur, dhur with their
+// indeclinables punar, antar, prātar, svar (and the Vedic sanutar, amnar), and the stems in r (catur; gir, pur, dhur with their
 // long vowel; dvār, vār). After a or ā an r stays before a voiced sound where an s becomes o, a
 // or ā (punar atra, but rāmo 'tra; 6.1.113, 6.1.114, 8.3.17 act only on the r that 8.2.66 made of
 // an s). After another vowel the two join alike; the r is still read, so that no step says 8.2.66
 // made it of an s.
 const std::vector<std::string>& rWords() {
-    static const std::vector<std::string> words = romanWords({"punar", "antar", "prātar", "svar", "catur", "gir",
-                                                              "gīr", "pur", "pūr", "dhur", "dhūr", "dvār", "vār"});
+    static const std::vector<std::string> words = romanWords({"punar", "antar", "prātar", "svar", "sanutar", "amnar", "catur",
+                                                              "gir", "gīr", "pur", "pūr", "dhur", "dhūr", "dvār", "vār"});
     return words;
 }
 
-// Words in aḥ that may stand for an s or for an r, as the pair cannot tell: the vocative of a
+// Words that are plainly s-words though their shape does not say so: the forms of the pronouns
+// and the adverbs of one syllable (saḥ, kaḥ, naḥ, hyaḥ, śvaḥ), the prefixes nis and dus, and the
+// adverbs in tas of the pronouns (tataḥ, kutaḥ). Stems without the final.
+bool plainlyS(std::string_view stem) {
+    static const std::vector<std::string> words =
+        romanWords({"sa", "sya", "ka", "ya", "na", "va", "hya", "śva", "kā", "yā", "tā", "ni", "du", "bho", "ata", "ita",
+                    "tata", "yata", "kuta", "amuta", "sarvata", "anyata", "itarata", "ubhayata"});
+    return isOneOf(stem, words);
+}
+
+// Words whose visarga may stand for an s or for an r, as the word cannot tell: a word of one
+// syllable, or one in a consonant and ḥ, may be a root in r (car, tvar, kṣar; cur, gur) as well as one in s; the vocative of a
 // stem in ṛ ends in ar (pitar, mātar, dātar, hantar, draṣṭar; svasar, nanāndar) beside the many
 // words in tas (gataḥ, sutaḥ); ahan is ahar before a word and ahas before an ending (8.2.68,
-// 8.2.69: ahar ahaḥ, ahobhiḥ). The adverbs in tas of the pronouns are plainly s.
+// 8.2.69: ahar ahaḥ, ahobhiḥ); bhuvaḥ is written bhuvar too.
 bool mayStandForR(std::string_view stem) {
-    static const std::vector<std::string> either = romanWords({"svasa", "nanānda", "aha"});
-    static const std::vector<std::string> adverbsInTas =
-        romanWords({"ata", "ita", "tata", "yata", "kuta", "amuta", "sarvata", "anyata", "itarata", "ubhayata"});
+    static const std::vector<std::string> either = romanWords({"svasa", "nanānda", "aha", "bhuva"});
     static const std::string sta = iastToRoman("ṣṭa");
-    if (isOneOf(stem, either))
+    static constexpr std::string_view vowels = "a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo";
+    // After ṃ it is the s of a root in ṃs (śaṃs, dhvaṃs); after another consonant the root may end
+    // in a cluster with s or with r (bharts, kuts; mantr, yantr).
+    if (plainlyS(stem) || stem.back() == '\x9A')
+        return false;
+    if (vowels.find(stem.back()) == std::string_view::npos)
         return true;
-    if (stem.ends_with(sta))
+    std::size_t syllables = 0;
+    for (std::size_t i = 0; i < stem.size(); ++i)
+        if (vowels.find(stem[i]) != std::string_view::npos && !(i > 0 && stem[i - 1] == 'a' && (stem[i] == 'i' || stem[i] == 'u')))
+            ++syllables; // ai and au are one vowel
+    if (syllables <= 1 || isOneOf(stem, either) || stem.ends_with(sta))
         return true;
-    return stem.size() > 2 && stem.ends_with("ta") && !isOneOf(stem, adverbsInTas);
+    return stem.ends_with("ta");
 }
 
 // Before a vowel or a voiced consonant an s after a or ā and an r part ways; before a voiceless
@@ -73,13 +91,20 @@ TypedVisarga readTypedVisarga(std::string_view first, std::string_view second) {
         return out;
     }
     const bool afterA = stem.back() == 'a' || stem.back() == '\xE1';
-    if (afterA && mayStandForR(stem) && voicedAtStart(second)) {
-        static const std::string why = iastToRoman(
+    if (mayStandForR(stem)) {
+        const std::string lead = std::string(kSandhiNotFound) + ": '" + std::string(first) + "' may stand for " +
+                                 std::string(stem) + "s or for " + std::string(stem) + "r";
+        static const std::string partWays = iastToRoman(
             ", which part ways before a vowel or a voiced sound (pito gacchati from pitas, pitar gacchati from the "
             "vocative pitar): type the s or r the visarga stands for.");
-        out.refusal = std::string(kSandhiNotFound) + ": '" + std::string(first) + "' may stand for " + std::string(stem) +
-                      "s or for " + std::string(stem) + "r" + why;
-        return out;
+        static const std::string insideWord = iastToRoman(
+            ", which part ways inside one word, where no pada's end makes them one (8.2.66): type the s or r the "
+            "visarga stands for.");
+        if (afterA && voicedAtStart(second)) {
+            out.refusal = lead + partWays;
+            return out;
+        }
+        out.insideWordRefusal = lead + insideWord;
     }
     out.word = std::string(stem) + "s";
     out.read = 's';

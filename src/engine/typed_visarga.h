@@ -19,6 +19,10 @@ struct TypedVisarga {
     // Why the pair is refused: the visarga may stand for s or for r here, and before the second
     // word the two give different forms. Empty when the pair may go on.
     std::string refusal;
+    // Why the pair is refused inside one word, where the s read and an r part ways: set for a
+    // word that may stand for either, whose s joins as its r only at a pada's end. The first
+    // word is then asked about before the derivation. Empty when the reading holds on both sides.
+    std::string insideWordRefusal;
 };
 
 // The names of the refusals a typed visarga gives (FormResult::refusedBy).
