@@ -126,7 +126,7 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"punar", "rāma", true, "!8.3.14"}, {"kavis", "rāma", true, "!8.3.14"},
         {"sas", "gacchati", true, "!6.1.132"}, {"eṣas", "vadati", true, "!6.1.132"},
         {"bhos", "atra", true, "!8.3.17"},
-        {"rāmaḥ", "gacchati", true, "!visarga"},
+        {"rāmaḥ", "gacchati", true, "rāmo gacchati"}, {"pitaḥ", "gacchati", true, "!type the s or r"},
         {"vāc", "īśa", true, "!8.2.30"}, {"diś", "gaja", true, "!8.2.36"},
         {"vāk", "mayam", true, "!8.4.45"}, {"jagat", "nātha", true, "!8.4.45"},
         {"tat", "hita", true, "!8.4.62"}, {"tat", "śiva", true, "!8.4.63"}, {"tat", "śiva", false, "!8.4.63"},
