@@ -754,7 +754,8 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     OnceAsker once(asker, pairFirst);
     std::optional<PadaRefusal> readAtPadaEnd;
     if (!reading.insideWordRefusal.empty())
-        readAtPadaEnd = PadaRefusal{{8, 2, 66}, "#padanta(s)", false, std::move(reading.insideWordRefusal)};
+        readAtPadaEnd = PadaRefusal{{8, 2, 66}, "#padanta(s)", false, std::move(reading.insideWordRefusal),
+                                     kVisargaInsideWordName};
     for (std::optional<PadaRefusal> side : {readAtPadaEnd, padaRefusal(pairFirst, pairSecond), conjunctRefusal(pairFirst),
                                                suffixRefusal(pairFirst, pairSecond)}) {
         if (side && once.ask(*side) == side->pada) {

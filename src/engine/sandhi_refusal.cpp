@@ -140,7 +140,8 @@ bool startsWith(std::string_view w, std::string_view p) { return w.substr(0, p.s
 // ---- The rules of sandhiRefusal, in the order they are tried ----
 
 // A typed visarga hides whether it stands for s or r (rāmaḥ from rāmas, punaḥ from punar),
-// and before a vowel or a voiced sound the two part ways.
+// and before a vowel or a voiced sound the two part ways. The sandhi reads a word's final ḥ
+// before these rules run (readTypedVisarga); what still ends in ḥ here is the visarga alone.
 std::optional<std::string> visargaBeforeVoiced(const RefusalPair& p) {
     if (p.last == "\xF2" && p.nextVoiced)
         return refuse("type the s or r the visarga stands for (r\xE1mas, punar).");
