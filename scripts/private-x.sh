@@ -6,7 +6,9 @@
 # gives no display within five seconds.
 start_private_x() {
   local size=$1 scratch=$2 candidate
-  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3> "$scratch/display" 2>/dev/null &
+  # -noreset: a server that starts over when its last client goes turns away a client that connects
+  # meanwhile, as the next measured run may.
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3> "$scratch/display" 2>/dev/null &
   xpids+=($!)
   for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
   if [ ! -s "$scratch/display" ]; then

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -177,9 +178,161 @@ Reach connectTo(int fd, const Target& target, Clock::time_point until)
     return Reach::Connected;
 }
 
-// Sends the start of the authentication and waits until `until` for anything: a line, the end of
-// the connection or an error all mean the server is there and connecting will not hang.
-bool answersGreeting(int fd, Clock::time_point until)
+// What came from the server while the probe waited for it.
+enum class Heard { More, Ended, Nothing };
+
+// Waits until `until` for bytes from the server and adds them to `received`. An error counts as
+// the connection's end.
+Heard receive(int fd, std::string& received, Clock::time_point until)
+{
+    pollfd p{fd, POLLIN, 0};
+    int ready = 0;
+    while ((ready = ::poll(&p, 1, millisecondsLeft(until))) < 0 && errno == EINTR) {
+    }
+    if (ready == 0)
+        return Heard::Nothing;
+    char chunk[4096];
+    ssize_t n = 0;
+    while ((n = ::recv(fd, chunk, sizeof chunk, 0)) < 0 && errno == EINTR) {
+    }
+    if (n < 0 && errno == EAGAIN)
+        return Heard::More;
+    if (n <= 0)
+        return Heard::Ended;
+    received.append(chunk, static_cast<std::size_t>(n));
+    return Heard::More;
+}
+
+// Sends `text`; false when the connection is gone. The few bytes fit any socket's buffer.
+bool sendAll(int fd, std::string_view text)
+{
+    return ::send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+}
+
+// How a step of the exchange went.
+enum class Step { Done, Ended, Silent };
+
+// Waits until `until` for a line of the authentication ("\r\n" at its end) and moves it out of
+// `received` into `line`. A line longer than the library takes ends the exchange as the library
+// ends it.
+Step readLine(int fd, std::string& received, std::string& line, Clock::time_point until)
+{
+    constexpr std::size_t kLongestLine = 16 * 1024;
+    std::size_t end = 0;
+    while ((end = received.find("\r\n")) == std::string::npos) {
+        if (received.size() > kLongestLine)
+            return Step::Ended;
+        switch (receive(fd, received, until)) {
+        case Heard::More:
+            continue;
+        case Heard::Ended:
+            return Step::Ended;
+        case Heard::Nothing:
+            return Step::Silent;
+        }
+    }
+    line = received.substr(0, end);
+    received.erase(0, end + 2);
+    return Step::Done;
+}
+
+// Appends zero bytes to `message` up to a multiple of `alignment`.
+void pad(std::string& message, std::size_t alignment)
+{
+    message.append((alignment - message.size() % alignment) % alignment, '\0');
+}
+
+void appendU32(std::string& message, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        message += static_cast<char>(v >> (8 * i) & 0xff); // little-endian, as the message says
+}
+
+// The bus's Hello call as the D-Bus library sends it once the authentication is done: a method
+// call (serial 1, no body) to org.freedesktop.DBus at /org/freedesktop/DBus, in little-endian.
+std::string helloMessage()
+{
+    std::string m = {'l', 1, 0, 1};
+    appendU32(m, 0); // body length
+    appendU32(m, 1); // serial
+    appendU32(m, 0); // length of the header fields, set below
+    const struct {
+        char code;
+        char type;
+        std::string_view value;
+    } fields[] = {
+        {1, 'o', "/org/freedesktop/DBus"}, // path
+        {6, 's', "org.freedesktop.DBus"},  // destination
+        {2, 's', "org.freedesktop.DBus"},  // interface
+        {3, 's', "Hello"},                 // member
+    };
+    for (const auto& f : fields) {
+        pad(m, 8);
+        m += f.code;
+        m += '\1'; // a signature of one type
+        m += f.type;
+        m += '\0';
+        pad(m, 4);
+        appendU32(m, static_cast<std::uint32_t>(f.value.size()));
+        m += f.value;
+        m += '\0';
+    }
+    const auto fieldsLength = static_cast<std::uint32_t>(m.size() - 16);
+    for (int i = 0; i < 4; ++i)
+        m[12 + static_cast<std::size_t>(i)] = static_cast<char>(fieldsLength >> (8 * i) & 0xff);
+    pad(m, 8);
+    return m;
+}
+
+std::uint32_t readU32(std::string_view bytes, std::size_t at, bool bigEndian)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(bigEndian ? i : 3 - i)]);
+        v = v << 8 | b;
+    }
+    return v;
+}
+
+// Reads the bus's messages until `until` for the reply to Hello: the first method return or error,
+// Hello being the only call made. Messages before it (signals) are passed over. A message the
+// library would refuse (not D-Bus, or too long) ends the exchange as the library ends it.
+Step readHelloReply(int fd, std::string& received, Clock::time_point until)
+{
+    constexpr std::uint64_t kLongestMessage = 1 << 20;
+    for (;;) {
+        while (received.size() >= 16) {
+            const bool bigEndian = received[0] == 'B';
+            if ((!bigEndian && received[0] != 'l') || received[3] != 1)
+                return Step::Ended;
+            const std::uint64_t fields = readU32(received, 12, bigEndian);
+            const std::uint64_t length = 16 + (fields + 7) / 8 * 8 + readU32(received, 4, bigEndian);
+            if (length > kLongestMessage)
+                return Step::Ended;
+            if (received.size() < length)
+                break;
+            const int type = received[1];
+            if (type == 2 || type == 3) // method return, error
+                return Step::Done;
+            received.erase(0, static_cast<std::size_t>(length));
+        }
+        switch (receive(fd, received, until)) {
+        case Heard::More:
+            continue;
+        case Heard::Ended:
+            return Step::Ended;
+        case Heard::Nothing:
+            return Step::Silent;
+        }
+    }
+}
+
+// Carries the exchange a client of the bus begins with, as the D-Bus library carries it, until
+// `until`: the authentication ("AUTH EXTERNAL <uid in hex>", on a unix socket the question about
+// passing descriptors), then "BEGIN" and the Hello call, up to the bus's reply to Hello. True
+// when it ends before the deadline, whether in the reply, a refusal or the end of the connection:
+// the library's own exchange will not hang. False when the server stops answering on the way.
+bool carriesTheExchange(int fd, bool unixSocket, Clock::time_point until)
 {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string greeting(1, '\0');
@@ -189,13 +342,26 @@ bool answersGreeting(int fd, Clock::time_point until)
         greeting += kHex[static_cast<unsigned char>(c) & 0xf];
     }
     greeting += "\r\n";
-    if (::send(fd, greeting.data(), greeting.size(), MSG_NOSIGNAL) < 0 && errno != EAGAIN)
+    if (!sendAll(fd, greeting))
         return true;
-    pollfd p{fd, POLLIN, 0};
-    int ready = 0;
-    while ((ready = ::poll(&p, 1, millisecondsLeft(until))) < 0 && errno == EINTR) {
+    std::string received;
+    std::string line;
+    Step step = readLine(fd, received, line, until);
+    if (step != Step::Done)
+        return step == Step::Ended;
+    // Anything but OK refuses this client; the library's exchange ends there, or goes on with
+    // other ways of proving who it is, which this probe does not follow.
+    if (line.rfind("OK", 0) != 0)
+        return true;
+    if (unixSocket) {
+        if (!sendAll(fd, "NEGOTIATE_UNIX_FD\r\n"))
+            return true;
+        if ((step = readLine(fd, received, line, until)) != Step::Done)
+            return step == Step::Ended;
     }
-    return ready != 0;
+    if (!sendAll(fd, "BEGIN\r\n" + helloMessage()))
+        return true;
+    return readHelloReply(fd, received, until) != Step::Silent;
 }
 
 // The socket addresses of a unix entry; none when it names no socket a client can connect to.
@@ -347,7 +513,8 @@ BusProbe probeBusAddress(std::string_view address, std::chrono::milliseconds dea
             case Reach::TimedOut:
                 return BusProbe::Silent;
             case Reach::Connected:
-                return answersGreeting(socket.fd, until) ? BusProbe::Answered : BusProbe::Silent;
+                return carriesTheExchange(socket.fd, target.address.ss_family == AF_UNIX, until) ? BusProbe::Answered
+                                                                                                   : BusProbe::Silent;
             }
         }
     }

@@ -54,31 +54,37 @@ private:
 // connection. Returns how many it shut down; other kinds of address are left alone.
 int shutDownBusSockets(std::string_view address);
 
-// What a session bus address gave when its server was asked for its greeting.
+// What a session bus address gave when its server was asked to begin a connection.
 enum class BusProbe {
-    Answered, // a server took the connection and answered (or closed it): connecting will not hang
+    Answered, // a server carried the exchange to its reply to Hello (or refused, or closed): connecting will not hang
     NoServer, // no entry could be connected to: connecting fails at once
-    Silent,   // a server took the connection (or never let it finish) and said nothing by the deadline
+    Silent,   // a server took the connection (or never let it finish) and stopped answering before Hello's reply
     NotTried, // the first entry that might be the bus is of a kind the probe does not try
 };
 
 // Tries the entries of a D-Bus address (';' between them) in order, as the D-Bus library does:
 // unix:path=, unix:abstract=, unix:runtime=yes, and tcp: and nonce-tcp: with host=, port= and
-// family=. The first entry whose server takes the connection is sent the start of the
-// authentication (a zero byte and "AUTH EXTERNAL <uid in hex>") and has until `deadline` (counted
-// from the call) to answer with anything at all. The socket is compared with nothing, so any
-// spelling of the same socket (a symbolic link, "..", a doubled slash) is probed alike.
+// family=. The first entry whose server takes the connection is led through the exchange the
+// D-Bus library begins every connection with: the authentication (a zero byte and "AUTH EXTERNAL
+// <uid in hex>", on a unix socket the question about passing descriptors), "BEGIN" and the bus's
+// Hello call. The server has until `deadline` (counted from the call) to reply to Hello; a bus
+// that answers the authentication and then waits would otherwise hold the library's connection
+// up for its own time limit (25 s). The socket is compared with nothing, so any spelling of the
+// same socket (a symbolic link, "..", a doubled slash) is probed alike.
 BusProbe probeBusAddress(std::string_view address, std::chrono::milliseconds deadline);
 
-// Called on the first lines of main, before the application object and before any thread: asks
+// Called on the first lines of main, before the application object and before any thread: probes
 // the session bus (DBUS_SESSION_BUS_ADDRESS, or the bus socket in XDG_RUNTIME_DIR where no
-// address is set) for its greeting, with kProbeDeadline to answer. A bus that takes the connection
-// and does not answer would hold up Qt's first use of the bus for good; the process then runs
-// without one (its windows keep their own menu bars): DBUS_SESSION_BUS_ADDRESS is set to an
-// address the D-Bus library refuses at once, and one line on the error output says why. Programs
-// the process starts inherit that address.
+// address is set), with kProbeDeadline to reply to Hello. A bus that takes the connection and
+// stops answering on the way would hold up Qt's first use of the bus (the menu bar's question,
+// on the main thread) for the library's time limit, and the sockets of a bus named by another
+// spelling than its own (a linked folder such as /var/run, tcp:) cannot be told apart to be cut
+// off at the warm-up's deadline. The process then runs without a bus (its windows keep their
+// own menu bars): DBUS_SESSION_BUS_ADDRESS is set to an address the D-Bus library refuses at
+// once, for every user of the library in the process, and one line on the error output says
+// why. Programs the process starts inherit that address.
 void avoidSilentSessionBus();
-// How long the session bus has to answer the probe: a bus answers in well under a millisecond,
+// How long the session bus has to reply to the probe's Hello: a bus does in about a millisecond,
 // and the first window should still come within about a second.
 inline constexpr std::chrono::milliseconds kProbeDeadline{500};
 

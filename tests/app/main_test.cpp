@@ -1,7 +1,8 @@
 // The program itself (bin/morvena), run in child processes: how it ends on a signal, at any time
-// from its start, that a session bus that never answers holds up neither its start nor its end
+// from its start, that a session bus that never answers (or never replies to Hello) holds up neither its start nor its end
 // whatever its address, and that a limit on the size of files kills it nowhere.
 
+#include "support/fake_session_bus.h"
 #include "support/private_x.h"
 #include "support/scratch_dir.h"
 
@@ -16,12 +17,8 @@
 #include <string>
 #include <vector>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,71 +166,40 @@ TEST(ProgramEnd, TermIntAndHupEndTheProgramAsExitDoesAndRemoveTheRunFolder)
     }
 }
 
-// A session bus that takes every connection and never says a word: a listening socket nobody
-// accepts on (the system completes the connections all the same), at a path or on a TCP port of
-// this machine.
-class SilentBus {
-public:
-    explicit SilentBus(const fs::path& path) : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0))
-    {
-        sockaddr_un a {};
-        a.sun_family = AF_UNIX;
-        path.string().copy(a.sun_path, sizeof a.sun_path - 1);
-        listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 64) == 0;
-        address_ = "unix:path=" + path.string();
-    }
-    SilentBus() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0))
-    {
-        sockaddr_in a {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof a;
-        listening_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 64) == 0
-            && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length) == 0;
-        address_ = "tcp:host=127.0.0.1,port=" + std::to_string(ntohs(a.sin_port));
-    }
-    ~SilentBus() { ::close(fd_); }
-    bool listening() const { return listening_; }
-    const std::string& address() const { return address_; }
-    // How many connections came (and are still waiting to be taken).
-    int connectionsCome()
-    {
-        int n = 0;
-        for (int c; (c = ::accept(fd_, nullptr, nullptr)) >= 0; ++n)
-            ::close(c);
-        return n;
-    }
+using Manner = FakeSessionBus::Manner;
 
-private:
-    int fd_;
-    bool listening_ = false;
-    std::string address_;
-};
+// The line the program writes when it runs without the session bus.
+constexpr const char* kRunningWithoutTheBus = "does not answer; running without it";
+// Longest a start or an end may take before it counts as held up: generous for a loaded machine,
+// and well under the D-Bus library's own limit (25 s) for a bus that never replies to Hello.
+constexpr std::chrono::seconds kHeldUp{20};
 
-// The ways one silent bus socket is named: the D-Bus library connects to each of them, and the
-// program must not wait on any.
+// The ways one bus socket (folder/real/NAME) is named: the D-Bus library connects to each of them,
+// and the program must not wait on any.
 struct BusSpelling {
     const char* name;
     std::string address;
 };
 
-std::vector<BusSpelling> spellingsOf(const fs::path& folder, const SilentBus& tcp)
+std::vector<BusSpelling> spellingsOf(const fs::path& folder, const std::string& name, const FakeSessionBus& tcp)
 {
-    // folder/real/bus is the socket; folder/link is a symbolic link to folder/real, as /var/run
-    // is to /run.
+    // folder/link is a symbolic link to folder/real, as /var/run is to /run.
     const std::string f = folder.string();
     return {
-        {"the path", "unix:path=" + f + "/real/bus"},
-        {"a symbolic link to its folder", "unix:path=" + f + "/link/bus"},
-        {"a doubled slash", "unix:path=" + f + "//real/bus"},
-        {"a folder and ..", "unix:path=" + f + "/real/../real/bus,guid=0123"},
+        {"the path", "unix:path=" + f + "/real/" + name},
+        {"a symbolic link to its folder", "unix:path=" + f + "/link/" + name},
+        {"a doubled slash", "unix:path=" + f + "//real/" + name},
+        {"a folder and ..", "unix:path=" + f + "/real/../real/" + name + ",guid=0123"},
         {"TCP on this machine", tcp.address()},
         {"after an address nobody listens at", "unix:path=" + f + "/nobody;" + tcp.address()},
     };
 }
 
 // Xvfb gives the program an X server of its own, so the platform connects to the session bus for
-// its menus as it does on a desktop.
+// its menus as it does on a desktop. A bus that takes the connection and says nothing, and one
+// that answers the authentication and then never replies to Hello, are both left alone within the
+// probe's deadline, whatever their address; the program starts without them as where none runs.
+// The sound is on, as a user starts the program.
 TEST(ProgramStart, ASessionBusThatNeverAnswersHoldsUpNeitherTheStartNorTheEnd)
 {
     if (!onPath("Xvfb"))
@@ -243,44 +209,49 @@ TEST(ProgramStart, ASessionBusThatNeverAnswersHoldsUpNeitherTheStartNorTheEnd)
     ScratchDir scratch("morvena-app");
     fs::create_directories(scratch.path() / "real");
     fs::create_directory_symlink(scratch.path() / "real", scratch.path() / "link");
-    SilentBus bus(scratch.path() / "real" / "bus");
-    SilentBus tcp;
-    ASSERT_TRUE(bus.listening());
-    ASSERT_TRUE(tcp.listening());
-    for (const BusSpelling& spelling : spellingsOf(scratch.path(), tcp)) {
-        SCOPED_TRACE(std::string(spelling.name) + ": " + spelling.address);
-        ScratchDir own("morvena-app");
-        // The probe reports the first sūtra shown and ends the program.
-        ProgramRun run(own, {{"QT_QPA_PLATFORM", "xcb"},
-                             {"DISPLAY", x.display()},
-                             {"DBUS_SESSION_BUS_ADDRESS", spelling.address},
-                             {"MORVENA_STARTUP_PROBE", "1"}});
-        const std::optional<int> status = run.waitForEnd(std::chrono::seconds(30));
-        const std::string output = run.output();
-        ASSERT_TRUE(status) << "no end within 30 s\n" << output;
-        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << output;
-        EXPECT_EQ(WEXITSTATUS(*status), 0) << output;
-        EXPECT_NE(output.find("startup-probe first_sutra_ms="), std::string::npos) << output;
-        EXPECT_TRUE(run.runFolder().empty());
-        EXPECT_GT(bus.connectionsCome() + tcp.connectionsCome(), 0) << "the program never asked the bus";
+    for (const Manner manner : {Manner::Silent, Manner::Stalling}) {
+        const std::string name = manner == Manner::Silent ? "silent" : "stalling";
+        FakeSessionBus bus((scratch.path() / "real" / name).string(), manner);
+        FakeSessionBus tcp(manner);
+        ASSERT_TRUE(bus.listening());
+        ASSERT_TRUE(tcp.listening());
+        for (const BusSpelling& spelling : spellingsOf(scratch.path(), name, tcp)) {
+            SCOPED_TRACE(name + " bus, " + spelling.name + ": " + spelling.address);
+            ScratchDir own("morvena-app");
+            // The probe reports the first sūtra shown and ends the program.
+            ProgramRun run(own, {{"QT_QPA_PLATFORM", "xcb"},
+                                 {"DISPLAY", x.display()},
+                                 {"DBUS_SESSION_BUS_ADDRESS", spelling.address},
+                                 {"MORVENA_NO_SOUND", ""},
+                                 {"MORVENA_STARTUP_PROBE", "1"}});
+            const std::optional<int> status = run.waitForEnd(kHeldUp);
+            const std::string output = run.output();
+            ASSERT_TRUE(status) << "no end within " << kHeldUp.count() << " s\n" << output;
+            ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << output;
+            EXPECT_EQ(WEXITSTATUS(*status), 0) << output;
+            EXPECT_NE(output.find("startup-probe first_sutra_ms="), std::string::npos) << output;
+            EXPECT_NE(output.find(kRunningWithoutTheBus), std::string::npos) << output;
+            EXPECT_TRUE(run.runFolder().empty());
+            EXPECT_GT(bus.connectionsCome() + tcp.connectionsCome(), 0) << "the program never asked the bus";
+        }
     }
 
     // Where no address is set, the D-Bus library takes the bus socket in the runtime folder.
     ScratchDir own("morvena-app");
-    SilentBus runtimeBus(own.sub("runtime") / "bus");
+    FakeSessionBus runtimeBus((own.sub("runtime") / "bus").string(), Manner::Silent);
     ASSERT_TRUE(runtimeBus.listening());
     ProgramRun run(own, {{"QT_QPA_PLATFORM", "xcb"},
                          {"DISPLAY", x.display()},
                          {"DBUS_SESSION_BUS_ADDRESS", ""},
                          {"MORVENA_STARTUP_PROBE", "1"}});
-    const std::optional<int> status = run.waitForEnd(std::chrono::seconds(30));
-    ASSERT_TRUE(status) << "no end within 30 s\n" << run.output();
+    const std::optional<int> status = run.waitForEnd(kHeldUp);
+    ASSERT_TRUE(status) << "no end within " << kHeldUp.count() << " s\n" << run.output();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.output();
     EXPECT_GT(runtimeBus.connectionsCome(), 0) << "the program never asked the bus";
 }
 
-// Once started with a silent bus behind any address, the program still ends on SIGTERM as Exit
-// does.
+// Once started with a bus behind any address that says nothing, or that greets and never replies
+// to Hello, the program still ends on SIGTERM as Exit does.
 TEST(ProgramEnd, TermEndsTheProgramWhateverTheSilentBusAddress)
 {
     if (!onPath("Xvfb"))
@@ -290,22 +261,30 @@ TEST(ProgramEnd, TermEndsTheProgramWhateverTheSilentBusAddress)
     ScratchDir scratch("morvena-app");
     fs::create_directories(scratch.path() / "real");
     fs::create_directory_symlink(scratch.path() / "real", scratch.path() / "link");
-    SilentBus bus(scratch.path() / "real" / "bus");
-    SilentBus tcp;
-    ASSERT_TRUE(bus.listening());
-    ASSERT_TRUE(tcp.listening());
-    for (const std::string& address : {"unix:path=" + scratch.path().string() + "/link/bus", tcp.address()}) {
-        SCOPED_TRACE(address);
-        ScratchDir own("morvena-app");
-        ProgramRun run(own, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", x.display()}, {"DBUS_SESSION_BUS_ADDRESS", address}});
-        ASSERT_TRUE(run.waitForRunFolder()) << run.output();
-        const fs::path runFolder = run.runFolder();
-        ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
-        const std::optional<int> status = run.waitForEnd(std::chrono::seconds(30));
-        ASSERT_TRUE(status) << "SIGTERM did not end the program within 30 s\n" << run.output();
-        ASSERT_TRUE(WIFEXITED(*status)) << run.output();
-        EXPECT_EQ(WEXITSTATUS(*status), 0) << run.output();
-        EXPECT_FALSE(fs::exists(runFolder));
+    for (const Manner manner : {Manner::Silent, Manner::Stalling}) {
+        const std::string name = manner == Manner::Silent ? "silent" : "stalling";
+        FakeSessionBus bus((scratch.path() / "real" / name).string(), manner);
+        FakeSessionBus tcp(manner);
+        ASSERT_TRUE(bus.listening());
+        ASSERT_TRUE(tcp.listening());
+        for (const std::string& address : {"unix:path=" + scratch.path().string() + "/link/" + name, tcp.address()}) {
+            SCOPED_TRACE(name + " bus at " + address);
+            ScratchDir own("morvena-app");
+            ProgramRun run(own, {{"QT_QPA_PLATFORM", "xcb"},
+                                 {"DISPLAY", x.display()},
+                                 {"DBUS_SESSION_BUS_ADDRESS", address},
+                                 {"MORVENA_NO_SOUND", ""}});
+            ASSERT_TRUE(run.waitForRunFolder()) << run.output();
+            const fs::path runFolder = run.runFolder();
+            ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
+            const std::optional<int> status = run.waitForEnd(kHeldUp);
+            ASSERT_TRUE(status) << "SIGTERM did not end the program within " << kHeldUp.count() << " s\n"
+                                << run.output();
+            ASSERT_TRUE(WIFEXITED(*status)) << run.output();
+            EXPECT_EQ(WEXITSTATUS(*status), 0) << run.output();
+            EXPECT_FALSE(fs::exists(runFolder));
+            EXPECT_NE(run.output().find(kRunningWithoutTheBus), std::string::npos) << run.output();
+        }
     }
 }
 

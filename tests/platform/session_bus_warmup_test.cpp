@@ -1,17 +1,14 @@
 #include "platform/session_bus_warmup.h"
 
+#include "support/fake_session_bus.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -86,85 +83,31 @@ TEST(SessionBusDeadline, OnlyTheSocketsToTheBusAddressAreShutDown)
     fs::remove_all(dir);
 }
 
-// A listening socket at a path, on this machine's TCP loopback or in the abstract namespace.
-// Silent, nobody accepts its connections (the system completes them all the same); answering, a
-// thread of its own answers each connection's first bytes with a line, as a bus does.
-class BusServer {
-public:
-    BusServer(const std::string& path, bool answering, bool abstract = false) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0))
-    {
-        sockaddr_un a {};
-        a.sun_family = AF_UNIX;
-        path.copy(a.sun_path + (abstract ? 1 : 0), sizeof a.sun_path - 2);
-        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
-        listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&a), length) == 0 && ::listen(fd_, 16) == 0;
-        address_ = (abstract ? "unix:abstract=" : "unix:path=") + path;
-        start(answering);
-    }
-    explicit BusServer(bool answering) : fd_(::socket(AF_INET, SOCK_STREAM, 0))
-    {
-        sockaddr_in a {};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof a;
-        listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 16) == 0
-            && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length) == 0;
-        address_ = "tcp:host=127.0.0.1,port=" + std::to_string(ntohs(a.sin_port)) + ",family=ipv4";
-        start(answering);
-    }
-    ~BusServer()
-    {
-        stop_ = true;
-        if (answerer_.joinable())
-            answerer_.join();
-        ::close(fd_);
-    }
-    bool listening() const { return listening_; }
-    const std::string& address() const { return address_; }
-
-private:
-    void start(bool answering)
-    {
-        if (!answering || !listening_)
-            return;
-        answerer_ = std::thread([this] {
-            while (!stop_) {
-                pollfd p{fd_, POLLIN, 0};
-                if (::poll(&p, 1, 20) <= 0)
-                    continue;
-                const int c = ::accept(fd_, nullptr, nullptr);
-                char first[64];
-                if (c >= 0 && ::recv(c, first, sizeof first, 0) > 0)
-                    ::send(c, "REJECTED EXTERNAL\r\n", 19, MSG_NOSIGNAL);
-                ::close(c);
-            }
-        });
-    }
-
-    int fd_;
-    bool listening_ = false;
-    std::string address_;
-    std::atomic<bool> stop_{false};
-    std::thread answerer_;
-};
-
-// The probe tells a bus that answers from one that takes the connection and says nothing, by
-// asking it, whatever the address's kind or spelling: it never compares socket names. Entries are
+// The probe tells a bus that answers from one that takes the connection and stops answering on
+// the way (at once, or after the authentication), by carrying the exchange up to the reply to
+// Hello, whatever the address's kind or spelling: it never compares socket names. Entries are
 // tried in order, as the D-Bus library tries them, up to the first whose server takes the
 // connection.
 TEST(SessionBusProbe, TellsASilentBusFromOneThatAnswersWhateverItsAddress)
 {
+    using Manner = testing::FakeSessionBus::Manner;
     const fs::path dir = fs::temp_directory_path() / ("morvena-probe-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "real");
     fs::create_directory_symlink(dir / "real", dir / "link");
     const std::string d = dir.string();
-    BusServer silent(d + "/real/silent", false);
-    BusServer answering(d + "/real/answering", true);
-    BusServer silentAbstract("morvena-probe-" + std::to_string(::getpid()), false, true);
-    BusServer silentTcp(false);
-    BusServer answeringTcp(true);
-    for (const BusServer* s : {&silent, &answering, &silentAbstract, &silentTcp, &answeringTcp})
+    testing::FakeSessionBus silent(d + "/real/silent", Manner::Silent);
+    testing::FakeSessionBus refusing(d + "/real/refusing", Manner::Refusing);
+    testing::FakeSessionBus stalling(d + "/real/stalling", Manner::Stalling);
+    testing::FakeSessionBus signalOnly(d + "/real/signal", Manner::SignalOnly);
+    testing::FakeSessionBus replying(d + "/real/replying", Manner::Replying);
+    testing::FakeSessionBus silentAbstract("morvena-probe-" + std::to_string(::getpid()), Manner::Silent, true);
+    testing::FakeSessionBus silentTcp(Manner::Silent);
+    testing::FakeSessionBus refusingTcp(Manner::Refusing);
+    testing::FakeSessionBus stallingTcp(Manner::Stalling);
+    testing::FakeSessionBus replyingTcp(Manner::Replying);
+    for (const testing::FakeSessionBus* s : {&silent, &refusing, &stalling, &signalOnly, &replying, &silentAbstract,
+                                             &silentTcp, &refusingTcp, &stallingTcp, &replyingTcp})
         ASSERT_TRUE(s->listening()) << s->address();
 
     const std::string nobody = "unix:path=" + d + "/nobody";
@@ -181,9 +124,19 @@ TEST(SessionBusProbe, TellsASilentBusFromOneThatAnswersWhateverItsAddress)
         {silentAbstract.address(), BusProbe::Silent},
         {silentTcp.address(), BusProbe::Silent},
         {nobody + ";" + silentTcp.address(), BusProbe::Silent},
-        {"unix:path=" + d + "/link/answering", BusProbe::Answered},
-        {answeringTcp.address(), BusProbe::Answered},
-        {nobody + ";" + answeringTcp.address() + ";" + silent.address(), BusProbe::Answered},
+        // Greets and then never replies to Hello, whatever the spelling.
+        {"unix:path=" + d + "/real/stalling", BusProbe::Silent},
+        {"unix:path=" + d + "/link/stalling", BusProbe::Silent},
+        {"unix:path=" + d + "/real/../real/stalling", BusProbe::Silent},
+        {stallingTcp.address() + ",family=ipv4", BusProbe::Silent},
+        {nobody + ";" + stallingTcp.address(), BusProbe::Silent},
+        // A signal is no reply.
+        {"unix:path=" + d + "/link/signal", BusProbe::Silent},
+        {"unix:path=" + d + "/link/refusing", BusProbe::Answered},
+        {refusingTcp.address() + ",family=ipv4", BusProbe::Answered},
+        {"unix:path=" + d + "/link/replying", BusProbe::Answered},
+        {replyingTcp.address(), BusProbe::Answered},
+        {nobody + ";" + replyingTcp.address() + ";" + silent.address(), BusProbe::Answered},
         {nobody, BusProbe::NoServer},
         {"", BusProbe::NoServer},
         {"autolaunch:", BusProbe::NotTried},

@@ -3,11 +3,18 @@
 // An X server of a test's own (Xvfb on a free display, stopped with the object), whether a
 // program is on the PATH, and how a test that needs an X server skips. Plain C++.
 
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,30 +51,77 @@ inline bool underCi()
         GTEST_SKIP() << (why);                                                                     \
     } while (0)
 
+// Whether the X server of display number `number` on this machine answers a client: connected to
+// through its socket in the abstract namespace (as the X library connects first) or in
+// /tmp/.X11-unix, it accepts the connection setup within `limit`.
+inline bool xServerAnswers(int number, std::chrono::milliseconds limit)
+{
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (const bool abstract : {true, false}) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        sockaddr_un a {};
+        a.sun_family = AF_UNIX;
+        path.copy(a.sun_path + (abstract ? 1 : 0), sizeof a.sun_path - 2);
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
+        // The setup request: byte order, protocol 11.0, no authorization.
+        const char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        char reply = -1;
+        pollfd p{fd, POLLIN, 0};
+        const bool accepted = ::connect(fd, reinterpret_cast<sockaddr*>(&a), length) == 0 &&
+                              ::send(fd, setup, sizeof setup, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof setup) &&
+                              ::poll(&p, 1, static_cast<int>(limit.count())) == 1 && ::recv(fd, &reply, 1, 0) == 1 &&
+                              reply == 1; // Success
+        ::close(fd);
+        if (accepted)
+            return true;
+    }
+    return false;
+}
+
 class PrivateXServer {
 public:
-    // `screen` as Xvfb takes it, e.g. "1920x1080x24". The display stays empty when Xvfb did not start.
+    // `screen` as Xvfb takes it, e.g. "1920x1080x24". The display stays empty when Xvfb did not
+    // start or does not answer.
+    //
+    // Xvfb picks the display itself (-displayfd): the first number whose sockets no other server
+    // holds, so no two servers of tests running side by side share one. It names it once it is
+    // ready for clients, and is asked once more before the display is handed on. It never resets
+    // (-noreset): by default an X server starts over whenever its last client goes, and a program
+    // that connects during that moment is turned away ("could not connect to display"), which
+    // happens to a test that runs one program after another on its server.
     explicit PrivateXServer(const std::string& screen)
     {
         int fds[2];
-        if (::pipe(fds) != 0)
+        if (::pipe2(fds, O_CLOEXEC) != 0)
             return;
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::dup2(fds[1], 3);
+            // Descriptor 3 for Xvfb to name its display on, open across the exec.
+            if (fds[1] == 3)
+                ::fcntl(3, F_SETFD, 0);
+            else
+                ::dup2(fds[1], 3);
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
             ::dup2(null, 2);
             ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
+                     "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
         char buf[32] = {};
-        const ssize_t n = pid_ > 0 ? ::read(fds[0], buf, sizeof buf - 1) : -1;
+        ssize_t n = -1;
+        if (pid_ > 0)
+            while ((n = ::read(fds[0], buf, sizeof buf - 1)) < 0 && errno == EINTR) {
+            }
         ::close(fds[0]);
-        if (n > 0)
-            display_ = ":" + std::to_string(std::atoi(buf));
+        if (n <= 0 || buf[0] < '0' || buf[0] > '9')
+            return;
+        const int number = std::atoi(buf);
+        if (xServerAnswers(number, std::chrono::seconds(30)))
+            display_ = ":" + std::to_string(number);
     }
     ~PrivateXServer()
     {
