@@ -274,7 +274,9 @@ TEST(ProgramEnd, TermEndsTheProgramWhateverTheSilentBusAddress)
                                  {"DISPLAY", x.display()},
                                  {"DBUS_SESSION_BUS_ADDRESS", address},
                                  {"MORVENA_NO_SOUND", ""}});
-            ASSERT_TRUE(run.waitForRunFolder()) << run.output();
+            // The run folder is made once the browser, its menu bar and the start-up sound are: a start
+            // held up by the bus makes none by then.
+            ASSERT_TRUE(run.waitForRunFolder(kHeldUp)) << run.output();
             const fs::path runFolder = run.runFolder();
             ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
             const std::optional<int> status = run.waitForEnd(kHeldUp);
