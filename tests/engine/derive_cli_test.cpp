@@ -102,7 +102,11 @@ TEST(DeriveCommand, WordsAreReadAsTheWindowsReadThem) {
         {{"sandhi", "deva", "indra,"}, 2, "cannot read the second word: \",\" is no letter of a word"},
         {{"decline", "de.va", "m"}, 2, "cannot read the stem: \".\" is no letter of a word"},
         {{"decline", "de+va", "m"}, 2, "cannot read the stem: \"+\""},
+        // The second word may be a phrase, whose words after the first come back as typed; a
+        // blank inside the first word parts it, and is refused as "+" is.
         {{"sandhi", "deva", "indra gacchati"}, 0, "devendra gacchati\n"},
+        {{"sandhi", "de va", "indra"}, 2, "cannot read the first word: a blank parts two words"},
+        {{"sandhi", " rāma  iti ", "indra"}, 2, "cannot read the first word: a blank parts two words"},
         // The engine joins words of up to 256 letters; a longer one is refused as too long, not
         // answered "Sandhi Not Found".
         {{"sandhi", std::string(257, 'a'), "indra"}, 2, "cannot read the first word: it is longer than 256 letters"},

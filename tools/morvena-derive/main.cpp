@@ -9,7 +9,8 @@
 // or a control character (a line end, a tab ...) is refused with "cannot read" and the number of
 // that character in the word, and sandhi refuses what the Sandhi window refuses. A word holding
 // "+" (each word is an argument of its own) or other ASCII punctuation is refused, and so is a
-// sandhi word longer than the engine joins (256 letters). decline prints 24 lines "N<TAB>forms" in the order
+// first sandhi word holding a blank (the second may be a phrase) and a sandhi word longer than the
+// engine joins (256 letters). decline prints 24 lines "N<TAB>forms" in the order
 // of the endings (nominative singular, dual, plural, vocative, accusative ... locative);
 // alternatives are joined by ", ". sandhi prints one line with the joined form(s). --steps adds
 // the brief Rupa-Siddhi after each form, one step a line: label, rule, equation, form, sūtra.
@@ -128,6 +129,12 @@ int sandhiPair(const Engine& engine, const std::string& word1, const std::string
             problem = std::move(refused);
             return 2;
         }
+    // The second word may be a phrase ("indra gacchati": the words after the first come back as
+    // typed), but the first word is joined whole: a blank inside it would be read as nothing.
+    if (first.find(' ') != std::string::npos) {
+        problem = "cannot read the first word: a blank parts two words; give each word as an argument of its own";
+        return 2;
+    }
     FixedAsker asker(pada);
     const FormResult r = engine.sandhi(first, second, asker, nullptr, StepRows::Omitted);
     refusedBy = r.refusedBy;
