@@ -18,7 +18,8 @@ inline constexpr std::string_view kPackedDigestsFileName = "lexicon.sha256";
 
 enum class DigestCheck {
     Matches,     // the list holds the file's digest
-    NotRecorded, // the list has no line for the file (a table the build did not pack)
+    NotRecorded, // the list has no usable line for the file: a table the build did not pack,
+                 // or a line deleted or damaged (a digest that is not 64 hexadecimal digits)
     Differs,     // the list records other bytes for the file
     NoList,      // the list is missing or cannot be read: nothing can be checked
 };

@@ -160,7 +160,14 @@ bool MorvenaApp::Main()
                // Temporary files of writers that ended before renaming them are removed first.
                removeStaleTemporaries(s_.env.dataDir);
                removeStaleTemporaries(s_.env.configDir);
-               writeIniDir(s_.env.iniPath(), s_.env.dataDir);
+               // The program runs on without it; only the next start cannot find the folder by
+               // itself, which the user is told with the system's reason.
+               if (std::string why; !writeIniDir(s_.env.iniPath(), s_.env.dataDir, &why)) {
+                   PromptRequest m;
+                   m.text = "The data folder could not be recorded for the next start: " + why + ".";
+                   m.icon = PromptIcon::Warning;
+                   setup_.prompter->ask(m);
+               }
                // The file is read from here on while the fonts are checked and the browser is
                // made; the loadSutraFile step waits for it and reports as it always has (with no
                // thread to spare, the step reads the file itself).
@@ -396,16 +403,28 @@ std::filesystem::path MorvenaApp::lexiconTable(std::size_t index)
         // A table never unpacks to more than its kind can hold.
         if (const LexiconLimits* limits = lexiconLimitsFor(f.compressed.stem().string()))
             container.setUnpackLimit(limits->maxBytes);
-        container.unpackDataFile(f.compressed, f.workingCopy);
+        const bool unpacked = container.unpackDataFile(f.compressed, f.workingCopy);
+        const std::string list = (f.compressed.parent_path() / std::string(kPackedDigestsFileName)).string();
         // Without the list a damaged table cannot be told from a whole one: said once a run, and
         // the tables are read unchecked as their shape allows.
         if (container.digestCheck() == DigestCheck::NoList && !digestListNamed_) {
             digestListNamed_ = true;
             PromptRequest m;
-            m.text = "The list of the lexicon tables' digests, "
-                + (f.compressed.parent_path() / std::string(kPackedDigestsFileName)).string()
+            m.text = "The list of the lexicon tables' digests, " + list
                 + ", is missing or cannot be read, so damage to the tables cannot be found. "
                   "Install the program again to restore it.";
+            m.icon = PromptIcon::Warning;
+            setup_.prompter->ask(m);
+        }
+        // The build records every one of these tables, so a list without a usable line for one
+        // (a line deleted, or one whose digest lost a digit) has lost that table's check: the
+        // table is read unchecked, and said so once a run.
+        if (unpacked && container.digestCheck() == DigestCheck::NotRecorded && !unlistedTableNamed_[index]) {
+            unlistedTableNamed_[index] = true;
+            PromptRequest m;
+            m.text = "The list of the lexicon tables' digests, " + list + ", has no usable line for "
+                + f.compressed.filename().string()
+                + ", so damage to that table cannot be found. Install the program again to restore the list.";
             m.icon = PromptIcon::Warning;
             setup_.prompter->ask(m);
         }

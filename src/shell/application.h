@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -153,7 +154,8 @@ public:
     // read. It is unpacked from its compressed file the first time a tool asks for it in this run,
     // not at start-up; a compressed file that is missing or damaged leaves no working copy, without
     // a word, as before (the window that reads it names it). A missing or unreadable list of
-    // digests is named once a run. Empty when the run has no working folder.
+    // digests is named once a run, and so is each table the list has no usable line for. Empty
+    // when the run has no working folder.
     std::filesystem::path lexiconTable(std::size_t index);
     Prompter& prompter() { return *setup_.prompter; }
 
@@ -204,6 +206,8 @@ private:
     bool shutDown_ = false;
     // Whether this run has said that the list of the lexicon tables' digests is missing.
     bool digestListNamed_ = false;
+    // The tables of kLexiconNames this run has said the list has no usable line for.
+    std::array<bool, kLexiconNames.size()> unlistedTableNamed_{};
     // The sūtra file read on another thread from the moment its path is settled until the
     // loadSutraFile step takes it over.
     std::future<SutraFileRead> sutraFileRead_;

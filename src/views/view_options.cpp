@@ -14,10 +14,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
 
 namespace morvena {
 
@@ -64,33 +67,40 @@ QString ViewOptionsStore::read(const QString& key, const QString& fallback) cons
 {
     if (!problem().isEmpty())
         return fallback;
-    QSettings s(path_, QSettings::IniFormat);
-    s.beginGroup(kSection);
-    const QVariant v = s.value(key);
-    if (!v.isValid())
+    // Read as it is written (write below): a value is taken whole, commas and all.
+    IniFile ini;
+    if (!ini.load(path_.toStdString()))
         return fallback;
-    // A value written with commas reads back as a list: join it again.
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList().join(QLatin1Char(','));
-    return v.toString();
+    const std::optional<std::string> value = ini.value(kSection.toStdString(), key.toStdString());
+    return value ? QString::fromStdString(*value) : fallback;
 }
 
 bool ViewOptionsStore::write(const QString& key, const QString& value)
+{
+    return write({{key, value}});
+}
+
+bool ViewOptionsStore::write(const std::vector<std::pair<QString, QString>>& values)
 {
     lastError_ = problem();
     if (!lastError_.isEmpty())
         return false;
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSettings s(path_, QSettings::IniFormat);
-    s.beginGroup(kSection);
-    s.setValue(key, value);
-    s.endGroup();
-    s.sync();
-    if (s.status() == QSettings::NoError)
-        return true;
-    lastError_ = QStringLiteral("The view options could not be saved to %1: %2.")
-                     .arg(path_, s.status() == QSettings::AccessError ? QStringLiteral("the file cannot be written")
-                                                                      : QStringLiteral("the file is damaged"));
+    // Written as every settings file of the program is (through a temporary file renamed over the
+    // old one), so that a failed save names the file and the system's reason (File too large,
+    // Permission denied ...). Other sections and lines stay as they were.
+    const std::filesystem::path path = path_.toStdString();
+    std::string error;
+    IniFile ini;
+    if (ini.load(path, &error)) {
+        const std::string before = ini.text();
+        for (const auto& [key, value] : values)
+            ini.setValue(kSection.toStdString(), key.toStdString(), value.toStdString());
+        std::error_code ec;
+        if ((ini.text() == before && std::filesystem::exists(path, ec)) || ini.save(path, &error))
+            return true;
+    }
+    lastError_ = QStringLiteral("The view options could not be saved: %1.").arg(QString::fromStdString(error));
     return false;
 }
 
@@ -523,15 +533,14 @@ void ViewOptions::loadViewOptions()
 
 void ViewOptions::saveViewOptions()
 {
+    std::vector<std::pair<QString, QString>> values;
     for (const ViewSwitchRow& row : viewSwitchRows()) {
         const bool ticked = options_->box(QLatin1String(row.box))->isChecked();
-        if (!store_->write(QLatin1String(row.key), ticked ? QStringLiteral("1") : QStringLiteral("0"))) {
-            // One message for the whole change; the switches stay as chosen for this run.
-            if (host_.reportProblem)
-                host_.reportProblem(store_->lastError());
-            return;
-        }
+        values.emplace_back(QLatin1String(row.key), ticked ? QStringLiteral("1") : QStringLiteral("0"));
     }
+    // One write and one message for the whole change; the switches stay as chosen for this run.
+    if (!store_->write(values) && host_.reportProblem)
+        host_.reportProblem(store_->lastError());
 }
 
 void ViewOptions::markEditViews()

@@ -17,6 +17,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -37,8 +39,11 @@ public:
     // The stored text, or `fallback` when the section or key is missing or the file is too large
     // to be a settings file (it is then not read at all).
     QString read(const QString& key, const QString& fallback) const;
-    // False when the value could not be stored; `lastError()` says why.
+    // False when the value could not be stored; `lastError()` says why (the system's reason when
+    // the file could not be written).
     bool write(const QString& key, const QString& value);
+    // Several values in one write of the file.
+    bool write(const std::vector<std::pair<QString, QString>>& values);
     // Empty, or why the file cannot be read or written (a file too large to be a settings file).
     QString problem() const;
     const QString& lastError() const { return lastError_; }

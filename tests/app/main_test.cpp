@@ -340,10 +340,13 @@ TEST(ProgramEnd, ASignalDuringAStartUpQuestionEndsTheProgram)
 // Qt's and the libraries' writes fail instead, and start-up and the end run as always.
 TEST(ProgramStart, AFileSizeLimitKillsTheProgramNowhere)
 {
-    // At 0 no byte reaches the output file either; 512 bytes leave room for the probe's line.
-    for (const rlim_t limit : {rlim_t{0}, rlim_t{512}}) {
+    // 512 bytes leave room for the probe's line; at 0 no byte reaches the output file either.
+    // The two are one user's first and second start: at a first start under 0 the program could
+    // not record its data folder and would wait for the user to read why (the start-up tests
+    // show that message).
+    ScratchDir scratch("morvena-app");
+    for (const rlim_t limit : {rlim_t{512}, rlim_t{0}}) {
         SCOPED_TRACE("limit " + std::to_string(limit));
-        ScratchDir scratch("morvena-app");
         ProgramRun run(scratch, {{"QT_QPA_PLATFORM", "offscreen"}, {"MORVENA_STARTUP_PROBE", "1"}},
                        {.program = kProgram, .fileSizeLimit = limit});
         const std::optional<int> status = run.waitForEnd(std::chrono::seconds(60));

@@ -15,6 +15,8 @@
 
 #include <QLabel>
 #include <chrono>
+#include <csignal>
+#include <sys/resource.h>
 #include <QListView>
 #include <gtest/gtest.h>
 
@@ -169,6 +171,50 @@ TEST(Startup, RememberedFolderIsUsedAfterYes)
     EXPECT_EQ(app.state().env.dataDir, data.string());
     EXPECT_EQ(iniDir(run), data.string());
     EXPECT_EQ(app.state().env.sutraFilePath, data / "sutra.pni");
+}
+
+// A data folder that cannot be recorded in rurire.ini does not stop the start: the user is told
+// once, with the file and the system's reason, and the program runs on.
+TEST(Startup, ADataFolderThatCannotBeRecordedIsNamedWithTheReason)
+{
+    struct Case {
+        const char* name;
+        bool fileSizeLimitZero; // as under "ulimit -f 0"; else rurire.ini is a folder
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no byte may be written", true, "File too large"},
+        {"a folder by the file's name", false, "rurire.ini is not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppRun run;
+        putSampleData(run.programDir);
+        if (!c.fileSizeLimitZero)
+            fs::create_directories(run.iniPath());
+        MorvenaApp& app = run.make();
+        rlimit before{};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.fileSizeLimitZero) {
+            rlimit none = before;
+            none.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &none);
+        }
+        const bool started = app.Main();
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_TRUE(started);
+        EXPECT_EQ(app.trace(), allSteps());
+        ASSERT_EQ(run.prompter.asked.size(), 1u);
+        const std::string& said = run.prompter.asked[0].text;
+        EXPECT_NE(said.find("could not be recorded"), std::string::npos) << said;
+        EXPECT_NE(said.find(run.iniPath().string()), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_EQ(run.prompter.asked[0].icon, PromptIcon::Warning);
+        EXPECT_FALSE(fs::is_regular_file(run.iniPath()));
+        app.shutdown();
+    }
 }
 
 TEST(Startup, YesOnAFolderWithoutTheFileSaysSoAndOpensTheDialog)
@@ -347,6 +393,68 @@ TEST(Startup, LexiconTablesAreCheckedAgainstTheListOfDigestsWhateverTheirDates)
     EXPECT_NE(run.prompter.asked[0].text.find(list.string() + ", is missing or cannot be read"), std::string::npos)
         << run.prompter.asked[0].text;
     app.shutdown();
+}
+
+// Every lexicon table is one the build records: a list whose line for a table was deleted or lost
+// a hexadecimal digit has lost that table's check. A changed table then still unpacks (nothing
+// tells it from the shipped one), but the run names the table and the list once; a table with a
+// whole line is checked and refused as before.
+TEST(Startup, ATableWithoutAUsableLineInTheListOfDigestsIsNamedOnce)
+{
+    struct Case {
+        const char* name;
+        std::string (*amarakoshaLine)(const std::string& digest);
+    };
+    const Case cases[] = {
+        {"a digit that is no hexadecimal digit", [](const std::string& digest) {
+             return "g" + digest.substr(1) + "  amarakosha.cse\n";
+         }},
+        {"the line deleted", [](const std::string&) { return std::string(); }},
+        {"the name cut short", [](const std::string& digest) { return digest + "  amarakosha.cs\n"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppRun run;
+        putSampleData(run.programDir);
+        const std::string plain = "name,width\r\nbhU,sattAyAm\r\n";
+        const std::string changed = "name,width\r\nbhU,sattAyam\r\n";
+        writeAll(run.root.path() / "plain.txt", plain);
+        writeAll(run.root.path() / "changed.txt", changed);
+        UcfContainer packer;
+        ASSERT_TRUE(packer.packDataFile(run.root.path() / "plain.txt", run.programDir / "dhatupatha.cse"));
+        ASSERT_TRUE(packer.packDataFile(run.root.path() / "plain.txt", run.programDir / "upadhatu.cse"));
+        const std::string packed = readAll(run.programDir / "dhatupatha.cse");
+        // The amarakosha table as it was packed is recorded; what is on disk decodes to other text.
+        ASSERT_TRUE(packer.packDataFile(run.root.path() / "changed.txt", run.programDir / "amarakosha.cse"));
+        std::string upadhatu = packed;
+        upadhatu[upadhatu.size() / 2] = static_cast<char>(upadhatu[upadhatu.size() / 2] ^ 4);
+        writeAll(run.programDir / "upadhatu.cse", upadhatu);
+        const fs::path list = run.programDir / std::string(kPackedDigestsFileName);
+        writeAll(list, sha256Hex(packed) + "  dhatupatha.cse\n" + sha256Hex(packed) + "  upadhatu.cse\n"
+                           + c.amarakoshaLine(sha256Hex(packed)));
+
+        MorvenaApp& app = run.make();
+        ASSERT_TRUE(app.Main());
+        const AppEnvironment& env = app.state().env;
+        app.lexiconTable(0);
+        app.lexiconTable(1);
+        EXPECT_EQ(readAll(env.dhatupathaTmp()), plain);
+        EXPECT_FALSE(fs::exists(env.upadhatuTmp())) << "a table with its line is refused when it changed";
+        EXPECT_TRUE(run.prompter.asked.empty());
+
+        app.lexiconTable(3);
+        EXPECT_EQ(readAll(env.amarakoshaTmp()), changed);
+        ASSERT_EQ(run.prompter.asked.size(), 1u);
+        const std::string& said = run.prompter.asked[0].text;
+        EXPECT_NE(said.find(list.string() + ", has no usable line for amarakosha.cse"), std::string::npos) << said;
+        EXPECT_EQ(run.prompter.asked[0].icon, PromptIcon::Warning);
+        // Once a run, however often the table is unpacked.
+        fs::remove(env.amarakoshaTmp());
+        app.lexiconTable(3);
+        EXPECT_TRUE(fs::exists(env.amarakoshaTmp()));
+        EXPECT_EQ(run.prompter.asked.size(), 1u);
+        app.shutdown();
+    }
 }
 
 // What a run that ended without cleaning up left (its working folder, a writer's hidden

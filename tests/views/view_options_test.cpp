@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 using namespace morvena;
 
@@ -177,6 +180,32 @@ TEST_F(ViewOptionsTest, UnreadableOrUnwritableStoreIsReported)
     options->saveViewOptions();
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems[0].contains(QStringLiteral("could not be saved"))) << problems[0].toStdString();
+    EXPECT_TRUE(problems[0].contains(iniPath + QStringLiteral(" is not a file"))) << problems[0].toStdString();
+
+    // A write the system refuses (no byte may be written, as under "ulimit -f 0") is reported
+    // with the file and the system's reason, and the file stays as it was.
+    ASSERT_TRUE(QDir(iniPath).removeRecursively());
+    {
+        QFile f(iniPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[View]\nKashika=0\n");
+    }
+    make();
+    options->loadViewOptions();
+    box("ckViewKashika")->setChecked(true);
+    problems.clear();
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = before;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    options->saveViewOptions();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].contains(iniPath + QStringLiteral(": File too large"))) << problems[0].toStdString();
+    EXPECT_EQ(stored("Kashika"), QStringLiteral("0"));
 }
 
 TEST_F(ViewOptionsTest, RomanAndDevanagariBoxHandlers)
