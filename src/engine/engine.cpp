@@ -3,6 +3,7 @@
 #include "engine/derivation.h"
 #include "engine/derivation_internal.h"
 #include "engine/kaumudi_numbers.h"
+#include "engine/krt_domain.h"
 #include "engine/rule_table.h"
 #include "engine/sandhi_refusal.h"
 #include "engine/sound_list.h"
@@ -745,19 +746,25 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         return r;
     }
     const std::string& pairFirst = reading.word;
-    if (std::optional<Refusal> refusal = sandhiRefusal(pairFirst, pairSecond)) {
+    // A root of the Dhātupāṭha before a kṛt suffix is joined only where sandhi alone makes the
+    // standard form; where grammar changes the root or adds iṭ first, the pair is refused naming it.
+    std::optional<Refusal> refusal = krtRefusal(pairFirst, pairSecond);
+    if (!refusal)
+        refusal = sandhiRefusal(pairFirst, pairSecond);
+    if (refusal) {
         refuseWith(std::move(refusal->reason), refusal->rule);
         return r;
     }
     // A pair the table joins right on one side of the "Is Pada" answer only: the question comes
-    // first, citing the sūtra of the other side, and its answer stands for the derivation.
+    // first, citing the sūtra of the other side, and its answer stands for the derivation. A root
+    // before a kṛt suffix is no pada.
     OnceAsker once(asker, pairFirst);
     std::optional<PadaRefusal> readAtPadaEnd;
     if (!reading.insideWordRefusal.empty())
         readAtPadaEnd = PadaRefusal{{8, 2, 66}, "#padanta(s)", false, std::move(reading.insideWordRefusal),
                                      kVisargaInsideWordName};
-    for (std::optional<PadaRefusal> side : {readAtPadaEnd, padaRefusal(pairFirst, pairSecond), conjunctRefusal(pairFirst),
-                                               suffixRefusal(pairFirst, pairSecond)}) {
+    for (std::optional<PadaRefusal> side : {readAtPadaEnd, krtPadaRefusal(pairFirst, pairSecond), padaRefusal(pairFirst, pairSecond),
+                                            conjunctRefusal(pairFirst), suffixRefusal(pairFirst, pairSecond)}) {
         if (side && once.ask(*side) == side->pada) {
             refuseWith(std::move(side->reason), side->name);
             return r;

@@ -225,7 +225,7 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"bhavān", "tatra", true, "!8.3.7"}, {"tān", "śatrūn", true, "!8.3.30"},
         {"mahān", "ḍamaru", true, "mahāṇḍamaru"}, {"śiva", "chāyā", true, "!6.1.73"},
         {"budh", "tatra", true, "!8.2.37"}, {"labh", "tatra", true, "laptatra"},
-        {"kakubh", "tatra", true, "kakuptatra"}, {"han", "ti", true, "!8.3.7"}, {"ce", "ana", false, "cayana"},
+        {"kakubh", "tatra", true, "kakuptatra"}, {"tān", "tatra", true, "!8.3.7"}, {"ce", "ana", false, "cayana"},
         {"śe", "ana", false, "śayana"}, {"bho", "ana", false, "bhavana"}, {"gai", "aka", false, "gāyaka"},
         {"nau", "ika", false, "nāvika"}, {"hare", "e", false, "haraye"}, {"viṣṇo", "e", false, "viṣṇave"},
         {"guro", "e", false, "gurave"}, {"bhāno", "e", false, "bhānave"},
@@ -242,32 +242,38 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"brahman", "ā", false, "brahmaṇā"}, {"karman", "ā", false, "karmaṇā"},
         {"karman", "i", false, "karmaṇi"}, {"varman", "ā", false, "varmaṇā"}, {"carman", "ā", false, "carmaṇā"},
         // Inside a word no rule of a pada's end is cited: a nasal after a short vowel stays single and
-        // n before t stays (rājani, hanti: nothing changes), n or m before a sibilant is ṃ (8.3.24),
-        // m before a stop is refused with the rule that acts there.
+        // n before t stays (rājani, hantum: nothing changes), n or m before a sibilant is ṃ (8.3.24),
+        // m before a stop is refused with the rule that acts there; before ta the root's nasal goes
+        // first (6.4.37: gata).
         {"rājan", "i", false, "0"}, {"rājan", "ā", false, "0"}, {"ātman", "ā", false, "0"},
-        {"han", "ti", false, "0"}, {"man", "sya", false, "maṃsya"}, {"ram", "sya", false, "raṃsya"},
-        {"yam", "sya", false, "yaṃsya"}, {"nam", "sya", false, "naṃsya"}, {"gam", "ta", false, "!8.3.24"},
-        {"yam", "ta", false, "!8.3.24"},
+        {"han", "tum", false, "0"}, {"man", "sya", false, "maṃsya"}, {"ram", "sya", false, "raṃsya"},
+        {"yam", "sya", false, "yaṃsya"}, {"nam", "sya", false, "naṃsya"}, {"gam", "tum", false, "!8.3.24"},
+        {"gam", "ta", false, "!6.4.37"}, {"yam", "ta", false, "!6.4.37"},
         // t and th after a voiced aspirate become dh (8.2.40), the aspirate a plain voiced stop
         // (8.4.53), never voiceless; before s the stop is voiceless (8.4.55). A root beginning with
-        // b, g, d moves its aspiration before s and dhv (8.2.37), dhā is excepted: both refused.
+        // b, g, d moves its aspiration before s and dhv (8.2.37), dhā is excepted: both refused. A
+        // root that may take iṭ before ta is refused (kṣubhita, lubhita), as is budh before sya, whose
+        // u takes guṇa first (7.3.86: bhotsyati).
         {"labh", "ta", false, "labdha"}, {"labh", "tum", false, "labdhum"}, {"labh", "tvā", false, "labdhvā"},
         {"labh", "syate", false, "lapsyate"}, {"labh", "dhvam", false, "labdhvam"},
         {"yudh", "ta", false, "yuddha"}, {"yudh", "tvā", false, "yuddhvā"}, {"budh", "ta", false, "buddha"},
         {"budh", "tvā", false, "buddhvā"}, {"dugh", "ta", false, "dugdha"}, {"rudh", "ta", false, "ruddha"},
         {"rudh", "tvā", false, "ruddhvā"}, {"sidh", "ta", false, "siddha"}, {"vṛdh", "ta", false, "vṛddha"},
-        {"śudh", "ta", false, "śuddha"}, {"krudh", "ta", false, "kruddha"}, {"kṣubh", "ta", false, "kṣubdha"},
-        {"lubh", "ta", false, "lubdha"}, {"stabh", "ta", false, "stabdha"}, {"rabh", "ta", false, "rabdha"},
-        {"budh", "sya", false, "!8.2.37"}, {"dugh", "sya", false, "!8.2.37"},
+        {"śudh", "ta", false, "śuddha"}, {"krudh", "ta", false, "kruddha"}, {"kṣubh", "ta", false, "!7.2.35"},
+        {"lubh", "ta", false, "!7.2.35"}, {"stabh", "ta", false, "stabdha"}, {"rabh", "ta", false, "rabdha"},
+        {"budh", "sya", false, "!7.3.86"}, {"dugh", "sya", false, "!8.2.37"},
         {"budh", "dhvam", false, "!8.2.37"}, {"dadh", "tas", false, "!8.2.40"},
         // Other stops inside a word: voiceless before voiceless (8.4.55), voiced before voiced (8.4.53).
-        {"ad", "ti", false, "atti"}, {"ad", "si", false, "atsi"}, {"ad", "tha", false, "attha"},
-        {"vid", "ta", false, "vitta"}, {"pad", "sya", false, "patsya"}, {"ap", "ja", false, "abja"},
+        // ti after ad may be the verb's ending (atti) or ktin (2.4.36: jagdhi); after vid ta is na
+        // (8.2.42: vinna).
+        {"ad", "tum", false, "attum"}, {"ad", "si", false, "atsi"}, {"ad", "tha", false, "attha"},
+        {"ad", "ti", false, "!2.4.36"}, {"vid", "ta", false, "!8.2.42"}, {"pad", "sya", false, "patsya"},
+        {"ap", "ja", false, "abja"},
         {"vāk", "dāna", false, "vāgdāna"},
         // A palatal, ś, ṣ or h inside a word changes only before a stop or a sibilant; a stop before a
         // nasal stays (8.4.45 is a pada's); s after i, u, ṛ, k inside a word is refused (8.3.59).
         {"vāc", "ā", false, "0"}, {"diś", "ā", false, "0"}, {"vac", "mi", false, "0"},
-        {"vac", "ti", false, "!8.2.30"}, {"lih", "ta", false, "!8.2.31"}, {"vāk", "mayam", false, "0"},
+        {"vac", "tha", false, "!8.2.30"}, {"lih", "ta", false, "!8.2.31"}, {"vāk", "mayam", false, "0"},
         {"hari", "su", false, "!8.3.59"}, {"vāk", "su", false, "!8.3.59"}, {"pitṛ", "su", false, "!8.3.59"},
         {"hari", "su", true, "0"}, {"marut", "su", false, "!1.4.17"}, {"rāmā", "su", false, "0"},
         {"kakubh", "su", false, "kakupsu"},
@@ -299,7 +305,7 @@ TEST(SandhiStandardForms, ConsonantRulesActOnlyWhereAllTheirConditionsHold) {
         // n before a stop inside a word: no natva before bh, and the nasal of the stop's class the
         // table lacks (8.3.24, 8.4.58); before t it is n already, before a sibilant ṃ.
         {"tān", "karoti", false, "!8.3.24"}, {"bhavān", "bala", false, "!8.4.58"}, {"tān", "karoti", true, "0"},
-        {"han", "ti", false, "0"}, {"man", "sya", false, "maṃsya"}, {"brahman", "ā", false, "brahmaṇā"},
+        {"han", "tum", false, "0"}, {"man", "sya", false, "maṃsya"}, {"brahman", "ā", false, "brahmaṇā"},
         // A stem's final n: dropped at a pada's end (8.2.7), which the table lacks and cannot tell
         // from a vocative's n; before bh inside a word 8.3.24 and 8.4.58. Not the n of a locative in
         // -smin or of a word in -ān.
@@ -307,7 +313,7 @@ TEST(SandhiStandardForms, ConsonantRulesActOnlyWhereAllTheirConditionsHold) {
         {"brahman", "bhis", true, "!8.2.7"}, {"rājan", "bhis", true, "!8.2.7"}, {"yogin", "bhis", true, "!8.2.7"},
         {"rājan", "jayati", true, "!8.2.7"}, {"rājan", "jayati", false, "rājañjayati"},
         {"tasmin", "jane", true, "tasmiñjane"}, {"tān", "jayati", true, "tāñjayati"},
-        {"rājan", "atra", true, "!8.3.32"}, {"han", "ti", true, "!8.3.7"}, {"ahan", "bhis", true, "!8.2.68"},
+        {"rājan", "atra", true, "!8.3.32"}, {"tān", "tatra", true, "!8.3.7"}, {"ahan", "bhis", true, "!8.2.68"},
         {"ahan", "su", false, "!8.2.68"},
         // ṇ before n: 8.4.41 makes it ṇṇ, which natva alone does not; before the ending nām the stem
         // is a pada (1.4.17).
@@ -338,9 +344,10 @@ TEST(SandhiStandardForms, ConsonantRulesActOnlyWhereAllTheirConditionsHold) {
         {"brahman", "am", false, "!6.4.8"}, {"karman", "au", false, "!7.1.19"}, {"brahman", "ā", false, "brahmaṇā"},
         {"rājan", "su", false, "!8.2.7"}, {"ap", "bhis", false, "!7.4.48"}, {"hari", "e", true, "harye"},
         // 6.4.24: a root's nasal before its final goes before a suffix with the marker k; before tum
-        // it stays.
-        {"bandh", "ta", false, "!6.4.24"}, {"stambh", "ta", false, "!6.4.24"}, {"bandh", "tvā", false, "!6.4.24"},
-        {"stambh", "ta", true, "!6.4.24"}, {"bandh", "tum", false, "banddhum"}, {"labh", "ta", false, "labdha"},
+        // it stays, and the d between n and dh may go (8.4.65: banddhum, bandhum). stambh of the
+        // first gaṇa takes iṭ (stambhita).
+        {"bandh", "ta", false, "!6.4.24"}, {"stambh", "ta", false, "!7.2.35"}, {"bandh", "tvā", false, "!6.4.24"},
+        {"bandh", "ta", true, "!6.4.24"}, {"bandh", "tum", false, "!8.4.65"}, {"labh", "ta", false, "labdha"},
         // 8.4.61: after ud the s of sthā and stambh becomes th; not after other words, not other s.
         {"ud", "sthāsyati", true, "!8.4.61"}, {"ud", "stambhate", true, "!8.4.61"}, {"ut", "sthāna", false, "!8.4.61"},
         {"ud", "tiṣṭhati", true, "uttiṣṭhati"}, {"pra", "sthāna", true, "0"},
@@ -489,10 +496,14 @@ TEST(SandhiStandardForms, APairDecidedByIsPadaIsAskedOnceCitingTheRuleOfAPadasEn
     struct Case { const char* a; const char* b; const char* ref; const char* yes; const char* no; } cases[] = {
         {"rājan", "atra", "Ref: 8.3.032", "!8.3.32", "0"},
         {"brahman", "ā", "Ref: 8.3.032", "!8.3.32", "brahmaṇā"},
-        {"han", "ti", "Ref: 8.3.007", "!8.3.7", "0"},
-        {"man", "sya", "Ref: 8.3.030", "!8.3.30", "maṃsya"},
-        {"gam", "ta", "Ref: 8.3.024", "gaṃ ta", "!8.4.58"},
-        {"budh", "ta", "Ref: 8.2.037", "!8.2.37", "buddha"},
+        {"tān", "tatra", "Ref: 8.3.007", "!8.3.7", "0"},
+        {"tān", "santi", "Ref: 8.3.030", "!8.3.30", "tāṃsanti"},
+        {"tam", "tatra", "Ref: 8.3.024", "taṃ tatra", "!8.4.58"},
+        {"budh", "tha", "Ref: 8.2.037", "!8.2.37", "buddha"},
+        // A root before a kṛt suffix is no pada (1.4.14): the question cites that sūtra.
+        {"budh", "ta", "Ref: 1.4.014", "!1.4.14", "buddha"},
+        {"man", "sya", "Ref: 1.4.014", "!1.4.14", "maṃsya"},
+        {"gam", "tum", "Ref: 1.4.014", "!1.4.14", "!8.3.24"},
         {"vāc", "ā", "Ref: 8.2.030", "!8.2.30", "0"},
         {"vāk", "mayam", "Ref: 8.4.045", "!8.4.45", "0"},
         {"hari", "su", "Ref: 8.3.059", "0", "!8.3.59"},
@@ -689,7 +700,7 @@ TEST(SandhiStandardForms, VowelRulesActOnlyWhereAllTheirConditionsHold) {
         {"vadhū", "au", false, "vadhvau"}, {"śrī", "au", true, "śryau"}, {"svayambhū", "au", false, "!6.4.77"},
         {"sudhī", "au", false, "!6.4.77"}, {"strī", "au", false, "!6.4.79"}, {"āpnu", "anti", false, "!6.4.77"},
         {"dhenu", "ā", false, "dhenvā"}, {"nadī", "e", false, "!7.3.112"}, {"nī", "ana", false, "!7.3.84"},
-        {"bhū", "aka", false, "!7.3.84"}, {"ne", "ana", false, "nayana"},
+        {"bhū", "aka", false, "!7.2.115"}, {"ne", "ana", false, "nayana"},
         // 6.1.79 inside a word; a consonant stem before bhis, bhyām, bhyas, su is a pada (1.4.17).
         {"go", "yam", false, "gavyam", {"6.1.079"}}, {"nau", "yam", false, "nāvyam"}, {"go", "yam", true, "0"}, {"go", "yatra", false, "0"},
         {"payas", "bhis", false, "!1.4.17"}, {"manas", "su", false, "!1.4.17"}, {"kakubh", "su", false, "kakupsu"},
@@ -732,14 +743,15 @@ TEST(SandhiStandardForms, ARootBeforeASuffixThatChangesItIsRefusedInsideAWord) {
     // Inside a word a light i, u, ṛ of a root takes guṇa before ana, aka, anīya (7.3.86), a root in
     // ā takes y before aka (7.3.33), and t or th after the ṭ-class becomes ṭ or ṭh (8.4.41); the
     // table does none of these, so the pair is refused there. A root typed with its guṇa, a root in
-    // ā before ana, a heavy root and a pada's final ṭ (8.4.42) are joined ("!" a refusal).
+    // ā before ana, a heavy root and a pada's final ṭ (8.4.42) are joined ("!" a refusal). paṭh
+    // takes iṭ before ta first (7.2.35: paṭhita).
     struct Case { const char* a; const char* b; bool pada; const char* result; } cases[] = {
         {"dviṣ", "ana", false, "!7.3.86"}, {"kṣubh", "ana", false, "!7.3.86"}, {"tṛp", "ana", false, "!7.3.86"},
         {"ruh", "anīya", false, "!7.3.86"}, {"budh", "aka", false, "!7.3.86"},
         {"dveṣ", "ana", false, "dveṣaṇa"}, {"kṣobh", "ana", false, "kṣobhaṇa"}, {"dā", "ana", false, "dāna"},
         {"dā", "aka", false, "!7.3.33"}, {"sthā", "aka", false, "!7.3.33"},
-        {"paṭh", "ta", false, "!8.4.41"}, {"maṇḍ", "thal", false, "!8.4.41"}, {"kāḍ", "tiṣṭhati", false, "!8.4.41"},
-        {"paṭh", "ta", true, "paṭta"}, {"tat", "ṭīkā", false, "taṭṭīkā"}, {"vāk", "dāna", false, "vāgdāna"},
+        {"paṭh", "tha", false, "!8.4.41"}, {"maṇḍ", "thal", false, "!8.4.41"}, {"kāḍ", "tiṣṭhati", false, "!8.4.41"},
+        {"paṭh", "tha", true, "paṭtha"}, {"paṭh", "ta", false, "!7.2.35"}, {"tat", "ṭīkā", false, "taṭṭīkā"}, {"vāk", "dāna", false, "vāgdāna"},
     };
     for (const Case& c : cases) {
         const FormResult r = join(c.a, c.b, c.pada);

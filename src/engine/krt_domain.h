@@ -1,0 +1,33 @@
+#pragma once
+// A root of the Dhātupāṭha typed before a kṛt suffix (ta, tvā, ti, tum, tavya, sya, ana, aka,
+// anīya, in). Before sandhi joins the two, grammar may add iṭ, make guṇa or vṛddhi, take
+// samprasāraṇa, drop a nasal or put n for the suffix's t; the rule table does none of these. The
+// engine joins such a pair only where sandhi alone makes the standard form, and refuses every
+// other with the sūtra that acts first.
+
+#include "engine/sandhi_refusal.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvena {
+
+// True when the pair is a root of the shipped Dhātupāṭha (as its root column spells it, in Roman
+// bytes) before one of the ten kṛt suffixes. Every other pair is left to the other checks.
+bool isRootBeforeKrtSuffix(std::string_view firstWord, std::string_view secondWord);
+
+// Why the root and the suffix cannot be joined by sandhi alone, with the sūtra of the change that
+// grammar makes first (7.2.35: bhavitum; 8.2.42: bhinna …), and the name of the check that found
+// it; nothing when sandhi alone gives the standard form, or when the pair is not a root before a
+// kṛt suffix. A refusal holds for either answer to "Is Pada".
+std::optional<Refusal> krtRefusal(std::string_view firstWord, std::string_view secondWord);
+
+// For a root before a kṛt suffix that sandhi alone joins right: the "Is Pada" answer Yes is
+// refused (a root is no pada, 1.4.14), and the pair is joined inside one word.
+std::optional<PadaRefusal> krtPadaRefusal(std::string_view firstWord, std::string_view secondWord);
+
+// The name of the refusal of the answer Yes (a root is no pada).
+inline constexpr std::string_view kKrtRootNoPadaName = "krt-root-no-pada";
+
+} // namespace morvena

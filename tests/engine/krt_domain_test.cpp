@@ -1,0 +1,156 @@
+// A root of the Dhātupāṭha before a kṛt suffix: joined only where sandhi alone makes the standard
+// form, refused naming the sūtra of the change grammar makes first everywhere else, and never
+// joined as two words (a root is no pada).
+#include "engine/engine.h"
+#include "engine/krt_domain.h"
+
+#include "engine_test_support.h"
+#include "roman.h"
+
+#include <gtest/gtest.h>
+
+using namespace morvena;
+using morvena::test::FixedAsker;
+using morvena::test::I;
+using morvena::test::R;
+
+namespace {
+
+constexpr const char* kNoRuleChanges = "Sorry! Sandhi Not Found: no sūtra of the rule table changes these two words.";
+
+// True when the text names the sūtra as a number of its own (6.4.37, not 6.4.370 or 16.4.37).
+bool namesSutra(const std::string& text, const std::string& sutra) {
+    const auto digitOrDot = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+    for (std::size_t at = text.find(sutra); at != std::string::npos; at = text.find(sutra, at + 1)) {
+        const std::size_t end = at + sutra.size();
+        if ((at == 0 || !digitOrDot(text[at - 1])) && (end == text.size() || !(text[end] >= '0' && text[end] <= '9')))
+            return true;
+    }
+    return false;
+}
+
+// A root, a suffix and what the pair gives inside one word: the form, "0" where no rule of the
+// table changes the two (grammar does not either), or "!" and a sūtra the refusal names.
+struct KrtCase {
+    const char* root;
+    const char* suffix;
+    const char* result;
+};
+
+constexpr KrtCase kCases[] = {
+    // Sandhi alone makes the standard form: 8.2.40 after a voiced aspirate, 8.4.55, 8.3.24 before
+    // s, savarṇa lengthening after ā, ayādi of a root in ai before aka and in (with 6.1.45 and 7.3.33
+    // grammar gives the same āy), natva. ta after a root taught with u or ī (7.2.15, 7.2.14) and
+    // after mad (8.2.57) takes neither iṭ nor n.
+    {"labh", "ta", "labdha"}, {"labh", "tum", "labdhum"}, {"labh", "sya", "lapsya"}, {"budh", "ta", "buddha"},
+    {"budh", "tvā", "buddhvā"}, {"bhid", "tvā", "bhittvā"}, {"bhid", "ti", "bhitti"}, {"yudh", "ta", "yuddha"},
+    {"vṛdh", "ta", "vṛddha"}, {"mad", "ta", "matta"}, {"ad", "tum", "attum"}, {"pad", "sya", "patsya"},
+    {"man", "sya", "maṃsya"}, {"dā", "ana", "dāna"}, {"sthā", "anīya", "sthānīya"}, {"gai", "aka", "gāyaka"},
+    {"glai", "in", "glāyin"}, {"īkṣ", "ana", "īkṣaṇa"}, {"grah", "ana", "grahaṇa"},
+    // Nothing changes them: no iṭ after an aniṭ root, nor before a suffix with k after a root in u,
+    // ū, ṛ (7.2.11: bhūta) or śri; no guṇa before a suffix with k (1.1.5); ā kept by jñā, snā, yā.
+    {"bhū", "ta", "0"}, {"kṛ", "ta", "0"}, {"ji", "ta", "0"}, {"nī", "ta", "0"}, {"śru", "ta", "0"},
+    {"stu", "ta", "0"}, {"hṛ", "tvā", "0"}, {"śri", "ta", "0"}, {"dīp", "ta", "0"}, {"kṣip", "ta", "0"},
+    {"jñā", "ta", "0"}, {"snā", "ta", "0"}, {"yā", "tvā", "0"}, {"han", "tum", "0"}, {"dā", "tum", "0"},
+    {"nind", "ana", "0"}, {"jīv", "ana", "0"},
+    // n for the t of ta: after d and r (8.2.42), after lū and the roots taught with o (8.2.44, 8.2.45),
+    // after ṝ, which becomes ir or ur (7.1.100), after kṣi lengthened (6.4.60).
+    {"bhid", "ta", "!8.2.42"}, {"chid", "ta", "!8.2.42"}, {"pad", "ta", "!8.2.42"}, {"sad", "ta", "!8.2.42"},
+    {"vid", "ta", "!8.2.42"}, {"lū", "ta", "!8.2.44"}, {"lī", "ta", "!8.2.45"}, {"tṝ", "ta", "!7.1.100"},
+    {"kṝ", "ta", "!7.1.100"}, {"pṝ", "tvā", "!7.1.102"}, {"kṣi", "ta", "!6.4.60"},
+    // Another root or another spelling takes the root's place.
+    {"ad", "ta", "!2.4.36"}, {"ad", "tvā", "!2.4.36"}, {"ad", "ti", "!2.4.36"}, {"as", "tum", "!2.4.52"},
+    {"brū", "ta", "!2.4.53"}, {"cur", "ta", "!3.1.25"}, {"gai", "tum", "!6.1.45"}, {"dhyai", "ana", "!6.1.45"},
+    {"prach", "ana", "!6.1.73"}, {"masj", "ana", "!8.4.40"}, {"kṛp", "ta", "!8.2.18"},
+    // A root typed as grammar writes it (katha without its a, masj as majj, prach as pracch) is
+    // still that root.
+    {"kath", "ta", "!3.1.25"}, {"majj", "ta", "!8.2.45"}, {"pracch", "ta", "!6.1.16"}, {"pracch", "ana", "0"},
+    // iṭ: by the root's class before ta, tvā, tum, tavya, sya (7.2.35), before sya after han and a
+    // root in ṛ (7.2.70), after gam in the parasmaipada (7.2.58), after vas and kṣudh before ta
+    // (7.2.52), optionally after radh and its kind (7.2.45).
+    {"likh", "ta", "!7.2.35"}, {"pat", "ta", "!7.2.35"}, {"bhū", "tum", "!7.2.35"}, {"paṭh", "tavya", "!7.2.35"},
+    {"han", "sya", "!7.2.70"}, {"kṛ", "sya", "!7.2.70"}, {"gam", "sya", "!7.2.58"}, {"kṣudh", "ta", "!7.2.52"},
+    {"radh", "tum", "!7.2.45"},
+    // Guṇa before a suffix without k (7.3.84, 7.3.86), vṛddhi before aka and in (7.2.115, 7.2.116),
+    // y after ā (7.3.33), the exceptions that keep a (7.3.34), han's ghāt (7.3.54).
+    {"bhid", "tum", "!7.3.86"}, {"yudh", "tavya", "!7.3.86"}, {"yudh", "sya", "!7.3.86"}, {"dviṣ", "ana", "!7.3.86"},
+    {"budh", "aka", "!7.3.86"}, {"ji", "tum", "!7.3.84"}, {"nī", "ana", "!7.3.84"}, {"kṛ", "anīya", "!7.3.84"},
+    {"kṛ", "in", "!7.2.115"}, {"ji", "in", "!7.2.115"}, {"śru", "in", "!7.2.115"}, {"bhū", "in", "!7.2.115"},
+    {"tṝ", "in", "!7.2.115"}, {"nī", "aka", "!7.2.115"}, {"pac", "aka", "!7.2.116"}, {"vad", "in", "!7.2.116"},
+    {"dā", "aka", "!7.3.33"}, {"dā", "in", "!7.3.33"}, {"śam", "aka", "!7.3.34"}, {"han", "aka", "!7.3.54"},
+    {"labh", "ana", "!7.1.64"},
+    // Before a suffix with k: samprasāraṇa (6.1.15, 6.1.16), the nasal lost (6.4.37) or the vowel
+    // lengthened (6.4.15), ā for n (6.4.42), the roots in ā that change (7.4.40, 7.4.42, 7.4.46,
+    // 6.4.66), ū for va (6.4.20).
+    {"vad", "ta", "!6.1.15"}, {"vac", "ta", "!6.1.15"}, {"yaj", "tvā", "!6.1.15"}, {"svap", "ta", "!6.1.15"},
+    {"grah", "ta", "!6.1.16"}, {"gam", "ta", "!6.4.37"}, {"han", "ta", "!6.4.37"}, {"man", "ta", "!6.4.37"},
+    {"tan", "ta", "!6.4.37"}, {"gam", "tvā", "!6.4.37"}, {"kram", "ta", "!6.4.15"}, {"jan", "ta", "!6.4.42"},
+    {"dā", "ta", "!7.4.46"}, {"sthā", "ta", "!7.4.40"}, {"pā", "ta", "!6.4.66"}, {"dhā", "tvā", "!7.4.42"},
+    {"tvar", "ti", "!6.4.20"},
+    // The sounds of the root against the suffix: s before sya (7.4.49), a light u before r
+    // (8.2.77), a dental between consonants (8.4.65), ti after a heavy root (3.3.103).
+    {"vas", "sya", "!7.4.49"}, {"sphur", "ti", "!8.2.77"}, {"bandh", "tum", "!8.4.65"}, {"edh", "ti", "!3.3.103"},
+};
+
+} // namespace
+
+TEST(KrtDomain, ARootBeforeAKrtSuffixGivesTheStandardFormOrIsRefusedNamingTheSutra) {
+    for (const KrtCase& c : kCases) {
+        const std::string what = std::string(c.root) + " + " + c.suffix;
+        ASSERT_TRUE(isRootBeforeKrtSuffix(R(c.root), R(c.suffix))) << what;
+        FixedAsker inside(false);
+        const FormResult r = Engine::instance().sandhi(R(c.root), R(c.suffix), inside);
+        const std::string want = c.result;
+        if (want == "0") {
+            EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
+            EXPECT_EQ(I(r.shownResult), kNoRuleChanges) << what;
+        } else if (want[0] == '!') {
+            EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
+            EXPECT_TRUE(r.form.empty()) << what;
+            EXPECT_EQ(r.shownResult.rfind("Sorry! Sandhi Not Found: ", 0), 0u) << what;
+            EXPECT_TRUE(namesSutra(I(r.shownResult), want.substr(1))) << what << ": " << I(r.shownResult);
+            EXPECT_NE(I(r.shownResult), kNoRuleChanges) << what;
+        } else {
+            EXPECT_TRUE(r.found) << what << ": " << I(r.shownResult);
+            EXPECT_EQ(I(r.form), want) << what;
+        }
+    }
+}
+
+TEST(KrtDomain, ARootIsNoPadaAndARefusalHoldsForEitherAnswer) {
+    // Where the pair is joined inside one word, the answer Yes is refused citing 1.4.14 and the
+    // question names that sūtra; a refused pair is refused for the same reason whatever the answer,
+    // without a question.
+    for (const KrtCase& c : kCases) {
+        const std::string what = std::string(c.root) + " + " + c.suffix;
+        FixedAsker inside(false);
+        const FormResult no = Engine::instance().sandhi(R(c.root), R(c.suffix), inside);
+        FixedAsker asPada(true);
+        const FormResult yes = Engine::instance().sandhi(R(c.root), R(c.suffix), asPada);
+        EXPECT_FALSE(yes.found) << what << " gave " << I(yes.form);
+        if (c.result[0] == '!') {
+            EXPECT_EQ(yes.shownResult, no.shownResult) << what;
+            EXPECT_TRUE(asPada.asked.empty()) << what;
+        } else {
+            EXPECT_NE(I(yes.shownResult).find("(1.4.14)"), std::string::npos) << what << ": " << I(yes.shownResult);
+            ASSERT_FALSE(asPada.askedRefs.empty()) << what;
+            EXPECT_EQ(asPada.askedRefs.front(), "Ref: 1.4.014") << what;
+        }
+    }
+}
+
+TEST(KrtDomain, AWordThatIsNoRootOfTheDhatupathaKeepsItsSandhi) {
+    // A stem typed with its guṇa, a noun and a suffix the checks do not know are left to sandhi.
+    struct Case { const char* a; const char* b; bool pada; const char* form; } cases[] = {
+        {"dveṣ", "ana", false, "dveṣaṇa"}, {"ne", "ana", false, "nayana"}, {"deva", "in", true, "deven"},
+        {"budh", "tha", false, "buddha"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.a) + " + " + c.b;
+        EXPECT_FALSE(isRootBeforeKrtSuffix(R(c.a), R(c.b))) << what;
+        FixedAsker asker(c.pada);
+        const FormResult r = Engine::instance().sandhi(R(c.a), R(c.b), asker);
+        EXPECT_TRUE(r.found) << what << ": " << I(r.shownResult);
+        EXPECT_EQ(I(r.form), c.form) << what;
+    }
+}
