@@ -4,6 +4,7 @@
 #include "script/display_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace morvena {
@@ -554,6 +555,16 @@ std::optional<Refusal> krtRefusal(std::string_view firstWord, std::string_view s
         if (Verdict why = rule.check(*p))
             return Refusal{rule.name, std::move(*why)};
     return std::nullopt;
+}
+
+std::span<const std::string_view> krtRefusalRuleNames() {
+    static const auto names = [] {
+        std::array<std::string_view, std::size(kKrtRules)> out{};
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = kKrtRules[i].name;
+        return out;
+    }();
+    return names;
 }
 
 std::optional<PadaRefusal> krtPadaRefusal(std::string_view firstWord, std::string_view secondWord) {

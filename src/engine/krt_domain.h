@@ -8,6 +8,7 @@
 #include "engine/sandhi_refusal.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ std::optional<Refusal> krtRefusal(std::string_view firstWord, std::string_view s
 // For a root before a kṛt suffix that sandhi alone joins right: the "Is Pada" answer Yes is
 // refused (a root is no pada, 1.4.14), and the pair is joined inside one word.
 std::optional<PadaRefusal> krtPadaRefusal(std::string_view firstWord, std::string_view secondWord);
+
+// The names of krtRefusal's checks, in the order it makes them; a refusal carries its check's name.
+std::span<const std::string_view> krtRefusalRuleNames();
 
 // The name of the refusal of the answer Yes (a root is no pada).
 inline constexpr std::string_view kKrtRootNoPadaName = "krt-root-no-pada";

@@ -2,6 +2,7 @@
 // of the check that refused it, whichever table (or which of the engine's last guards) it is in,
 // and a pair that is joined carries none.
 #include "engine/engine.h"
+#include "engine/krt_domain.h"
 #include "engine/sandhi_refusal.h"
 
 #include "engine_test_support.h"
@@ -39,8 +40,13 @@ TEST(SandhiRefusalRules, ARefusedPairNamesTheCheckThatRefusedIt) {
         {"vāk", "mayam", true, "stop-before-nasal"},
         {"hari", "su", false, "s-becomes-ss-inside-word"},
         {"stambh", "api", true, "final-conjunct"},
-        {"dviṣ", "ana", false, "light-root-before-ana"},
-        {"paṭh", "ta", false, "t-after-retroflex"},
+        {"dugh", "ana", false, "light-root-before-ana"},
+        {"paṭh", "tha", false, "t-after-retroflex"},
+        // a root of the Dhātupāṭha before a kṛt suffix: refused where grammar changes the pair, and
+        // at a pada's end
+        {"bhid", "ta", false, "krt-n-for-t"},
+        {"budh", "ta", true, "krt-root-no-pada"},
+        {"budh", "ta", false, ""},
         // the engine's own guards after the derivation
         {"rāmas", "jayati", false, "unassimilated-stops"},
         {"he", "ojas", true, "second-final-kept"},
@@ -70,4 +76,7 @@ TEST(SandhiRefusalRules, EveryCheckHasANameOfItsOwn) {
     add(sandhiRefusalRules());
     add(padaRefusalRules());
     add(suffixRefusalRules());
+    EXPECT_TRUE(names.insert(kKrtRootNoPadaName).second);
+    for (std::string_view name : krtRefusalRuleNames())
+        EXPECT_TRUE(names.insert(name).second) << name;
 }
