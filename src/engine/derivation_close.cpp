@@ -360,8 +360,8 @@ void Derivation::tickFinalSteps() {
                 }
                 copyToBrief(rec);
                 // 8.4.56 (vāvasāne) gives the voiceless stop beside the voiced one of 8.2.39 at the
-                // end of the form (rāmāt, rāmād): it goes after it.
-                if (SiddhiStep* optional = pair_.shabdaMode && sutraIs(rec.ref, kSutra8_2_39)
+                // end of the form (rāmāt, rāmād; saccit, saccid): it goes after it.
+                if (SiddhiStep* optional = sutraIs(rec.ref, kSutra8_2_39)
                                                ? untickedStepOfGroup(i, kSutra8_4_56)
                                                : nullptr) {
                     optional->ok = true;

@@ -550,8 +550,9 @@ void keepPragrhyaApart(FormResult& r, const std::string& first, const std::strin
 
 // The sūtra that keeps a visarga which 8.3.15 made before a sibilant or before a voiceless stop
 // that a sibilant follows, where 8.3.34 would make it s: 8.3.35 śarpare visarjanīyaḥ before the
-// stop (puruṣaḥ tsaruḥ, niḥ kṣetram), 8.3.36 vā śari before s or ṣ (rāmaḥ sarati). Nothing when
-// the form does not keep the visarga before the second word.
+// stop (puruṣaḥ tsaruḥ, niḥ kṣetram), 8.3.36 vā śari before s or ṣ (rāmaḥ sarati), and before ś
+// beside the s that 8.3.34 made (rāmaśśete, rāmaḥ śete). Nothing when the form does not keep the
+// visarga before the second word.
 std::optional<SutraNumber> keptVisargaSutra(const FormResult& r, const std::string& second) {
     static const std::string stops[] = {"kh", "ch", "\xFDh", "th", "ph", "k", "c", "\xFD", "t", "p"};
     auto sibilant = [](char c) { return c == '\xFF' || c == '\xFA' || c == 's'; };
@@ -559,9 +560,16 @@ std::optional<SutraNumber> keptVisargaSutra(const FormResult& r, const std::stri
     if (!r.found || second.empty() || brief.size() < 2)
         return std::nullopt;
     // The visarga made by 8.3.15 and not changed after it.
-    bool made = false;
+    bool made = false, sBeforeSha = false;
     for (const SiddhiStep& s : brief) {
         made = made || s.ref == "8.3.015";
+        // The s of 8.3.34 before ś, which 8.4.40 makes ś: the other form keeps the visarga.
+        if (s.ref == "8.3.034" && std::string_view(s.equation).starts_with("\xF2 + \xFF")) {
+            sBeforeSha = true;
+            continue;
+        }
+        if (sBeforeSha && s.ref == "8.4.040")
+            continue;
         if (s.ref == "8.3.034" || s.ref == "8.3.036" || s.ref == "8.3.041" || s.ref == "8.4.040" || s.ref == "8.4.041")
             return std::nullopt;
     }
@@ -573,7 +581,7 @@ std::optional<SutraNumber> keptVisargaSutra(const FormResult& r, const std::stri
         if (second.starts_with(stop))
             return second.size() > stop.size() && sibilant(second[stop.size()]) ? std::optional(SutraNumber{8, 3, 35})
                                                                                : std::nullopt;
-    if (second[0] == 's' || second[0] == '\xFA')
+    if (second[0] == 's' || second[0] == '\xFA' || (sBeforeSha && second[0] == '\xFF'))
         return SutraNumber{8, 3, 36};
     return std::nullopt;
 }
@@ -588,7 +596,7 @@ void citeKeptVisarga(FormResult& r, const std::string& second, SutraNumber sutra
         next = second.substr(0, second.size() > 1 && second[1] == 'h' ? 3 : 2);
     SiddhiStep step;
     step.samyoga = r.briefSteps[r.briefSteps.size() - 2].rupaSiddhi;
-    step.rule = beforeStop ? "\xF2 + khay*\xFF" "ar*  x" : "\xF2 + \xFA,s  x";
+    step.rule = beforeStop ? "\xF2 + khay*\xFF" "ar*  x" : second[0] == '\xFF' ? "\xF2 + \xFF  x" : "\xF2 + \xFA,s  x";
     step.equation = "\xF2 + " + next + "  x  \xF2 " + next;
     step.rupaSiddhi = r.form;
     citeSutra(step, sutra);

@@ -107,7 +107,9 @@ constexpr RuleRow kRows[] = {
     // Inside a word n or m before a sibilant or h becomes ṃ (man + sya is maṃsya).
     {0, {8, 3, 24}, "n,m", "\xFF,\xFA,s,h", "<", "", "\x9A", "", "", ""},
     {0, {8, 3, 34}, "\xF2", "c,ch,\xFD,\xFDh,t,th", "<", "", "s", "", "", ""},
-    {0, {8, 3, 36}, "\xF2", "\xFF", "<<", "", "s", "", "", ""},
+    // Before ś the visarga becomes s by 8.3.34 too; 8.3.36 vā śari keeps it as the other form
+    // (rāmaśśete, rāmaḥ śete), which the sandhi cites as a step of its own.
+    {0, {8, 3, 34}, "\xF2", "\xFF", "<<", "", "s", "", "", ""},
     {0, {8, 3, 41}, "\xF2", "k,kh,p,ph", "<", "", "\xFA", "", "", ""},
     {54, {8, 3, 59}, "i\xF5" "2*,kavarga", "#pratyaya(#apadanta(s))", ">", "", "\xFA", "", "", ""},
     {0, {8, 4, 40}, "s,t,th,d,dh,n", "\xFF,c,ch,j,jh,\xF1", "<", "", "\xFF,c,ch,j,jh,\xF1", "", "", ""},

@@ -385,7 +385,7 @@ TEST(SandhiStandardForms, EachStepCitesTheSutraThatMadeItsChange) {
         {"rāmam", "vande", {"8.3.023"}},
         {"namas", "te", {"8.2.066", "8.3.015", "8.3.034"}},
         {"rāmas", "ca", {"8.2.066", "8.3.015", "8.3.034", "8.4.040"}},
-        {"rāmas", "śete", {"8.2.066", "8.3.015", "8.3.036", "8.4.040"}},
+        {"rāmas", "śete", {"8.2.066", "8.3.015", "8.3.034", "8.4.040", "8.3.036"}},
         {"rāmas", "ṭīkate", {"8.2.066", "8.3.015", "8.3.034", "8.4.041"}},
         {"punar", "ca", {"8.3.015", "8.3.034", "8.4.040"}},
         {"tat", "ca", {"8.4.040"}},
@@ -577,7 +577,8 @@ TEST(SandhiStandardForms, WordsThatStayApartAndAVisargaBeforeAStopAndASibilant) 
     struct Case { const char* a; const char* b; const char* result; std::vector<std::string> refs; } cases[] = {
         // A visarga before a voiceless stop that a sibilant follows stays by 8.3.35, against 8.3.34
         // and 8.3.41; before a stop alone it becomes s (8.3.34) or stays (8.3.15 alone, before k).
-        // Before s or ṣ it stays by 8.3.36, as before ś it may.
+        // Before s or ṣ it stays by 8.3.36; before ś 8.3.34 makes it s and 8.3.36 keeps it as the
+        // other form.
         {"puruṣas", "tsaruḥ", "puruṣaḥ tsaruḥ", {"8.2.066", "8.3.015", "8.3.035"}},
         {"rāmas", "kṣatriyaḥ", "rāmaḥ kṣatriyaḥ", {"8.2.066", "8.3.015", "8.3.035"}},
         {"haris", "tsaruḥ", "hariḥ tsaruḥ", {"8.2.066", "8.3.015", "8.3.035"}},
@@ -587,12 +588,14 @@ TEST(SandhiStandardForms, WordsThatStayApartAndAVisargaBeforeAStopAndASibilant) 
         {"rāmas", "karoti", "rāmaḥ karoti", {"8.2.066", "8.3.015"}},
         {"rāmas", "sarati", "rāmaḥ sarati", {"8.2.066", "8.3.015", "8.3.036"}},
         {"haris", "stauti", "hariḥ stauti", {"8.2.066", "8.3.015", "8.3.036"}},
-        {"rāmas", "śete", "rāmaśśete, rāmaḥ śete", {"8.2.066", "8.3.015", "8.3.036", "8.4.040"}},
-        // The pause form of 8.4.56 is written as the form beside it: apart where that is apart.
-        {"rāmas", "ṣaṭ", "rāmaḥ ṣaṭ, rāmaḥ ṣaḍ", {"8.2.066", "8.3.015", "8.2.039", "8.3.036"}},
-        {"kim", "cit", "kiṃ cit, kiṃ cid", {"8.3.023", "8.2.039"}},
-        {"vāk", "ṣaṭ", "vākṣaṭ, vākṣaḍ", {"8.2.039"}},
-        {"sat", "cit", "saccit, saccid", {"8.4.040", "8.2.039"}},
+        {"rāmas", "śete", "rāmaśśete, rāmaḥ śete", {"8.2.066", "8.3.015", "8.3.034", "8.4.040", "8.3.036"}},
+        {"haris", "śete", "hariśśete, hariḥ śete", {"8.2.066", "8.3.015", "8.3.034", "8.4.040", "8.3.036"}},
+        // The pause form of 8.4.56 is written as the form beside it: apart where that is apart. Its
+        // step follows that of 8.2.39, as in a declension.
+        {"rāmas", "ṣaṭ", "rāmaḥ ṣaṭ, rāmaḥ ṣaḍ", {"8.2.066", "8.3.015", "8.2.039", "8.4.056", "8.3.036"}},
+        {"kim", "cit", "kiṃ cit, kiṃ cid", {"8.3.023", "8.2.039", "8.4.056"}},
+        {"vāk", "ṣaṭ", "vākṣaṭ, vākṣaḍ", {"8.2.039", "8.4.056"}},
+        {"sat", "cit", "saccit, saccid", {"8.4.040", "8.2.039", "8.4.056"}},
         {"rāmas", "gacchantas", "rāmo gacchantaḥ", {"8.2.066", "6.1.114", "6.1.087", "8.2.066", "8.3.015"}},
         // A case ending typed as the second word is written with its stem.
         {"payas", "bhis", "payobhiḥ", {"8.2.066", "6.1.114", "6.1.087", "8.2.066", "8.3.015"}},
