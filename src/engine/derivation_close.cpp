@@ -334,6 +334,33 @@ SiddhiStep* Derivation::untickedStepOfGroup(int from, SutraNumber sutra) {
     return nullptr;
 }
 
+namespace {
+
+// Whether a step's form, read without the blanks and " + " between its parts, is one of the
+// alternatives of a form ("x, y"), read without their blanks.
+bool formIsAnAlternative(std::string_view stepForm, std::string_view form) {
+    auto letters = [](std::string_view text) {
+        std::string out;
+        for (char c : text)
+            if (c != ' ' && c != '+')
+                out += c;
+        return out;
+    };
+    const std::string step = letters(stepForm);
+    std::size_t from = 0;
+    while (from <= form.size()) {
+        std::size_t comma = form.find(',', from);
+        if (comma == std::string_view::npos)
+            comma = form.size();
+        if (letters(form.substr(from, comma - from)) == step)
+            return true;
+        from = comma + 1;
+    }
+    return false;
+}
+
+} // namespace
+
 void Derivation::tickFinalSteps() {
     std::size_t matched = 0;
     for (int i = 1; i <= detailCount(); ++i) {
@@ -360,10 +387,11 @@ void Derivation::tickFinalSteps() {
                 }
                 copyToBrief(rec);
                 // 8.4.56 (vāvasāne) gives the voiceless stop beside the voiced one of 8.2.39 at the
-                // end of the form (rāmāt, rāmād; saccit, saccid): it goes after it.
-                if (SiddhiStep* optional = sutraIs(rec.ref, kSutra8_2_39)
-                                               ? untickedStepOfGroup(i, kSutra8_4_56)
-                                               : nullptr) {
+                // end of the form (rāmāt, rāmād; saccit, saccid): it goes after it, in a sandhi
+                // where its form is one the result has.
+                SiddhiStep* optional =
+                    sutraIs(rec.ref, kSutra8_2_39) ? untickedStepOfGroup(i, kSutra8_4_56) : nullptr;
+                if (optional && (pair_.shabdaMode || formIsAnAlternative(optional->rupaSiddhi, form_.resultForm))) {
                     optional->ok = true;
                     copyToBrief(*optional);
                 }

@@ -5,6 +5,7 @@
 #include "engine/kaumudi_numbers.h"
 #include "engine/krt_domain.h"
 #include "engine/rule_table.h"
+#include "engine/sandhi_input.h"
 #include "engine/sandhi_refusal.h"
 #include "engine/sound_list.h"
 #include "engine/sutra_texts.h"
@@ -86,21 +87,7 @@ bool isVowelLetter(char c) {
 
 // Two vowels side by side (ai and au read as one vowel each): no stem of the declined classes has
 // them, and the rules would run such a stem round in circles.
-bool hasHiatus(std::string_view word) {
-    bool lastVowel = false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (!isVowelLetter(word[i])) {
-            lastVowel = false;
-            continue;
-        }
-        if (lastVowel)
-            return true;
-        if (word[i] == 'a' && i + 1 < word.size() && (word[i + 1] == 'i' || word[i + 1] == 'u'))
-            ++i; // the diphthong
-        lastVowel = true;
-    }
-    return false;
-}
+bool hasHiatus(std::string_view word) { return !wordWithHiatus(word).empty(); }
 
 // Stems of the declined classes whose standard forms are not those of their class (stems that
 // take forms of their own, or are declined in one number only). The rule table cannot derive them,
@@ -586,6 +573,80 @@ std::optional<SutraNumber> keptVisargaSutra(const FormResult& r, const std::stri
     return std::nullopt;
 }
 
+// The letters of a form without the blanks and " + " that keep its words and parts apart (and
+// without an avagraha), and the
+// places (counted in those letters) where a blank or " + " stood.
+struct FormLetters {
+    std::string letters;
+    std::vector<std::size_t> gaps;
+};
+FormLetters formLetters(std::string_view form) {
+    FormLetters out;
+    for (char c : form) {
+        if (c == '\'')
+            continue; // the avagraha writes the a that 6.1.109 took, between the letters
+        if (c == ' ' || c == '+') {
+            if (out.gaps.empty() || out.gaps.back() != out.letters.size())
+                out.gaps.push_back(out.letters.size());
+            continue;
+        }
+        out.letters += c;
+    }
+    return out;
+}
+
+// Whether a form written with a blank at these places agrees with a step's form: the same
+// letters, and each blank either where the step keeps two parts apart or between two sounds (not
+// inside ai, au or an aspirate, which the blank would cut in two: rām + ai + ti is not rāma iti).
+bool sameFormAsStep(const FormLetters& written, const FormLetters& step) {
+    if (written.letters != step.letters)
+        return false;
+    for (const std::size_t at : written.gaps) {
+        if (at == 0 || at >= written.letters.size() ||
+            std::find(step.gaps.begin(), step.gaps.end(), at) != step.gaps.end())
+            continue;
+        const char before = written.letters[at - 1], after = written.letters[at];
+        const bool diphthong = before == 'a' && (after == 'i' || after == 'u');
+        const bool aspirate = after == 'h' && !isVowelLetter(before) && before != '\xF2' && before != '\x9A';
+        if (diphthong || aspirate)
+            return false;
+    }
+    return true;
+}
+
+// The alternatives of a form ("x, y").
+std::vector<std::string_view> formAlternatives(std::string_view form) {
+    std::vector<std::string_view> out;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = form.find(", ", from);
+        out.push_back(form.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos)
+            return out;
+        from = at + 2;
+    }
+}
+
+// Whether the form of a joined result is the last form of its brief steps: each alternative the
+// last step shows is an alternative of the form, read as sameFormAsStep reads it. A result
+// without steps has nothing to compare.
+bool formFollowsSteps(const FormResult& r) {
+    const SiddhiStep* last = nullptr;
+    for (const SiddhiStep& s : r.briefSteps)
+        if (!s.ref.empty() || !s.rule.empty())
+            last = &s;
+    if (!last)
+        return true;
+    const std::vector<std::string_view> written = formAlternatives(r.form);
+    for (const std::string_view shown : formAlternatives(last->rupaSiddhi)) {
+        const FormLetters step = formLetters(shown);
+        if (std::none_of(written.begin(), written.end(),
+                         [&](std::string_view w) { return sameFormAsStep(formLetters(w), step); }))
+            return false;
+    }
+    return true;
+}
+
 // Adds the step of the sūtra that keeps the visarga (keptVisargaSutra) before the row of the
 // final form, in the detail and the brief steps.
 void citeKeptVisarga(FormResult& r, const std::string& second, SutraNumber sutra) {
@@ -745,6 +806,16 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         if (sink)
             sink->sandhiResult(r);
     };
+    // A word with two vowels side by side is no word the rules can read: they would join the
+    // vowels as two words' (rāmāa + iti gave rāma iti).
+    for (const std::string_view typed : {firstWord, secondWord})
+        if (const std::string_view word = wordWithHiatus(typed); !word.empty()) {
+            refuseWith(std::string(kSandhiNotFound) + ": '" + std::string(word) +
+                           "' has two vowels side by side, which no word written as one has: write a diphthong as "
+                           "ai or au, and two words apart (ta iha).",
+                       kHiatusName);
+            return r;
+        }
     // The first word as the rules and every check read it: a final ḥ typed for an s or r is read
     // as that sound, so the pair gets the answer of its s or r spelling.
     const std::string typedFirst(trimBlanks(firstWord));
@@ -791,6 +862,14 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
             citeKeptVisarga(r, pairSecond, *kept);
             if (rows == StepRows::Packed && !phrase)
                 packStepRows(r);
+        }
+        // The form written is the last form of its steps, or none is offered.
+        if (r.found && !formFollowsSteps(r)) {
+            r.found = false;
+            r.form.clear();
+            r.shownResult = std::string(kSandhiNotFound) +
+                            ": the form the rules gave is not the one their last step shows, so none is offered.";
+            r.refusedBy = kFormNotOfStepsName;
         }
         // A form with stops of unlike voice side by side is not Sanskrit, nor one whose second word
         // keeps at its end a final that a pada's end changes: refuse it with the reason.

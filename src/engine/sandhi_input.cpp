@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "script/text_util.h" // trimBlanks
+#include "script/display_codec.h" // romanToIast
+#include "script/text_util.h"     // trimBlanks
 
 namespace morvena {
 
@@ -44,7 +45,35 @@ bool isNotationCharacter(unsigned char c)
     }
 }
 
+bool isVowelLetter(char c)
+{
+    static constexpr std::string_view vowels = "a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo";
+    return vowels.find(c) != std::string_view::npos;
+}
+
 } // namespace
+
+std::string_view wordWithHiatus(std::string_view text)
+{
+    std::size_t wordStart = 0;
+    bool lastVowel = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' || text[i] == '+')
+            wordStart = i + 1;
+        if (!isVowelLetter(text[i])) {
+            lastVowel = false;
+            continue;
+        }
+        if (lastVowel) {
+            const std::size_t end = text.find_first_of(" +", i);
+            return text.substr(wordStart, (end == std::string_view::npos ? text.size() : end) - wordStart);
+        }
+        if (text[i] == 'a' && i + 1 < text.size() && (text[i + 1] == 'i' || text[i + 1] == 'u'))
+            ++i; // the diphthong
+        lastVowel = true;
+    }
+    return {};
+}
 
 std::string romanLowerCase(std::string_view text)
 {
@@ -104,6 +133,10 @@ std::string sandhiInputProblem(std::string_view text)
             return "\"null\" is not accepted as a word.";
         pos = end;
     }
+    if (const std::string_view word = wordWithHiatus(text); !word.empty())
+        return "\"" + romanToIast(word) +
+               "\" has two vowels side by side, which no word written as one has: write a diphthong as ai or au, "
+               "and two words apart (ta iha).";
     return {};
 }
 

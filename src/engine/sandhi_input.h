@@ -31,8 +31,14 @@ std::optional<SandhiPair> splitSandhiText(std::string_view text);
 // text may be derived. Refused: the characters of the rule notation ({ } ( ) * # @ ? & $ < > =
 // and the digits), a backslash and "//" (the results file separates its parts with them), the
 // word "null" (the rule table's name for an empty substitute), the no-break space (the field
-// separator of the step rows) and control characters.
+// separator of the step rows), control characters, and a word with two vowels side by side
+// (wordWithHiatus).
 std::string sandhiInputProblem(std::string_view text);
+
+// The first word of `text` (words are cut at blanks and "+") with two vowel letters side by side,
+// ai and au read as one vowel each; empty when there is none. No word is written so: the rules
+// would join the two vowels as the last and first sounds of two words (rāmāa + iti gave rāma iti).
+std::string_view wordWithHiatus(std::string_view text);
 
 // The message for text that is no pair of words.
 inline constexpr const char* kSandhiNotAPair =

@@ -88,6 +88,8 @@ inline constexpr std::string_view kUnassimilatedStopsName = "unassimilated-stops
 inline constexpr std::string_view kSecondFinalKeptName = "second-final-kept";
 inline constexpr std::string_view kEndingMakesStemAPadaName = "ending-makes-stem-a-pada";
 inline constexpr std::string_view kNoRuleChangesName = "no-rule-changes";
+inline constexpr std::string_view kHiatusName = "vowels-side-by-side";
+inline constexpr std::string_view kFormNotOfStepsName = "form-not-of-steps";
 
 // Why a joined form cannot stand: a voiceless stop or a sibilant before a voiced stop, or a voiced
 // stop before a voiceless one, which 8.4.53 and 8.4.55 always assimilate, and ṇ before n, which

@@ -53,6 +53,14 @@ TEST(DeriveCommand, FormsRefusalsAndTheirExitStatus) {
 
 namespace {
 
+// A word of `times` syllables, each `syllable`.
+std::string repeated(const std::string& syllable, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += syllable;
+    return out;
+}
+
 // The arguments for the shell, each in single quotes (which keep line ends and control bytes).
 std::string quoted(std::initializer_list<std::string> args) {
     std::string out;
@@ -109,8 +117,8 @@ TEST(DeriveCommand, WordsAreReadAsTheWindowsReadThem) {
         {{"sandhi", " rāma  iti ", "indra"}, 2, "cannot read the first word: a blank parts two words"},
         // The engine joins words of up to 256 letters; a longer one is refused as too long, not
         // answered "Sandhi Not Found".
-        {{"sandhi", std::string(257, 'a'), "indra"}, 2, "cannot read the first word: it is longer than 256 letters"},
-        {{"sandhi", "deva", std::string(300, 'i')}, 2, "cannot read the second word: it is longer than 256 letters"},
+        {{"sandhi", repeated("ka", 129), "indra"}, 2, "cannot read the first word: it is longer than 256 letters"},
+        {{"sandhi", "deva", repeated("ki", 150)}, 2, "cannot read the second word: it is longer than 256 letters"},
     };
     for (const Case& c : cases) {
         const std::string args = quoted(c.args);

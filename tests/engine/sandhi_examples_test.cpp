@@ -231,7 +231,7 @@ TEST_F(SandhiExamples, ManyProcessesAddingAtOnceLoseNothing)
             if (!store.load())
                 ::_exit(2);
             for (int i = 0; i < kAdds; ++i) {
-                const std::string pair = std::string("ka") + char('a' + p) + " + ta" + char('a' + i);
+                const std::string pair = std::string("k") + char('a' + p) + "ta + t" + char('a' + i) + "ka";
                 if (store.add(pair).change != Change::Done)
                     ::_exit(3);
             }

@@ -2,6 +2,8 @@
 
 #include "engine/sandhi_input.h"
 
+#include "roman.h"
+
 using morvena::SandhiPair;
 
 TEST(SandhiInput, SplitsAtTheFirstPlusOrElseTheFirstInnerBlank)
@@ -53,4 +55,25 @@ TEST(SandhiInput, LowerCaseCoversTheCapitalTransliterationLetters)
     // Small letters, signs and the arrow glyph stay.
     const std::string kept = "\xE1\xFF\x87\xA0'+ ,";
     EXPECT_EQ(morvena::romanLowerCase(kept), kept);
+}
+
+TEST(SandhiInput, AWordWithTwoVowelsSideBySideIsRefused)
+{
+    using morvena::test::R;
+    // The text typed, and the word that is no word (empty: the text may be derived).
+    struct Case { const char* text; const char* word; } cases[] = {
+        {"āā + indra", "āā"}, {"rāmāa + iti", "rāmāa"}, {"deva uurmi", "uurmi"}, {"rāma + ta iha eaka", "eaka"},
+        {"hareiti + x", "hareiti"}, {"aiu + x", "aiu"}, {"ṛi + x", "ṛi"},
+        // ai and au are one vowel each; words apart and a phrase's words are words of their own.
+        {"deva + aiśvarya", ""}, {"gau + atra", ""}, {"prauga + iti", ""}, {"ta iha", ""}, {"hare + iti", ""},
+        {"a + i", ""}, {"rāmo'tra + iti", ""}, {"hara + iti gacchati", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(morvena::wordWithHiatus(R(c.text)), R(c.word)) << c.text;
+        const std::string problem = morvena::sandhiInputProblem(R(c.text));
+        if (*c.word)
+            EXPECT_NE(problem.find("two vowels side by side"), std::string::npos) << c.text << ": " << problem;
+        else
+            EXPECT_EQ(problem, "") << c.text;
+    }
 }

@@ -127,6 +127,9 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"sas", "gacchati", true, "!6.1.132"}, {"eṣas", "vadati", true, "!6.1.132"},
         {"bhos", "atra", true, "!8.3.17"},
         {"rāmaḥ", "gacchati", true, "rāmo gacchati"}, {"pitaḥ", "gacchati", true, "!type the s or r"},
+        // A typed word with two vowels side by side is no word: refused, never joined as two words'.
+        {"āā", "indra", true, "!two vowels side by side"}, {"rāmāa", "iti", true, "!two vowels side by side"},
+        {"rāmāa", "iti", false, "!two vowels side by side"}, {"deva", "uurmi", true, "!two vowels side by side"},
         {"vāc", "īśa", true, "!8.2.30"}, {"diś", "gaja", true, "!8.2.36"},
         {"vāk", "mayam", true, "!8.4.45"}, {"jagat", "nātha", true, "!8.4.45"},
         {"tat", "hita", true, "!8.4.62"}, {"tat", "śiva", true, "!8.4.63"}, {"tat", "śiva", false, "!8.4.63"},

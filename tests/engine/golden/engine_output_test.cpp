@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -203,6 +205,9 @@ std::string renderRecord() {
     };
     for (const auto& e : examples)
         sandhiPair(body, counts, "sandhi example", e[0], e[1]);
+    // Typed words that are no words: two vowels side by side inside one of them.
+    for (const auto& e : {std::pair{"āā", "indra"}, std::pair{"rāmāa", "iti"}, std::pair{"deva", "uurmi"}})
+        sandhiPair(body, counts, "sandhi word with two vowels side by side", e.first, e.second);
 
     // Words at and beyond the length limit, and pairs with an empty word.
     const std::string at(Engine::kMaxWordBytes, 'a');
@@ -240,6 +245,100 @@ std::vector<std::string_view> lines(std::string_view text) {
 }
 
 } // namespace
+
+namespace {
+
+// The letters of a form without blanks, " + " and avagraha, and the places (counted in those
+// letters) where a blank or " + " stood.
+struct Letters {
+    std::string text;
+    std::set<std::size_t> gaps;
+};
+Letters lettersOf(std::string_view form) {
+    Letters out;
+    for (char c : form) {
+        if (c == ' ' || c == '+')
+            out.gaps.insert(out.text.size());
+        else if (c != '\'')
+            out.text += c;
+    }
+    return out;
+}
+
+std::vector<std::string> alternativesOf(std::string_view form) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = form.find(", ", from);
+        out.emplace_back(form.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos)
+            return out;
+        from = at + 2;
+    }
+}
+
+// The form shows what the step shows: the same letters, and no blank that cuts a sound the step
+// writes whole (the a and i of ai, a consonant and the h of its aspirate).
+bool showsStep(const std::string& written, const std::string& step) {
+    const Letters w = lettersOf(written), s = lettersOf(step);
+    if (w.text != s.text)
+        return false;
+    for (std::size_t at : w.gaps) {
+        if (at == 0 || at >= w.text.size() || s.gaps.count(at))
+            continue;
+        const char before = w.text[at - 1], after = w.text[at];
+        if ((before == 'a' && (after == 'i' || after == 'u')) ||
+            (after == 'h' && std::string_view("kgcj\xFD\xF0tdpb").find(before) != std::string_view::npos))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Every joined form of the record is the last form of its brief steps: each alternative the last
+// step shows is an alternative of the form (a phrase's rest, added after the steps, is left out).
+TEST(EngineOutput, EveryJoinedFormIsTheLastFormOfItsSteps) {
+    std::string recorded, error;
+    ASSERT_TRUE(readFileBytes(kRecordPath, recorded, &error, 64u << 20)) << error;
+    const std::vector<std::string_view> all = lines(recorded);
+    std::size_t checked = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!all[i].starts_with("== sandhi ") || i + 3 >= all.size())
+            continue;
+        const std::string_view block = all[i], input = all[i + 1], found = all[i + 2], form = all[i + 3];
+        // input: FIRST | SECOND | 0, and a phrase has a blank in SECOND.
+        const std::string_view inputs = input.substr(7);
+        const std::size_t a = inputs.find(" | "), b = inputs.rfind(" | ");
+        const bool phrase = inputs.substr(a + 3, b - a - 3).find(' ') != std::string_view::npos;
+        if (found != "found: yes" || phrase)
+            continue;
+        std::string lastStep;
+        for (std::size_t k = i + 4; k < all.size() && !all[k].starts_with("== "); ++k) {
+            if (!all[k].starts_with("b "))
+                continue;
+            std::vector<std::string> fields;
+            const std::string_view row = all[k].substr(2);
+            for (std::size_t from = 0;;) {
+                const std::size_t at = row.find('\xA0', from);
+                fields.emplace_back(row.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+                if (at == std::string_view::npos)
+                    break;
+                from = at + 1;
+            }
+            if (fields.size() > 5 && (!fields[2].empty() || !fields[5].empty()))
+                lastStep = fields[4];
+        }
+        if (lastStep.empty())
+            continue;
+        ++checked;
+        const std::vector<std::string> written = alternativesOf(form.substr(6));
+        for (const std::string& shown : alternativesOf(lastStep))
+            EXPECT_TRUE(std::any_of(written.begin(), written.end(), [&](const std::string& w) { return showsStep(w, shown); }))
+                << block << ": the form " << I(std::string(form.substr(6))) << ", the last step " << I(shown);
+    }
+    EXPECT_GT(checked, 500u);
+}
 
 TEST(EngineOutput, EveryInputGivesTheRecordedOutput) {
     const std::string now = renderRecord();
