@@ -66,65 +66,102 @@ SutraColumnWidths sutraColumnWidths(SiddhiGridKind kind, bool devanagariMode)
     return devanagariMode ? SutraColumnWidths{0, w} : SutraColumnWidths{w, 0};
 }
 
+namespace {
+
+// The largest common width L (from 0) that puts the columns `cols` at max(floor, min(want, L))
+// within `room`: the widest are cut first, to one width, and none below its floor. 0 when even the
+// floors do not fit.
+int commonCutWidth(const std::vector<int>& cols, const std::vector<int>& want, const std::vector<int>& floor, int room)
+{
+    const auto total = [&](int limit) {
+        int sum = 0;
+        for (int c : cols)
+            sum += std::max(floor[c], std::min(want[c], limit));
+        return sum;
+    };
+    int lo = 0, hi = 0;
+    for (int c : cols)
+        hi = std::max(hi, want[c]);
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (total(mid) <= room)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+} // namespace
+
 std::vector<int> siddhiFittedWidths(SiddhiGridKind kind, const std::vector<int>& widths,
                                     const std::vector<int>& needTwips, int roomTwips)
 {
     std::vector<int> out = widths;
     const SiddhiColumns cols = siddhiColumns(kind);
+    const int count = static_cast<int>(out.size());
     const auto need = [&](int c) { return c < static_cast<int>(needTwips.size()) ? needTwips[c] : 0; };
     int stretch = -1;
     for (int c : {cols.sutraE, cols.sutraD})
-        if (c < static_cast<int>(out.size()) && out[c] > 0)
+        if (c < count && out[c] > 0)
             stretch = c;
-    const int count = static_cast<int>(out.size());
-    const auto othersWidth = [&] {
-        int used = 0;
-        for (int c = 0; c < count; ++c)
-            if (out[c] > 0 && c != stretch)
-                used += out[c];
-        return used;
-    };
     for (int c = 0; c < count; ++c)
         if (out[c] > 0)
             out[c] = std::max(out[c], need(c));
     if (stretch < 0)
         return out;
-    // The grown columns leave the sūtra column room for its text, up to its default width: past
-    // that the longest of their texts (a refusal's reason, say) are cut to one common width L,
-    // the largest that fits, and the grid shows them elided, whole in their tooltips. No column
-    // is made narrower than it was.
-    const int sutraRoom = std::min(need(stretch), siddhiDefaultWidth(kind, cols.sutraE));
-    if (othersWidth() + sutraRoom > roomTwips) {
-        int fixed = 0, longest = 0;
-        for (int c = 0; c < count; ++c) {
-            if (out[c] <= 0 || c == stretch)
-                continue;
-            if (out[c] > widths[c])
-                longest = std::max(longest, need(c));
-            else
-                fixed += out[c];
-        }
-        const int room = roomTwips - sutraRoom - fixed;
-        const auto grownWidth = [&](int limit) {
-            int total = 0;
-            for (int c = 0; c < count; ++c)
-                if (out[c] > 0 && c != stretch && out[c] > widths[c])
-                    total += std::max(widths[c], std::min(need(c), limit));
-            return total;
-        };
-        int lo = 0, hi = longest;
-        while (lo < hi) {
-            const int mid = lo + (hi - lo + 1) / 2;
-            if (grownWidth(mid) <= room)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        for (int c = 0; c < count; ++c)
-            if (out[c] > 0 && c != stretch && out[c] > widths[c])
-                out[c] = std::max(widths[c], std::min(need(c), lo));
+    // The number columns (Sl, Ok, Ref, SK/LK) always show their texts whole. The long texts
+    // (Samyoga, Rule, Equation, Rupa-Siddhi, a second sūtra column) give way where the grid is too
+    // narrow for all of them: they are cut to a common width and shown elided, whole in their
+    // tooltips, so that no column lies beyond the grid's right edge.
+    int numbers = 0;
+    std::vector<int> cut;
+    for (int c = 0; c < count; ++c) {
+        if (out[c] <= 0 || c == stretch)
+            continue;
+        if (c == cols.sl || c == cols.ok || c == cols.ref || c == cols.skLk)
+            numbers += out[c];
+        else
+            cut.push_back(c);
     }
-    out[stretch] = std::max(roomTwips - othersWidth(), need(stretch));
+    const auto cutWidth = [&] {
+        int sum = 0;
+        for (int c : cut)
+            sum += out[c];
+        return sum;
+    };
+    // First the columns a result's texts widened give way, never below the width they had, so
+    // that the sūtra column keeps room for its text up to its default width.
+    int sutraRoom = std::min(need(stretch), siddhiDefaultWidth(kind, cols.sutraE));
+    if (numbers + cutWidth() + sutraRoom > roomTwips) {
+        int floors = 0;
+        std::vector<int> floor(static_cast<std::size_t>(count), 0);
+        for (int c : cut) {
+            floor[c] = std::min(widths[c], out[c]);
+            floors += floor[c];
+        }
+        const int left = roomTwips - numbers - sutraRoom;
+        if (floors <= left) {
+            const int limit = commonCutWidth(cut, out, floor, left);
+            for (int c : cut)
+                out[c] = std::max(floor[c], std::min(out[c], limit));
+        } else {
+            // Then, in a grid too narrow even for that, the long texts and the sūtra column are
+            // cut together, the widest first, each down to kSiddhiCutFloor at the least.
+            std::vector<int> want = out;
+            want[stretch] = sutraRoom;
+            std::vector<int> all = cut;
+            all.push_back(stretch);
+            for (int c : all)
+                floor[c] = std::min(want[c], kSiddhiCutFloor);
+            const int limit = commonCutWidth(all, want, floor, roomTwips - numbers);
+            for (int c : cut)
+                out[c] = std::max(floor[c], std::min(out[c], limit));
+            sutraRoom = std::max(floor[stretch], std::min(sutraRoom, limit));
+        }
+    }
+    // The sūtra column takes the rest of the grid's width; a text wider than that is elided.
+    out[stretch] = std::max(roomTwips - numbers - cutWidth(), sutraRoom);
     return out;
 }
 

@@ -41,10 +41,15 @@ SutraColumnWidths sutraColumnWidths(SiddhiGridKind kind, bool devanagariMode);
 // The widths (twips) of a step grid's columns as it shows its rows in `roomTwips` of width:
 // `widths` are the columns' widths now (0: hidden, by the column menu or the script), `needTwips`
 // what each column's title and texts need. A shown column grows to what it needs and otherwise
-// keeps its width, as far as that leaves the shown sūtra column (the Devanagari one when both
-// show) the room its text needs, up to its default width: beyond that the widest grown columns
-// are cut to one common width (their texts then show elided). The sūtra column takes the room the
-// other columns leave, or what its texts need when that is more. Hidden columns stay hidden.
+// keeps its width. The number columns (Sl, Ok, Ref, SK/LK) always keep what they need; the long
+// texts give way where the room is short: first the widest grown columns are cut to one common
+// width, never below the width they had, so that the shown sūtra column (the Devanagari one when
+// both show) keeps the room its text needs up to its default width; in a grid too narrow for that,
+// the long text columns and the sūtra column are cut to one common width together, each to
+// kSiddhiCutFloor at the least. The cut texts show elided. The sūtra column takes the room the
+// other columns leave, so the columns fill the grid and none lies beyond it while the room holds
+// the number columns and the floors. Hidden columns stay hidden.
+inline constexpr int kSiddhiCutFloor = 450;
 std::vector<int> siddhiFittedWidths(SiddhiGridKind kind, const std::vector<int>& widths,
                                     const std::vector<int>& needTwips, int roomTwips);
 

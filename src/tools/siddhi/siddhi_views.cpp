@@ -367,8 +367,12 @@ void SiddhiViews::updateToolTip(GridAdapter& g, GridCellPos cell)
     if (cell.row < 1 || cell.col < 0)
         return;
     const int firstSutraCol = kind == SiddhiGridKind::Detail ? 8 : 7;
-    if (cell.col >= firstSutraCol)
+    if (cell.col >= firstSutraCol) {
+        // A sūtra cut short shows whole in the grid's own tooltip, and a tooltip of the cell the
+        // mouse left does not stay over the sūtra.
+        g.setGridToolTip(QString());
         return;
+    }
     const QString shown = g.text(cell.row, cell.col);
     const std::string bytes = iastToRoman(shown.toStdString());
     const int w = g.textWidthTwips(shown);

@@ -111,7 +111,9 @@ public:
     // The header double click's width toggle and the jump, as the mouse runs them.
     void headerDoubleClick(GridAdapter& grid, int col);
     void stepDoubleClick(GridAdapter& grid, int row, int col);
-    // The tooltip rule for the cell under the mouse; the tooltip is left as it was when nothing.
+    // The tooltip rule for the cell under the mouse: a cut text or its pratyāhāras spelled out;
+    // over a sūtra cell the grid's own tooltip, which shows a sūtra cut short whole. The tooltip
+    // is left as it was over the header or outside the rows.
     void updateToolTip(GridAdapter& grid, GridCellPos cell);
 
     // The columns fitted by header double clicks (one digit each) for this window's grids.

@@ -1,9 +1,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -529,6 +532,69 @@ TEST(Shabdarupa, OptionalPronominalFormsFitTheirCells)
         EXPECT_EQ(s.w->lblResult[1]->shownFont(), s.w->lblResult[1]->font());
         saveShot(s.w.get(), QStringLiteral("optional-pronoun-forms-%1").arg(size.width()));
     }
+}
+
+// The step grids at the window's default size and maximised on screens of 1024 × 768 and
+// 1600 × 1000 (the frame's title bar taken off): the number columns show whole, so that the steps of
+// phala's vocative (6.1.087, 6.1.101, 6.1.102, 6.1.107) can be told apart; a long text (the sūtra
+// of 4.1.002, say) is cut short with its whole text in the tooltip; no column lies beyond the
+// grid, so no horizontal scroll bar shows.
+TEST(Shabdarupa, StepGridsShowTheNumbersWholeAndCutLongTextsWithinTheirWidth)
+{
+    Shabda s;
+    const QSize defaultSize = s.w->size();
+    s.decline("phala", Gender::Neuter);
+    const auto tipAt = [](GridAdapter& g, SiddhiViews& views, int row, int col) {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        views.updateToolTip(g, {row, col});
+        const QPoint at = g.visualRect(g.model()->index(row - 1, col)).center();
+        QHelpEvent help(QEvent::ToolTip, at, g.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(g.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    int cutSeen = 0;
+    for (const QSize size : {defaultSize, QSize(1024, 747), QSize(1600, 979)}) {
+        s.w->resize(size);
+        QApplication::processEvents();
+        for (bool detail : {false, true}) {
+            s.w->lblResult_Click(4); // he phala: its brief steps, then its detail steps
+            ASSERT_EQ(s.w->views()->detailShown(), detail);
+            QApplication::processEvents();
+            GridAdapter& g = detail ? s.detail() : s.brief();
+            const SiddhiColumns cols = siddhiColumns(detail ? SiddhiGridKind::Detail : SiddhiGridKind::Brief);
+            const std::string what = std::string(detail ? "detail" : "brief") + " at " + std::to_string(size.width());
+            ASSERT_TRUE(g.isVisible()) << what;
+            EXPECT_EQ(g.horizontalScrollBar()->maximum(), 0) << what;
+            int sum = 0;
+            for (int c = 0; c < g.columnCount(); ++c)
+                sum += g.columnWidth(c);
+            EXPECT_LE(sum, g.viewport()->width()) << what;
+            for (int c : {cols.sl, cols.ref, cols.skLk})
+                EXPECT_TRUE(morvena::testing::columnFits(&g, c)) << what;
+            if (detail) {
+                QStringList refs;
+                for (int r = 1; r <= g.dataRowCount(); ++r)
+                    refs << g.text(r, cols.ref);
+                for (const char* ref : {"6.1.087", "6.1.101", "6.1.102", "6.1.107"})
+                    EXPECT_TRUE(refs.contains(QString::fromLatin1(ref))) << what << " " << ref;
+            }
+            for (int c : {cols.samyoga, cols.equation, cols.rupaSiddhi, cols.sutraE}) {
+                for (int r = 1; r <= g.dataRowCount(); ++r) {
+                    const QString text = g.text(r, c);
+                    if (text.contains(QLatin1Char('*')) || morvena::testing::columnFits(&g, c))
+                        continue;
+                    if (QFontMetrics(g.font()).horizontalAdvance(text) <= g.columnWidth(c) - 5)
+                        continue;
+                    ++cutSeen;
+                    EXPECT_EQ(tipAt(g, *s.w->views(), r, c), text) << what << " row " << r << " column " << c;
+                }
+            }
+            saveShot(s.w.get(), QStringLiteral("shabda-phala-vocative-%1-%2").arg(detail ? "detail" : "brief").arg(size.width()));
+        }
+    }
+    EXPECT_GT(cutSeen, 0) << "the sūtra of 4.1.002 is cut at some size";
+    QToolTip::hideText();
 }
 
 // The program as the user meets it: the browser's Śabdarūpa command opens the window, a step's

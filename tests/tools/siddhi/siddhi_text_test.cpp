@@ -185,3 +185,41 @@ TEST(SiddhiText, WidenedColumnRecords)
     EXPECT_EQ(list, "5");
     EXPECT_FALSE(takeWidenedColumn(list, 2));
 }
+
+// A step grid's widths for the room it has. The texts of phala's vocative in the detail grid: Ref
+// and SK/LK wider than their defaults, Equation and Rupa-Siddhi too, the sūtra of 4.1.002 much
+// wider than its default. The number columns always keep what they need; the long texts give way,
+// the widest first, so that the columns fill the grid and none lies beyond it; only a grid too
+// narrow for the number columns and the floors of the others is left wider than its room.
+TEST(SiddhiText, FittedWidthsKeepTheNumbersWholeAndCutTheLongTextsToTheRoom)
+{
+    const std::vector<int> detail = siddhiDefaultWidths(SiddhiGridKind::Detail);
+    const std::vector<int> detailNeed = {400, 400, 1900, 0, 2100, 2600, 1130, 1050, 9500, 0};
+    const int floor = kSiddhiCutFloor;
+    struct Case {
+        const char* what;
+        SiddhiGridKind kind;
+        std::vector<int> widths, need;
+        int room;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"room for everything: the sūtra column takes the rest", SiddhiGridKind::Detail, detail, detailNeed, 20000,
+         {500, 450, 2000, 0, 2100, 2600, 1130, 1050, 10170, 0}},
+        {"a screen of 1024: the sūtra is cut, the numbers whole", SiddhiGridKind::Detail, detail, detailNeed, 13800,
+         {500, 450, 2000, 0, 2100, 2600, 1130, 1050, 3970, 0}},
+        {"the window's own size: the long texts cut to one width", SiddhiGridKind::Detail, detail, detailNeed, 7000,
+         {500, 450, 967, 0, 967, 967, 1130, 1050, 969, 0}},
+        {"narrower than the numbers and the floors", SiddhiGridKind::Detail, detail, detailNeed, 4000,
+         {500, 450, floor, 0, floor, floor, 1130, 1050, floor, 0}},
+        {"a grown column gives way first, down to its own width", SiddhiGridKind::Detail, detail,
+         {400, 400, 1900, 0, 6000, 1900, 1130, 1050, 4000, 0}, 16000,
+         {500, 450, 2000, 0, 4870, 2000, 1130, 1050, 4000, 0}},
+        {"the Devanagari sūtra column of the brief grid", SiddhiGridKind::Brief, {500, 2000, 0, 2000, 2000, 1000, 1050, 0, 5000},
+         {300, 1500, 0, 1800, 1900, 1100, 1000, 0, 7000}, 16000, {500, 2000, 0, 2000, 2000, 1100, 1050, 0, 7350}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> out = siddhiFittedWidths(c.kind, c.widths, c.need, c.room);
+        EXPECT_EQ(out, c.expected) << c.what;
+    }
+}

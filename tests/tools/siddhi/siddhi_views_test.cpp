@@ -288,18 +288,18 @@ TEST(SiddhiGrids, ColumnsShowEveryTextAndTheSutraColumnTakesTheRest)
         setWidth(1300);
         EXPECT_NEAR(d.columnWidth(sutra), before, 3);
     }
-    // A grid too narrow for the texts: the columns the texts widened are cut back, never below
-    // their default widths, and the grid scrolls; a text cut short ends in an ellipsis and shows
-    // whole in its tooltip.
+    // A grid too narrow for the texts: the number columns keep their texts whole, the long texts
+    // are cut to the grid's width, which needs no scroll bar; a text cut short ends in an ellipsis
+    // and shows whole in its tooltip.
     setWidth(500);
     {
         GridAdapter& d = *win.views.fgSandhiDetails;
         const SiddhiColumns cols = siddhiColumns(SiddhiGridKind::Detail);
-        for (int c = 0; c < d.columnCount(); ++c)
-            if (c != cols.sutraE && c != cols.sutraD && d.columnWidthTwips(c) > 0)
-                EXPECT_GE(d.columnWidthTwips(c), siddhiDefaultWidth(SiddhiGridKind::Detail, c)) << c;
+        for (int c : {cols.sl, cols.ok, cols.ref, cols.skLk})
+            EXPECT_TRUE(morvena::testing::columnFits(&d, c));
         EXPECT_FALSE(morvena::testing::columnFits(&d, cols.samyoga));
-        EXPECT_GT(d.horizontalScrollBar()->maximum(), 0);
+        EXPECT_LE(sumOfWidths(d), d.viewport()->width());
+        EXPECT_EQ(d.horizontalScrollBar()->maximum(), 0);
         const int last = d.dataRowCount();
         win.views.updateToolTip(d, {last, cols.samyoga});
         EXPECT_EQ(d.gridToolTip(), d.text(last, cols.samyoga));
@@ -380,9 +380,12 @@ TEST(SiddhiGrids, TooltipsSpellOutCutTextAndPratyaharas)
     win.views.updateToolTip(d, {1, 5});
     EXPECT_EQ(d.gridToolTip(), "");
     d.setGridToolTip("kept");
-    win.views.updateToolTip(d, {1, 8}); // the sūtra columns have none
-    win.views.updateToolTip(d, {0, 2}); // nor the header
+    win.views.updateToolTip(d, {0, 2}); // the header has none
     EXPECT_EQ(d.gridToolTip(), "kept");
+    // Over a sūtra the grid's own tooltip shows it whole where it is cut, and none where it fits:
+    // the tip of the cell the mouse left does not stay.
+    win.views.updateToolTip(d, {1, 8});
+    EXPECT_EQ(d.gridToolTip(), "");
 }
 
 TEST(SiddhiColumnMenu, MarksComeFromTheTargetWindow)
