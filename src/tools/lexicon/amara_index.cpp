@@ -266,17 +266,33 @@ void AmaraIndexPopups::layoutPopups()
     const int room = tw(host->width() - box.x()) - 60;
     const int wide = std::max(tw(box.width()) + kAmaraIndexExtra,
                               std::min(tw(box.width()) + kAmaraIndexExtra + indexGrowth(), room));
-    const int width = narrow_ ? wide - kAmaraNarrowing : wide;
     const int top = box.bottom() + 1 + px(60);
     const QScreen* screen = host->screen() ? host->screen() : QGuiApplication::primaryScreen();
     int height = screen ? px(tw(screen->geometry().height()) - 2000) : px(6000);
+    // The window's controls the index lies over (the forms table and the step grid). The index
+    // covers them down to their bottom edge, so that no row or scroll bar of the grid shows below
+    // it, and to their right edge where it would otherwise leave a strip of them narrower than
+    // kAmaraStripTwips.
+    QRect under;
+    const QRect over(box.x(), top, px(wide), height);
+    for (QWidget* child : host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow() && !child->isHidden() && child != pbAmaraIdx && child != pbSynony &&
+            child != pbLAIdx && child != wordBox_ && child->geometry().intersects(over))
+            under |= child->geometry();
+    int widePx = px(wide);
+    const int strip = under.isNull() ? 0 : under.right() + 1 - (box.x() + widePx);
+    if (strip > 0 && strip < px(kAmaraStripTwips))
+        widePx += strip;
+    if (!under.isNull())
+        height = std::max(height, under.bottom() + 1 - top);
     // Within the window: the popup never reaches below its bottom edge.
     height = std::max(px(1000), std::min(height, host->height() - top - px(60)));
-    pbAmaraIdx->setGeometry(box.x(), top, px(width), height);
-    fgAmaraIdx->setGeometry(0, 0, px(width), height);
+    const int width = narrow_ ? widePx - px(kAmaraNarrowing) : widePx;
+    pbAmaraIdx->setGeometry(box.x(), top, width, height);
+    fgAmaraIdx->setGeometry(0, 0, width, height);
 
     // The synonyms popup stands at the right edge of the narrowed index.
-    pbSynony->move(box.x() + px(wide - kAmaraNarrowing), pbSynony->y());
+    pbSynony->move(box.x() + widePx - px(kAmaraNarrowing), pbSynony->y());
 }
 
 // ---- type-ahead ----
@@ -552,6 +568,9 @@ bool AmaraIndexPopups::eventFilter(QObject* watched, QEvent* event)
         return true;
     } else if (wordBox_ && watched == wordBox_->parentWidget() && event->type() == QEvent::Resize) {
         layoutPopups();
+        // Once the window has laid its controls out for the new size, the index follows their
+        // edges: the window's own handling of the resize comes after this filter.
+        QMetaObject::invokeMethod(this, &AmaraIndexPopups::layoutPopups, Qt::QueuedConnection);
     } else if (watched == parent() && event->type() == QEvent::KeyPress &&
                static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && indexShown()) {
         hidePopups(); // the window's own Esc (the table's) runs as well

@@ -47,6 +47,9 @@ inline constexpr int kAmaraWordColumn = 2200;
 inline constexpr int kAmaraMeaningColumn = 1350;
 inline constexpr int kAmaraIndexExtra = 2690; // the wide index: word box width + this
 inline constexpr int kAmaraNarrowing = 1350;  // the index narrows by this while the synonyms show
+// A strip of the window's controls narrower than this beside the index shows only slivers of them:
+// the index takes it too.
+inline constexpr int kAmaraStripTwips = 1440;
 
 class AmaraIndexPopups : public QObject {
     Q_OBJECT

@@ -192,6 +192,38 @@ TEST_F(AmaraIndex, TheIndexShowsWholeHeadwordsAndMeanings)
     saveShot(w.get(), QStringLiteral("amarakosha-index-wide"));
 }
 
+// The index lies over the forms table and the step grid: it covers the grid down to its bottom
+// edge (no row or scroll bar of it shows below the list), and where its own width would end just
+// short of their right edge it takes the strip too, instead of leaving a sliver of them beside it.
+TEST_F(AmaraIndex, TheIndexLeavesNoStripOfTheTableOrGridBesideOrBelowIt)
+{
+    popups->mAmaraIndex_Click();
+    const double dpi = logicalDpi(w.get());
+    const auto expectCovered = [&](const std::string& what) {
+        QApplication::processEvents();
+        const QRect index = popups->pbAmaraIdx->geometry();
+        GridAdapter* grid = w->views()->visibleGrid();
+        EXPECT_GE(index.bottom(), grid->geometry().bottom()) << what;
+        for (QWidget* under : {static_cast<QWidget*>(w->frCase), static_cast<QWidget*>(grid)}) {
+            const int strip = under->geometry().right() - index.right();
+            EXPECT_TRUE(strip <= 0 || strip >= twipsToPixels(kAmaraStripTwips, dpi))
+                << what << ": a strip of " << strip << " px of " << under->metaObject()->className();
+        }
+    };
+    w->resize(1600, 979);
+    expectCovered("1600 × 979");
+    // Windows whose table ends a little right of the index's own right edge.
+    const int gap = w->frCase->geometry().right() - popups->pbAmaraIdx->geometry().right();
+    ASSERT_GT(gap, twipsToPixels(kAmaraStripTwips, dpi));
+    for (int strip : {1, 5, 12, 40}) {
+        w->resize(1600 - gap + strip, 979);
+        expectCovered("a strip of " + std::to_string(strip) + " px");
+    }
+    w->resize(1024, 747);
+    expectCovered("1024 × 747");
+    saveShot(w.get(), QStringLiteral("amarakosha-index-1024"));
+}
+
 // The Devanagari headwords stand on the line of the Roman texts beside them: अनल (nothing below
 // the line) ends where its gender m does, not some pixels higher.
 TEST_F(AmaraIndex, DevanagariHeadwordsStandOnTheLineOfTheRomanTexts)
