@@ -37,6 +37,34 @@ bool NoEventPumpScope::active()
     return g_noPumpDepth > 0;
 }
 
+QRect fitWindowToArea(const QRect& client, const QMargins& frame, const QRect& available, const QSize& minimum)
+{
+    QRect r = client;
+    // The frame's top left corner goes inside the area first; the room below and right of it is
+    // then what the window may take.
+    r.translate(std::max(0, available.left() + frame.left() - r.left()),
+                std::max(0, available.top() + frame.top() - r.top()));
+    const int maxWidth = available.right() + 1 - frame.right() - r.left();
+    if (r.width() > maxWidth)
+        r.setWidth(std::max(minimum.width(), maxWidth));
+    const int maxHeight = available.bottom() + 1 - frame.bottom() - r.top();
+    if (r.height() > maxHeight)
+        r.setHeight(std::max(minimum.height(), maxHeight));
+    const QRect outer = r.marginsAdded(frame);
+    r.translate(std::min(0, available.right() - outer.right()), std::min(0, available.bottom() - outer.bottom()));
+    const QRect moved = r.marginsAdded(frame);
+    r.translate(std::max(0, available.left() - moved.left()), std::max(0, available.top() - moved.top()));
+    return r;
+}
+
+QMargins windowFrameMargins(const QWidget* window)
+{
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
 void setTopMost(QWidget* form, bool onTop)
 {
     if (!form)

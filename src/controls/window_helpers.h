@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QMargins>
 #include <QPixmap>
 #include <QRect>
 #include <array>
@@ -16,6 +17,16 @@ namespace morvena {
 // Keeps a top-level window above all others (onTop) or releases it; either way the window is
 // raised and activated.
 void setTopMost(QWidget* form, bool onTop);
+
+// The place of a window within a screen's available area (the screen less its panels), all in
+// screen pixels: `client` is the client rectangle the window asks for, `frame` the frame the window
+// manager puts around it. A frame whose top left corner lies outside the area is moved in; where
+// the frame would reach beyond the area's right or bottom edge, the window is made smaller (never
+// below `minimum`), keeping its top left corner, and then moved in as far as its least size still
+// reaches out; an area smaller than that keeps the top left edges in view.
+QRect fitWindowToArea(const QRect& client, const QMargins& frame, const QRect& available, const QSize& minimum);
+// The frame a top-level window has around its client area (none before the window manager gave it one).
+QMargins windowFrameMargins(const QWidget* window);
 
 // Waits `ms` milliseconds while the program stays responsive: pending events (timers, input,
 // repaints, the closing of windows) run during the wait, at least once even for 0 or a negative

@@ -1,5 +1,6 @@
 #include "shell/search_window.h"
 
+#include "controls/window_helpers.h"
 #include "corpus/sutra_corpus.h"
 #include "platform/key_filter.h"
 #include "platform/twips.h"
@@ -26,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStringListModel>
 #include <QTextBlock>
@@ -329,7 +331,10 @@ void frmSearch::Form_Activate()
     const QRect b(browser_->mapToGlobal(QPoint(0, 0)), browser_->size());
     const auto tw = [dpi](int px) { return px * kTwipsPerInch / dpi; };
     const QRectF place = searchWindowPlacement(QRectF(tw(b.left()), tw(b.top()), tw(b.width()), tw(b.height())));
-    const QRect px = twipsEdgesToPixels(place, dpi);
+    QRect px = twipsEdgesToPixels(place, dpi);
+    // Within the screen's available area, frame and all, whatever the size of the browser.
+    if (const QScreen* screen = browser_->screen())
+        px = fitWindowToArea(px, windowFrameMargins(this), screen->availableGeometry(), minimumSize());
     if (geometry() != px)
         setGeometry(px);
 }

@@ -56,7 +56,8 @@ SearchLayout searchWindowLayout(double width, double height, double wordWidthBef
 // as not installed.
 QString notInstalledMessage(SearchTopic topic);
 
-// `Form_Activate`: size and place from the browser's outer rectangle, in twips.
+// `Form_Activate`: size and place from the browser's outer rectangle, in twips. The window then
+// made smaller or moved where its frame would reach beyond the screen's available area.
 QRectF searchWindowPlacement(const QRectF& browserTwips);
 
 class frmSearch : public QWidget {

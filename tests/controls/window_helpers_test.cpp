@@ -185,3 +185,33 @@ TEST(SetTopMost, SetsAndClearsTheStaysOnTopFlagKeepingTheWindowShown)
     setTopMost(&w, false);
     EXPECT_EQ(w.windowFlags(), before) << "releasing a window that is not on top changes only its activation";
 }
+
+// A window's place within a screen's available area, frame and all. Openbox gives a frame with a
+// title bar of 21 pixels and no sides to a window on a screen of 1024 × 768.
+TEST(FitWindowToArea, MakesTheWindowSmallerInPlaceThenMovesItIn)
+{
+    const QRect screen(0, 0, 1024, 768);
+    const QMargins openbox(0, 21, 0, 0), bordered(4, 24, 4, 4);
+    const QSize minimum(467, 333);
+    struct Case {
+        const char* what;
+        QRect client;
+        QMargins frame;
+        QRect area;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"within the area: as asked", {80, 100, 800, 500}, openbox, screen, {80, 100, 800, 500}},
+        {"the Search window over a maximised browser: lower", {80, 100, 850, 695}, openbox, screen, {80, 100, 850, 668}},
+        {"frame sides and bottom count", {80, 100, 1000, 695}, bordered, screen, {80, 100, 940, 664}},
+        {"wider and taller than the screen", {80, 100, 2000, 2000}, openbox, screen, {80, 100, 944, 668}},
+        {"too low for its least height: moved up", {80, 600, 600, 400}, openbox, screen, {80, 435, 600, 333}},
+        {"too far right for its least width: moved left", {900, 100, 600, 400}, openbox, screen, {557, 100, 467, 400}},
+        {"above and left of the area: moved in", {-50, -10, 600, 400}, bordered, screen, {4, 24, 600, 400}},
+        {"an area with a panel at the top", {80, 10, 600, 800}, openbox, {0, 30, 1024, 738}, {80, 51, 600, 717}},
+        {"an area smaller than the least size: top left in view", {80, 100, 600, 400}, openbox, {0, 0, 400, 300},
+         {0, 21, 467, 333}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fitWindowToArea(c.client, c.frame, c.area, minimum), c.expected) << c.what;
+}

@@ -4,6 +4,7 @@
 #include "corpus/sutra_corpus.h"
 #include "corpus/sutra_file.h"
 #include "corpus/word_index.h"
+#include "platform/twips.h"
 #include "script/display_codec.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -158,6 +160,36 @@ TEST(SearchWindowLayout, DesignSizesAndPlacement)
     };
     for (const Case& c : cases)
         EXPECT_EQ(searchWindowPlacement(c.browser), c.expected);
+}
+
+// The window takes its size and place from the browser, and stays within the screen's available
+// area, frame and all: a browser that fills the screen (as a maximised one does) would put its
+// bottom edge below the screen. A small browser's Search window keeps the placement as it is.
+TEST_F(SearchWindowTest, TheWindowStaysWithinTheScreensAvailableArea)
+{
+    QWidget browser;
+    const QRect area = browser.screen()->availableGeometry();
+    win->setBrowser(&browser);
+    const double dpi = logicalDpi(win.get());
+    for (const QRect at : {area, area.adjusted(0, 0, area.width() / 2, area.height() / 2),
+                           QRect(area.topLeft() + QPoint(40, 30), area.size() / 2)}) {
+        browser.setGeometry(at);
+        browser.show();
+        QApplication::processEvents();
+        win->showWithTopic(QStringLiteral("Sutra"));
+        QApplication::processEvents();
+        const QString what = QStringLiteral("browser at %1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+        EXPECT_TRUE(area.contains(win->frameGeometry())) << what.toStdString();
+        const QRect b(browser.mapToGlobal(QPoint(0, 0)), browser.size());
+        const auto tw = [dpi](int px) { return px * 1440.0 / dpi; };
+        const QRect placed = twipsEdgesToPixels(
+            searchWindowPlacement(QRectF(tw(b.left()), tw(b.top()), tw(b.width()), tw(b.height()))), dpi);
+        if (area.contains(placed))
+            EXPECT_EQ(win->geometry(), placed) << what.toStdString();
+        else
+            EXPECT_EQ(win->geometry().topLeft(), placed.topLeft()) << what.toStdString() << ": made smaller in place";
+    }
+    browser.hide();
 }
 
 TEST_F(SearchWindowTest, FindsHitsAndSelectsEachHitsWordInItsParagraph)
