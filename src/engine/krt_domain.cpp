@@ -179,7 +179,10 @@ Verdict samprasarana(const KrtPair& p) {
                     "vaś", "vyac", "vrasc", "prach", "bhrasj"});
     if (!p.kit)
         return std::nullopt;
-    if (rootIn(p, kRoots))
+    // tvā with iṭ is no suffix with k (1.2.18: śvayitvā), except after vad, vas (1.2.7), svap, grah,
+    // prach (1.2.8) and vyac, whose suffixes are ṅit (1.2.1); there the iṭ check speaks.
+    const bool kitTva = p.info.anit || p.rootIs({"vad", "vas", "svap", "grah", "prach", "vyac"});
+    if (rootIn(p, kRoots) && (!p.is("tv\xE1") || kitTva))
         return refusal(p, "before {s} the root {r} takes samprasāraṇa, its semivowel becoming a vowel (6.1.15, 6.1.16: "
                           "ukta, supta, iṣṭa, udita, gṛhīta, viddha, pṛṣṭa), which the rule table lacks.");
     if (p.root == "\xFF\xE1s")
@@ -332,10 +335,11 @@ Verdict numAugment(const KrtPair& p) {
                       "jambhana, ārambhaṇa, lambhana), which the rule table lacks.");
 }
 
-// jan, san and khan take ā for their n before ta, tvā and ti, whether or not iṭ would come
-// (6.4.42: jāta, khāta).
+// jan, san and khan take ā for their n before ta and ti (6.4.42: jāta, khāta, jāti), which take no
+// iṭ after them (7.2.14, 7.2.15, 7.2.9); before tvā iṭ may come first (janitvā), and the iṭ check
+// speaks.
 Verdict aaForNasal(const KrtPair& p) {
-    if (!p.kit || !p.rootIs({"jan", "san", "khan"}))
+    if (!(p.is("ta") || p.is("ti")) || !p.rootIs({"jan", "san", "khan"}))
         return std::nullopt;
     return refusal(p, "before {s} the n of the root {r} becomes ā (6.4.42: jāta, khāta), which the rule table lacks.");
 }

@@ -83,8 +83,9 @@ constexpr KrtCase kCases[] = {
     // lengthened (6.4.15), ā for n (6.4.42), the roots in ā that change (7.4.40, 7.4.42, 7.4.46,
     // 6.4.66), ū for va (6.4.20).
     {"vad", "ta", "!6.1.15"}, {"vac", "ta", "!6.1.15"}, {"yaj", "tvā", "!6.1.15"}, {"svap", "ta", "!6.1.15"},
-    {"grah", "ta", "!6.1.16"}, {"gam", "ta", "!6.4.37"}, {"han", "ta", "!6.4.37"}, {"man", "ta", "!6.4.37"},
+    {"grah", "ta", "!6.1.16"}, {"grah", "tvā", "!6.1.16"}, {"śvi", "tvā", "!7.2.35"}, {"gam", "ta", "!6.4.37"}, {"han", "ta", "!6.4.37"}, {"man", "ta", "!6.4.37"},
     {"tan", "ta", "!6.4.37"}, {"gam", "tvā", "!6.4.37"}, {"kram", "ta", "!6.4.15"}, {"jan", "ta", "!6.4.42"},
+    {"jan", "ti", "!6.4.42"}, {"jan", "tvā", "!7.2.35"},
     {"dā", "ta", "!7.4.46"}, {"sthā", "ta", "!7.4.40"}, {"pā", "ta", "!6.4.66"}, {"dhā", "tvā", "!7.4.42"},
     {"tvar", "ti", "!6.4.20"},
     // The sounds of the root against the suffix: s before sya (7.4.49), a light u before r
