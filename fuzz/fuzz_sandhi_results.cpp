@@ -4,14 +4,19 @@
 // marks.
 //
 // Most runs read with a lowered limit, so that inputs on both sides of it are read. About one run
-// in two thousand (picked by a hash of the input; such a run takes a second) reads at the
-// program's own limit a file made of the input followed by blanks to one byte under the limit, to
-// the limit or one byte over it; blanks after the last record change nothing that is read from
-// it. What was read is saved; in about one run in eight it is saved once more where the write is
+// in two thousand (picked by a hash of the input) reads, at a limit far above any input, a file
+// made of the input followed by blanks to one byte under that limit, to the limit or one byte
+// over it; blanks after the last record change nothing that is read from it. The run one byte
+// over also gives the reader, at the program's own limit, a file one byte longer than that limit
+// (the input, then a hole: no byte of it is written or read), which is refused for its size and
+// left as it was. The padded file is kept far below the program's limit so that such a run stays
+// well inside the fuzzer's time for one input under the sanitizers on a busy machine. What was
+// read is saved; in about one run in eight it is saved once more where the write is
 // refused (a read-only folder, a folder that is a file, a disk that fills part way): that save
 // fails with the name of the file chosen and the reason, and leaves the file that was there and
 // no temporary file behind.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,6 +34,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint64_t kLoweredLimit = 4096;
+// The limit of the padded runs: far above the inputs the fuzzer makes (at most 80 KiB).
+constexpr std::uint64_t kPaddedLimit = 1u << 20;
+static_assert(kPaddedLimit < morvena::kMaxSandhiResultsFileSize);
 
 // Rows as a derivation writes them start with a step label and hold no backslash; a row that
 // starts with "-" or "~" or holds a backslash could run into the separators around it.
@@ -95,16 +103,45 @@ void saveWhereTheWriteIsRefused(const std::vector<morvena::SandhiResultItem>& it
         __builtin_trap();
 }
 
+// The reader at the program's own limit, given a file of `input` followed by a hole to one byte
+// over that limit: refused for its size, with nothing read into the items, and the file left as
+// it was.
+void refuseOneByteOverTheProgramsLimit(std::string_view input)
+{
+    const fs::path path = savedInput(input, "beyond.srf");
+    const std::uintmax_t beyond = morvena::kMaxSandhiResultsFileSize + 1;
+    std::error_code ec;
+    fs::resize_file(path, beyond, ec);
+    if (ec)
+        return; // a folder that cannot hold it: nothing to read
+    std::vector<morvena::SandhiResultItem> items;
+    std::string error;
+    if (morvena::readSandhiResultsFile(path, items, &error) || !items.empty()
+        || error.find(std::to_string(beyond) + " bytes long") == std::string::npos)
+        __builtin_trap();
+    std::string head(input.size(), '\0');
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const bool same = f && fs::file_size(path, ec) == beyond && !ec
+        && std::fread(head.data(), 1, head.size(), f) == head.size() && head == input;
+    if (f)
+        std::fclose(f);
+    if (!same)
+        __builtin_trap();
+    fs::remove(path, ec);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const bool atTheLimit = size > 0 && morvena::fuzz::oneInputIn(2048, data, size);
-    const std::uint64_t limit = atTheLimit ? morvena::kMaxSandhiResultsFileSize : kLoweredLimit;
+    const std::uint64_t limit = atTheLimit ? kPaddedLimit : kLoweredLimit;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     std::string text(input);
     if (atTheLimit)
         text = morvena::fuzz::paddedTo(input, {}, static_cast<std::size_t>(limit) - 1 + data[0] % 3);
+    if (atTheLimit && text.size() > limit)
+        refuseOneByteOverTheProgramsLimit(input);
     const auto path = savedInput(text, "results.srf");
     std::vector<morvena::SandhiResultItem> items;
     std::string error;
