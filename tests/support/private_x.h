@@ -86,11 +86,11 @@ public:
     // start or does not answer.
     //
     // Xvfb picks the display itself (-displayfd): the first number whose sockets no other server
-    // holds, so no two servers of tests running side by side share one. It names it once it is
-    // ready for clients, and is asked once more before the display is handed on. It never resets
-    // (-noreset): by default an X server starts over whenever its last client goes, and a program
-    // that connects during that moment is turned away ("could not connect to display"), which
-    // happens to a test that runs one program after another on its server.
+    // holds, so no two servers of tests running side by side share one. It names it on a pipe once
+    // it is ready for clients, and is asked for a connection once more before the display is handed
+    // on. It never resets (-noreset): by default an X server starts over whenever its last client
+    // goes, and a client that connects during that moment is turned away ("could not connect to
+    // display"), which would happen to a test that runs one program after another on its server.
     explicit PrivateXServer(const std::string& screen)
     {
         int fds[2];
@@ -111,15 +111,19 @@ public:
             ::_exit(127);
         }
         ::close(fds[1]);
-        char buf[32] = {};
-        ssize_t n = -1;
-        if (pid_ > 0)
-            while ((n = ::read(fds[0], buf, sizeof buf - 1)) < 0 && errno == EINTR) {
-            }
+        // Xvfb writes the number and the end of the line apart, and ends with a fatal error when the
+        // pipe is gone by the second write: the pipe stays open to the end of the line.
+        std::string named;
+        char chunk[32];
+        ssize_t n = 0;
+        while (pid_ > 0 && named.find('\n') == std::string::npos && named.size() < 32 &&
+               ((n = ::read(fds[0], chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)))
+            if (n > 0)
+                named.append(chunk, static_cast<std::size_t>(n));
         ::close(fds[0]);
-        if (n <= 0 || buf[0] < '0' || buf[0] > '9')
+        if (named.find('\n') == std::string::npos || named[0] < '0' || named[0] > '9')
             return;
-        const int number = std::atoi(buf);
+        const int number = std::atoi(named.c_str());
         if (xServerAnswers(number, std::chrono::seconds(30)))
             display_ = ":" + std::to_string(number);
     }
