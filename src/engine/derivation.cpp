@@ -191,9 +191,9 @@ std::string derivation_detail::keepWordSpace(const std::string& form, const std:
 }
 
 // The second word as keepWordSpace looks for it; none inside one word (man + sya is maṃsya),
-// where the first word answered no pada writes no space.
+// where the first word answered no pada writes no space, nor for a suffix (manas + bhyām).
 std::string Derivation::spacedSecondWord() const {
-    return pada_.firstWordNoPada ? std::string() : pair_.secondInput;
+    return pada_.firstWordNoPada || options_.suffixSecond ? std::string() : pair_.secondInput;
 }
 
 void Derivation::runSandhi(const std::string& first, const std::string& second, PadaAsker& asker, FormResult& out) {

@@ -79,6 +79,9 @@ struct DerivationOptions {
     const std::vector<const RuleQuickLook*>* quickLooks = nullptr;
     // The same looks as bits (Derivation::makePassMasks), when the caller keeps quickLooks.
     const PassMasks* passMasks = nullptr;
+    // The second word of a sandhi is a suffix of the first (a case ending typed after its stem):
+    // the two are written as one word, never apart.
+    bool suffixSecond = false;
 };
 
 namespace test {

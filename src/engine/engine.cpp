@@ -6,6 +6,7 @@
 #include "engine/krt_domain.h"
 #include "engine/rule_table.h"
 #include "engine/sandhi_input.h"
+#include "engine/sandhi_case_ending.h"
 #include "engine/sandhi_refusal.h"
 #include "engine/sound_list.h"
 #include "engine/sutra_texts.h"
@@ -470,15 +471,6 @@ std::optional<SutraNumber> pragrhyaByShape(std::string_view first, std::string_v
     return std::nullopt;
 }
 
-// A stem in a consonant before a case ending that makes it a pada (1.4.17 svādiṣv
-// asarvanāmasthāne): bhis, bhyām, bhyas, su. Joined inside one word the table changes nothing
-// (payas + bhis), which is no form; as a pada it joins (payobhiḥ).
-bool endingMakesStemAPada(std::string_view first, std::string_view second) {
-    static const RomanWords endings = romanWords({"bhis", "bhyām", "bhyas", "su"});
-    return !first.empty() && !isVowelLetter(first.back()) && first.back() != '\xF2' && first.back() != '\x9A' &&
-           isOneOf(second, endings);
-}
-
 // The steps of a pragṛhya first word: the sūtra that makes it pragṛhya, then 6.1.125, by which
 // it stays as it is before the vowel; the words are written apart.
 void keepPragrhyaApart(FormResult& r, const std::string& first, const std::string& second, SutraNumber sutra) {
@@ -774,6 +766,45 @@ private:
     std::optional<bool> answer_;
 };
 
+// The engine's look at the side of the "Is Pada" answer that it does not refuse: the first word
+// takes the answer given, and a joined word asked about at the end of the phrase is a pada (an
+// inflected word is one).
+class OtherSideAsker : public PadaAsker {
+public:
+    OtherSideAsker(std::string first, bool answer) : first_(std::move(first)), answer_(answer) {}
+    bool askIsPada(const PadaQuestion& question) override { return question.word == first_ ? answer_ : true; }
+
+private:
+    std::string first_;
+    bool answer_;
+};
+
+// A case ending typed after its stem (sandhi_case_ending.h): the refusal and the name of its
+// check, or nothing when the pair goes on to the derivation. A stem declined by sūtras of its
+// own is refused whatever the ending; a refusal of one side of "Is Pada" names the other answer
+// only where that answer gives a form.
+std::optional<Refusal> caseEndingRefusal(const Engine& engine, std::string_view firstWord, std::string_view secondWord,
+                                         const std::string& stem, const CaseEndingCell& cell, OnceAsker& once) {
+    const std::string lead = std::string(kSandhiNotFound) + ": ";
+    if (cell.always)
+        return Refusal{kCaseEndingChangesName, lead + *cell.always + "."};
+    std::string own = ownDeclensionReason(stem, Gender::Masculine);
+    if (own.empty())
+        own = ownDeclensionReason(stem, Gender::Neuter);
+    if (!own.empty())
+        return Refusal{kCaseEndingChangesName, lead + iastToRoman("the stem is declined by sūtras of its own: ") +
+                                                   iastToRoman(own)};
+    if (!cell.oneSide || once.ask(PadaRefusal{cell.sutra, cell.rule, cell.pada, {}}) != cell.pada)
+        return std::nullopt;
+    OtherSideAsker other(stem, !cell.pada);
+    const FormResult otherSide = engine.sandhi(firstWord, secondWord, other, nullptr, StepRows::Omitted);
+    std::string why = lead + *cell.oneSide;
+    if (otherSide.found)
+        why += (cell.pada ? "; answer No to Is Pada to join them inside one word: "
+                          : "; answer Yes to Is Pada to join them as one: ") + otherSide.form;
+    return Refusal{cell.pada ? kCaseEndingNoPadaName : kCaseEndingPadaName, why + "."};
+}
+
 } // namespace
 
 FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWord, PadaAsker& asker,
@@ -825,6 +856,13 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         return r;
     }
     const std::string& pairFirst = reading.word;
+    OnceAsker once(asker, pairFirst);
+    const std::optional<CaseEndingCell> cell = caseEndingCell(pairFirst, pairSecond);
+    if (cell)
+        if (std::optional<Refusal> refusal = caseEndingRefusal(*this, firstWord, secondWord, pairFirst, *cell, once)) {
+            refuseWith(std::move(refusal->reason), refusal->rule);
+            return r;
+        }
     // A root of the Dhātupāṭha before a kṛt suffix is joined only where sandhi alone makes the
     // standard form; where grammar changes the root or adds iṭ first, the pair is refused naming it.
     std::optional<Refusal> refusal = krtRefusal(pairFirst, pairSecond);
@@ -837,7 +875,6 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     // A pair the table joins right on one side of the "Is Pada" answer only: the question comes
     // first, citing the sūtra of the other side, and its answer stands for the derivation. A root
     // before a kṛt suffix is no pada.
-    OnceAsker once(asker, pairFirst);
     std::optional<PadaRefusal> readAtPadaEnd;
     if (!reading.insideWordRefusal.empty())
         readAtPadaEnd = PadaRefusal{{8, 2, 66}, "#padanta(s)", false, std::move(reading.insideWordRefusal),
@@ -856,7 +893,8 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     } else {
         Derivation d(*rules_, {.packRows = rows == StepRows::Packed && !phrase,
                                .quickLooks = &quickLooks_,
-                               .passMasks = passMasks_.get()});
+                               .passMasks = passMasks_.get(),
+                               .suffixSecond = cell.has_value()});
         d.runSandhi(pairFirst, pairSecond, once, r);
         if (const std::optional<SutraNumber> kept = keptVisargaSutra(r, pairSecond)) {
             citeKeptVisarga(r, pairSecond, *kept);
@@ -889,13 +927,6 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         }
         if (reading.read)
             addReadingStep(r, typedFirst + " + " + pairSecond, pairFirst + " + " + pairSecond, reading.read);
-    }
-    if (!r.found && r.shownResult == kSandhiNotFound && once.firstAnswer() == false &&
-        endingMakesStemAPada(pairFirst, pairSecond)) {
-        r.shownResult = std::string(kSandhiNotFound) +
-                        ": before the endings bhis, bhy\xE1m, bhyas and su a stem is a pada (1.4.17: payobhi\xF2, "
-                        "mana\xF2su, marutsu); answer Yes to Is Pada to join it as one.";
-        r.refusedBy = kEndingMakesStemAPadaName;
     }
     if (phrase && r.found)
         addPhraseRest(r, second.rest);

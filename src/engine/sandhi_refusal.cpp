@@ -66,6 +66,33 @@ bool natvaReaches(std::string_view word) {
     return false;
 }
 
+// Whether a prefix with r before the word can make ṇ of one of its n: the root's own n, taught
+// as ṇ (8.4.14: praṇamati, after the augment a or āṅ praṇamat, prāṇayati) and the ni of 8.4.17
+// (praṇipatati); the n of hinu and mīnā (8.4.15); the ending āni (8.4.16: pravapāṇi); the n of a
+// kṛt suffix after a vowel (8.4.29: prayāṇa). The roots taught with n (nṛt, nand, nard, nakk,
+// nāṭ, nāth, nādh) keep it, and so does the n of a verb's ending (prabhavanti) or of a root not
+// taught with ṇ (niṣkhanati).
+bool natvaCanCome(std::string_view w) {
+    static constexpr std::string_view kTaughtWithN[] = {"n\xF8t", "nart", "nand", "nard", "nakk",
+                                                         "n\xE1\xFD", "n\xE1th", "n\xE1" "dh"};
+    static constexpr std::string_view kVerbEndings[] = {"ti", "te", "tu", "si", "se", "mi", "tha", "ta\xF2",
+                                                         "tha\xF2", "va\xF2", "ma\xF2", "t\xE1m", "ta"};
+    std::string_view root = w;
+    if (root.starts_with("a") || root.starts_with("\xE1"))
+        root.remove_prefix(1); // the augment a, the prefix ā
+    const auto startsWithAny = [&](std::string_view x) {
+        return std::any_of(std::begin(kTaughtWithN), std::end(kTaughtWithN), [&](std::string_view t) { return x.starts_with(t); });
+    };
+    if ((w.starts_with("n") && !startsWithAny(w)) || (root.starts_with("n") && !startsWithAny(root)))
+        return true;
+    // hinu, mīnā (8.4.15), the n of han after a (8.4.22: prahaṇyate), the ending āni (8.4.16).
+    if (w.starts_with("hin") || w.starts_with("m\xE5n") || w.starts_with("han") || w.ends_with("\xE1ni"))
+        return true;
+    const bool verbForm =
+        std::any_of(std::begin(kVerbEndings), std::end(kVerbEndings), [&](std::string_view e) { return w.ends_with(e); });
+    return !verbForm && natvaReaches(w);
+}
+
 // A word whose final n may be a stem's, which 8.2.7 drops at a pada's end (brahman, rājan,
 // yogin): n after a short vowel. A locative in -smin (tasmin) is no stem.
 bool stemFinalN(std::string_view word, const std::string& last, const std::string& before) {
@@ -100,35 +127,6 @@ bool nasalBeforeFinal(std::string_view w) {
 }
 
 constexpr std::string_view kLead = "Sorry! Sandhi Not Found: ";
-
-// Why a case ending typed as the second word cannot be joined to its stem by sandhi alone, or
-// nothing. `last` is the stem's last sound.
-std::optional<std::string> caseEndingChangesStem(std::string_view stem, const std::string& last,
-                                                 std::string_view ending) {
-    auto is = [&](std::initializer_list<std::string_view> set) {
-        return std::find(set.begin(), set.end(), ending) != set.end();
-    };
-    const std::size_t vowels = vowelCount(stem);
-    if ((last == "i" || last == "u") && is({"au", "as", "am", "e", "i", "\xE1m"}))
-        return "a stem in i or u changes before this ending (7.3.111, 7.3.119, 6.1.102, 6.1.107, 7.1.54: "
-               "haraye, harau, har\xE5, harim, har\xE5\xF5\xE1m)";
-    if (last == "\xF8" && is({"au", "as", "am", "i", "\xE1m"}))
-        return "a stem in \xF8 takes ar before this ending, or the ending changes (7.3.110, 6.1.111, 7.1.54: "
-               "pitaram, pitari, pitu\xF2, pit\xBD\xF5\xE1m)";
-    if (last == "\xE1" && vowels > 1 && is({"au", "\xE1", "e", "i", "os", "\xE1m"}))
-        return "a stem in \xE1 takes e or y\xE1 before this ending (7.1.18, 7.3.105, 7.3.113, 7.3.116: rame, "
-               "ramay\xE1, ram\xE1yai, ram\xE1y\xE1m)";
-    if ((stem == "go" || stem == "dyo") && is({"au", "as", "am", "\xE1", "e", "i", "os", "\xE1m"}))
-        return "go and dyo take v\xF8" "ddhi or \xE1 before this ending (7.1.90, 6.1.93: g\xE1vau, g\xE1m)";
-    if ((last == "\xE5" || last == "\xED") && vowels > 1 && ending == "am")
-        return "am after a stem in \xE5 or \xED takes the stem's vowel (6.1.107: nad\xE5m, vadh\xEDm)";
-    if (last == "a" && is({"\xE1", "\xE1m"}))
-        return "after a stem in a the ending \xE1 becomes ina and \xE1m takes n (7.1.12, 7.1.54: r\xE1me\xF5" "a, "
-               "r\xE1m\xE1\xF5\xE1m; type ina or n\xE1m)";
-    if (stem == "ap" && ending.starts_with("bh"))
-        return "ap takes t before bh (7.4.48: adbhi\xF2)";
-    return std::nullopt;
-}
 
 // The finals that change before a stop or a sibilant and at a pada's end: the palatals, ś, ṣ, h.
 const std::initializer_list<std::string_view> kChangingFinals = {"c", "ch", "j", "jh", "\xFF", "\xFA", "h"};
@@ -313,66 +311,20 @@ std::optional<std::string> vowelBeforeCh(const RefusalPair& p) {
     return std::nullopt;
 }
 
-// The n of a root after pra, parā, pari, prati, nis (nir), antar becomes ṇ (8.4.14); dus is no
-// upasarga for natva (the vārttika duraḥ ṣatvaṇatvayoḥ: durnayati).
+// The prefixes whose r makes ṇ of an n that follows: pra, parā, pari, prati, nis (nir), antar;
+// dus is no upasarga for natva (the vārttika duraḥ ṣatvaṇatvayoḥ: durnayati).
+bool natvaPrefix(std::string_view first) {
+    return first == "pra" || first == "par\xE1" || first == "pari" || first == "prati" || first == "nir" ||
+           first == "nis" || first == "antar";
+}
+
+// The n of a root taught with ṇ or of a suffix after a vowel becomes ṇ after such a prefix (8.4.14,
+// 8.4.29).
 std::optional<std::string> natvaAfterPrefix(const RefusalPair& p) {
-    const std::string_view first = p.first;
-    if ((first == "pra" || first == "par\xE1" || first == "pari" || first == "prati" || first == "nir" ||
-         first == "nis" || first == "antar") &&
-        natvaReaches(p.second))
-        return refuse("n after a prefix with r may become \xF5 (8.4.14), which the rule table lacks.");
-    return std::nullopt;
-}
-
-// Before the ending nām a stem in a consonant is a pada (1.4.17): ṣaṣ + nām is ṣaṇṇām, pañcan
-// + nām pañcānām (8.2.39, 8.4.45, 8.2.7, 6.4.7); tri takes traya (7.1.53: trayāṇām).
-// A stem in an lengthens its a before au and am (6.4.8: brahmāṇau), a neuter takes ī and
-// drops am (7.1.19, 7.1.23: karmaṇī, karma); before su the stem is a pada and loses its n
-// (1.4.17, 8.2.7: rājasu). At a pada's end the n is 8.3.32's or 8.2.7's, refused either way.
-std::optional<std::string> anStemBeforeAuAm(const RefusalPair& p) {
-    if ((p.second == "au" || p.second == "am") && p.last == "n" && p.first.size() >= 2 &&
-        p.first[p.first.size() - 2] == 'a')
-        return refuse("a stem in an lengthens its a before au and am, or a neuter changes the ending (6.4.8, 7.1.19, "
-                      "7.1.23: brahm\xE1\xF5" "au, brahm\xE1\xF5" "am, karma\xF5\xE5), which the rule table lacks.");
-    return std::nullopt;
-}
-std::optional<std::string> nStemBeforeSu(const RefusalPair& p) {
-    if (p.second == "su" && p.last == "n" && p.first != "ahan")
-        return refuse("before su the stem is a pada and its n is dropped (1.4.17, 8.2.7: r\xE1jasu), which the rule table lacks.");
-    return std::nullopt;
-}
-std::optional<std::string> triBeforeNam(const RefusalPair& p) {
-    if (p.second == "n\xE1m" && p.first == "tri")
-        return refuse("tri becomes traya before n\xE1m (7.1.53: tray\xE1\xF5\xE1m), which the rule table lacks.");
-    return std::nullopt;
-}
-// nām (with nuṭ, 7.1.54) follows only a stem in a short vowel, a nadī or ā: after e, o, ai, au
-// the ending is ām (gavām, rāyām, nāvām), and 6.4.3 has no short vowel to lengthen there.
-std::optional<std::string> namAfterDiphthong(const RefusalPair& p) {
-    if (p.second == "n\xE1m" && inPratyahara(p.last, "ec*"))
-        return refuse("after e, o, ai or au the genitive plural ending is \xE1m, not n\xE1m (7.1.54: gav\xE1m, "
-                      "r\xE1y\xE1m, n\xE1v\xE1m), which the rule table lacks.");
-    return std::nullopt;
-}
-std::optional<std::string> namAfterConsonant(const RefusalPair& p) {
-    if (p.second == "n\xE1m" && inPratyahara(p.last, "hal*") && p.last != "r")
-        return refuse("before n\xE1m the stem is a pada (1.4.17), and its final changes as a pada's does (\xFA" "a\xF5\xF5\xE1m, "
-                      "pa\xF1" "c\xE1n\xE1m), which the rule table lacks.");
-    return std::nullopt;
-}
-
-// Before the ending su the stem is a pada (1.4.17): after i, u, ṛ, e, o its s becomes ḥ, and
-// the s of su becomes ṣ across it (8.3.36, 8.3.58, 8.3.59: haviḥṣu, haviṣṣu); an r stays
-// before su and its vowel is lengthened (8.3.16, 8.2.76: gīrṣu).
-std::optional<std::string> sStemBeforeSu(const RefusalPair& p) {
-    if (p.second == "su" && p.last == "s" && inPratyahara(p.before, "i\xF5" "2*"))
-        return refuse("before su the s of the stem becomes \xF2 and su's s becomes \xFA (8.3.36, 8.3.58, 8.3.59: "
-                      "havi\xF2\xFAu, havi\xFA\xFAu), which the rule table lacks.");
-    return std::nullopt;
-}
-std::optional<std::string> rStemBeforeSu(const RefusalPair& p) {
-    if (p.second == "su" && p.last == "r")
-        return refuse("before su an r stays and the vowel before it is lengthened (8.3.16, 8.2.76: g\xE5r\xFAu), which the rule table lacks.");
+    if (natvaPrefix(p.first) && natvaCanCome(p.second))
+        return refuse("n after a prefix with r becomes \xF5 in a root taught with \xF5, in hinu, m\xE5n\xE1 and han, in the "
+                      "ending \xE1ni and in a suffix after a vowel (8.4.14, 8.4.15, 8.4.16, 8.4.22, 8.4.29: pra\xF5" "amati, "
+                      "prahi\xF5oti, pray\xE1\xF5" "a), which the rule table lacks.");
     return std::nullopt;
 }
 
@@ -474,6 +426,60 @@ std::optional<std::string> stemNBeforeKP(const RefusalPair& p) {
     return std::nullopt;
 }
 
+
+// Before a suffix that begins with a nasal a pada's final stop always takes the nasal (the
+// vārttika pratyaye bhāṣāyāṃ nityam to 8.4.45: vāk + maya is vāṅmaya, cit + maya cinmaya).
+std::optional<std::string> stopBeforeNasalSuffix(const RefusalPair& p) {
+    if (p.lastStop && (startsWith(p.second, "maya") || startsWith(p.second, "m\xE1tr")))
+        return refuse("before a suffix that begins with a nasal a final stop takes the nasal (the v\xE1rttika pratyaye "
+                      "bh\xE1\xFA\xE1y\xE1\x9A nityam to 8.4.45: v\xE1\xFEmaya, cinmaya), which the rule table lacks.");
+    return std::nullopt;
+}
+
+// nṝn before p takes ru (8.3.10: nṝṃḥ pāhi), kān repeated takes ru (8.3.12: kāṃskān).
+std::optional<std::string> nrnBeforeP(const RefusalPair& p) {
+    if (p.first == "n\xBDn" && p.next == "p")
+        return refuse("the n of n\xBDn becomes ru before p (8.3.10: n\xBD\x9A\xF2 p\xE1hi), which the rule table lacks.");
+    return std::nullopt;
+}
+std::optional<std::string> kanRepeated(const RefusalPair& p) {
+    if (p.first == "k\xE1n" && startsWith(p.second, "k\xE1n"))
+        return refuse("the n of k\xE1n repeated becomes ru (8.3.12: k\xE1\x9Ask\xE1n), which the rule table lacks.");
+    return std::nullopt;
+}
+
+// The m of sam stays before rāj and its forms (8.3.25: samrāṭ), where 8.3.23 makes ṃ of another m.
+std::optional<std::string> samBeforeRaj(const RefusalPair& p) {
+    if (p.first == "sam" && (startsWith(p.second, "r\xE1j") || startsWith(p.second, "r\xE1\xFD") ||
+                             startsWith(p.second, "r\xE1\xF0")))
+        return refuse("the m of sam stays m before r\xE1j (8.3.25: samr\xE1\xFD), which the rule table lacks.");
+    return std::nullopt;
+}
+
+// Before a suffix with the marker k that begins with t the roots han, man, tan, gam, yam, ram,
+// nam and van lose their nasal (6.4.37: hata, mata, tata, gata).
+std::optional<std::string> nasalRootBeforeKit(const RefusalPair& p) {
+    static constexpr std::string_view kRoots[] = {"han", "man", "tan", "gam", "yam", "ram", "nam", "van"};
+    const std::string_view second = p.second;
+    if (std::find(std::begin(kRoots), std::end(kRoots), p.first) != std::end(kRoots) &&
+        (second == "ta" || second == "tv\xE1" || second == "tavat" || second == "tavant"))
+        return refuse("before a suffix with the marker k that begins with t this root loses its nasal (6.4.37: hata, "
+                      "mata, tata, gata), which the rule table lacks.");
+    return std::nullopt;
+}
+
+// Before a suffix with the marker k a root in ṝ takes ir, or ur after a labial, for its ṝ
+// (7.1.100, 7.1.102, 8.2.42: tṝ + ta is tīrṇa, pṝ + ta pūrṇa).
+std::optional<std::string> rrRoot(const RefusalPair& p) {
+    const std::string_view second = p.second;
+    if (p.last == "\xBD" && p.oneSyllable &&
+        (second == "ta" || second == "tv\xE1" || second == "tavat" || second == "tavant"))
+        return refuse("before a suffix with the marker k a root in \xBD takes ir, or ur after a labial (7.1.100, 7.1.102: "
+                      "t\xE5r\xF5" "a, p\xEDr\xF5" "a), "
+                      "which the rule table lacks.");
+    return std::nullopt;
+}
+
 constexpr RefusalRule kSandhiRefusalRules[] = {
     {"visarga-before-voiced", visargaBeforeVoiced},
     {"sa-esa-before-consonant", saEsaBeforeConsonant},
@@ -496,13 +502,6 @@ constexpr RefusalRule kSandhiRefusalRules[] = {
     {"dadh-before-t", dadhBeforeT},
     {"vowel-before-ch", vowelBeforeCh},
     {"natva-after-prefix", natvaAfterPrefix},
-    {"an-stem-before-au-am", anStemBeforeAuAm},
-    {"n-stem-before-su", nStemBeforeSu},
-    {"tri-before-nam", triBeforeNam},
-    {"nam-after-diphthong", namAfterDiphthong},
-    {"nam-after-consonant", namAfterConsonant},
-    {"s-stem-before-su", sStemBeforeSu},
-    {"r-stem-before-su", rStemBeforeSu},
     {"s-after-prefix-in-i-u", sAfterPrefixInIU},
     {"sev-after-prefix", sevAfterPrefix},
     {"sad-after-prefix", sadAfterPrefix},
@@ -513,6 +512,12 @@ constexpr RefusalRule kSandhiRefusalRules[] = {
     {"lone-consonant-ending", loneConsonantEnding},
     {"ahan-before-consonant", ahanBeforeConsonant},
     {"stem-n-before-k-p", stemNBeforeKP},
+    {"stop-before-nasal-suffix", stopBeforeNasalSuffix},
+    {"nrn-before-p", nrnBeforeP},
+    {"kan-repeated", kanRepeated},
+    {"sam-before-raj", samBeforeRaj},
+    {"nasal-root-before-kit", nasalRootBeforeKit},
+    {"rr-root", rrRoot},
 };
 
 // ---- The rules of padaRefusal, in the order they are tried ----
@@ -522,6 +527,19 @@ PadaRefusal atPadaEnd(SutraNumber sutra, const char* rule, const char* why) {
 }
 PadaRefusal insideWord(SutraNumber sutra, const char* rule, std::string why) {
     return PadaRefusal{sutra, rule, false, std::string(kLead) + why};
+}
+
+// Inside one word the table makes ṇ of every n that the r of a prefix reaches (8.4.2), but after a
+// prefix only a root taught with ṇ and a suffix after a vowel take it (8.4.14, 8.4.29): the n of
+// nṛt, of khan and of a verb's ending stays (pranṛtyati, prakhanati, prabhavanti). A prefix is a
+// pada of its own, where the table leaves the n alone.
+std::optional<PadaRefusal> natvaInsideWord(const RefusalPair& p) {
+    if (natvaPrefix(p.first) && natvaReaches(p.second))
+        return insideWord({8, 4, 14}, "#upasarga(r) + n",
+                          "inside one word the rule table makes \xF5 of this n after the r of the prefix (8.4.2), but a "
+                          "prefix makes \xF5 only of a root taught with \xF5 and of a suffix after a vowel (8.4.14, "
+                          "8.4.29: pran\xF8tyati, prabhavanti keep their n).");
+    return std::nullopt;
 }
 
 // A pada is written with its own final (vāk, not vāc); inside a word a palatal, ś, ṣ or h
@@ -616,16 +634,6 @@ std::optional<PadaRefusal> nuAfterCluster(const RefusalPair& p) {
     return std::nullopt;
 }
 
-// A stem in ī or ū of more than one syllable takes āṭ before the endings ṅe and ṅi takes ām
-// (7.3.112, 7.3.116: nadyai, nadyām), which the table lacks.
-std::optional<PadaRefusal> nadiBeforeEI(const RefusalPair& p) {
-    if ((p.last == "\xE5" || p.last == "\xED") && (p.second == "e" || p.second == "i") && vowelCount(p.first) > 1)
-        return insideWord({7, 3, 112}, "#nadi + \xFE" "e,\xFEi",
-                          "inside a word a stem in \xE5 or \xED takes \xE1 before the endings e and i "
-                          "(7.3.112, 7.3.116: nadyai, nady\xE1m), which the rule table lacks.");
-    return std::nullopt;
-}
-
 std::optional<PadaRefusal> striBeforeVowel(const RefusalPair& p) {
     if (p.first == "str\xE5" && p.nextVowel)
         return insideWord({6, 4, 79}, "str\xE5 + ac*",
@@ -649,29 +657,6 @@ std::optional<PadaRefusal> rootFinalIUBeforeVowel(const RefusalPair& p) {
     return std::nullopt;
 }
 
-// A case ending typed after its stem: where the stem or the ending changes first (7.1, 7.3),
-// the bare sandhi of the two gives a form that no gender of the stem has (hari + e is haraye,
-// not harye). Those pairs are refused; where the bare sandhi is the form of some gender
-// (mati + ā is matyā, rāma + au rāmau, nadī + ām the locative nadyām) it stands.
-std::optional<PadaRefusal> caseEndingChangesStemRule(const RefusalPair& p) {
-    if (const std::optional<std::string> why = caseEndingChangesStem(p.first, p.last, p.second))
-        return insideWord({7, 1, 1}, "#sup",
-                          "inside a word " + *why + ", which the rule table lacks; "
-                                                    "the \x9F" "abdar\xEDpa window declines the stem.");
-    return std::nullopt;
-}
-
-// Inside a word e after a stem in a is the ending ṅe of a noun (7.1.13: rāmāya) or an ending of
-// a verb, whose e takes the a (6.1.97: pace): the pair cannot tell.
-std::optional<PadaRefusal> aBeforeE(const RefusalPair& p) {
-    if (p.last == "a" && p.second == "e")
-        return insideWord({7, 1, 13}, "a + e",
-                          "inside a word e after a stem in a is the ending of a noun, which takes ya "
-                          "(7.1.13: r\xE1m\xE1ya), or of a verb, which takes the a (6.1.97: pace): the "
-                          "rule table cannot tell which.");
-    return std::nullopt;
-}
-
 // A root-word of one syllable in i, u or ṛ takes guṇa or vṛddhi before the suffixes ana, aka,
 // anīya (7.3.84, 7.2.115: nayana, nāyaka), which the table lacks; type the stem as it stands
 // before the suffix (ne + ana).
@@ -683,16 +668,6 @@ std::optional<PadaRefusal> rootVowelBeforeAna(const RefusalPair& p) {
                           "inside a word a root takes gu\xF5" "a or v\xF8" "ddhi before ana, aka, an\xE5ya "
                           "(7.3.84, 7.2.115: nayana, n\xE1yaka), which the rule table lacks; type the "
                           "root as it stands before the suffix (ne + ana).");
-    return std::nullopt;
-}
-
-// Inside a word the a of an a-stem becomes e before the ending os (7.3.104: rāmayoḥ); between
-// words a + o is vṛddhi.
-std::optional<PadaRefusal> aStemBeforeOs(const RefusalPair& p) {
-    if (p.last == "a" && p.second == "os")
-        return insideWord({7, 3, 104}, "a + #sup(os)",
-                          "inside a word the a of a stem becomes e before os (7.3.104: r\xE1mayo\xF2), "
-                          "which the rule table does not do in a sandhi.");
     return std::nullopt;
 }
 
@@ -708,6 +683,7 @@ std::optional<PadaRefusal> nasalBeforeStopInsideWord(const RefusalPair& p) {
 }
 
 constexpr PadaRefusalRule kPadaRefusalRules[] = {
+    {"natva-inside-word", natvaInsideWord},
     {"changing-final-at-pada-end", changingFinalAtPadaEnd},
     {"as-before-rare-vowel", asBeforeRareVowel},
     {"stop-before-nasal", stopBeforeNasal},
@@ -718,13 +694,9 @@ constexpr PadaRefusalRule kPadaRefusalRules[] = {
     {"root-aspiration-at-pada-end", rootAspirationAtPadaEnd},
     {"s-becomes-ss-inside-word", sBecomesSsInsideWord},
     {"nu-after-cluster", nuAfterCluster},
-    {"nadi-before-e-i", nadiBeforeEI},
     {"stri-before-vowel", striBeforeVowel},
     {"root-final-i-u-before-vowel", rootFinalIUBeforeVowel},
-    {"case-ending-changes-stem", caseEndingChangesStemRule},
-    {"a-before-e", aBeforeE},
     {"root-vowel-before-ana", rootVowelBeforeAna},
-    {"a-stem-before-os", aStemBeforeOs},
     {"nasal-before-stop-inside-word", nasalBeforeStopInsideWord},
 };
 

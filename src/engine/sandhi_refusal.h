@@ -86,7 +86,6 @@ std::optional<PadaRefusal> suffixRefusal(std::string_view firstWord, std::string
 inline constexpr std::string_view kConjunctRefusalName = "final-conjunct";
 inline constexpr std::string_view kUnassimilatedStopsName = "unassimilated-stops";
 inline constexpr std::string_view kSecondFinalKeptName = "second-final-kept";
-inline constexpr std::string_view kEndingMakesStemAPadaName = "ending-makes-stem-a-pada";
 inline constexpr std::string_view kNoRuleChangesName = "no-rule-changes";
 inline constexpr std::string_view kHiatusName = "vowels-side-by-side";
 inline constexpr std::string_view kFormNotOfStepsName = "form-not-of-steps";

@@ -3,6 +3,7 @@
 // and a pair that is joined carries none.
 #include "engine/engine.h"
 #include "engine/krt_domain.h"
+#include "engine/sandhi_case_ending.h"
 #include "engine/sandhi_refusal.h"
 
 #include "engine_test_support.h"
@@ -37,8 +38,8 @@ TEST(SandhiRefusalRules, ARefusedPairNamesTheCheckThatRefusedIt) {
         // one side of the "Is Pada" answer, and joined on the other
         {"vāc", "api", true, "changing-final-at-pada-end"},
         {"marut", "bhis", true, ""},
-        {"vāk", "mayam", true, "stop-before-nasal"},
-        {"hari", "su", false, "s-becomes-ss-inside-word"},
+        {"tat", "mama", true, "stop-before-nasal"},
+        {"hare", "su", false, "s-becomes-ss-inside-word"},
         {"stambh", "api", true, "final-conjunct"},
         {"dugh", "ana", false, "light-root-before-ana"},
         {"paṭh", "tha", false, "t-after-retroflex"},
@@ -50,7 +51,9 @@ TEST(SandhiRefusalRules, ARefusedPairNamesTheCheckThatRefusedIt) {
         // the engine's own guards after the derivation
         {"rāmas", "jayati", false, "unassimilated-stops"},
         {"he", "ojas", true, "second-final-kept"},
-        {"manas", "bhis", false, "ending-makes-stem-a-pada"},
+        {"manas", "bhis", false, "case-ending-stem-a-pada"},
+        {"hari", "e", false, "case-ending-changes"},
+        {"hari", "ā", true, "case-ending-stem-no-pada"},
         {"rāma", "xyz", true, "no-rule-changes"},
         {"deva", "indra", true, ""},
     };
@@ -65,8 +68,9 @@ TEST(SandhiRefusalRules, ARefusedPairNamesTheCheckThatRefusedIt) {
 
 // A sweep counts the refusals by name: no two checks share one.
 TEST(SandhiRefusalRules, EveryCheckHasANameOfItsOwn) {
-    std::set<std::string_view> names = {kConjunctRefusalName, kUnassimilatedStopsName, kSecondFinalKeptName,
-                                        kEndingMakesStemAPadaName, kNoRuleChangesName};
+    std::set<std::string_view> names = {kConjunctRefusalName,     kUnassimilatedStopsName, kSecondFinalKeptName,
+                                        kNoRuleChangesName,       kCaseEndingChangesName,  kCaseEndingNoPadaName,
+                                        kCaseEndingPadaName};
     const auto add = [&](auto rules) {
         for (const auto& rule : rules) {
             EXPECT_FALSE(rule.name.empty());

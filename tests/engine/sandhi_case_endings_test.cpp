@@ -1,0 +1,136 @@
+// A case ending typed after its stem: joined only where the sandhi of the two as typed is the
+// standard form of the stem, under the answer to "Is Pada" that grammar gives the stem there;
+// every other cell is refused naming the sūtra that changes the stem or the ending first, and a
+// refusal that names the other answer names one that gives the right form.
+#include "engine/engine.h"
+
+#include "engine_test_support.h"
+#include "roman.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace morvena;
+using morvena::test::FixedAsker;
+using morvena::test::I;
+using morvena::test::R;
+
+namespace {
+
+FormResult join(const std::string& stem, const std::string& ending, bool pada) {
+    FixedAsker asker(pada);
+    return Engine::instance().sandhi(R(stem), R(ending), asker);
+}
+
+// The stem takes the answer given; the joined word, asked about at the end, is a pada.
+class StemAsker : public PadaAsker {
+public:
+    StemAsker(std::string stem, bool pada) : stem_(std::move(stem)), pada_(pada) {}
+    bool askIsPada(const PadaQuestion& q) override { return q.word == stem_ ? pada_ : true; }
+
+private:
+    std::string stem_;
+    bool pada_;
+};
+
+} // namespace
+
+// "form" joined; "!x" refused with x in the reason; "0" nothing joined (the two as typed are the
+// form: hari + bhyām is haribhyām).
+TEST(SandhiCaseEndings, EachStemClassBeforeEachEndingGivesTheStandardFormOrItsSutra) {
+    struct Case {
+        const char* stem;
+        const char* ending;
+        bool pada;
+        const char* want;
+    };
+    const Case cases[] = {
+        // a: only au, as, am, i, nām inside the word and s as a pada are the bare join
+        {"rāma", "au", false, "rāmau"}, {"rāma", "am", false, "rāmam"}, {"rāma", "i", false, "rāme"},
+        {"rāma", "nām", false, "rāmāṇām"}, {"rāma", "s", true, "rāmaḥ"}, {"rāma", "s", false, "!8.2.66"},
+        {"rāma", "au", true, "!1.4.18"}, {"rāma", "bhis", true, "!7.1.9"}, {"rāma", "bhis", false, "!7.1.9"},
+        {"rāma", "bhyām", true, "!7.3.102"}, {"rāma", "bhyas", true, "!7.3.103"}, {"rāma", "su", false, "!7.3.103"},
+        {"rāma", "ā", false, "!7.1.12"}, {"rāma", "e", false, "!7.1.13"}, {"rāma", "os", false, "!7.3.104"},
+        {"rāma", "ām", false, "!7.1.54"}, {"rāma", "nām", true, "!6.4.3"}, {"rāma", "sup", false, "!1.3.3"},
+        {"sarva", "as", false, "!7.1.17"}, {"sarva", "e", false, "!7.1.14"}, {"sarva", "i", false, "!7.1.15"},
+        {"sarva", "nām", false, "!7.1.52"},
+        // i, u
+        {"mati", "ā", false, "matyā"}, {"hari", "os", false, "haryos"}, {"hari", "bhis", true, "haribhiḥ"},
+        {"hari", "bhis", false, "!answer Yes to Is Pada to join them as one: haribhiḥ."}, {"hari", "bhyām", true, "0"}, {"hari", "e", false, "!7.3.111"},
+        {"hari", "e", true, "!7.3.111"}, {"hari", "au", false, "!6.1.102"}, {"hari", "as", false, "!7.3.109"},
+        {"hari", "am", false, "!6.1.107"}, {"hari", "i", false, "!7.3.119"}, {"hari", "su", true, "!8.3.59"},
+        {"hari", "ā", true, "!1.4.18"}, {"guru", "i", false, "!7.3.119"}, {"guru", "ā", false, "gurvā"},
+        // ṛ
+        {"pitṛ", "ā", false, "pitrā"}, {"pitṛ", "e", false, "pitre"}, {"pitṛ", "au", false, "!7.3.110"},
+        {"pitṛ", "au", true, "!7.3.110"}, {"pitṛ", "s", true, "!7.1.94"}, {"pitṛ", "bhis", true, "pitṛbhiḥ"},
+        {"pitṛ", "nām", false, "pitṝṇām"}, {"pitṛ", "i", false, "!7.3.110"},
+        // ā, ī, ū
+        {"ramā", "am", false, "ramām"}, {"ramā", "as", false, "ramās"}, {"ramā", "s", true, "!6.1.68"},
+        {"ramā", "au", false, "!7.1.18"}, {"ramā", "ā", false, "!7.3.105"}, {"ramā", "e", false, "!7.3.113"},
+        {"ramā", "i", false, "!7.3.116"}, {"ramā", "bhis", true, "ramābhiḥ"}, {"ramā", "nām", false, "ramāṇām"},
+        {"nadī", "ām", false, "nadyām"}, {"nadī", "au", false, "nadyau"}, {"nadī", "s", true, "!6.1.68"},
+        {"nadī", "am", false, "!6.1.107"}, {"nadī", "e", false, "!7.3.112"}, {"nadī", "i", false, "!7.3.116"},
+        {"vadhū", "s", true, "vadhūḥ"}, {"vadhū", "ā", false, "vadhvā"}, {"śrī", "au", false, "śriyau"},
+        {"śrī", "au", true, "!1.4.18"}, {"bhū", "ā", false, "bhuvā"},
+        // o, au, ai
+        {"go", "ām", false, "gavām"}, {"go", "ā", false, "gavā"}, {"go", "e", false, "gave"},
+        {"go", "i", false, "gavi"}, {"go", "os", false, "gavos"}, {"go", "i", true, "!1.4.18: matyā, gavā); answer No to Is Pada to join them inside one word: gavi."},
+        {"go", "s", true, "!7.1.90"}, {"go", "am", false, "!6.1.93"}, {"go", "au", false, "!7.1.90"},
+        {"go", "bhis", true, "gobhiḥ"}, {"go", "nām", false, "!7.1.54"}, {"nau", "au", false, "nāvau"},
+        {"nau", "s", true, "nauḥ"}, {"rai", "ā", false, "rāyā"}, {"rai", "bhis", true, "!7.2.85"},
+        {"rai", "s", true, "!7.2.85"},
+        // consonants
+        {"payas", "bhis", true, "payobhiḥ"}, {"payas", "bhis", false, "!1.4.17"}, {"manas", "bhyām", true, "manobhyām"},
+        {"manas", "as", true, "!1.4.18"}, {"manas", "su", true, "!8.3.36"}, {"havis", "bhis", true, "havirbhiḥ"},
+        {"marut", "ā", true, "!1.4.18"}, {"marut", "ā", false, "0"}, {"marut", "bhis", true, "marudbhiḥ"},
+        {"marut", "su", true, "0"}, {"marut", "s", true, "!6.1.68"}, {"bhavat", "au", false, "!7.1.70"},
+        {"vidvas", "bhis", true, "!8.2.72"}, {"vāc", "bhis", false, "!1.4.17: payobhiḥ, haribhiḥ)."}, {"vidvas", "ā", false, "!6.4.131"}, {"gir", "bhis", true, "!8.2.76"},
+        {"gir", "su", true, "!8.2.76"}, {"ap", "bhis", true, "!7.4.48"}, {"rājan", "ā", false, "!6.4.134"},
+        {"rājan", "i", false, "0"}, {"brahman", "ā", false, "brahmaṇā"}, {"brahman", "ā", true, "!1.4.18"},
+        {"ātman", "ā", false, "0"}, {"rājan", "bhis", true, "!8.2.7"}, {"rājan", "au", false, "!6.4.8"},
+        {"pathin", "ā", false, "!7.1.88"}, {"tad", "bhis", true, "!7.2.102"}, {"marut", "nām", false, "!7.1.54"},
+        // stems with forms of their own
+        {"sakhi", "ā", false, "!sakhyuḥ"}, {"dvi", "os", false, "!dvayoḥ"}, {"tri", "nām", false, "!7.1.53"},
+    };
+    for (const Case& c : cases) {
+        const FormResult r = join(c.stem, c.ending, c.pada);
+        const std::string what = std::string(c.stem) + " + " + c.ending + (c.pada ? " (pada)" : " (no pada)");
+        const std::string want = c.want;
+        if (want == "0") {
+            EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
+            EXPECT_EQ(r.refusedBy, "no-rule-changes") << what << ": " << I(r.shownResult);
+        } else if (want[0] == '!') {
+            EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
+            EXPECT_NE(I(r.shownResult).find(want.substr(1)), std::string::npos) << what << ": " << I(r.shownResult);
+        } else {
+            EXPECT_TRUE(r.found) << what << ": " << I(r.shownResult);
+            EXPECT_EQ(I(r.form), want) << what;
+        }
+    }
+}
+
+// Wherever a refusal tells the user to give the other answer, that answer gives the form it
+// names, and the form is joined as one word.
+TEST(SandhiCaseEndings, ARefusalNamesTheOtherAnswerOnlyWhereItGivesTheForm) {
+    const char* stems[] = {"rāma", "hari", "guru", "pitṛ", "go", "nau", "rai", "ramā", "nadī", "vadhū", "śrī",
+                           "marut", "manas", "havis", "vidvas", "rājan", "brahman", "ap", "gir", "vāc", "kṣubh"};
+    const char* endings[] = {"s", "au", "as", "am", "ā", "bhyām", "bhis", "e", "bhyas", "os", "ām", "nām", "i", "su"};
+    for (const char* stem : stems)
+        for (const char* ending : endings)
+            for (bool pada : {true, false}) {
+                const FormResult r = join(stem, ending, pada);
+                const std::string shown = I(r.shownResult);
+                const std::string what = std::string(stem) + " + " + ending + (pada ? " (pada)" : " (no pada)");
+                const std::string answer = pada ? "answer No to Is Pada" : "answer Yes to Is Pada";
+                const std::size_t at = shown.find(answer);
+                EXPECT_EQ(shown.find(pada ? "answer Yes" : "answer No"), std::string::npos) << what << ": " << shown;
+                if (at == std::string::npos)
+                    continue;
+                StemAsker asker(R(stem), !pada);
+                const FormResult other = Engine::instance().sandhi(R(stem), R(ending), asker);
+                ASSERT_TRUE(other.found) << what << ": " << shown;
+                EXPECT_NE(shown.find(": " + I(other.form) + "."), std::string::npos) << what << ": " << shown;
+                EXPECT_EQ(I(other.form).find(' '), std::string::npos) << what;
+            }
+}
