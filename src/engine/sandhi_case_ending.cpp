@@ -243,6 +243,13 @@ const char* pronounReason(std::string_view stem, std::string_view ending, Final 
 const char* stemReason(std::string_view stem, std::string_view ending) {
     if (stem == "tri" && ending == "nām")
         return "tri becomes traya before nām (7.1.53: trayāṇām)";
+    if (stem == "strī" && ending == "s")
+        return "after strī the ending s is dropped (6.1.68: strī)";
+    const bool asthiAndItsKind = stem == "asthi" || stem == "dadhi" || stem == "sakthi" || stem == "akṣi";
+    if (asthiAndItsKind && (ending == "ā" || ending == "e" || ending == "os" || ending == "ām" || ending == "i" ||
+                            ending == "as"))
+        return "asthi, dadhi, sakthi and akṣi take an for their i before a vowel ending that makes the stem no pada "
+               "(7.1.75: asthnā, dadhnā)";
     return nullptr;
 }
 

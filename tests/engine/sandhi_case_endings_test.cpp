@@ -91,6 +91,7 @@ TEST(SandhiCaseEndings, EachStemClassBeforeEachEndingGivesTheStandardFormOrItsSu
         {"ātman", "ā", false, "0"}, {"rājan", "bhis", true, "!8.2.7"}, {"rājan", "au", false, "!6.4.8"},
         {"pathin", "ā", false, "!7.1.88"}, {"tad", "bhis", true, "!7.2.102"}, {"marut", "nām", false, "!7.1.54"},
         // stems with forms of their own
+        {"strī", "s", true, "!6.1.68"}, {"śrī", "s", true, "śrīḥ"}, {"dadhi", "ā", false, "!7.1.75"},
         {"sakhi", "ā", false, "!sakhyuḥ"}, {"dvi", "os", false, "!dvayoḥ"}, {"tri", "nām", false, "!7.1.53"},
     };
     for (const Case& c : cases) {
