@@ -1,6 +1,7 @@
 #include "engine/typed_visarga.h"
 
 #include "engine/engine.h"
+#include "engine/krt_domain.h"
 #include "script/display_codec.h"
 
 #include <algorithm>
@@ -88,6 +89,20 @@ TypedVisarga readTypedVisarga(std::string_view first, std::string_view second) {
     if (isOneOf(std::string(stem) + "r", rWords())) {
         out.word = std::string(stem) + "r";
         out.read = 'r';
+        return out;
+    }
+    // Before a kṛt suffix the word is a root of the Dhātupāṭha typed with a visarga: read it as the
+    // root it spells, and ask where it spells two (the checks of a root before its suffix then run).
+    const std::string withS = std::string(stem) + "s", withR = std::string(stem) + "r";
+    const bool sRoot = isRootBeforeKrtSuffix(withS, second), rRoot = isRootBeforeKrtSuffix(withR, second);
+    if (sRoot && rRoot) {
+        out.refusal = std::string(kSandhiNotFound) + ": '" + std::string(first) + "' may stand for the root " + withS +
+                      " or the root " + withR + ": type the s or r the visarga stands for.";
+        return out;
+    }
+    if (sRoot || rRoot) {
+        out.word = sRoot ? withS : withR;
+        out.read = sRoot ? 's' : 'r';
         return out;
     }
     const bool afterA = stem.back() == 'a' || stem.back() == '\xE1';

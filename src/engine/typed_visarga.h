@@ -29,7 +29,9 @@ struct TypedVisarga {
 inline constexpr std::string_view kVisargaSOrRName = "visarga-s-or-r";
 inline constexpr std::string_view kVisargaInsideWordName = "visarga-inside-word";
 
-// Reads the final ḥ of the first word of a sandhi, given the second word it stands before.
+// Reads the final ḥ of the first word of a sandhi, given the second word it stands before: as r
+// for the words whose own final is r, as the root of the Dhātupāṭha it spells before a kṛt
+// suffix, else as s; refused, or refused inside one word, where the word may stand for either.
 TypedVisarga readTypedVisarga(std::string_view firstWord, std::string_view secondWord);
 
 } // namespace morvena

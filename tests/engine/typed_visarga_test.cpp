@@ -39,6 +39,8 @@ TEST(TypedVisarga, APairGetsOneAnswerWhicheverWayItsFinalIsTyped) {
         {"punaḥ", "punar", "atra"}, {"punaḥ", "punar", "ca"}, {"punaḥ", "punar", "rāma"},
         {"antaḥ", "antar", "gacchati"}, {"prātaḥ", "prātar", "eva"}, {"svaḥ", "svar", "gacchati"},
         {"catuḥ", "catur", "ca"}, {"gīḥ", "gīr", "su"}, {"dvāḥ", "dvār", "asti"},
+        // Before a kṛt suffix, the root of the Dhātupāṭha the word spells with s or with r.
+        {"caḥ", "car", "ana"}, {"khoḥ", "khor", "ta"}, {"śāḥ", "śās", "ta"}, {"īḥ", "īr", "ana"},
     };
     for (const Case& c : cases) {
         for (const bool pada : {true, false}) {
@@ -76,7 +78,7 @@ TEST(TypedVisarga, AVisargaThatMayStandForSOrRIsAskedForWhereTheTwoPartWays) {
     struct Refused { const char* a; const char* b; const char* s; const char* r; } refused[] = {
         {"pitaḥ", "gacchati", "pitas", "pitar"}, {"mātaḥ", "atra", "mātas", "mātar"},
         {"gataḥ", "atra", "gatas", "gatar"}, {"ahaḥ", "ahaḥ", "ahas", "ahar"},
-        {"caḥ", "ana", "cas", "car"}, {"svasaḥ", "iti", "svasas", "svasar"},
+        {"caḥ", "atra", "cas", "car"}, {"svasaḥ", "iti", "svasas", "svasar"},
     };
     for (const Refused& c : refused) {
         for (const bool pada : {true, false}) {
