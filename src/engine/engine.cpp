@@ -786,14 +786,16 @@ private:
 std::optional<Refusal> caseEndingRefusal(const Engine& engine, std::string_view firstWord, std::string_view secondWord,
                                          const std::string& stem, const CaseEndingCell& cell, OnceAsker& once) {
     const std::string lead = std::string(kSandhiNotFound) + ": ";
-    if (cell.always)
-        return Refusal{kCaseEndingChangesName, lead + *cell.always + "."};
+    // A stem with sūtras of its own (sakhi, pati, dvi) is named for them before what its final's
+    // class says.
     std::string own = ownDeclensionReason(stem, Gender::Masculine);
     if (own.empty())
         own = ownDeclensionReason(stem, Gender::Neuter);
     if (!own.empty())
         return Refusal{kCaseEndingChangesName, lead + iastToRoman("the stem is declined by sūtras of its own: ") +
                                                    iastToRoman(own)};
+    if (cell.always)
+        return Refusal{kCaseEndingChangesName, lead + *cell.always + "."};
     if (!cell.oneSide || once.ask(PadaRefusal{cell.sutra, cell.rule, cell.pada, {}}) != cell.pada)
         return std::nullopt;
     OtherSideAsker other(stem, !cell.pada);

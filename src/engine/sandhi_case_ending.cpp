@@ -38,10 +38,18 @@ struct FinalCells {
 // Checked against the standard paradigms of each class (rāma, ramā, hari, guru, pitṛ, nadī,
 // vadhū, śrī, bhū, go, nau, rai; marut, jagat, bhavat, manas, havis, vidvas, gir, rājan,
 // brahman, yogin, pathin, ap): a cell is joined only where the sandhi of the stem and the ending
-// as they are typed gives the standard form of some gender of the stem.
+// as they are typed gives the standard form of the stem in every gender a stem of its class may
+// have (a typed stem does not show its gender: rāma + au is rāmau, phala + au phale).
 const FinalCells kCells[] = {
-    {Final::A, "YNNN-------NN-",
-     {{"ā", "after a stem in a the ending ā becomes ina (7.1.12: rāmeṇa; type ina)"},
+    {Final::A, "---N-------NN-",
+     {{"s", "after a stem in a the ending s goes by the stem's gender, which a typed stem does not show: a masculine "
+            "makes it ḥ (8.2.66: rāmaḥ), a neuter takes am for it (7.1.24: phalam)"},
+      {"au", "after a stem in a the ending au goes by the stem's gender, which a typed stem does not show: a masculine "
+             "keeps it (6.1.88: rāmau), a neuter takes ī for it (7.1.19: phale)"},
+      {"as", "after a stem in a the ending as goes by the stem's gender and case, which a typed stem does not show: a "
+             "masculine makes rāmāḥ or rāmān (6.1.102, 6.1.103), a neuter takes i with n for it (7.1.20, 7.1.72: "
+             "phalāni), the ablative and genitive take āt and sya (7.1.12: rāmāt, rāmasya)"},
+      {"ā", "after a stem in a the ending ā becomes ina (7.1.12: rāmeṇa; type ina)"},
       {"bhyām", "before bhyām the a of the stem is lengthened (7.3.102: rāmābhyām)"},
       {"bhis", "after a stem in a the ending bhis becomes ais (7.1.9: rāmaiḥ)"},
       {"e", "after a stem in a the ending e becomes ya and the a is lengthened (7.1.13, 7.3.102: rāmāya)"},
@@ -56,16 +64,28 @@ const FinalCells kCells[] = {
       {"e", "before e a stem in ā takes yā (7.3.113: ramāyai)"},
       {"ām", "after ā the ending ām takes n (7.1.54: ramāṇām; type nām)"},
       {"i", "before i a stem in ā takes yā and the ending becomes ām (7.3.113, 7.3.116: ramāyām)"}}},
-    {Final::I, "Y---NBY-YN-N--",
-     {{"au", "after a stem in i the ending au becomes ī (6.1.102: harī)"},
+    {Final::I, "-----BY-Y--N--",
+     {{"s", "after a stem in i the ending s goes by the stem's gender, which a typed stem does not show: a masculine or "
+            "feminine makes it ḥ (8.2.66: hariḥ, matiḥ), a neuter drops it (7.1.23: vāri)"},
+      {"ā", "after a stem in i the ending ā goes by the stem's gender, which a typed stem does not show: a masculine "
+            "takes nā (7.3.120: hariṇā), a neuter n before it (7.1.73: vāriṇā), a feminine joins it (6.1.77: matyā)"},
+      {"os", "before os a neuter stem in i takes n (7.1.73: vāriṇoḥ), a masculine or feminine joins it (6.1.77: haryoḥ, "
+             "matyoḥ); a typed stem does not show its gender"},
+      {"au", "after a stem in i the ending au becomes ī (6.1.102: harī)"},
       {"am", "after a stem in i the a of am goes (6.1.107: harim)"},
       {"as", "before as a stem in i takes guṇa (7.3.109: harayaḥ)"},
       {"e", "before e a stem in i takes guṇa (7.3.111: haraye)"},
       {"ām", "after a short vowel the ending ām takes n and the vowel is lengthened (7.1.54, 6.4.3: harīṇām; type nām)"},
       {"i", "after a stem in i the ending i becomes au and the stem's i a (7.3.119: harau)"},
       {"su", "after i the s of su becomes ṣ (8.3.59: hariṣu), which the rule table does not do between two typed words"}}},
-    {Final::U, "Y---NBY-YN-N--",
-     {{"au", "after a stem in u the ending au becomes ū (6.1.102: gurū)"},
+    {Final::U, "-----BY-Y--N--",
+     {{"s", "after a stem in u the ending s goes by the stem's gender, which a typed stem does not show: a masculine or "
+            "feminine makes it ḥ (8.2.66: guruḥ, dhenuḥ), a neuter drops it (7.1.23: madhu)"},
+      {"ā", "after a stem in u the ending ā goes by the stem's gender, which a typed stem does not show: a masculine "
+            "takes nā (7.3.120: guruṇā), a neuter n before it (7.1.73: madhunā), a feminine joins it (6.1.77: dhenvā)"},
+      {"os", "before os a neuter stem in u takes n (7.1.73: madhunoḥ), a masculine or feminine joins it (6.1.77: gurvoḥ, "
+             "dhenvoḥ); a typed stem does not show its gender"},
+      {"au", "after a stem in u the ending au becomes ū (6.1.102: gurū)"},
       {"am", "after a stem in u the a of am goes (6.1.107: gurum)"},
       {"as", "before as a stem in u takes guṇa (7.3.109: guravaḥ)"},
       {"e", "before e a stem in u takes guṇa (7.3.111: gurave)"},
@@ -77,15 +97,19 @@ const FinalCells kCells[] = {
       {"au as am i", "before this ending a stem in ṛ takes guṇa (7.3.110: pitarau, pitaraḥ, pitaram, pitari; 6.1.111: pituḥ)"},
       {"ām", "after a short vowel the ending ām takes n and the vowel is lengthened (7.1.54, 6.4.3: pitṝṇām; type nām)"},
       {"su", "after ṛ the s of su becomes ṣ (8.3.59: pitṛṣu), which the rule table does not do between two typed words"}}},
-    {Final::II, "-NN-NBY-YNNN--",
+    {Final::II, "-NN-NBY-YN-N--",
      {{"s", "after a stem in ī of more than one syllable the ending s is dropped (6.1.68: nadī)"},
       {"am", "after a stem in ī the a of am goes (6.1.107: nadīm)"},
       {"e", "before e a stem in ī takes ā (7.3.112: nadyai)"},
+      {"ām", "after a stem in ī the genitive plural ending ām takes n (7.1.54: nadīnām; type nām), and the locative's ām "
+             "stands for the ending i (7.3.116: nadyām; type i)"},
       {"i", "before i a stem in ī takes ā and the ending becomes ām (7.3.112, 7.3.116: nadyām)"},
       {"su", "after ī the s of su becomes ṣ (8.3.59: nadīṣu), which the rule table does not do between two typed words"}}},
-    {Final::UU, "YNN-NBY-YNNN--",
+    {Final::UU, "YNN-NBY-YN-N--",
      {{"am", "after a stem in ū the a of am goes (6.1.107: vadhūm)"},
       {"e", "before e a stem in ū takes ā (7.3.112: vadhvai)"},
+      {"ām", "after a stem in ū the genitive plural ending ām takes n (7.1.54: vadhūnām; type nām), and the locative's "
+             "ām stands for the ending i (7.3.116: vadhvām; type i)"},
       {"i", "before i a stem in ū takes ā and the ending becomes ām (7.3.112, 7.3.116: vadhvām)"},
       {"su", "after ū the s of su becomes ṣ (8.3.59: vadhūṣu), which the rule table does not do between two typed words"}}},
     {Final::IIOne, "YNNNNBYNYNNNN-",
@@ -108,11 +132,17 @@ const FinalCells kCells[] = {
     {Final::At, "--N-NYYNYNN-NB",
      {{"au am", "a stem in at takes n before the strong endings (7.1.70: bhavantau, bhavantam), a neuter takes ī for au "
                 "and drops am (7.1.19, 7.1.23: jagatī, jagat)"}}},
-    {Final::As, "-NNNNYYNYNN-N-",
-     {{"su", "before su the s of the stem becomes ḥ, or s before s (8.2.66, 8.3.15, 8.3.36: manaḥsu, manassu), which the "
+    {Final::As, "--N-NYYNYNN-N-",
+     {{"au am", "after a stem in s the endings au and am go by the stem's gender, which a typed stem does not show: a "
+                "neuter takes ī for au and drops am (7.1.19, 7.1.23: manasī, manaḥ), a masculine keeps them "
+                "(candramasau, candramasam)"},
+      {"su", "before su the s of the stem becomes ḥ, or s before s (8.2.66, 8.3.15, 8.3.36: manaḥsu, manassu), which the "
              "rule table does not do before an ending"}}},
-    {Final::Is, "-NNNNYYNYNN-N-",
-     {{"su", "before su the s of the stem becomes ḥ and su's s becomes ṣ (8.3.36, 8.3.58, 8.3.59: haviḥṣu, haviṣṣu)"}}},
+    {Final::Is, "--N-NYYNYNN-N-",
+     {{"au am", "after a stem in is or us the endings au and am go by the stem's gender, which a typed stem does not "
+                "show: a neuter takes ī for au and drops am (7.1.19, 7.1.23: haviṣī, haviḥ), a feminine keeps them "
+                "(āśiṣau, āśiṣam)"},
+      {"su", "before su the s of the stem becomes ḥ and su's s becomes ṣ (8.3.36, 8.3.58, 8.3.59: haviḥṣu, haviṣṣu)"}}},
     {Final::Vas, "--------------",
      {{"s au as am ā bhyām bhis e bhyas os ām nām i su",
        "a stem in vas takes u for its va before a vowel ending that makes it no pada, d for its s at a pada's end, and n "

@@ -53,7 +53,7 @@ TEST(SandhiRefusalRules, ARefusedPairNamesTheCheckThatRefusedIt) {
         {"he", "ojas", true, "second-final-kept"},
         {"manas", "bhis", false, "case-ending-stem-a-pada"},
         {"hari", "e", false, "case-ending-changes"},
-        {"hari", "ā", true, "case-ending-stem-no-pada"},
+        {"nadī", "ā", true, "case-ending-stem-no-pada"},
         {"rāma", "xyz", true, "no-rule-changes"},
         {"deva", "indra", true, ""},
     };

@@ -281,11 +281,11 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"hari", "su", true, "!8.3.59"}, {"marut", "su", false, "0"}, {"rāmā", "su", false, "0"},
         {"kakubh", "su", false, "kakupsu"},
         // Vowels inside a word.
-        {"nadī", "au", false, "nadyau"}, {"vadhū", "au", false, "vadhvau"}, {"dhenu", "ā", false, "dhenvā"},
-        {"mati", "ā", false, "matyā"}, {"nadī", "ā", false, "nadyā"}, {"vadhū", "ā", false, "vadhvā"},
+        {"nadī", "au", false, "nadyau"}, {"vadhū", "au", false, "vadhvau"}, {"dhenu", "ā", false, "!7.1.73"},
+        {"mati", "ā", false, "!7.3.120"}, {"nadī", "ā", false, "nadyā"}, {"vadhū", "ā", false, "vadhvā"},
         {"nadī", "ai", false, "nadyai"}, {"dhenu", "ai", false, "dhenvai"}, {"vadhū", "ai", false, "vadhvai"},
-        {"nadī", "ām", false, "nadyām"}, {"vadhū", "ām", false, "vadhvām"}, {"rāma", "au", false, "rāmau"},
-        {"deva", "au", false, "devau"}, {"phala", "ī", false, "phale"}, {"gaṅgā", "udaka", false, "gaṅgodaka"},
+        {"nadī", "ām", false, "!7.1.54"}, {"vadhū", "ām", false, "!7.3.116"}, {"rāma", "au", false, "!7.1.19"},
+        {"deva", "au", false, "!7.1.19"}, {"phala", "ī", false, "phale"}, {"gaṅgā", "udaka", false, "gaṅgodaka"},
         {"mahā", "ṛṣi", false, "maharṣi"}, {"su", "āgata", false, "svāgata"}, {"rāma", "om", false, "rāmom"},
         {"manas", "ā", false, "0"}, {"kavi", "ṛṣi", true, "kavyṛṣi"},
     };
@@ -333,12 +333,12 @@ TEST(SandhiStandardForms, ConsonantRulesActOnlyWhereAllTheirConditionsHold) {
         // the ending is ām (7.1.54: gavām, nāvām).
         {"rāma", "nām", false, "rāmāṇām"}, {"deva", "nām", false, "devānām"}, {"guru", "nām", false, "gurūṇām"},
         {"rāma", "nāma", true, "0"}, {"deva", "nāma", false, "0"}, {"hari", "nāmāni", true, "0"}, {"guru", "nāma", true, "0"},
-        {"rāma", "nām", true, "!6.4.3"}, {"tri", "nām", false, "!7.1.53"}, {"ṣaṣ", "nām", false, "!7.1.55"},
+        {"rāma", "nām", true, "!6.4.3"}, {"tri", "nām", false, "!trayāṇām"}, {"ṣaṣ", "nām", false, "!7.1.55"},
         {"nau", "nām", false, "!7.1.54"}, {"rai", "nām", false, "!7.1.54"},
         // A case ending after its stem: refused where the stem or the ending changes first and the
         // bare sandhi is the form of no gender; joined where it is some gender's form.
         {"hari", "e", false, "!7.3.111"}, {"guru", "i", false, "!7.3.119"}, {"hari", "am", false, "!6.1.107"},
-        {"madhu", "au", false, "!6.1.102"}, {"mati", "ā", false, "matyā"}, {"hari", "os", false, "haryos"},
+        {"madhu", "au", false, "!6.1.102"}, {"mati", "ā", false, "!7.1.73"}, {"hari", "os", false, "!7.1.73"},
         {"pitṛ", "am", false, "!7.3.110"}, {"pitṛ", "i", false, "!7.3.110"}, {"pitṛ", "ā", false, "pitrā"},
         {"ramā", "au", false, "!7.1.18"}, {"ramā", "ā", false, "!7.3.105"}, {"ramā", "am", false, "ramām"},
         {"go", "am", false, "!6.1.93"}, {"go", "au", false, "!7.1.90"}, {"nau", "au", false, "nāvau"},
@@ -370,7 +370,7 @@ TEST(SandhiStandardForms, ConsonantRulesActOnlyWhereAllTheirConditionsHold) {
         {"rāmas", "dviṣ", true, "rāmo dviṭ, rāmo dviḍ"},
         {"kṣai", "dhrañj", true, "!8.2.23"}, {"stambh", "tatra", true, "!8.2.23"}, {"ūrj", "tatra", true, "!8.2.30"},
         // The ending s of one sound after a consonant goes (6.1.68): never "manaḥḥ".
-        {"manas", "s", true, "!6.1.68"}, {"rājan", "s", false, "!6.1.68"}, {"rāma", "s", true, "rāmaḥ"},
+        {"manas", "s", true, "!6.1.68"}, {"rājan", "s", false, "!6.1.68"}, {"rāma", "s", true, "!7.1.24"},
     };
     for (const Case& c : cases) {
         const FormResult r = join(c.a, c.b, c.pada);
@@ -697,7 +697,7 @@ TEST(SandhiStandardForms, VowelRulesActOnlyWhereAllTheirConditionsHold) {
         {"gaccha", "anti", false, "gacchanti"}, {"bhava", "antu", false, "bhavantu"},
         {"paca", "anti", true, "pacānti", {"6.1.101"}}, {"deva", "eva", true, "devaiva"},
         {"upa", "eti", false, "upaiti", {"6.1.089"}}, {"pra", "ejate", false, "prejate", {"6.1.094"}},
-        {"deva", "ālaya", false, "devālaya"}, {"rāma", "au", false, "rāmau"}, {"rāma", "as", false, "rāmās"},
+        {"deva", "ālaya", false, "devālaya"}, {"rāma", "au", false, "!7.1.19"}, {"rāma", "as", false, "!7.1.20"},
         {"rāma", "os", false, "!7.3.104"}, {"paca", "e", false, "!7.1.13"}, {"rāma", "e", false, "!7.1.13"},
         // 6.4.77 on a root-word of one syllable inside a word; a longer stem takes y or v, or is
         // refused where it may end in a root; between words yaṇ.
@@ -705,7 +705,7 @@ TEST(SandhiStandardForms, VowelRulesActOnlyWhereAllTheirConditionsHold) {
         {"dhī", "ā", false, "dhiyā"}, {"nadī", "au", false, "nadyau", {"6.1.077"}},
         {"vadhū", "au", false, "vadhvau"}, {"śrī", "au", true, "!1.4.18"}, {"svayambhū", "au", false, "!6.4.77"},
         {"sudhī", "au", false, "!6.4.77"}, {"strī", "au", false, "!6.4.79"}, {"āpnu", "anti", false, "!6.4.77"},
-        {"dhenu", "ā", false, "dhenvā"}, {"nadī", "e", false, "!7.3.112"}, {"nī", "ana", false, "!7.3.84"},
+        {"dhenu", "ā", false, "!7.1.73"}, {"nadī", "e", false, "!7.3.112"}, {"nī", "ana", false, "!7.3.84"},
         {"bhū", "aka", false, "!7.2.115"}, {"ne", "ana", false, "nayana"},
         // 6.1.79 inside a word; a consonant stem before bhis, bhyām, bhyas, su is a pada (1.4.17).
         {"go", "yam", false, "gavyam", {"6.1.079"}}, {"nau", "yam", false, "nāvyam"}, {"go", "yam", true, "0"}, {"go", "yatra", false, "0"},
