@@ -138,8 +138,10 @@ const FinalCells kCells[] = {
                 "(candramasau, candramasam)"},
       {"su", "before su the s of the stem becomes ḥ, or s before s (8.2.66, 8.3.15, 8.3.36: manaḥsu, manassu), which the "
              "rule table does not do before an ending"}}},
-    {Final::Is, "--N-NYYNYNN-N-",
-     {{"au am", "after a stem in is or us the endings au and am go by the stem's gender, which a typed stem does not "
+    {Final::Is, "-----YY-Y-----",
+     {{"as ā e os ām i", "inside a word the s of a stem in is or us becomes ṣ before a vowel ending (8.3.59: haviṣā, "
+                         "haviṣaḥ, dhanuṣi), which the rule table does not do between two typed words"},
+      {"au am", "after a stem in is or us the endings au and am go by the stem's gender, which a typed stem does not "
                 "show: a neuter takes ī for au and drops am (7.1.19, 7.1.23: haviṣī, haviḥ), a feminine keeps them "
                 "(āśiṣau, āśiṣam)"},
       {"su", "before su the s of the stem becomes ḥ and su's s becomes ṣ (8.3.36, 8.3.58, 8.3.59: haviḥṣu, haviṣṣu)"}}},

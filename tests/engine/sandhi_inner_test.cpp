@@ -18,7 +18,6 @@
 #include <vector>
 
 using namespace morvena;
-using morvena::test::FixedAsker;
 using morvena::test::I;
 using morvena::test::R;
 using morvena::test::TableRow;
@@ -30,8 +29,20 @@ std::string describe(const TableRow& row) {
            (row.pada ? " (pada)" : " (inside a word)") + " [" + row.note + "]";
 }
 
+// Answers the row's "Is Pada" for the first word; a word the join makes is a finished word at the
+// end of the phrase, a pada, as a user answers it in the window (hari + os answered No is haryoḥ).
+class RowAsker : public PadaAsker {
+public:
+    RowAsker(std::string first, bool pada) : first_(std::move(first)), pada_(pada) {}
+    bool askIsPada(const PadaQuestion& q) override { return q.word == first_ ? pada_ : true; }
+
+private:
+    std::string first_;
+    bool pada_;
+};
+
 FormResult join(const TableRow& row) {
-    FixedAsker asker(row.pada);
+    RowAsker asker(R(row.first), row.pada);
     return Engine::instance().sandhi(R(row.first), R(row.second), asker);
 }
 
