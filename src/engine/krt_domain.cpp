@@ -104,7 +104,7 @@ bool isVowel(std::string_view s) {
 struct KrtPair {
     std::string root;          // as the Dhātupāṭha's root column spells it: the lists below name it so
     std::string_view typed;    // as typed: its sounds are read, and the refusal names it
-    std::string_view suffix;
+    std::string_view suffix;   // as the checks read it: tavat and tavant are read as ta
     const RootInfo& info;
     std::string last;
     std::string before;
@@ -113,6 +113,7 @@ struct KrtPair {
     bool nit = false;          // aka (ṇvul), in (ṇini): marked with ṇ, so vṛddhi (7.2.115, 7.2.116)
     bool vowelInitial = false; // ana, aka, anīya, in
     bool itSuffix = false;     // ta, tvā, tum, tavya, sya: iṭ comes before them by the root's class
+    std::string_view typedSuffix; // as typed: the refusal names it
     bool is(std::string_view s) const { return suffix == s; }
     bool rootIs(std::initializer_list<std::string_view> set) const { return oneOf(root, set); }
 };
@@ -121,7 +122,7 @@ struct KrtPair {
 // {s} for the suffix as typed.
 std::string refusal(const KrtPair& p, std::string_view iast) {
     std::string text = "Sorry! Sandhi Not Found: " + iastToRoman(iast);
-    for (const auto& [mark, word] : {std::pair<std::string_view, std::string_view>{"{r}", p.typed}, {"{s}", p.suffix}})
+    for (const auto& [mark, word] : {std::pair<std::string_view, std::string_view>{"{r}", p.typed}, {"{s}", p.typedSuffix}})
         for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + word.size()))
             text.replace(at, mark.size(), word);
     return text;
@@ -525,12 +526,16 @@ const std::pair<const std::string, RootInfo>* findRoot(std::string_view typed) {
 }
 
 std::optional<KrtPair> readPair(std::string_view first, std::string_view second) {
-    if (std::find(std::begin(kSuffixes), std::end(kSuffixes), second) == std::end(kSuffixes))
+    // ktavatu (tavat, its stem before the strong endings tavant) is a niṣṭhā as kta is (1.1.26):
+    // the same iṭ, the same n for its t, the same loss of a nasal. It is judged as ta.
+    const bool ktavatu = second == "tavat" || second == "tavant";
+    if (!ktavatu && std::find(std::begin(kSuffixes), std::end(kSuffixes), second) == std::end(kSuffixes))
         return std::nullopt;
     const auto* root = findRoot(first);
     if (!root)
         return std::nullopt;
-    KrtPair p{root->first, first, second, root->second, lastSoundOf(first), {}, 0};
+    KrtPair p{root->first, first, ktavatu ? std::string_view("ta") : second, root->second, lastSoundOf(first), {}, 0};
+    p.typedSuffix = second;
     p.before = lastSoundOf(first.substr(0, first.size() - p.last.size()));
     for (std::size_t i = 0; i < first.size();) {
         const std::string s = (i + 1 < first.size() && isSound(first.substr(i, 2))) ? std::string(first.substr(i, 2))

@@ -1,6 +1,6 @@
 #pragma once
 // A root of the Dhātupāṭha typed before a kṛt suffix (ta, tvā, ti, tum, tavya, sya, ana, aka,
-// anīya, in). Before sandhi joins the two, grammar may add iṭ, make guṇa or vṛddhi, take
+// anīya, in; tavat and tavant are judged as ta). Before sandhi joins the two, grammar may add iṭ, make guṇa or vṛddhi, take
 // samprasāraṇa, drop a nasal or put n for the suffix's t; the rule table does none of these. The
 // engine joins such a pair only where sandhi alone makes the standard form, and refuses every
 // other with the sūtra that acts first.
@@ -15,7 +15,7 @@
 namespace morvena {
 
 // True when the pair is a root of the shipped Dhātupāṭha (as its root column spells it, in Roman
-// bytes) before one of the ten kṛt suffixes. Every other pair is left to the other checks.
+// bytes) before one of the ten kṛt suffixes, or tavat, tavant. Every other pair is left to the other checks.
 bool isRootBeforeKrtSuffix(std::string_view firstWord, std::string_view secondWord);
 
 // Why the root and the suffix cannot be joined by sandhi alone, with the sūtra of the change that

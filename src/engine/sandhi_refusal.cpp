@@ -456,30 +456,6 @@ std::optional<std::string> samBeforeRaj(const RefusalPair& p) {
     return std::nullopt;
 }
 
-// Before a suffix with the marker k that begins with t the roots han, man, tan, gam, yam, ram,
-// nam and van lose their nasal (6.4.37: hata, mata, tata, gata).
-std::optional<std::string> nasalRootBeforeKit(const RefusalPair& p) {
-    static constexpr std::string_view kRoots[] = {"han", "man", "tan", "gam", "yam", "ram", "nam", "van"};
-    const std::string_view second = p.second;
-    if (std::find(std::begin(kRoots), std::end(kRoots), p.first) != std::end(kRoots) &&
-        (second == "ta" || second == "tv\xE1" || second == "tavat" || second == "tavant"))
-        return refuse("before a suffix with the marker k that begins with t this root loses its nasal (6.4.37: hata, "
-                      "mata, tata, gata), which the rule table lacks.");
-    return std::nullopt;
-}
-
-// Before a suffix with the marker k a root in ṝ takes ir, or ur after a labial, for its ṝ
-// (7.1.100, 7.1.102, 8.2.42: tṝ + ta is tīrṇa, pṝ + ta pūrṇa).
-std::optional<std::string> rrRoot(const RefusalPair& p) {
-    const std::string_view second = p.second;
-    if (p.last == "\xBD" && p.oneSyllable &&
-        (second == "ta" || second == "tv\xE1" || second == "tavat" || second == "tavant"))
-        return refuse("before a suffix with the marker k a root in \xBD takes ir, or ur after a labial (7.1.100, 7.1.102: "
-                      "t\xE5r\xF5" "a, p\xEDr\xF5" "a), "
-                      "which the rule table lacks.");
-    return std::nullopt;
-}
-
 constexpr RefusalRule kSandhiRefusalRules[] = {
     {"visarga-before-voiced", visargaBeforeVoiced},
     {"sa-esa-before-consonant", saEsaBeforeConsonant},
@@ -516,8 +492,6 @@ constexpr RefusalRule kSandhiRefusalRules[] = {
     {"nrn-before-p", nrnBeforeP},
     {"kan-repeated", kanRepeated},
     {"sam-before-raj", samBeforeRaj},
-    {"nasal-root-before-kit", nasalRootBeforeKit},
-    {"rr-root", rrRoot},
 };
 
 // ---- The rules of padaRefusal, in the order they are tried ----

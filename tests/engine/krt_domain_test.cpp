@@ -58,6 +58,10 @@ constexpr KrtCase kCases[] = {
     {"bhid", "ta", "!8.2.42"}, {"chid", "ta", "!8.2.42"}, {"pad", "ta", "!8.2.42"}, {"sad", "ta", "!8.2.42"},
     {"vid", "ta", "!8.2.42"}, {"lū", "ta", "!8.2.44"}, {"lī", "ta", "!8.2.45"}, {"tṝ", "ta", "!7.1.100"},
     {"kṝ", "ta", "!7.1.100"}, {"pṝ", "tvā", "!7.1.102"}, {"kṣi", "ta", "!6.4.60"},
+    // tavat (and its stem tavant) is a niṣṭhā as ta is (1.1.26): bhinnavat, likhitavat, gatavat,
+    // tīrṇavat; where sandhi alone makes it, the form stands (buddhavat).
+    {"bhid", "tavat", "!8.2.42"}, {"likh", "tavat", "!7.2.35"}, {"gam", "tavat", "!6.4.37"},
+    {"tṝ", "tavant", "!7.1.100"}, {"budh", "tavat", "buddhavat"}, {"bhū", "tavat", "0"},
     // Another root or another spelling takes the root's place.
     {"ad", "ta", "!2.4.36"}, {"ad", "tvā", "!2.4.36"}, {"ad", "ti", "!2.4.36"}, {"as", "tum", "!2.4.52"},
     {"brū", "ta", "!2.4.53"}, {"cur", "ta", "!3.1.25"}, {"gai", "tum", "!6.1.45"}, {"dhyai", "ana", "!6.1.45"},

@@ -130,7 +130,7 @@ constexpr std::string_view kRoots[] = {
 };
 
 constexpr std::string_view kKrtSuffixes[] = {"ta",  "tvā", "ti",    "tum", "tavya", "ana",
-                                             "aka", "sya", "anīya", "in",  "na",    "nāti"};
+                                             "aka", "sya", "anīya", "in",  "na",    "nāti", "tavat"};
 
 // Stems before the case endings: nouns of every common final, and a root noun.
 constexpr std::string_view kStems[] = {
