@@ -16,19 +16,6 @@ using morvena::test::R;
 
 namespace {
 
-constexpr const char* kNoRuleChanges = "Sorry! Sandhi Not Found: no sūtra of the rule table changes these two words.";
-
-// True when the text names the sūtra as a number of its own (6.4.37, not 6.4.370 or 16.4.37).
-bool namesSutra(const std::string& text, const std::string& sutra) {
-    const auto digitOrDot = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
-    for (std::size_t at = text.find(sutra); at != std::string::npos; at = text.find(sutra, at + 1)) {
-        const std::size_t end = at + sutra.size();
-        if ((at == 0 || !digitOrDot(text[at - 1])) && (end == text.size() || !(text[end] >= '0' && text[end] <= '9')))
-            return true;
-    }
-    return false;
-}
-
 // A root, a suffix and what the pair gives inside one word: the form, "0" where no rule of the
 // table changes the two (grammar does not either), or "!" and a sūtra the refusal names.
 struct KrtCase {
@@ -105,20 +92,7 @@ TEST(KrtDomain, ARootBeforeAKrtSuffixGivesTheStandardFormOrIsRefusedNamingTheSut
         ASSERT_TRUE(isRootBeforeKrtSuffix(R(c.root), R(c.suffix))) << what;
         FixedAsker inside(false);
         const FormResult r = Engine::instance().sandhi(R(c.root), R(c.suffix), inside);
-        const std::string want = c.result;
-        if (want == "0") {
-            EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
-            EXPECT_EQ(I(r.shownResult), kNoRuleChanges) << what;
-        } else if (want[0] == '!') {
-            EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
-            EXPECT_TRUE(r.form.empty()) << what;
-            EXPECT_EQ(r.shownResult.rfind("Sorry! Sandhi Not Found: ", 0), 0u) << what;
-            EXPECT_TRUE(namesSutra(I(r.shownResult), want.substr(1))) << what << ": " << I(r.shownResult);
-            EXPECT_NE(I(r.shownResult), kNoRuleChanges) << what;
-        } else {
-            EXPECT_TRUE(r.found) << what << ": " << I(r.shownResult);
-            EXPECT_EQ(I(r.form), want) << what;
-        }
+        test::expectResult(r, c.result, what);
     }
 }
 

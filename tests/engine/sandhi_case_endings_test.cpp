@@ -97,17 +97,7 @@ TEST(SandhiCaseEndings, EachStemClassBeforeEachEndingGivesTheStandardFormOrItsSu
     for (const Case& c : cases) {
         const FormResult r = join(c.stem, c.ending, c.pada);
         const std::string what = std::string(c.stem) + " + " + c.ending + (c.pada ? " (pada)" : " (no pada)");
-        const std::string want = c.want;
-        if (want == "0") {
-            EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
-            EXPECT_EQ(r.refusedBy, "no-rule-changes") << what << ": " << I(r.shownResult);
-        } else if (want[0] == '!') {
-            EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
-            EXPECT_NE(I(r.shownResult).find(want.substr(1)), std::string::npos) << what << ": " << I(r.shownResult);
-        } else {
-            EXPECT_TRUE(r.found) << what << ": " << I(r.shownResult);
-            EXPECT_EQ(I(r.form), want) << what;
-        }
+        test::expectResult(r, c.want, what);
     }
 }
 

@@ -41,19 +41,19 @@ TEST(SandhiEdges, EveryOfferedFormIsOneTheGrammarsAccept) {
                                  (row.pada ? " (pada)" : " (inside a word)") + " [" + row.note + "]";
         FixedAsker asker(row.pada);
         const FormResult r = Engine::instance().sandhi(R(row.first), R(row.second), asker);
-        const std::set<std::string> accepted = test::tableForms(row.forms);
+        const std::set<std::string> accepted = test::alternatives(row.forms);
         if (isKnownLimit(row))
             continue;
         if (!r.found) {
             // A refusal that names what the table lacks is never wrong; a pair left as it is
             // is right where the grammars leave it so; an everyday pair must not go unjoined.
             const bool reasoned = r.shownResult.rfind("Sorry! Sandhi Not Found: ", 0) == 0;
-            const bool unchanged = accepted.count(*test::tableForms(row.first + row.second).begin()) > 0;
+            const bool unchanged = accepted.count(*test::alternatives(row.first + row.second).begin()) > 0;
             EXPECT_TRUE(reasoned || unchanged || row.kind != "must")
                 << what << " was not joined: " << I(r.shownResult);
             continue;
         }
-        for (const std::string& form : test::tableForms(I(r.form)))
+        for (const std::string& form : test::alternatives(I(r.form)))
             EXPECT_TRUE(accepted.count(form)) << what << " offered " << form << " (accepted: " << row.forms << ")";
     }
 }

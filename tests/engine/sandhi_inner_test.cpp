@@ -55,12 +55,12 @@ TEST(SandhiInner, EveryOfferedFormIsOneTheGrammarsAccept) {
     ASSERT_FALSE(rows.empty()) << "sandhi_inner.tsv is missing or empty";
     for (const TableRow& row : rows) {
         const FormResult r = join(row);
-        const std::set<std::string> accepted = test::tableForms(row.forms);
+        const std::set<std::string> accepted = test::alternatives(row.forms);
         if (!r.found) {
             EXPECT_TRUE(reasoned(r) || row.kind != "must") << describe(row) << " was not joined: " << I(r.shownResult);
             continue;
         }
-        for (const std::string& form : test::tableForms(I(r.form)))
+        for (const std::string& form : test::alternatives(I(r.form)))
             EXPECT_TRUE(accepted.count(form)) << describe(row) << " offered " << form << " (accepted: " << row.forms << ")";
     }
 }

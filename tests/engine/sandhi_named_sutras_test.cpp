@@ -20,17 +20,7 @@ namespace {
 void expectJoin(const char* first, const char* second, bool pada, const std::string& want) {
     FixedAsker asker(pada);
     const FormResult r = Engine::instance().sandhi(R(first), R(second), asker);
-    const std::string what = std::string(first) + " + " + second + (pada ? " (pada)" : " (no pada)");
-    if (want == "0") {
-        EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
-        EXPECT_EQ(r.refusedBy, "no-rule-changes") << what << ": " << I(r.shownResult);
-    } else if (want[0] == '!') {
-        EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
-        EXPECT_NE(I(r.shownResult).find(want.substr(1)), std::string::npos) << what << ": " << I(r.shownResult);
-    } else {
-        EXPECT_TRUE(r.found) << what << ": " << I(r.shownResult);
-        EXPECT_EQ(I(r.form), want) << what;
-    }
+    test::expectResult(r, want, std::string(first) + " + " + second + (pada ? " (pada)" : " (no pada)"));
 }
 
 } // namespace

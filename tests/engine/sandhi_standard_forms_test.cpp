@@ -18,40 +18,9 @@ using morvena::test::FixedAsker;
 namespace {
 
 // The alternatives of a result without the blanks that keep words apart in writing.
-std::set<std::string> forms(const std::string& text) {
-    std::set<std::string> out;
-    std::string cur;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == ',') {
-            out.insert(cur);
-            cur.clear();
-        } else if (text[i] != ' ') {
-            cur += text[i];
-        }
-    }
-    return out;
-}
-
 FormResult join(const std::string& a, const std::string& b, bool pada) {
     FixedAsker asker(pada);
     return Engine::instance().sandhi(R(a), R(b), asker);
-}
-
-// A result as the tables write it: the forms ("x, y"), "!" and part of the reason of a refusal,
-// or "0" for a pair no rule changes (not found, and the reason says so).
-void expectResult(const FormResult& r, const std::string& want, const std::string& what) {
-    if (want == "0") {
-        EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
-        EXPECT_EQ(I(r.shownResult), "Sorry! Sandhi Not Found: no sūtra of the rule table changes these two words.") << what;
-    } else if (want[0] == '!') {
-        EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
-        EXPECT_TRUE(r.form.empty()) << what;
-        EXPECT_EQ(r.shownResult.rfind("Sorry! Sandhi Not Found: ", 0), 0u) << what;
-        EXPECT_NE(I(r.shownResult).find(want.substr(1)), std::string::npos) << what << ": " << I(r.shownResult);
-    } else {
-        EXPECT_TRUE(r.found) << what << ": " << I(r.shownResult);
-        EXPECT_EQ(forms(I(r.form)), forms(want)) << what << " gave " << I(r.form);
-    }
 }
 
 } // namespace
@@ -291,7 +260,8 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
     };
     for (const Case& c : cases) {
         const FormResult r = join(c.a, c.b, c.pada);
-        expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"));
+        test::expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"),
+                           test::FormCompare::Alternatives);
     }
 }
 
@@ -374,7 +344,8 @@ TEST(SandhiStandardForms, ConsonantRulesActOnlyWhereAllTheirConditionsHold) {
     };
     for (const Case& c : cases) {
         const FormResult r = join(c.a, c.b, c.pada);
-        expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"));
+        test::expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"),
+                           test::FormCompare::Alternatives);
     }
 }
 
@@ -432,7 +403,7 @@ TEST(SandhiStandardForms, SuffixRulesLeaveTheSecondWordAlone) {
         {"rāmas", "kathayati", "rāmaḥ kathayati"}, {"vāk", "jāla", "vāgjāla"},
         {"devās", "ṭīkante", "devāṣṭīkante"}, {"tat", "ṭīkā", "taṭṭīkā"}};
     for (const Case& c : cases)
-        EXPECT_EQ(forms(I(join(c.a, c.b, true).form)), forms(c.joined)) << c.a << " + " << c.b;
+        EXPECT_EQ(test::alternatives(I(join(c.a, c.b, true).form)), test::alternatives(c.joined)) << c.a << " + " << c.b;
     for (bool pada : {true, false}) {
         const FormResult r = join("tat", "śiva", pada);
         EXPECT_EQ(I(r.form).find("tativa"), std::string::npos);
@@ -520,7 +491,7 @@ TEST(SandhiStandardForms, APairDecidedByIsPadaIsAskedOnceCitingTheRuleOfAPadasEn
             const FormResult r = Engine::instance().sandhi(R(c.a), R(c.b), asker);
             EXPECT_EQ(asker.asked, std::vector<std::string>{c.a}) << what;
             EXPECT_EQ(asker.askedRefs, std::vector<std::string>{c.ref}) << what;
-            expectResult(r, pada ? c.yes : c.no, what);
+            test::expectResult(r, pada ? c.yes : c.no, what, test::FormCompare::Alternatives);
         }
 }
 
@@ -714,7 +685,7 @@ TEST(SandhiStandardForms, VowelRulesActOnlyWhereAllTheirConditionsHold) {
     for (const Case& c : cases) {
         const std::string what = std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)");
         const FormResult r = join(c.a, c.b, c.pada);
-        expectResult(r, c.result, what);
+        test::expectResult(r, c.result, what, test::FormCompare::Alternatives);
         if (!c.refs.empty()) {
             EXPECT_EQ(morvena::test::briefRefs(r), c.refs) << what;
         }
@@ -741,7 +712,8 @@ TEST(SandhiStandardForms, TheSecondWordEndsAPadaInEveryAlternative) {
     };
     for (const Case& c : cases) {
         const FormResult r = join(c.a, c.b, c.pada);
-        expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"));
+        test::expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"),
+                           test::FormCompare::Alternatives);
     }
 }
 
@@ -761,7 +733,8 @@ TEST(SandhiStandardForms, ARootBeforeASuffixThatChangesItIsRefusedInsideAWord) {
     };
     for (const Case& c : cases) {
         const FormResult r = join(c.a, c.b, c.pada);
-        expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"));
+        test::expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"),
+                           test::FormCompare::Alternatives);
     }
 }
 
@@ -779,6 +752,7 @@ TEST(SandhiStandardForms, APrefixInIOrUBeforeTheRootsOfSatvaIsRefusedNamingItsSu
     };
     for (const Case& c : cases) {
         const FormResult r = join(c.a, c.b, c.pada);
-        expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"));
+        test::expectResult(r, c.result, std::string(c.a) + " + " + c.b + (c.pada ? "" : " (within a word)"),
+                           test::FormCompare::Alternatives);
     }
 }

@@ -4,10 +4,11 @@
 // written from the standard grammars apart from the engine. Lines starting with # and the header
 // line are skipped.
 
+#include "engine_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -47,22 +48,6 @@ inline std::vector<TableRow> readSandhiTable(const std::string& name) {
         rows.push_back({n, f[0], f[1], f[2] == "yes", f[3], f[4], f.size() > 5 ? f[5] : ""});
     }
     return rows;
-}
-
-// The alternatives of a result, without the blanks that keep words apart in writing.
-inline std::set<std::string> tableForms(const std::string& text) {
-    std::set<std::string> out;
-    std::string cur;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == ',') {
-            if (!cur.empty())
-                out.insert(cur);
-            cur.clear();
-        } else if (text[i] != ' ') {
-            cur += text[i];
-        }
-    }
-    return out;
 }
 
 } // namespace morvena::test
