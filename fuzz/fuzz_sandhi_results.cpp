@@ -50,6 +50,23 @@ bool rowsFitTheFormat(const std::vector<morvena::SandhiResultItem>& items)
     return true;
 }
 
+// True when the last separator met reading `input` from its start ends it, blanks aside. A text
+// that only looks so at its end (as "\\\~\~\" does, where reading forward finds the separator
+// two bytes early and "~\" is left after it) has a record cut off, and blanks after it join that
+// record.
+bool endsWithAWholeRecord(std::string_view input)
+{
+    const std::string_view separator = morvena::kSandhiRecordSeparator;
+    const std::size_t end = input.find_last_not_of(' ');
+    if (end == std::string_view::npos)
+        return false;
+    std::size_t after = std::string_view::npos;
+    for (std::size_t at = input.find(separator); at != std::string_view::npos;
+         at = input.find(separator, at + separator.size()))
+        after = at + separator.size();
+    return after == end + 1;
+}
+
 fs::path savedInput(std::string_view bytes, const char* name)
 {
     return morvena::fuzz::writeInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), name);
@@ -157,10 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto parsed = opened && atTheLimit ? items : morvena::parseSandhiResults(text);
     if (opened && parsed != items)
         __builtin_trap();
-    const std::size_t end = input.find_last_not_of(' ');
-    if (atTheLimit && end != std::string_view::npos
-        && input.substr(0, end + 1).ends_with(morvena::kSandhiRecordSeparator)
-        && parsed != morvena::parseSandhiResults(input))
+    if (atTheLimit && endsWithAWholeRecord(input) && parsed != morvena::parseSandhiResults(input))
         __builtin_trap();
     if (!rowsFitTheFormat(parsed))
         return 0;
