@@ -292,7 +292,7 @@ void AmaraIndexPopups::layoutPopups()
     fgAmaraIdx->setGeometry(0, 0, width, height);
 
     // The synonyms popup stands at the right edge of the narrowed index.
-    pbSynony->move(box.x() + widePx - px(kAmaraNarrowing), pbSynony->y());
+    pbSynony->move(synonymsLeft(box.x() + widePx - px(kAmaraNarrowing)), pbSynony->y());
 }
 
 // ---- type-ahead ----
@@ -442,6 +442,12 @@ void AmaraIndexPopups::mPopSynony_Click()
     const int idxWidth = tw(fgAmaraIdx->width());
     const int idxHeight = tw(fgAmaraIdx->height());
     int gridWidth = wasShown ? idxWidth + 120 : idxWidth + 120 - kAmaraNarrowing;
+    // No wider than its columns: the index is widened for whole meanings, and a list as wide as
+    // it would run past the window's right edge.
+    int columnsWidth = 0;
+    for (int c = 0; c < fgSynony->columnCount(); ++c)
+        columnsWidth += fgSynony->columnWidthTwips(c);
+    gridWidth = std::min(gridWidth, columnsWidth + tw(2 * fgSynony->frameWidth()) + 60);
     int gridHeight = idxHeight - 500;
     int popupHeight = gridHeight + kCaptionTwips + 50;
     const int need = tw(fgSynony->horizontalHeader()->height() + 2 * fgSynony->frameWidth()) +
@@ -472,7 +478,16 @@ void AmaraIndexPopups::mPopSynony_Click()
     // In the window's client area: never above the index's top nor below the window's bottom.
     QWidget* host = pbSynony->parentWidget();
     const int topPx = std::clamp(px(top), pbAmaraIdx->y(), std::max(pbAmaraIdx->y(), host->height() - pbSynony->height()));
-    pbSynony->move(pbAmaraIdx->x() + pbAmaraIdx->width(), topPx);
+    pbSynony->move(synonymsLeft(pbAmaraIdx->x() + pbAmaraIdx->width()), topPx);
+}
+
+int AmaraIndexPopups::synonymsLeft(int besideIndex) const
+{
+    // Beside the narrowed index, or as far left as keeps the list's right edge (and its scroll
+    // bar) inside the window, over the index's right-hand columns; never left of the index.
+    const int margin = twipsToPixels(60, logicalDpi(pbSynony));
+    const int inside = pbSynony->parentWidget()->width() - margin - pbSynony->width();
+    return std::max(pbAmaraIdx->x(), std::min(besideIndex, inside));
 }
 
 void AmaraIndexPopups::fillSynonyms()

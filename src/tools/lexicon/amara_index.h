@@ -111,6 +111,7 @@ private:
     void buildIndex();
     void fillIndex();
     void fillSynonyms();
+    int synonymsLeft(int besideIndex) const;
     void indexKeyDown(QKeyEvent* e, bool* handled);
     void synonymKeyDown(QKeyEvent* e, bool* handled);
     void indexMouseDown(const GridCellPos& cell, Qt::MouseButton button, QPoint global);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include "controls/grid_adapter.h"
@@ -290,6 +291,35 @@ TEST_F(AmaraIndex, SynonymsOfAHeadwordBesideTheNarrowedIndex)
     popups->fgAmaraIdx->setFocus();
     QTest::keyClick(popups->fgAmaraIdx, Qt::Key_Escape);
     EXPECT_FALSE(popups->indexShown());
+}
+
+// The synonyms list stands inside the window with every column whole and its scroll bar in
+// view, at a small screen's size and a large one, beside the widened index.
+TEST_F(AmaraIndex, TheSynonymsStayInsideTheWindowWithTheirColumnsWhole)
+{
+    for (const QSize size : {QSize(1024, 747), QSize(1600, 979)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " × " + std::to_string(size.height()));
+        w->resize(size);
+        QApplication::processEvents();
+        popups->mAmaraIndex_Click();
+        typeWord(QStringLiteral("agni")); // 28 synonyms and more: the list scrolls
+        popups->mPopSynony_Click();
+        QApplication::processEvents();
+        ASSERT_TRUE(popups->synonymsShown());
+        const QRect list = popups->pbSynony->geometry();
+        EXPECT_LE(list.right(), w->rect().right());
+        EXPECT_GE(list.left(), popups->pbAmaraIdx->x());
+        GridAdapter* g = popups->fgSynony;
+        ASSERT_TRUE(g->verticalScrollBar()->isVisible());
+        EXPECT_LE(g->verticalScrollBar()->mapTo(w.get(), QPoint(g->verticalScrollBar()->width(), 0)).x(),
+                  w->rect().right() + 1);
+        EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width());
+        // The headword chosen in the index stays in view beside the list.
+        const int words = popups->fgAmaraIdx->columnViewportPosition(1) + popups->fgAmaraIdx->columnWidth(1);
+        EXPECT_LE(popups->fgAmaraIdx->viewport()->mapTo(w.get(), QPoint(words, 0)).x(), list.left());
+        saveShot(w.get(), QStringLiteral("amarakosha-synonyms-%1").arg(size.width()));
+        popups->hidePopups();
+    }
 }
 
 TEST_F(AmaraIndex, AChosenNounIsDeclinedOrItsGenderAsked)
