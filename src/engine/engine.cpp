@@ -61,6 +61,19 @@ bool endingHasIt(int endingNum) {
 
 namespace {
 
+// The alternatives of a form ("x, y").
+std::vector<std::string_view> formAlternatives(std::string_view form) {
+    std::vector<std::string_view> out;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t at = form.find(", ", from);
+        out.push_back(form.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos)
+            return out;
+        from = at + 2;
+    }
+}
+
 // The stem must be written in sounds of the list only (lower-case letters, aspirates as letter
 // and h); anything else (blanks, digits, braces, "+", capitals) cannot be declined.
 bool isWordOfSounds(std::string_view word) {
@@ -199,16 +212,9 @@ std::optional<std::string> declineRefusal(std::string_view stem, Gender gender) 
 
 std::vector<std::string> FormResult::alternatives() const {
     std::vector<std::string> out;
-    if (form.empty())
-        return out;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = form.find(", ", from);
-        out.push_back(form.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos)
-            break;
-        from = at + 2;
-    }
+    if (!form.empty())
+        for (const std::string_view f : formAlternatives(form))
+            out.emplace_back(f);
     return out;
 }
 
@@ -604,19 +610,6 @@ bool sameFormAsStep(const FormLetters& written, const FormLetters& step) {
             return false;
     }
     return true;
-}
-
-// The alternatives of a form ("x, y").
-std::vector<std::string_view> formAlternatives(std::string_view form) {
-    std::vector<std::string_view> out;
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = form.find(", ", from);
-        out.push_back(form.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos)
-            return out;
-        from = at + 2;
-    }
 }
 
 // Whether the form of a joined result is the last form of its brief steps: each alternative the

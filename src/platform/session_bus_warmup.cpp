@@ -212,6 +212,12 @@ bool sendAll(int fd, std::string_view text)
 // How a step of the exchange went.
 enum class Step { Done, Ended, Silent };
 
+// Where a wait for the server's bytes brought none: the exchange ends as the connection did.
+Step stopped(Heard heard)
+{
+    return heard == Heard::Ended ? Step::Ended : Step::Silent;
+}
+
 // Waits until `until` for a line of the authentication ("\r\n" at its end) and moves it out of
 // `received` into `line`. A line longer than the library takes ends the exchange as the library
 // ends it.
@@ -222,14 +228,8 @@ Step readLine(int fd, std::string& received, std::string& line, Clock::time_poin
     while ((end = received.find("\r\n")) == std::string::npos) {
         if (received.size() > kLongestLine)
             return Step::Ended;
-        switch (receive(fd, received, until)) {
-        case Heard::More:
-            continue;
-        case Heard::Ended:
-            return Step::Ended;
-        case Heard::Nothing:
-            return Step::Silent;
-        }
+        if (const Heard heard = receive(fd, received, until); heard != Heard::More)
+            return stopped(heard);
     }
     line = received.substr(0, end);
     received.erase(0, end + 2);
@@ -316,14 +316,8 @@ Step readHelloReply(int fd, std::string& received, Clock::time_point until)
                 return Step::Done;
             received.erase(0, static_cast<std::size_t>(length));
         }
-        switch (receive(fd, received, until)) {
-        case Heard::More:
-            continue;
-        case Heard::Ended:
-            return Step::Ended;
-        case Heard::Nothing:
-            return Step::Silent;
-        }
+        if (const Heard heard = receive(fd, received, until); heard != Heard::More)
+            return stopped(heard);
     }
 }
 

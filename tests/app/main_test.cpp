@@ -195,6 +195,16 @@ std::vector<BusSpelling> spellingsOf(const fs::path& folder, const std::string& 
     };
 }
 
+// The environment of the program on the test's X server with the session bus at `address` and
+// the sound on, as a user starts it.
+std::map<std::string, std::string> onXWithTheBusAt(const PrivateXServer& x, const std::string& address)
+{
+    return {{"QT_QPA_PLATFORM", "xcb"},
+            {"DISPLAY", x.display()},
+            {"DBUS_SESSION_BUS_ADDRESS", address},
+            {"MORVENA_NO_SOUND", ""}};
+}
+
 // Xvfb gives the program an X server of its own, so the platform connects to the session bus for
 // its menus as it does on a desktop. A bus that takes the connection and says nothing, and one
 // that answers the authentication and then never replies to Hello, are both left alone within the
@@ -219,11 +229,9 @@ TEST(ProgramStart, ASessionBusThatNeverAnswersHoldsUpNeitherTheStartNorTheEnd)
             SCOPED_TRACE(name + " bus, " + spelling.name + ": " + spelling.address);
             ScratchDir own("morvena-app");
             // The probe reports the first sūtra shown and ends the program.
-            ProgramRun run(own, {{"QT_QPA_PLATFORM", "xcb"},
-                                 {"DISPLAY", x.display()},
-                                 {"DBUS_SESSION_BUS_ADDRESS", spelling.address},
-                                 {"MORVENA_NO_SOUND", ""},
-                                 {"MORVENA_STARTUP_PROBE", "1"}});
+            auto env = onXWithTheBusAt(x, spelling.address);
+            env.emplace("MORVENA_STARTUP_PROBE", "1");
+            ProgramRun run(own, env);
             const std::optional<int> status = run.waitForEnd(kHeldUp);
             const std::string output = run.output();
             ASSERT_TRUE(status) << "no end within " << kHeldUp.count() << " s\n" << output;
@@ -270,10 +278,7 @@ TEST(ProgramEnd, TermEndsTheProgramWhateverTheSilentBusAddress)
         for (const std::string& address : {"unix:path=" + scratch.path().string() + "/link/" + name, tcp.address()}) {
             SCOPED_TRACE(name + " bus at " + address);
             ScratchDir own("morvena-app");
-            ProgramRun run(own, {{"QT_QPA_PLATFORM", "xcb"},
-                                 {"DISPLAY", x.display()},
-                                 {"DBUS_SESSION_BUS_ADDRESS", address},
-                                 {"MORVENA_NO_SOUND", ""}});
+            ProgramRun run(own, onXWithTheBusAt(x, address));
             // The run folder is made once the browser, its menu bar and the start-up sound are: a start
             // held up by the bus makes none by then.
             ASSERT_TRUE(run.waitForRunFolder(kHeldUp)) << run.output();
