@@ -842,9 +842,18 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
                        kHiatusName);
             return r;
         }
+    // The first word is joined whole, and a blank inside it would be read as nothing (de va +
+    // indra gave devendra). The second word may be a phrase: its later words come back as typed.
+    const std::string typedFirst(trimBlanks(firstWord));
+    if (typedFirst.find(' ') != std::string::npos) {
+        refuseWith(std::string(kSandhiNotFound) +
+                       ": the first word holds a blank, which parts two words: type the first word whole, or join "
+                       "its words first and then the result with the second word.",
+                   kBlankInFirstWordName);
+        return r;
+    }
     // The first word as the rules and every check read it: a final ḥ typed for an s or r is read
     // as that sound, so the pair gets the answer of its s or r spelling.
-    const std::string typedFirst(trimBlanks(firstWord));
     TypedVisarga reading = readTypedVisarga(typedFirst, pairSecond);
     if (!reading.refusal.empty()) {
         refuseWith(std::move(reading.refusal), kVisargaSOrRName);

@@ -1,5 +1,6 @@
 #include "engine/krt_domain.h"
 
+#include "engine/engine.h"
 #include "engine/sound_list.h"
 #include "script/display_codec.h"
 
@@ -85,12 +86,6 @@ const std::map<std::string, RootInfo, std::less<>>& roots() {
 
 constexpr std::string_view kSuffixes[] = {"ta", "tv\xE1", "ti", "tum", "tavya", "sya", "ana", "aka", "an\xE5ya", "in"};
 
-std::string lastSoundOf(std::string_view w) {
-    if (w.size() >= 2 && isSound(w.substr(w.size() - 2)))
-        return std::string(w.substr(w.size() - 2));
-    return std::string(w.substr(w.empty() ? 0 : w.size() - 1));
-}
-
 bool oneOf(std::string_view s, std::initializer_list<std::string_view> set) {
     return std::find(set.begin(), set.end(), s) != set.end();
 }
@@ -121,7 +116,7 @@ struct KrtPair {
 // A refusal: the text is written in IAST and read into Roman bytes; {r} stands for the root and
 // {s} for the suffix as typed.
 std::string refusal(const KrtPair& p, std::string_view iast) {
-    std::string text = "Sorry! Sandhi Not Found: " + iastToRoman(iast);
+    std::string text = std::string(kSandhiNotFound) + ": " + iastToRoman(iast);
     for (const auto& [mark, word] : {std::pair<std::string_view, std::string_view>{"{r}", p.typed}, {"{s}", p.typedSuffix}})
         for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + word.size()))
             text.replace(at, mark.size(), word);
@@ -444,7 +439,7 @@ Verdict heavyRootBeforeTi(const KrtPair& p) {
     if (!p.is("ti") || isVowel(p.last))
         return std::nullopt;
     const std::string_view rest = p.typed.substr(0, p.typed.size() - p.last.size());
-    const std::string vowel = lastSoundOf(rest);
+    const std::string vowel = lastSound(rest);
     const bool longVowel = oneOf(vowel, {"\xE1", "\xE5", "\xED", "\xBD", "\xBB", "e", "o", "ai", "au"});
     if (!longVowel && isVowel(vowel))
         return std::nullopt;
@@ -471,7 +466,7 @@ Verdict dentalBetweenConsonants(const KrtPair& p) {
     if (p.suffix.front() != 't' || !oneOf(p.last, {"t", "th", "d", "dh"}))
         return std::nullopt;
     const std::string_view rest = p.typed.substr(0, p.typed.size() - p.last.size());
-    const std::string before = lastSoundOf(rest);
+    const std::string before = lastSound(rest);
     // Before a suffix with k a nasal there goes first (6.4.24: baddha), which is refused elsewhere.
     if (rest.empty() || isVowel(before) || (p.kit && oneOf(before, {"n", "m", "\xF1", "\xF5", "\xFE", "\x9A"})))
         return std::nullopt;
@@ -534,9 +529,14 @@ std::optional<KrtPair> readPair(std::string_view first, std::string_view second)
     const auto* root = findRoot(first);
     if (!root)
         return std::nullopt;
-    KrtPair p{root->first, first, ktavatu ? std::string_view("ta") : second, root->second, lastSoundOf(first), {}, 0};
-    p.typedSuffix = second;
-    p.before = lastSoundOf(first.substr(0, first.size() - p.last.size()));
+    const std::string last = lastSound(first);
+    KrtPair p{.root = root->first,
+              .typed = first,
+              .suffix = ktavatu ? std::string_view("ta") : second,
+              .info = root->second,
+              .last = last,
+              .before = lastSound(first.substr(0, first.size() - last.size())),
+              .typedSuffix = second};
     for (std::size_t i = 0; i < first.size();) {
         const std::string s = (i + 1 < first.size() && isSound(first.substr(i, 2))) ? std::string(first.substr(i, 2))
                                                                                      : std::string(first.substr(i, 1));
@@ -580,7 +580,7 @@ std::optional<PadaRefusal> krtPadaRefusal(std::string_view firstWord, std::strin
     if (!isRootBeforeKrtSuffix(firstWord, secondWord) || krtRefusal(firstWord, secondWord))
         return std::nullopt;
     return PadaRefusal{{1, 4, 14}, "dh\xE1tu + k\xF8t", true,
-                       "Sorry! Sandhi Not Found: " +
+                       std::string(kSandhiNotFound) + ": " +
                            iastToRoman("a root before a kṛt suffix stands inside one word: it is no pada, which "
                                        "only a word with a case or personal ending is (1.4.14)."),
                        kKrtRootNoPadaName};

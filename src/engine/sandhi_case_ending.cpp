@@ -332,7 +332,7 @@ std::optional<CaseEndingCell> caseEndingCell(std::string_view stemRoman, std::st
         return cell;
     }
     if (code == '-') {
-        const char* why = final == Final::Other ? kOtherFinal : nullptr;
+        const char* why = nullptr;
         for (const Reason& r : row.reasons) {
             std::string_view list = r.endings;
             while (!why && !list.empty()) {

@@ -13,19 +13,6 @@ namespace morvena {
 
 namespace {
 
-// The last sound of a word and the one before it, the first sound of a word: two letters for an
-// aspirate, ai or au.
-std::string lastSound(std::string_view w) {
-    if (w.size() >= 2 && isSound(w.substr(w.size() - 2)))
-        return std::string(w.substr(w.size() - 2));
-    return std::string(w.substr(w.empty() ? 0 : w.size() - 1));
-}
-std::string firstSound(std::string_view w) {
-    if (w.size() >= 2 && isSound(w.substr(0, 2)))
-        return std::string(w.substr(0, 2));
-    return std::string(w.substr(0, std::min<std::size_t>(1, w.size())));
-}
-
 bool in(const std::string& sound, std::initializer_list<std::string_view> set) {
     return std::find(set.begin(), set.end(), sound) != set.end();
 }

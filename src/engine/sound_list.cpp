@@ -1,5 +1,7 @@
 #include "engine/sound_list.h"
 
+#include <algorithm>
+
 namespace morvena {
 
 const std::vector<std::string>& soundListItems() {
@@ -62,6 +64,18 @@ int soundPos(std::string_view s) {
 
 bool isSound(std::string_view s) {
     return !s.empty() && s.find('*') == std::string_view::npos && s != "h2" && soundPos(s) > 0;
+}
+
+std::string lastSound(std::string_view word) {
+    if (word.size() >= 2 && isSound(word.substr(word.size() - 2)))
+        return std::string(word.substr(word.size() - 2));
+    return std::string(word.substr(word.empty() ? 0 : word.size() - 1));
+}
+
+std::string firstSound(std::string_view word) {
+    if (word.size() >= 2 && isSound(word.substr(0, 2)))
+        return std::string(word.substr(0, 2));
+    return std::string(word.substr(0, std::min<std::size_t>(1, word.size())));
 }
 
 PratyaharaCut cutPratyahara(std::string_view name) {

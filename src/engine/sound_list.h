@@ -26,6 +26,11 @@ int soundPos(std::string_view s);
 // True when s is a sound of the list (not an it-marker); "h2" is not, plain "h" is.
 bool isSound(std::string_view s);
 
+// The last and the first sound of a word: two letters for an aspirate, ai or au; empty for an
+// empty word.
+std::string lastSound(std::string_view word);
+std::string firstSound(std::string_view word);
+
 // A pratyāhāra cut from kSoundList: the sounds from its head up to, not including, its marker.
 // name is the head followed by the marker letter and "*" ("ac*", "jhal*", "yaõ2*" for the second
 // ṇ marker); a final "a" of a head of two or more letters is dropped ("jhal*" runs from "jh").

@@ -99,6 +99,8 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         // A typed word with two vowels side by side is no word: refused, never joined as two words'.
         {"āā", "indra", true, "!two vowels side by side"}, {"rāmāa", "iti", true, "!two vowels side by side"},
         {"rāmāa", "iti", false, "!two vowels side by side"}, {"deva", "uurmi", true, "!two vowels side by side"},
+        // The first word is joined whole: a blank inside it is refused, not read as nothing.
+        {"de va", "indra", true, "!holds a blank"}, {"de va", "indra", false, "!holds a blank"},
         {"vāc", "īśa", true, "!8.2.30"}, {"diś", "gaja", true, "!8.2.36"},
         {"vāk", "mayam", true, "!8.4.45"}, {"jagat", "nātha", true, "!8.4.45"},
         {"tat", "hita", true, "!8.4.62"}, {"tat", "śiva", true, "!8.4.63"}, {"tat", "śiva", false, "!8.4.63"},
