@@ -339,24 +339,8 @@ namespace {
 // Whether a step's form, read without the blanks and " + " between its parts, is one of the
 // alternatives of a form ("x, y"), read without their blanks.
 bool formIsAnAlternative(std::string_view stepForm, std::string_view form) {
-    auto letters = [](std::string_view text) {
-        std::string out;
-        for (char c : text)
-            if (c != ' ' && c != '+')
-                out += c;
-        return out;
-    };
-    const std::string step = letters(stepForm);
-    std::size_t from = 0;
-    while (from <= form.size()) {
-        std::size_t comma = form.find(',', from);
-        if (comma == std::string_view::npos)
-            comma = form.size();
-        if (letters(form.substr(from, comma - from)) == step)
-            return true;
-        from = comma + 1;
-    }
-    return false;
+    const std::string step = removeChars(stepForm, " +");
+    return forEachField(form, [&](std::string_view alternative) { return removeChars(alternative, " +") == step; });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/derivation_internal.h"
 #include "engine/kaumudi_numbers.h"
 #include "engine/krt_domain.h"
+#include "engine/roman_words.h"
 #include "engine/rule_table.h"
 #include "engine/sandhi_input.h"
 #include "engine/sandhi_case_ending.h"
@@ -244,19 +245,6 @@ struct PronounChoice {
     PronounUse use = PronounUse::Table;
     SutraNumber sutra; // the sūtra that makes the pronominal form optional
 };
-
-// Words given in IAST, kept in the Roman encoding the stems are compared in.
-using RomanWords = std::vector<std::string>;
-RomanWords romanWords(std::initializer_list<const char*> iast) {
-    RomanWords out;
-    for (const char* w : iast)
-        out.push_back(iastToRoman(w));
-    return out;
-}
-
-bool isOneOf(std::string_view stem, const RomanWords& words) {
-    return std::find(words.begin(), words.end(), stem) != words.end();
-}
 
 PronounChoice pronounChoice(std::string_view stem, Gender gender, int ending) {
     static const RomanWords prathamadi =

@@ -1,6 +1,7 @@
 #include "engine/krt_domain.h"
 
 #include "engine/engine.h"
+#include "engine/roman_words.h"
 #include "engine/sound_list.h"
 #include "script/display_codec.h"
 
@@ -125,15 +126,8 @@ std::string refusal(const KrtPair& p, std::string_view iast) {
 
 using Verdict = std::optional<std::string>;
 
-// Words written in IAST, read into Roman bytes.
-std::vector<std::string> romanWords(std::initializer_list<std::string_view> iast) {
-    std::vector<std::string> out;
-    for (std::string_view w : iast)
-        out.push_back(iastToRoman(w));
-    return out;
-}
-bool rootIn(const KrtPair& p, const std::vector<std::string>& list) {
-    return std::find(list.begin(), list.end(), p.root) != list.end();
+bool rootIn(const KrtPair& p, const RomanWords& list) {
+    return isOneOf(p.root, list);
 }
 
 // The checks, in the order grammar's changes come. Each looks at one kind of change and refuses the

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/krt_domain.h"
+#include "engine/roman_words.h"
 #include "script/display_codec.h"
 
 #include <algorithm>
@@ -13,17 +14,6 @@ namespace morvena {
 namespace {
 
 constexpr char kVisarga = '\xF2';
-
-std::vector<std::string> romanWords(std::initializer_list<const char*> iast) {
-    std::vector<std::string> out;
-    for (const char* w : iast)
-        out.push_back(iastToRoman(w));
-    return out;
-}
-
-bool isOneOf(std::string_view word, const std::vector<std::string>& words) {
-    return std::find(words.begin(), words.end(), word) != words.end();
-}
 
 // The words whose own final is r, which a visarga at a pada's end hides as it hides an s: the
 // indeclinables punar, antar, prātar, svar (and the Vedic sanutar, amnar), and the stems in r (catur; gir, pur, dhur with their
