@@ -830,6 +830,13 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
                        kHiatusName);
             return r;
         }
+    // A visarga stands only at a word's end (raḥma + indra gave raḥmendra).
+    for (const std::string_view typed : {firstWord, secondWord})
+        if (const std::string_view word = wordWithInnerVisarga(typed); !word.empty()) {
+            refuseWith(std::string(kSandhiNotFound) + ": '" + std::string(word) + "' " + iastToRoman(kInnerVisargaReason),
+                       kInnerVisargaName);
+            return r;
+        }
     // The first word is joined whole, and a blank inside it would be read as nothing (de va +
     // indra gave devendra). The second word may be a phrase: its later words come back as typed.
     const std::string typedFirst(trimBlanks(firstWord));

@@ -75,6 +75,29 @@ std::string_view wordWithHiatus(std::string_view text)
     return {};
 }
 
+// Whether the letter after a visarga lets it stand: a word's end, or a voiceless consonant (k, c,
+// ṭ, t, p with their aspirates, ś, ṣ, s).
+static bool endsWordOrVoiceless(char next)
+{
+    static constexpr std::string_view voiceless = "kc\xFDtp\xFF\xFAs";
+    return next == ' ' || next == '+' || voiceless.find(next) != std::string_view::npos;
+}
+
+std::string_view wordWithInnerVisarga(std::string_view text)
+{
+    constexpr char kVisarga = '\xF2';
+    std::size_t wordStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ' || text[i] == '+')
+            wordStart = i + 1;
+        else if (text[i] == kVisarga && (i == wordStart || (i + 1 < text.size() && !endsWordOrVoiceless(text[i + 1])))) {
+            const std::size_t end = text.find_first_of(" +", i);
+            return text.substr(wordStart, (end == std::string_view::npos ? text.size() : end) - wordStart);
+        }
+    }
+    return {};
+}
+
 std::string romanLowerCase(std::string_view text)
 {
     std::string out(text);
@@ -137,6 +160,8 @@ std::string sandhiInputProblem(std::string_view text)
         return "\"" + romanToIast(word) +
                "\" has two vowels side by side, which no word written as one has: write a diphthong as ai or au, "
                "and two words apart (ta iha).";
+    if (const std::string_view word = wordWithInnerVisarga(text); !word.empty())
+        return "\"" + romanToIast(word) + "\" " + kInnerVisargaReason;
     return {};
 }
 

@@ -31,14 +31,27 @@ std::optional<SandhiPair> splitSandhiText(std::string_view text);
 // text may be derived. Refused: the characters of the rule notation ({ } ( ) * # @ ? & $ < > =
 // and the digits), a backslash and "//" (the results file separates its parts with them), the
 // word "null" (the rule table's name for an empty substitute), the no-break space (the field
-// separator of the step rows), control characters, and a word with two vowels side by side
-// (wordWithHiatus).
+// separator of the step rows), control characters, a word with two vowels side by side
+// (wordWithHiatus) and a visarga that does not end its word (wordWithInnerVisarga).
 std::string sandhiInputProblem(std::string_view text);
 
 // The first word of `text` (words are cut at blanks and "+") with two vowel letters side by side,
 // ai and au read as one vowel each; empty when there is none. No word is written so: the rules
 // would join the two vowels as the last and first sounds of two words (rāmāa + iti gave rāma iti).
 std::string_view wordWithHiatus(std::string_view text);
+
+// The first word of `text` (cut as wordWithHiatus cuts) with a visarga (ḥ) where none stands;
+// empty when there is none. A visarga is what an s or r becomes at a pada's end and before a
+// voiceless sound (8.2.66, 8.3.15, 8.3.35, 8.3.36): it ends a word, or stands inside one before a
+// voiceless consonant (duḥkha, śunaḥśepa). Before a vowel, a voiced sound or another visarga, or at
+// a word's start, it is no sound of a word: raḥma + indra gave raḥmendra, and rāmaḥḥ + indra
+// rāmaḥrindra.
+std::string_view wordWithInnerVisarga(std::string_view text);
+
+// Why such a word is refused, after the word in quotes.
+inline constexpr const char* kInnerVisargaReason =
+    "has a visarga (ḥ) where none stands: a visarga ends a word, or stands inside one before a voiceless "
+    "consonant (duḥkha), never before a vowel, a voiced sound or another visarga, nor at a word's start.";
 
 // The message for text that is no pair of words.
 inline constexpr const char* kSandhiNotAPair =

@@ -119,6 +119,8 @@ TEST(DeriveCommand, WordsAreReadAsTheWindowsReadThem) {
         // answered "Sandhi Not Found".
         {{"sandhi", repeated("ka", 129), "indra"}, 2, "cannot read the first word: it is longer than 256 letters"},
         {{"sandhi", "deva", repeated("ki", 150)}, 2, "cannot read the second word: it is longer than 256 letters"},
+        {{"sandhi", "raḥma", "indra"}, 2, "\"raḥma\" has a visarga (ḥ) where none stands"},
+        {{"sandhi", "rāmaḥḥ", "indra", "--pada", "yes"}, 2, "\"rāmaḥḥ\" has a visarga (ḥ) where none stands"},
     };
     for (const Case& c : cases) {
         const std::string args = quoted(c.args);

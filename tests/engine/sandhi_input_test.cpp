@@ -77,3 +77,26 @@ TEST(SandhiInput, AWordWithTwoVowelsSideBySideIsRefused)
             EXPECT_EQ(problem, "") << c.text;
     }
 }
+
+TEST(SandhiInput, AVisargaThatDoesNotEndItsWordIsRefused)
+{
+    using morvena::test::R;
+    // The text typed, and the word whose visarga stands before another letter (empty: none).
+    struct Case { const char* text; const char* word; } cases[] = {
+        {"rāmaḥḥ + indra", "rāmaḥḥ"}, {"raḥma indra", "raḥma"}, {"ḥa + indra", "ḥa"}, {"deva + iḥndra", "iḥndra"},
+        {"rāma + iti rāmaḥḥ gacchati", "rāmaḥḥ"},
+        {"ḥ + a", "ḥ"}, {"deva + ḥ", "ḥ"}, {"manaḥma + x", "manaḥma"},
+        // At a word's end, before a blank or "+", and inside a word before a voiceless consonant, it stands.
+        {"rāmaḥ + gacchati", ""}, {"rāmaḥ+gacchati", ""}, {"rāma + iti rāmaḥ gacchati", ""},
+        {"duḥkha + ta", ""}, {"śunaḥśepaḥ + raṇa", ""}, {"niḥṣaṃdhiḥ + x", ""}, {"antaḥpura + x", ""},
+        {"manaḥsthita + x", ""}, {"antaḥtāpa + x", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(morvena::wordWithInnerVisarga(R(c.text)), R(c.word)) << c.text;
+        const std::string problem = morvena::sandhiInputProblem(R(c.text));
+        if (*c.word)
+            EXPECT_NE(problem.find("visarga (ḥ) where none stands"), std::string::npos) << c.text << ": " << problem;
+        else
+            EXPECT_EQ(problem, "") << c.text;
+    }
+}

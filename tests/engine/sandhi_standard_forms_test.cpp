@@ -99,6 +99,11 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         // A typed word with two vowels side by side is no word: refused, never joined as two words'.
         {"āā", "indra", true, "!two vowels side by side"}, {"rāmāa", "iti", true, "!two vowels side by side"},
         {"rāmāa", "iti", false, "!two vowels side by side"}, {"deva", "uurmi", true, "!two vowels side by side"},
+        // A visarga ends a word: one anywhere else is refused, never joined.
+        {"rāmaḥḥ", "indra", true, "!visarga (ḥ) where none stands"},
+        {"rāmaḥḥ", "indra", false, "!visarga (ḥ) where none stands"},
+        {"raḥma", "indra", false, "!visarga (ḥ) where none stands"}, {"ḥa", "indra", true, "!visarga (ḥ) where none"},
+        {"deva", "iḥndra", true, "!visarga (ḥ) where none stands"}, {"duḥkha", "ākula", false, "duḥkhākula"},
         // The first word is joined whole: a blank inside it is refused, not read as nothing.
         {"de va", "indra", true, "!holds a blank"}, {"de va", "indra", false, "!holds a blank"},
         {"vāc", "īśa", true, "!8.2.30"}, {"diś", "gaja", true, "!8.2.36"},
