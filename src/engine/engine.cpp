@@ -699,7 +699,7 @@ void addPhraseRest(FormResult& r, std::string_view rest) {
 // close it with) and is dropped with any blank separator before it, so no empty step is shown;
 // the result says why in place of the bare message, as a refused pair does: the windows show that
 // reason as the result's tooltip and its last step.
-void closeNotFound(FormResult& r) {
+void dropEmptyClosingSteps(FormResult& r) {
     const auto showsNothing = [](const SiddhiStep& s) {
         return s.samyoga.empty() && s.rule.empty() && s.equation.empty() && s.rupaSiddhi.empty() &&
                s.ref.empty() && s.skLk.empty() && s.sutraE.empty() && s.sutraD.empty();
@@ -712,7 +712,37 @@ void closeNotFound(FormResult& r) {
         r.briefSteps.pop_back();
     while (!r.briefRows.empty() && showsNothing(unpackBriefRow(r.briefRows.back())))
         r.briefRows.pop_back();
+}
+
+void closeNotFound(FormResult& r) {
+    dropEmptyClosingSteps(r);
     r.shownResult = std::string(kSandhiNotFound) + ": no s\xEDtra of the rule table changes these two words.";
+}
+
+// A first word typed with a final ḥ that stands for its own r, which no rule of the table changes
+// before the second word: the r stands (punaḥ + api is punar api, 8.2.66 and 8.3.15 making ḥ of
+// an r only before a voiceless sound or a pause), so the form is the two words joined as the
+// derivation's joining step wrote them, closed by a row of the form as a joined pair is. The
+// reading step is added after.
+void closeOnReadR(FormResult& r) {
+    dropEmptyClosingSteps(r);
+    if (r.detailSteps.empty() || r.detailSteps.back().rupaSiddhi.empty() || r.detailSteps.back().sl.empty())
+        return;
+    const std::string joined = r.detailSteps.back().rupaSiddhi;
+    r.found = true;
+    r.form = joined;
+    r.shownResult = joined;
+    std::string label = r.detailSteps.back().sl.substr(0, 1);
+    ++label[0];
+    SiddhiStep separator;
+    separator.sl = " ";
+    SiddhiStep closing;
+    closing.sl = label + "1";
+    closing.samyoga = joined;
+    r.detailSteps.push_back(std::move(separator));
+    r.detailSteps.push_back(closing);
+    closing.sl = "A";
+    r.briefSteps.push_back(std::move(closing));
 }
 
 // Asks about the first word of a sandhi once: the engine's own question before the derivation,
@@ -924,6 +954,8 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
                 r.refusedBy = rule;
             }
         }
+        if (reading.keptR && !cell && !r.found && !r.stoppedByCap && r.shownResult == kSandhiNotFound)
+            closeOnReadR(r);
         if (reading.read)
             addReadingStep(r, typedFirst + " + " + pairSecond, pairFirst + " + " + pairSecond, reading.read);
     }

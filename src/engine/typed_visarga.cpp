@@ -68,6 +68,23 @@ bool voicedAtStart(std::string_view word) {
     return !word.empty() && voiceless.find(word.front()) == std::string_view::npos;
 }
 
+// The word's two readings before the second word, after a or ā where they part ways: "pito
+// gacchati from pitas, pitar gacchati from pitar". The s after a is o before a voiced consonant
+// (6.1.114) and before a, which is then dropped (6.1.109: pito 'tra); before another vowel it is
+// dropped (8.3.19: pita iha), and after ā always (devā atra).
+std::string twoReadings(std::string_view stem, std::string_view second) {
+    const std::string s(stem), next(second);
+    std::string withS;
+    const bool beforeShortA = next.front() == 'a' && (next.size() == 1 || (next[1] != 'i' && next[1] != 'u'));
+    if (stem.back() == 'a' && beforeShortA)
+        withS = s.substr(0, s.size() - 1) + "o '" + next.substr(1);
+    else if (stem.back() == 'a' && std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(next.front()) == std::string_view::npos)
+        withS = s.substr(0, s.size() - 1) + "o " + next;
+    else
+        withS = s + " " + next;
+    return withS + " from " + s + "s, " + s + "r " + next + " from " + s + "r";
+}
+
 } // namespace
 
 TypedVisarga readTypedVisarga(std::string_view first, std::string_view second) {
@@ -79,6 +96,11 @@ TypedVisarga readTypedVisarga(std::string_view first, std::string_view second) {
     if (isOneOf(std::string(stem) + "r", rWords())) {
         out.word = std::string(stem) + "r";
         out.read = 'r';
+        // Not for gir, pur, dhur, whose i or u a pada's end lengthens (8.2.76: gīr), nor before a
+        // kṛt suffix, where the word may be a root.
+        static const std::vector<std::string> shortBeforeR = romanWords({"gir", "pur", "dhur"});
+        out.keptR = voicedAtStart(second) && !isOneOf(out.word, shortBeforeR) &&
+                    !isRootBeforeKrtSuffix(out.word, second);
         return out;
     }
     // Before a kṛt suffix the word is a root of the Dhātupāṭha typed with a visarga: read it as the
@@ -99,14 +121,13 @@ TypedVisarga readTypedVisarga(std::string_view first, std::string_view second) {
     if (mayStandForR(stem)) {
         const std::string lead = std::string(kSandhiNotFound) + ": '" + std::string(first) + "' may stand for " +
                                  std::string(stem) + "s or for " + std::string(stem) + "r";
-        static const std::string partWays = iastToRoman(
-            ", which part ways before a vowel or a voiced sound (pito gacchati from pitas, pitar gacchati from the "
-            "vocative pitar): type the s or r the visarga stands for.");
+        static const std::string partWays = iastToRoman(": type the s or r the visarga stands for.");
         static const std::string insideWord = iastToRoman(
             ", which part ways inside one word, where no pada's end makes them one (8.2.66): type the s or r the "
             "visarga stands for.");
         if (afterA && voicedAtStart(second)) {
-            out.refusal = lead + partWays;
+            out.refusal = lead + ", which part ways before a vowel or a voiced sound (" + twoReadings(stem, second) + ")" +
+                          partWays;
             return out;
         }
         out.insideWordRefusal = lead + insideWord;

@@ -16,6 +16,11 @@ struct TypedVisarga {
     std::string word;
     // 's' or 'r' when the final ḥ was read as that sound, 0 when the word was left as typed.
     char read = 0;
+    // True when the ḥ was read as the word's own r (punar, gir …; not a root's) and the second
+    // word begins with a vowel or a voiced consonant, before which the r stays as it is, whether
+    // or not the word is a pada (punaḥ + api is punar api): where no rule changes the pair, the
+    // reading alone makes its form.
+    bool keptR = false;
     // Why the pair is refused: the visarga may stand for s or for r here, and before the second
     // word the two give different forms. Empty when the pair may go on.
     std::string refusal;

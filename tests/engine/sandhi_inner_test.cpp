@@ -84,10 +84,17 @@ TEST(SandhiInner, AVisargaTypedAsHGetsTheAnswerOfItsSOrR) {
             ++twins;
             const FormResult typedH = join(row);
             const FormResult typedSR = join(*twin->second);
+            // Where nothing changes the pair typed with its r, the reading alone makes the form of the
+            // pair typed with ḥ (punaḥ + atra is punaratra).
+            if (typedSR.refusedBy == "no-rule-changes" && typedH.found) {
+                EXPECT_EQ(I(typedH.form), stem + final + row.second) << describe(row);
+                continue;
+            }
             EXPECT_EQ(typedH.found, typedSR.found) << describe(row) << " and " << describe(*twin->second) << ": "
                                                    << I(typedH.shownResult) << " | " << I(typedSR.shownResult);
-            if (typedH.found && typedSR.found)
+            if (typedH.found && typedSR.found) {
                 EXPECT_EQ(I(typedH.form), I(typedSR.form)) << describe(row);
+            }
         }
     }
     EXPECT_GT(twins, 0) << "no pair of sandhi_inner.tsv is typed both ways";

@@ -96,6 +96,14 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"sas", "gacchati", true, "!6.1.132"}, {"eṣas", "vadati", true, "!6.1.132"},
         {"bhos", "atra", true, "!8.3.17"},
         {"rāmaḥ", "gacchati", true, "rāmo gacchati"}, {"pitaḥ", "gacchati", true, "!type the s or r"},
+        // A typed ḥ read as the word's own r, which stays before a voiced sound: the reading makes the form.
+        {"punaḥ", "api", true, "punarapi"}, {"antaḥ", "ātmā", true, "antarātmā"}, {"prātaḥ", "eva", true, "prātareva"},
+        {"punaḥ", "gacchati", false, "punargacchati"}, {"catuḥ", "mātā", true, "caturmātā"},
+        {"punaḥ", "karoti", true, "punaḥ karoti"},
+        // A word that may stand for s or r is asked for with its own two readings before the second word.
+        {"ahaḥ", "gata", true, "!(aho gata from ahas, ahar gata from ahar)"},
+        {"pitaḥ", "atra", false, "!(pito 'tra from pitas, pitar atra from pitar)"},
+        {"gataḥ", "aiśvarya", true, "!(gata aiśvarya from gatas, gatar aiśvarya from gatar)"},
         // A typed word with two vowels side by side is no word: refused, never joined as two words'.
         {"āā", "indra", true, "!two vowels side by side"}, {"rāmāa", "iti", true, "!two vowels side by side"},
         {"rāmāa", "iti", false, "!two vowels side by side"}, {"deva", "uurmi", true, "!two vowels side by side"},

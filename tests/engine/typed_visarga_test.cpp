@@ -47,10 +47,17 @@ TEST(TypedVisarga, APairGetsOneAnswerWhicheverWayItsFinalIsTyped) {
             const std::string what = std::string(c.typed) + " + " + c.second + (pada ? " (pada)" : " (one word)");
             const FormResult typed = join(c.typed, c.second, pada);
             const FormResult spelled = join(c.spelled, c.second, pada);
-            EXPECT_EQ(typed.found, spelled.found) << what << ": " << I(typed.shownResult);
-            EXPECT_EQ(I(typed.form), I(spelled.form)) << what;
-            EXPECT_EQ(I(typed.shownResult), I(spelled.shownResult)) << what;
-            EXPECT_EQ(morvena::test::briefRefs(typed), morvena::test::briefRefs(spelled)) << what;
+            if (spelled.refusedBy == "no-rule-changes" && typed.found) {
+                // Typed with its r, nothing changes the pair; typed with ḥ, the reading alone makes
+                // the form (punaḥ + atra is punaratra).
+                EXPECT_EQ(I(typed.form), std::string(c.spelled) + c.second) << what;
+                EXPECT_EQ(morvena::test::briefRefs(typed), morvena::test::briefRefs(spelled)) << what;
+            } else {
+                EXPECT_EQ(typed.found, spelled.found) << what << ": " << I(typed.shownResult);
+                EXPECT_EQ(I(typed.form), I(spelled.form)) << what;
+                EXPECT_EQ(I(typed.shownResult), I(spelled.shownResult)) << what;
+                EXPECT_EQ(morvena::test::briefRefs(typed), morvena::test::briefRefs(spelled)) << what;
+            }
             // What was typed stays the result's input and the pair of its first step.
             EXPECT_EQ(I(typed.firstInput), c.typed) << what;
             ASSERT_FALSE(typed.detailSteps.empty()) << what;
@@ -63,7 +70,10 @@ TEST(TypedVisarga, APairGetsOneAnswerWhicheverWayItsFinalIsTyped) {
                 EXPECT_EQ(I(first.samyoga), std::string(c.typed) + " + " + c.second) << what;
                 EXPECT_EQ(I(first.rupaSiddhi), std::string(c.spelled) + " + " + c.second) << what;
                 EXPECT_TRUE(first.ref.empty()) << what;
-                EXPECT_EQ(typed.briefSteps.size(), spelled.briefSteps.size() + 1) << what;
+                if (spelled.found)
+                    EXPECT_EQ(typed.briefSteps.size(), spelled.briefSteps.size() + 1) << what;
+                else
+                    EXPECT_EQ(typed.briefSteps.size(), 2u) << what; // the reading and the form
                 EXPECT_EQ(typed.briefRows.size(), typed.briefSteps.size()) << what;
                 EXPECT_EQ(typed.detailRows.size(), typed.detailSteps.size()) << what;
             }
