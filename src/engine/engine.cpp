@@ -795,13 +795,21 @@ private:
 // own is refused whatever the ending; a refusal of one side of "Is Pada" names the other answer
 // only where that answer gives a form.
 std::optional<Refusal> caseEndingRefusal(const Engine& engine, std::string_view firstWord, std::string_view secondWord,
-                                         const std::string& stem, const CaseEndingCell& cell, OnceAsker& once) {
+                                         const std::string& stem, std::string_view ending, const CaseEndingCell& cell,
+                                         OnceAsker& once) {
     const std::string lead = std::string(kSandhiNotFound) + ": ";
     // A stem with sūtras of its own (sakhi, pati, dvi) is named for them before what its final's
     // class says.
     std::string own = ownDeclensionReason(stem, Gender::Masculine);
     if (own.empty())
         own = ownDeclensionReason(stem, Gender::Neuter);
+    // pati and sakhi (with sakhi at a compound's end) have forms of their own before the endings that
+    // begin with a vowel and before s; before bhyām, bhis, bhyas and su they are declined like hari
+    // (patibhiḥ, sakhibhyaḥ).
+    static const std::vector<std::string> likeHariBeforeConsonants = romanWords({"pati", "sakhi"});
+    if ((isOneOf(stem, likeHariBeforeConsonants) || stem.ends_with("sakhi")) &&
+        (ending.starts_with("bh") || ending == "su"))
+        own.clear();
     if (!own.empty())
         return Refusal{kCaseEndingChangesName, lead + iastToRoman("the stem is declined by sūtras of its own: ") +
                                                    iastToRoman(own)};
@@ -888,7 +896,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     OnceAsker once(asker, pairFirst);
     const std::optional<CaseEndingCell> cell = caseEndingCell(pairFirst, pairSecond);
     if (cell)
-        if (std::optional<Refusal> refusal = caseEndingRefusal(*this, firstWord, secondWord, pairFirst, *cell, once)) {
+        if (std::optional<Refusal> refusal = caseEndingRefusal(*this, firstWord, secondWord, pairFirst, pairSecond, *cell, once)) {
             refuseWith(std::move(refusal->reason), refusal->rule);
             return r;
         }

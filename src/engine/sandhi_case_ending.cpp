@@ -58,7 +58,8 @@ const FinalCells kCells[] = {
       {"ām", "after a short vowel the ending ām takes n and the vowel is lengthened (7.1.54, 6.4.3: rāmāṇām; type nām)"},
       {"su", "before su the a of the stem becomes e and the s of su ṣ (7.3.103, 8.3.59: rāmeṣu)"}}},
     {Final::AA, "--NN-BY-Y--N-B",
-     {{"s", "after a stem in ā the ending s is dropped (6.1.68: ramā)"},
+     {{"s", "after a stem in ā the ending s is dropped only where the ā is the feminine suffix āp (6.1.68: ramā); a "
+            "stem in the ā of a root keeps it (gopāḥ, viśvapāḥ), and a typed stem does not show which"},
       {"au", "after a stem in ā the ending au becomes ī (7.1.18: rame)"},
       {"ā os", "before ā and os the ā of the stem becomes e (7.3.105: ramayā, ramayoḥ)"},
       {"e", "before e a stem in ā takes yā (7.3.113: ramāyai)"},
@@ -98,7 +99,8 @@ const FinalCells kCells[] = {
       {"ām", "after a short vowel the ending ām takes n and the vowel is lengthened (7.1.54, 6.4.3: pitṝṇām; type nām)"},
       {"su", "after ṛ the s of su becomes ṣ (8.3.59: pitṛṣu), which the rule table does not do between two typed words"}}},
     {Final::II, "-NN-NBY-YN-N--",
-     {{"s", "after a stem in ī of more than one syllable the ending s is dropped (6.1.68: nadī)"},
+     {{"s", "after a stem in ī the ending s is dropped only where the ī is the feminine suffix ṅī (6.1.68: nadī); "
+            "other stems keep it (lakṣmīḥ, tantrīḥ), and a typed stem does not show which"},
       {"am", "after a stem in ī the a of am goes (6.1.107: nadīm)"},
       {"e", "before e a stem in ī takes ā (7.3.112: nadyai)"},
       {"ām", "after a stem in ī the genitive plural ending ām takes n (7.1.54: nadīnām; type nām), and the locative's ām "
@@ -133,13 +135,19 @@ const FinalCells kCells[] = {
      {{"au am", "a stem in at takes n before the strong endings (7.1.70: bhavantau, bhavantam), a neuter takes ī for au "
                 "and drops am (7.1.19, 7.1.23: jagatī, jagat)"}}},
     {Final::As, "--N-NYYNYNN-N-",
-     {{"au am", "after a stem in s the endings au and am go by the stem's gender, which a typed stem does not show: a "
+     {{"s", "after a stem in as the ending s goes by the stem's gender, which a typed stem does not show: a neuter "
+            "drops it (7.1.23: manaḥ), a masculine or feminine lengthens the a and drops it (6.4.14, 6.1.68: "
+            "candramāḥ, apsarāḥ)"},
+      {"au am", "after a stem in s the endings au and am go by the stem's gender, which a typed stem does not show: a "
                 "neuter takes ī for au and drops am (7.1.19, 7.1.23: manasī, manaḥ), a masculine keeps them "
                 "(candramasau, candramasam)"},
       {"su", "before su the s of the stem becomes ḥ, or s before s (8.2.66, 8.3.15, 8.3.36: manaḥsu, manassu), which the "
              "rule table does not do before an ending"}}},
     {Final::Is, "-----YY-Y-----",
-     {{"as ā e os ām i", "inside a word the s of a stem in is or us becomes ṣ before a vowel ending (8.3.59: haviṣā, "
+     {{"s", "after a stem in is or us the ending s goes by the stem's gender, which a typed stem does not show: a "
+            "neuter drops it (7.1.23: haviḥ, dhanuḥ), a feminine drops it as every consonant stem does (6.1.68) and "
+            "lengthens the i or u of a root (8.2.76: āśīḥ, sajūḥ)"},
+      {"as ā e os ām i", "inside a word the s of a stem in is or us becomes ṣ before a vowel ending (8.3.59: haviṣā, "
                          "haviṣaḥ, dhanuṣi), which the rule table does not do between two typed words"},
       {"au am", "after a stem in is or us the endings au and am go by the stem's gender, which a typed stem does not "
                 "show: a neuter takes ī for au and drops am (7.1.19, 7.1.23: haviṣī, haviḥ), a feminine keeps them "
@@ -179,7 +187,8 @@ const FinalCells kCells[] = {
 };
 
 // The reasons every consonant stem shares, where its own row gives none.
-constexpr const char* kConsonantS = "after a consonant the ending of one consonant is dropped (6.1.68: manaḥ, marut)";
+constexpr const char* kConsonantS = "after a consonant the ending s is dropped: after a masculine or feminine stem as "
+                                    "the ending of one consonant (6.1.68: marut), after a neuter by 7.1.23 (jagat)";
 constexpr const char* kConsonantNam =
     "after a consonant the genitive plural ending is ām, not nām (7.1.54: marutām, manasām); after ṣaṣ, catur and "
     "the numerals in n it is nām, and the stem changes as a pada's (7.1.55, 8.2.7: ṣaṇṇām, caturṇām, pañcānām)";
@@ -243,7 +252,8 @@ Final finalOf(std::string_view s) {
         return Final::As;
     if (last == 's')
         return Final::Is;
-    if (ends("ir") || ends("ur") || ends("īr") || ends("ūr"))
+    // catur is no root: 8.2.76 leaves its u (caturbhiḥ).
+    if (!is("catur") && (ends("ir") || ends("ur") || ends("īr") || ends("ūr")))
         return Final::IrUr;
     if (last == 'r')
         return Final::ArR;
@@ -271,12 +281,38 @@ const char* pronounReason(std::string_view stem, std::string_view ending, Final 
     return nullptr;
 }
 
+// A stem in is or us before bhyām, bhis and bhyas: its s becomes r at a pada's end, and the i or u
+// before that r is lengthened where the stem is a root (8.2.76: āśīrbhyām, sajūrbhyām,
+// pipaṭhīrbhiḥ), kept where the s is a suffix's (havirbhiḥ, dhanurbhyām). A typed stem does not
+// show which, so only the stems known to keep it are joined.
+const char* isUsReason(std::string_view stem) {
+    static constexpr std::string_view kept[] = {"havis", "sarpis", "jyotis", "arcis", "barhis", "śocis", "rocis",
+                                                "chadis", "dhanus", "cakṣus", "vapus", "āyus", "yajus", "janus", "arus"};
+    if (stem.size() < 3 || !(stem.ends_with("is") || stem.ends_with("us")))
+        return nullptr;
+    if (std::find(std::begin(kept), std::end(kept), stem) != std::end(kept))
+        return nullptr;
+    return "at a pada's end the s of a stem in is or us becomes r, and the i or u before it is lengthened where the "
+           "stem is a root (8.2.76: āśīrbhyām, sajūrbhyām) and kept where the s is a suffix's (havirbhiḥ, "
+           "dhanurbhyām); a typed stem does not show which, and the engine joins only the stems it knows";
+}
+
 // Stems whose own sūtra acts before an ending that their final's cells would join.
 const char* stemReason(std::string_view stem, std::string_view ending) {
     if (stem == "tri" && ending == "nām")
         return "tri becomes traya before nām (7.1.53: trayāṇām)";
     if (stem == "strī" && ending == "s")
         return "after strī the ending s is dropped (6.1.68: strī)";
+    if (stem == "catur" && ending == "as")
+        return "catur takes ā after its u before the nominative's as (7.1.98: catvāraḥ), not before the "
+               "accusative's (caturaḥ), and a typed ending does not show which";
+    if (stem == "catur" && ending == "ām")
+        return "after catur the genitive plural ending is nām (7.1.55, 8.4.1: caturṇām; type nām)";
+    if (stem == "catur" && ending != "bhis" && ending != "bhyas" && ending != "su" && ending != "nām")
+        return "catur is declined in the plural only (catvāraḥ, caturaḥ, caturbhiḥ, caturṇām, caturṣu)";
+    if (ending == "bhyām" || ending == "bhis" || ending == "bhyas")
+        if (const char* why = isUsReason(stem))
+            return why;
     const bool asthiAndItsKind = stem == "asthi" || stem == "dadhi" || stem == "sakthi" || stem == "akṣi";
     if (asthiAndItsKind && (ending == "ā" || ending == "e" || ending == "os" || ending == "ām" || ending == "i" ||
                             ending == "as"))

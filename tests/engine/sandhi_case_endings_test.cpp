@@ -93,6 +93,19 @@ TEST(SandhiCaseEndings, EachStemClassBeforeEachEndingGivesTheStandardFormOrItsSu
         // stems with forms of their own
         {"strī", "s", true, "!6.1.68"}, {"śrī", "s", true, "śrīḥ"}, {"dadhi", "ā", false, "!7.1.75"},
         {"sakhi", "ā", false, "!sakhyuḥ"}, {"dvi", "os", false, "!dvayoḥ"}, {"tri", "nām", false, "!trayāṇām"},
+        // pati and sakhi are declined like hari before the endings in bh.
+        {"pati", "bhis", true, "patibhiḥ"}, {"sakhi", "bhyas", true, "sakhibhyaḥ"}, {"priyasakhi", "bhis", true, "priyasakhibhiḥ"},
+        {"pati", "ā", false, "!patyā"}, {"sakhi", "s", true, "!sakhā"},
+        // The s of a stem in is or us is r at a pada's end; a root's i or u before it is lengthened (8.2.76), so
+        // only the stems known to keep it are joined.
+        {"āśis", "bhyām", true, "!8.2.76: āśīrbhyām"}, {"sajus", "bhyām", true, "!8.2.76"},
+        {"pipaṭhis", "bhis", true, "!8.2.76"}, {"dhanus", "bhyām", true, "dhanurbhyām"}, {"jyotis", "bhis", true, "jyotirbhiḥ"},
+        // catur is no root (its u stays) and is declined in the plural only.
+        {"catur", "bhis", true, "caturbhiḥ"}, {"catur", "bhyas", true, "caturbhyaḥ"}, {"catur", "as", false, "!7.1.98"},
+        {"catur", "ām", false, "!7.1.55"}, {"catur", "bhyām", true, "!plural only"},
+        // The dropped s: 6.1.68 only after ṅī, āp and a consonant; 7.1.23 after a neuter.
+        {"lakṣmī", "s", true, "!lakṣmīḥ"}, {"gopā", "s", true, "!gopāḥ"}, {"manas", "s", true, "!7.1.23: manaḥ"},
+        {"havis", "s", false, "!7.1.23: haviḥ"},
     };
     for (const Case& c : cases) {
         const FormResult r = join(c.stem, c.ending, c.pada);
@@ -105,7 +118,8 @@ TEST(SandhiCaseEndings, EachStemClassBeforeEachEndingGivesTheStandardFormOrItsSu
 // names, and the form is joined as one word.
 TEST(SandhiCaseEndings, ARefusalNamesTheOtherAnswerOnlyWhereItGivesTheForm) {
     const char* stems[] = {"rāma", "hari", "guru", "pitṛ", "go", "nau", "rai", "ramā", "nadī", "vadhū", "śrī",
-                           "marut", "manas", "havis", "vidvas", "rājan", "brahman", "ap", "gir", "vāc", "kṣubh"};
+                           "marut", "manas", "havis", "vidvas", "rājan", "brahman", "ap", "gir", "vāc", "kṣubh",
+                           "pati", "sakhi", "catur", "āśis"};
     const char* endings[] = {"s", "au", "as", "am", "ā", "bhyām", "bhis", "e", "bhyas", "os", "ām", "nām", "i", "su"};
     for (const char* stem : stems)
         for (const char* ending : endings)
