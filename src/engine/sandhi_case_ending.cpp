@@ -290,7 +290,8 @@ const char* isUsReason(std::string_view stem) {
                                                 "chadis", "dhanus", "cakṣus", "vapus", "āyus", "yajus", "janus", "arus"};
     if (stem.size() < 3 || !(stem.ends_with("is") || stem.ends_with("us")))
         return nullptr;
-    if (std::find(std::begin(kept), std::end(kept), stem) != std::end(kept))
+    // Also at a compound's end (dīrghāyus, sujyotis).
+    if (std::any_of(std::begin(kept), std::end(kept), [&](std::string_view k) { return stem.ends_with(k); }))
         return nullptr;
     return "at a pada's end the s of a stem in is or us becomes r, and the i or u before it is lengthened where the "
            "stem is a root (8.2.76: āśīrbhyām, sajūrbhyām) and kept where the s is a suffix's (havirbhiḥ, "
@@ -313,6 +314,19 @@ const char* stemReason(std::string_view stem, std::string_view ending) {
     if (ending == "bhyām" || ending == "bhis" || ending == "bhyas")
         if (const char* why = isUsReason(stem))
             return why;
+    // A stem in the ā of a root (gopā, viśvapā, śaṅkhadhmā): the cells of ā are those of the
+    // feminine suffix āp (ramā), and before the endings that begin with a vowel but am, and before
+    // s and nām, such a stem has forms of its own; before am and the endings in bh and su it joins
+    // as ramā does (gopām, gopābhiḥ). A typed stem does not show the root (kṛpā and prapā are feminines in āp), so only
+    // the stems known here are told apart.
+    static constexpr std::string_view rootStemsInA[] = {"gopā", "viśvapā", "somapā", "kīlālapā", "dhūmapā",
+                                                        "śaṅkhadhmā"};
+    const bool rootInA = std::any_of(std::begin(rootStemsInA), std::end(rootStemsInA),
+                                     [&](std::string_view r) { return stem.ends_with(r); });
+    if (rootInA && !ending.starts_with("bh") && ending != "su" && ending != "am")
+        return "a stem in the ā of a root is declined by sūtras of its own: it keeps the ending s (gopāḥ), takes "
+               "vṛddhi before au (6.1.88: gopau) and drops its ā before a vowel ending that makes it no pada "
+               "(6.4.140: gopā, gope, gopaḥ, gopām)";
     const bool asthiAndItsKind = stem == "asthi" || stem == "dadhi" || stem == "sakthi" || stem == "akṣi";
     if (asthiAndItsKind && (ending == "ā" || ending == "e" || ending == "os" || ending == "ām" || ending == "i" ||
                             ending == "as"))

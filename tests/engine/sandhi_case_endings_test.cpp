@@ -105,6 +105,9 @@ TEST(SandhiCaseEndings, EachStemClassBeforeEachEndingGivesTheStandardFormOrItsSu
         {"catur", "ām", false, "!7.1.55"}, {"catur", "bhyām", true, "!plural only"},
         // The dropped s: 6.1.68 only after ṅī, āp and a consonant; 7.1.23 after a neuter.
         {"lakṣmī", "s", true, "!lakṣmīḥ"}, {"gopā", "s", true, "!gopāḥ"}, {"manas", "s", true, "!7.1.23: manaḥ"},
+        {"gopā", "au", false, "!6.1.88: gopau"}, {"viśvapā", "as", false, "!6.4.140"}, {"gopā", "nām", false, "!gopām"},
+        {"gopā", "am", false, "gopām"}, {"gopā", "bhis", true, "gopābhiḥ"}, {"kṛpā", "au", false, "!7.1.18"},
+        {"dīrghāyus", "bhis", true, "dīrghāyurbhiḥ"},
         {"havis", "s", false, "!7.1.23: haviḥ"},
     };
     for (const Case& c : cases) {
