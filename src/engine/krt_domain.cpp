@@ -414,16 +414,13 @@ Verdict sBeforeSya(const KrtPair& p) {
 }
 
 // Roots whose own sounds change before every kṛt suffix: kṛp takes l for its r (8.2.18: kḷpta,
-// kalpana), daridrā drops its ā (the vārttika to 6.4.114: daridraṇa), a root in a drops the a
-// (6.4.48: kakkhitum), which before ana, anīya and aka gives what sandhi gives.
+// kalpana), daridrā drops its ā (the vārttika to 6.4.114: daridraṇa).
 Verdict rootChangesEverywhere(const KrtPair& p) {
     if (p.root == "k\xF8p")
         return refusal(p, "the r of the root kṛp becomes l (8.2.18: kḷpta, kalpana, kalpitum), which the rule table lacks.");
     if (p.root == "daridr\xE1")
         return refusal(p, "the root daridrā drops its ā before a kṛt suffix (the vārttika to 6.4.114: daridraṇa, "
                           "daridritum), which the rule table lacks.");
-    if (p.last == "a" && !p.is("ana") && !p.is("an\xE5ya") && !p.is("aka"))
-        return refusal(p, "the root {r} drops its final a before a kṛt suffix (6.4.48), which the rule table lacks.");
     return std::nullopt;
 }
 
