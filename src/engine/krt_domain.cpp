@@ -38,6 +38,7 @@ struct RootInfo {
     bool set = false;       // a counted row is seṭ
     bool vet = false;       // a counted row is veṭ
     bool odit = false;      // taught with the marker o (8.2.45)
+    bool adanta = false;    // the root column ends in the a the root is taught in (katha, gaṇa)
     bool svadi = false;     // ṣūṅ … vrīṅ of the fourth gaṇa, o-marked by their gaṇasūtra (8.2.45)
     bool lvadi = false;     // lūñ … plī of the ninth gaṇa (8.2.44)
     bool adadi = false;     // a root of the second gaṇa, before which ti may be the verb's ending
@@ -56,6 +57,7 @@ void addRow(RootInfo& info, const RootRow& row) {
     info.set = info.set || it == "se\xE1\xB9\xAD";
     info.vet = info.vet || it == "ve\xE1\xB9\xAD";
     info.odit = info.odit || has(up, "o\xCC\x90");
+    info.adanta = std::string_view(row.root).ends_with("a");
     info.svadi = info.svadi || (row.gana == 4 && row.serial >= 27 && row.serial <= 35);
     info.lvadi = info.lvadi || (row.gana == 9 && row.serial >= 16 && row.serial <= 39);
     info.adadi = info.adadi || row.gana == 2;
@@ -93,6 +95,17 @@ bool oneOf(std::string_view s, std::initializer_list<std::string_view> set) {
 
 bool isVowel(std::string_view s) {
     return oneOf(s, {"a", "\xE1", "i", "\xE5", "u", "\xED", "\xF8", "\xBD", "\xF3", "\xBB", "e", "o", "ai", "au"});
+}
+
+// A word's sounds in order: an aspirate, ai and au are one sound each.
+std::vector<std::string> soundsOf(std::string_view word) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < word.size();) {
+        const std::size_t n = (i + 1 < word.size() && isSound(word.substr(i, 2))) ? 2 : 1;
+        out.emplace_back(word.substr(i, n));
+        i += n;
+    }
+    return out;
 }
 
 // The pair as the checks read it: the root, the suffix, what the Dhātupāṭha says of the root, the
@@ -133,12 +146,39 @@ bool rootIn(const KrtPair& p, const RomanWords& list) {
 // The checks, in the order grammar's changes come. Each looks at one kind of change and refuses the
 // pair, naming the sūtra, where that change stands between the root and the suffix.
 
-// A root of the tenth gaṇa takes ṇic before a kṛt suffix (3.1.25): cur + ta is corita.
+// A root of the tenth gaṇa takes ṇic before a kṛt suffix (3.1.25): cur + ta is corita. Before ana,
+// anīya and aka, which take no iṭ, the ṇic goes again (6.4.51), and a root taught in a (katha, gaṇa)
+// lost that a before the ṇic (6.4.48), a loss that keeps 7.2.116 and 7.3.86 off the vowel before it
+// (1.1.57): that root meets the suffix as typed (kathana, gaṇaka, gaṇanīya). The ṇic of another
+// root first gives vṛddhi to its final vowel or light a and guṇa to its light i, u, ṛ (7.2.115,
+// 7.2.116, 7.3.86: coraṇa, tāḍana), none to a long vowel or one before two consonants (pūjana,
+// cintana, lakṣaṇa, mantraṇa). These are the only checks a root of the tenth gaṇa meets: the others
+// read a root without ṇic.
 Verdict tenthClassRoot(const KrtPair& p) {
     if (p.info.primary)
         return std::nullopt;
-    return refusal(p, "the root {r} is taught in the tenth gaṇa, which takes ṇic before a kṛt suffix (3.1.25: corita, "
-                      "coraka), which the rule table lacks.");
+    if (!p.is("ana") && !p.is("an\xE5ya") && !p.is("aka"))
+        return refusal(p, "the root {r} is taught in the tenth gaṇa, which takes ṇic before a kṛt suffix (3.1.25: corita, "
+                          "coraka), which the rule table lacks.");
+    if (p.root == "k\xF8pa")
+        return refusal(p, "whether the r of the root kṛpa of the tenth gaṇa becomes l as that of kṛp does (8.2.18: kalpana) "
+                          "the rule table cannot tell.");
+    if (p.info.adanta)
+        return std::nullopt;
+    const std::vector<std::string> sounds = soundsOf(p.typed);
+    const auto vowel = std::find_if(sounds.rbegin(), sounds.rend(), [](const std::string& s) { return isVowel(s); });
+    if (vowel == sounds.rend() || vowel == sounds.rbegin())
+        return refusal(p, "the root {r} takes ṇic (3.1.25), which goes before {s} (6.4.51) but first gives the root's final "
+                          "vowel vṛddhi (7.2.115: pāraṇa), which the rule table lacks.");
+    if (*vowel == "\xBD")
+        return refusal(p, "the root {r} takes ṇic (3.1.25), which goes before {s} (6.4.51) but first makes the ṝ before its "
+                          "final consonant īr (7.1.101: kīrtana), which the rule table lacks.");
+    const bool heavy = oneOf(*vowel, {"\xE1", "\xE5", "\xED", "\xBB", "e", "o", "ai", "au"}) || vowel - sounds.rbegin() > 1;
+    if (heavy)
+        return std::nullopt;
+    return refusal(p, "the root {r} takes ṇic (3.1.25), which goes before {s} (6.4.51) but first gives the root vṛddhi of "
+                      "a light a or guṇa of a light i, u or ṛ (7.2.116, 7.3.86: tāḍana, coraṇa, coraka), which the rule "
+                      "table lacks.");
 }
 
 // Roots that another root replaces before these suffixes.
@@ -471,7 +511,7 @@ struct KrtRule {
 };
 
 constexpr KrtRule kKrtRules[] = {
-    {"krt-tenth-gana-root", tenthClassRoot},
+    {"krt-tenth-gana-root", tenthClassRoot}, // first: a root of the tenth gaṇa meets no other check
     {"krt-ti-after-second-gana", verbEndingTi},
     {"krt-root-replaced", substitutedRoot},
     {"krt-samprasarana", samprasarana},
@@ -528,12 +568,8 @@ std::optional<KrtPair> readPair(std::string_view first, std::string_view second)
               .last = last,
               .before = lastSound(first.substr(0, first.size() - last.size())),
               .typedSuffix = second};
-    for (std::size_t i = 0; i < first.size();) {
-        const std::string s = (i + 1 < first.size() && isSound(first.substr(i, 2))) ? std::string(first.substr(i, 2))
-                                                                                     : std::string(first.substr(i, 1));
+    for (const std::string& s : soundsOf(first))
         p.syllables += isVowel(s) ? 1 : 0;
-        i += s.size();
-    }
     p.kit = p.is("ta") || p.is("tv\xE1") || p.is("ti");
     p.nit = p.is("aka") || p.is("in");
     p.vowelInitial = p.nit || p.is("ana") || p.is("an\xE5ya");
@@ -551,9 +587,12 @@ std::optional<Refusal> krtRefusal(std::string_view firstWord, std::string_view s
     const std::optional<KrtPair> p = readPair(firstWord, secondWord);
     if (!p)
         return std::nullopt;
-    for (const KrtRule& rule : kKrtRules)
+    for (const KrtRule& rule : kKrtRules) {
         if (Verdict why = rule.check(*p))
             return Refusal{rule.name, std::move(*why)};
+        if (!p->info.primary) // a root of the tenth gaṇa: its first check is its only one
+            break;
+    }
     return std::nullopt;
 }
 

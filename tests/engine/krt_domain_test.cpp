@@ -56,6 +56,15 @@ constexpr KrtCase kCases[] = {
     // A root typed as grammar writes it (katha without its a, masj as majj, prach as pracch) is
     // still that root.
     {"kath", "ta", "!3.1.25"}, {"majj", "ta", "!8.2.45"}, {"pracch", "ta", "!6.1.16"}, {"pracch", "ana", "0"},
+    // A root of the tenth gaṇa before ana, anīya, aka: its ṇic goes again (6.4.51), and a root taught
+    // in a (which goes before the ṇic, 6.4.48) or whose vowel is heavy meets the suffix as typed, n
+    // becoming ṇ after r or ṣ only where nothing between blocks it (varṇana); a light vowel takes
+    // guṇa or vṛddhi (7.3.86, 7.2.116), ṝ becomes īr (7.1.101). Before the other suffixes ṇic stays.
+    {"katha", "ana", "kathana"}, {"gaṇa", "aka", "gaṇaka"}, {"gaṇa", "anīya", "gaṇanīya"},
+    {"mārga", "ana", "mārgaṇa"}, {"varṇa", "ana", "varṇana"}, {"lakṣ", "ana", "lakṣaṇa"},
+    {"mantr", "anīya", "mantraṇīya"}, {"cint", "aka", "0"}, {"kath", "ana", "0"}, {"cur", "ana", "!7.3.86"},
+    {"cur", "aka", "!7.3.86"}, {"taḍ", "ana", "!7.2.116"}, {"kṝt", "ana", "!7.1.101"}, {"kṛpa", "ana", "!8.2.18"},
+    {"gaṇa", "ta", "!3.1.25"}, {"katha", "in", "!3.1.25"},
     // iṭ: by the root's class before ta, tvā, tum, tavya, sya (7.2.35), before sya after han and a
     // root in ṛ (7.2.70), after gam in the parasmaipada (7.2.58), after vas and kṣudh before ta
     // (7.2.52), optionally after radh and its kind (7.2.45).
