@@ -38,11 +38,13 @@ struct RootInfo {
     bool set = false;       // a counted row is seṭ
     bool vet = false;       // a counted row is veṭ
     bool odit = false;      // taught with the marker o (8.2.45)
+    bool shit = false;      // a counted row is ṣit: taught with the marker ṣ, or one of ghaṭ … svan (3.3.104)
     bool adanta = false;    // the root column ends in the a the root is taught in (katha, gaṇa)
     bool svadi = false;     // ṣūṅ … vrīṅ of the fourth gaṇa, o-marked by their gaṇasūtra (8.2.45)
     bool lvadi = false;     // lūñ … plī of the ninth gaṇa (8.2.44)
     bool adadi = false;     // a root of the second gaṇa, before which ti may be the verb's ending
     bool tanadi = false;    // a root of the eighth gaṇa, which loses its nasal before k (6.4.37)
+    bool shitAll = true;    // every counted row is ṣit
     bool iditAll = true;    // taught with the marker ī (7.2.14)
     bool uditAll = true;    // taught with the marker u or ū (7.2.56, 7.2.44; then 7.2.15)
     bool kutadiAll = true;  // kuṭ … kuṅ of the sixth gaṇa (1.2.1)
@@ -56,8 +58,15 @@ void addRow(RootInfo& info, const RootRow& row) {
     info.anit = info.anit || it == "ani\xE1\xB9\xAD";
     info.set = info.set || it == "se\xE1\xB9\xAD";
     info.vet = info.vet || it == "ve\xE1\xB9\xAD";
+    // ṣit: the marker ṣ ends the root as taught (trapūṣ, ḍulabhaṣ, jṝṣ), or the root is one of
+    // ghaṭ … svan of the first gaṇa, ṣit by the gaṇasūtra ghaṭādayaḥ ṣitaḥ.
+    const std::string_view root = row.root;
+    const bool shit = (up.ends_with("\xE1\xB9\xA3") && !root.ends_with("\xE1\xB9\xA3")) ||
+                      (row.gana == 1 && row.serial >= 867 && row.serial <= 932);
     info.odit = info.odit || has(up, "o\xCC\x90");
-    info.adanta = std::string_view(row.root).ends_with("a");
+    info.shit = info.shit || shit;
+    info.shitAll = info.shitAll && shit;
+    info.adanta = root.ends_with("a");
     info.svadi = info.svadi || (row.gana == 4 && row.serial >= 27 && row.serial <= 35);
     info.lvadi = info.lvadi || (row.gana == 9 && row.serial >= 16 && row.serial <= 39);
     info.adadi = info.adadi || row.gana == 2;
@@ -491,6 +500,29 @@ Verdict lengthBeforeRV(const KrtPair& p) {
     return std::nullopt;
 }
 
+// A feminine noun of action from a ṣit root takes aṅ (3.3.104 ṣidbhidādibhyo 'ṅ: jarā, trapā,
+// vyathā), as from the roots of bhidādi in the senses that gaṇa names (bhidā "splitting", chidā,
+// lekhā), where ktin stands in other senses (bhitti "a wall"). A root taught once ṣit and once not
+// (smṛ of the ghaṭādi and smṛ "to remember": smṛti) may take either.
+Verdict angBeforeTi(const KrtPair& p) {
+    static const std::vector<std::string> kBhidadi = romanWords(
+        {"bhid", "chid", "vid", "kṣip", "guh", "likh", "rikh", "cūḍ", "pīḍ", "vap", "vas", "sṛj", "kṛp", "medh"});
+    if (!p.is("ti"))
+        return std::nullopt;
+    if (p.info.shit && p.info.shitAll)
+        return refusal(p, "the root {r} is ṣit (taught with the marker ṣ, or among ghaṭ … svan of the first gaṇa by the "
+                          "gaṇasūtra ghaṭādayaḥ ṣitaḥ), and 3.3.104 gives its feminine noun of action aṅ where "
+                          "another root takes ti (jarā, trapā, vyathā), which the rule table lacks.");
+    if (p.info.shit)
+        return refusal(p, "the root {r} is taught once ṣit, whose feminine noun of action takes aṅ (3.3.104: vyathā, "
+                          "jarā), and once not, whose takes ti (smṛti); the rule table cannot tell which root is meant.");
+    if (rootIn(p, kBhidadi))
+        return refusal(p, "in the senses the gaṇa bhidādi names the feminine noun of action of the root {r} takes aṅ (3.3.104: "
+                          "bhidā 'splitting', chidā, lekhā, kṣipā), in others ti (bhitti 'a wall'); the rule table cannot "
+                          "tell which is meant.");
+    return std::nullopt;
+}
+
 // Between a consonant and the t of the suffix, a root's final dental stop may be dropped (8.4.65:
 // banddhum and bandhum, skanttum and skantum); the rule table makes only the first.
 Verdict dentalBetweenConsonants(const KrtPair& p) {
@@ -531,6 +563,7 @@ constexpr KrtRule kKrtRules[] = {
     {"krt-s-before-sya", sBeforeSya},
     {"krt-heavy-root-before-ti", heavyRootBeforeTi},
     {"krt-long-before-r-v", lengthBeforeRV},
+    {"krt-ang-for-ti", angBeforeTi},
     {"krt-dental-between-consonants", dentalBetweenConsonants},
 };
 

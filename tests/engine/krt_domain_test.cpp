@@ -30,7 +30,7 @@ constexpr KrtCase kCases[] = {
     // grammar gives the same āy), natva. ta after a root taught with u or ī (7.2.15, 7.2.14) and
     // after mad (8.2.57) takes neither iṭ nor n.
     {"labh", "ta", "labdha"}, {"labh", "tum", "labdhum"}, {"labh", "sya", "lapsya"}, {"budh", "ta", "buddha"},
-    {"budh", "tvā", "buddhvā"}, {"bhid", "tvā", "bhittvā"}, {"bhid", "ti", "bhitti"}, {"yudh", "ta", "yuddha"},
+    {"budh", "tvā", "buddhvā"}, {"bhid", "tvā", "bhittvā"}, {"yudh", "ta", "yuddha"},
     {"vṛdh", "ta", "vṛddha"}, {"mad", "ta", "matta"}, {"ad", "tum", "attum"}, {"pad", "sya", "patsya"},
     {"man", "sya", "maṃsya"}, {"dā", "ana", "dāna"}, {"sthā", "anīya", "sthānīya"}, {"gai", "aka", "gāyaka"},
     {"glai", "in", "glāyin"}, {"īkṣ", "ana", "īkṣaṇa"}, {"grah", "ana", "grahaṇa"},
@@ -91,6 +91,12 @@ constexpr KrtCase kCases[] = {
     // The sounds of the root against the suffix: s before sya (7.4.49), a light u before r
     // (8.2.77), a dental between consonants (8.4.65), ti after a heavy root (3.3.103).
     {"vas", "sya", "!7.4.49"}, {"sphur", "ti", "!8.2.77"}, {"bandh", "tum", "!8.4.65"}, {"edh", "ti", "!3.3.103"},
+    // A feminine noun of action takes aṅ after a ṣit root (3.3.104), where another takes ti: one taught with ṣ
+    // (trapūṣ, ḍulabhaṣ) or one of ghaṭ … svan of the first gaṇa (vyathā, rag), as after the roots of
+    // bhidādi in the senses it names (bhidā); a root taught once ṣit and once not (smṛ) may take
+    // either.
+    {"vyath", "ti", "!3.3.104"}, {"rag", "ti", "!3.3.104"}, {"chad", "ti", "!3.3.104"}, {"trap", "ti", "!3.3.104"},
+    {"labh", "ti", "!3.3.104"}, {"smṛ", "ti", "!3.3.104"}, {"bhid", "ti", "!3.3.104"}, {"likh", "ti", "!3.3.104"},
 };
 
 } // namespace
