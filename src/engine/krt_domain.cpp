@@ -37,13 +37,14 @@ struct RootInfo {
     bool anit = false;      // a counted row is aniṭ
     bool set = false;       // a counted row is seṭ
     bool vet = false;       // a counted row is veṭ
-    bool odit = false;      // taught with the marker o (8.2.45)
+    bool odit = false;      // a counted row is taught with the marker o (8.2.45)
     bool shit = false;      // a counted row is ṣit: taught with the marker ṣ, or one of ghaṭ … svan (3.3.104)
     bool adanta = false;    // the root column ends in the a the root is taught in (katha, gaṇa)
     bool svadi = false;     // ṣūṅ … vrīṅ of the fourth gaṇa, o-marked by their gaṇasūtra (8.2.45)
     bool lvadi = false;     // lūñ … plī of the ninth gaṇa (8.2.44)
     bool adadi = false;     // a root of the second gaṇa, before which ti may be the verb's ending
     bool tanadi = false;    // a root of the eighth gaṇa, which loses its nasal before k (6.4.37)
+    bool oditAll = true;    // every counted row is taught with the marker o
     bool shitAll = true;    // every counted row is ṣit
     bool iditAll = true;    // taught with the marker ī (7.2.14)
     bool uditAll = true;    // taught with the marker u or ū (7.2.56, 7.2.44; then 7.2.15)
@@ -58,12 +59,14 @@ void addRow(RootInfo& info, const RootRow& row) {
     info.anit = info.anit || it == "ani\xE1\xB9\xAD";
     info.set = info.set || it == "se\xE1\xB9\xAD";
     info.vet = info.vet || it == "ve\xE1\xB9\xAD";
+    const bool odit = has(up, "o\xCC\x90");
     // ṣit: the marker ṣ ends the root as taught (trapūṣ, ḍulabhaṣ, jṝṣ), or the root is one of
     // ghaṭ … svan of the first gaṇa, ṣit by the gaṇasūtra ghaṭādayaḥ ṣitaḥ.
     const std::string_view root = row.root;
     const bool shit = (up.ends_with("\xE1\xB9\xA3") && !root.ends_with("\xE1\xB9\xA3")) ||
                       (row.gana == 1 && row.serial >= 867 && row.serial <= 932);
-    info.odit = info.odit || has(up, "o\xCC\x90");
+    info.odit = info.odit || odit;
+    info.oditAll = info.oditAll && odit;
     info.shit = info.shit || shit;
     info.shitAll = info.shitAll && shit;
     info.adanta = root.ends_with("a");
@@ -430,6 +433,12 @@ Verdict nForTheTOfTa(const KrtPair& p) {
     if ((p.last == "d" || p.last == "r") && p.root != "mad")
         return refusal(p, "after the root {r} the t of ta becomes n, and a d before it n too (8.2.42: bhinna, chinna, sanna, "
                           "nunna), which the rule table lacks.");
+    // bhuj and vij are taught with o (bhujo̐ "to bend": bhugna; o̐vijī̐: vigna) and without it (bhuja̐
+    // "to eat": bhukta; viji̐r: vikta), and the word does not say which.
+    if (p.info.odit && !p.info.oditAll && !p.info.lvadi && !p.info.svadi)
+        return refusal(p, "the root {r} is taught with the marker o, after which the t of ta becomes n (8.2.45: bhugna "
+                          "'bent', vigna), and without it, after which the t stays (8.2.30: bhukta 'eaten', vikta); the "
+                          "rule table cannot tell which root is meant.");
     if (p.info.lvadi || p.info.svadi || p.info.odit)
         return refusal(p, "after the root {r} the t of ta becomes n (8.2.44, 8.2.45: lūna, līna, dīna, hīna, bhugna), which "
                           "the rule table lacks.");
@@ -523,6 +532,25 @@ Verdict angBeforeTi(const KrtPair& p) {
     return std::nullopt;
 }
 
+// A root's final h before a consonant: gh after a root that begins with d (8.2.32: dugdha, dagdha),
+// gh or ḍh after druh, muh, snuh, snih (8.2.33: mugdha, mūḍha), dh after nah (8.2.34: naddha); the
+// t after it then becomes dh (8.2.40). The h of other roots becomes ḍh (8.2.31), which the sandhi
+// checks name.
+Verdict hBeforeConsonant(const KrtPair& p) {
+    if (p.vowelInitial || p.last != "h")
+        return std::nullopt;
+    if (p.rootIs({"druh", "muh", "snuh", "snih"}))
+        return refusal(p, "before a consonant the h of the root {r} becomes gh or ḍh (8.2.33: drugdha, drūḍha, mugdha, "
+                          "mūḍha), which the rule table lacks.");
+    if (p.root == "nah")
+        return refusal(p, "before a consonant the h of the root nah becomes dh (8.2.34: naddha, naddhum), which the rule "
+                          "table lacks.");
+    if (p.typed.starts_with("d") && !p.typed.starts_with("dh"))
+        return refusal(p, "before a consonant the h of a root that begins with d becomes gh (8.2.32: dugdha, dagdha, "
+                          "dagdhum), which the rule table lacks.");
+    return std::nullopt;
+}
+
 // Between a consonant and the t of the suffix, a root's final dental stop may be dropped (8.4.65:
 // banddhum and bandhum, skanttum and skantum); the rule table makes only the first.
 Verdict dentalBetweenConsonants(const KrtPair& p) {
@@ -564,6 +592,7 @@ constexpr KrtRule kKrtRules[] = {
     {"krt-heavy-root-before-ti", heavyRootBeforeTi},
     {"krt-long-before-r-v", lengthBeforeRV},
     {"krt-ang-for-ti", angBeforeTi},
+    {"krt-h-before-consonant", hBeforeConsonant},
     {"krt-dental-between-consonants", dentalBetweenConsonants},
 };
 

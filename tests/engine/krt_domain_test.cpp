@@ -41,10 +41,12 @@ constexpr KrtCase kCases[] = {
     {"jñā", "ta", "0"}, {"snā", "ta", "0"}, {"yā", "tvā", "0"}, {"han", "tum", "0"}, {"dā", "tum", "0"},
     {"nind", "ana", "0"}, {"jīv", "ana", "0"},
     // n for the t of ta: after d and r (8.2.42), after lū and the roots taught with o (8.2.44, 8.2.45),
-    // after ṝ, which becomes ir or ur (7.1.100), after kṣi lengthened (6.4.60).
+    // after ṝ, which becomes ir or ur (7.1.100), after kṣi lengthened (6.4.60). bhuj is taught with
+    // o and without it (bhugna, bhukta: 8.2.30).
     {"bhid", "ta", "!8.2.42"}, {"chid", "ta", "!8.2.42"}, {"pad", "ta", "!8.2.42"}, {"sad", "ta", "!8.2.42"},
     {"vid", "ta", "!8.2.42"}, {"lū", "ta", "!8.2.44"}, {"lī", "ta", "!8.2.45"}, {"tṝ", "ta", "!7.1.100"},
     {"kṝ", "ta", "!7.1.100"}, {"pṝ", "tvā", "!7.1.102"}, {"kṣi", "ta", "!6.4.60"},
+    {"ruj", "ta", "!8.2.45"}, {"bhuj", "ta", "!8.2.30"}, {"bhuj", "tavat", "!8.2.45"},
     // tavat (and its stem tavant) is a niṣṭhā as ta is (1.1.26): bhinnavat, likhitavat, gatavat,
     // tīrṇavat; where sandhi alone makes it, the form stands (buddhavat).
     {"bhid", "tavat", "!8.2.42"}, {"likh", "tavat", "!7.2.35"}, {"gam", "tavat", "!6.4.37"},
@@ -89,8 +91,11 @@ constexpr KrtCase kCases[] = {
     {"dā", "ta", "!7.4.46"}, {"sthā", "ta", "!7.4.40"}, {"pā", "ta", "!6.4.66"}, {"dhā", "tvā", "!7.4.42"},
     {"tvar", "ti", "!6.4.20"},
     // The sounds of the root against the suffix: s before sya (7.4.49), a light u before r
-    // (8.2.77), a dental between consonants (8.4.65), ti after a heavy root (3.3.103).
+    // (8.2.77), a dental between consonants (8.4.65), ti after a heavy root (3.3.103), a final h
+    // (8.2.32 after a root in d, 8.2.33, 8.2.34; else 8.2.31, which the sandhi checks name).
     {"vas", "sya", "!7.4.49"}, {"sphur", "ti", "!8.2.77"}, {"bandh", "tum", "!8.4.65"}, {"edh", "ti", "!3.3.103"},
+    {"duh", "ta", "!8.2.32"}, {"dah", "ta", "!8.2.32"}, {"dah", "tum", "!8.2.32"}, {"muh", "ta", "!8.2.33"},
+    {"nah", "ta", "!8.2.34"}, {"nah", "sya", "!8.2.34"}, {"lih", "ta", "!8.2.31"},
     // A feminine noun of action takes aṅ after a ṣit root (3.3.104), where another takes ti: one taught with ṣ
     // (trapūṣ, ḍulabhaṣ) or one of ghaṭ … svan of the first gaṇa (vyathā, rag), as after the roots of
     // bhidādi in the senses it names (bhidā); a root taught once ṣit and once not (smṛ) may take
