@@ -207,9 +207,10 @@ Verdict substitutedRoot(const KrtPair& p) {
     if (p.root == "aj")
         return refusal(p, "before a kṛt suffix the root aj becomes vī, before some optionally (2.4.56, 2.4.57: vīta, vetum, "
                           "ajitum), which the rule table lacks.");
-    if (p.root == "cak\xFA")
-        return refusal(p, "before a kṛt suffix the root cakṣ becomes khyā (2.4.54: khyāta, khyātum), which the rule table "
-                          "lacks.");
+    // A vārttika to 2.4.54 keeps cakṣ before the suffixes as and ana (nṛcakṣas, vicakṣaṇa).
+    if (p.root == "cak\xFA" && !p.is("ana"))
+        return refusal(p, "before a kṛt suffix other than as and ana the root cakṣ becomes khyā (2.4.54 and its vārttika: "
+                          "khyāta, khyātum; cakṣaṇa), which the rule table lacks.");
     return std::nullopt;
 }
 
@@ -318,11 +319,18 @@ Verdict itAugment(const KrtPair& p) {
                       "lacks.");
 }
 
+// dīdhī and vevī take neither guṇa nor vṛddhi (1.1.6); before a vowel their ī becomes y (6.4.82:
+// vevyana), which sandhi makes too before a, not before the i of in (vevyin, where sandhi makes ī).
+// Before a consonant they take iṭ, which the iṭ check finds first.
+bool noGunaVrddhi(const KrtPair& p) {
+    return p.rootIs({"d\xE5" "dh\xE5", "vev\xE5"});
+}
+
 // Guṇa before a suffix without the markers k and ṇ (tum, tavya, sya, ana, anīya): of a final i, u,
 // ṛ, ḷ (7.3.84) and of a light i, u, ṛ, ḷ before the last consonant (7.3.86). The roots kuṭ … kuṅ
 // of the sixth gaṇa take none there (1.2.1): a final vowel of theirs takes uv before a vowel.
 Verdict gunaBeforeSuffix(const KrtPair& p) {
-    if (p.kit || p.nit)
+    if (p.kit || p.nit || noGunaVrddhi(p))
         return std::nullopt;
     const bool finalIk = oneOf(p.last, {"i", "\xE5", "u", "\xED", "\xF8", "\xBD", "\xF3"});
     if (finalIk && p.info.kutadiAll)
@@ -344,7 +352,10 @@ Verdict gunaBeforeSuffix(const KrtPair& p) {
 // Before aka (ṇvul) and in (ṇini), marked with ṇ: vṛddhi of a final vowel (7.2.115) and of a
 // light a (7.2.116), y after ā (7.3.33), guṇa of a light i, u, ṛ (7.3.86).
 Verdict vrddhiBeforeNit(const KrtPair& p) {
-    if (!p.nit)
+    if (p.is("in") && noGunaVrddhi(p))
+        return refusal(p, "the root {r} takes no vṛddhi (1.1.6), and before in its ī becomes y (6.4.82: vevyin), which "
+                          "the rule table lacks.");
+    if (!p.nit || noGunaVrddhi(p))
         return std::nullopt;
     if (p.last == "\xE1")
         return refusal(p, "before {s} a root in ā takes y (7.3.33: dāyaka, dāyin), which the rule table lacks.");
@@ -472,13 +483,17 @@ Verdict sBeforeSya(const KrtPair& p) {
 }
 
 // Roots whose own sounds change before every kṛt suffix: kṛp takes l for its r (8.2.18: kḷpta,
-// kalpana), daridrā drops its ā (the vārttika to 6.4.114: daridraṇa).
+// kalpana), daridrā drops its ā (a vārttika to 6.4.114: daridrita), but keeps it before ana, which
+// sandhi then joins (daridrāṇa), and before aka, where it takes y (7.3.33: daridrāyaka).
 Verdict rootChangesEverywhere(const KrtPair& p) {
     if (p.root == "k\xF8p")
         return refusal(p, "the r of the root kṛp becomes l (8.2.18: kḷpta, kalpana, kalpitum), which the rule table lacks.");
-    if (p.root == "daridr\xE1")
-        return refusal(p, "the root daridrā drops its ā before a kṛt suffix (the vārttika to 6.4.114: daridraṇa, "
-                          "daridritum), which the rule table lacks.");
+    if (p.root == "daridr\xE1" && p.is("aka"))
+        return refusal(p, "before aka the root daridrā keeps its ā (a vārttika to 6.4.114) and takes y (7.3.33: "
+                          "daridrāyaka), which the rule table lacks.");
+    if (p.root == "daridr\xE1" && !p.is("ana"))
+        return refusal(p, "the root daridrā drops its ā before a kṛt suffix other than ana and aka (vārttikas to 6.4.114: "
+                          "daridrita, daridritum, daridraṇīya; daridrāṇa, daridrāyaka), which the rule table lacks.");
     return std::nullopt;
 }
 

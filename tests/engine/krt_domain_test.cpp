@@ -67,6 +67,13 @@ constexpr KrtCase kCases[] = {
     {"mantr", "anīya", "mantraṇīya"}, {"cint", "aka", "0"}, {"kath", "ana", "0"}, {"cur", "ana", "!7.3.86"},
     {"cur", "aka", "!7.3.86"}, {"taḍ", "ana", "!7.2.116"}, {"kṝt", "ana", "!7.1.101"}, {"kṛpa", "ana", "!8.2.18"},
     {"gaṇa", "ta", "!3.1.25"}, {"katha", "in", "!3.1.25"},
+    // Roots with a change of their own before some suffixes and not others: cakṣ keeps itself
+    // before ana (a vārttika to 2.4.54), daridrā keeps its ā before ana and aka (vārttikas to
+    // 6.4.114), vevī takes neither guṇa nor vṛddhi (1.1.6) and y before a (6.4.82, which sandhi
+    // matches) but not before in.
+    {"cakṣ", "ana", "cakṣaṇa"}, {"cakṣ", "anīya", "!2.4.54"}, {"daridrā", "ana", "daridrāṇa"},
+    {"daridrā", "aka", "!7.3.33"}, {"daridrā", "anīya", "!6.4.114"}, {"vevī", "ana", "vevyana"},
+    {"vevī", "aka", "vevyaka"}, {"vevī", "in", "!6.4.82"},
     // iṭ: by the root's class before ta, tvā, tum, tavya, sya (7.2.35), before sya after han and a
     // root in ṛ (7.2.70), after gam in the parasmaipada (7.2.58), after vas and kṣudh before ta
     // (7.2.52), optionally after radh and its kind (7.2.45).
