@@ -37,11 +37,15 @@ struct RootInfo {
     bool anit = false;      // a counted row is aniṭ
     bool set = false;       // a counted row is seṭ
     bool vet = false;       // a counted row is veṭ
-    bool odit = false;      // taught with the marker o (8.2.45)
+    bool odit = false;      // a counted row is taught with the marker o (8.2.45)
+    bool shit = false;      // a counted row is ṣit: taught with the marker ṣ, or one of ghaṭ … svan (3.3.104)
+    bool adanta = false;    // the root column ends in the a the root is taught in (katha, gaṇa)
     bool svadi = false;     // ṣūṅ … vrīṅ of the fourth gaṇa, o-marked by their gaṇasūtra (8.2.45)
     bool lvadi = false;     // lūñ … plī of the ninth gaṇa (8.2.44)
     bool adadi = false;     // a root of the second gaṇa, before which ti may be the verb's ending
     bool tanadi = false;    // a root of the eighth gaṇa, which loses its nasal before k (6.4.37)
+    bool oditAll = true;    // every counted row is taught with the marker o
+    bool shitAll = true;    // every counted row is ṣit
     bool iditAll = true;    // taught with the marker ī (7.2.14)
     bool uditAll = true;    // taught with the marker u or ū (7.2.56, 7.2.44; then 7.2.15)
     bool kutadiAll = true;  // kuṭ … kuṅ of the sixth gaṇa (1.2.1)
@@ -55,7 +59,17 @@ void addRow(RootInfo& info, const RootRow& row) {
     info.anit = info.anit || it == "ani\xE1\xB9\xAD";
     info.set = info.set || it == "se\xE1\xB9\xAD";
     info.vet = info.vet || it == "ve\xE1\xB9\xAD";
-    info.odit = info.odit || has(up, "o\xCC\x90");
+    const bool odit = has(up, "o\xCC\x90");
+    // ṣit: the marker ṣ ends the root as taught (trapūṣ, ḍulabhaṣ, jṝṣ), or the root is one of
+    // ghaṭ … svan of the first gaṇa, ṣit by the gaṇasūtra ghaṭādayaḥ ṣitaḥ.
+    const std::string_view root = row.root;
+    const bool shit = (up.ends_with("\xE1\xB9\xA3") && !root.ends_with("\xE1\xB9\xA3")) ||
+                      (row.gana == 1 && row.serial >= 867 && row.serial <= 932);
+    info.odit = info.odit || odit;
+    info.oditAll = info.oditAll && odit;
+    info.shit = info.shit || shit;
+    info.shitAll = info.shitAll && shit;
+    info.adanta = root.ends_with("a");
     info.svadi = info.svadi || (row.gana == 4 && row.serial >= 27 && row.serial <= 35);
     info.lvadi = info.lvadi || (row.gana == 9 && row.serial >= 16 && row.serial <= 39);
     info.adadi = info.adadi || row.gana == 2;
@@ -93,6 +107,17 @@ bool oneOf(std::string_view s, std::initializer_list<std::string_view> set) {
 
 bool isVowel(std::string_view s) {
     return oneOf(s, {"a", "\xE1", "i", "\xE5", "u", "\xED", "\xF8", "\xBD", "\xF3", "\xBB", "e", "o", "ai", "au"});
+}
+
+// A word's sounds in order: an aspirate, ai and au are one sound each.
+std::vector<std::string> soundsOf(std::string_view word) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < word.size();) {
+        const std::size_t n = (i + 1 < word.size() && isSound(word.substr(i, 2))) ? 2 : 1;
+        out.emplace_back(word.substr(i, n));
+        i += n;
+    }
+    return out;
 }
 
 // The pair as the checks read it: the root, the suffix, what the Dhātupāṭha says of the root, the
@@ -133,12 +158,39 @@ bool rootIn(const KrtPair& p, const RomanWords& list) {
 // The checks, in the order grammar's changes come. Each looks at one kind of change and refuses the
 // pair, naming the sūtra, where that change stands between the root and the suffix.
 
-// A root of the tenth gaṇa takes ṇic before a kṛt suffix (3.1.25): cur + ta is corita.
+// A root of the tenth gaṇa takes ṇic before a kṛt suffix (3.1.25): cur + ta is corita. Before ana,
+// anīya and aka, which take no iṭ, the ṇic goes again (6.4.51), and a root taught in a (katha, gaṇa)
+// lost that a before the ṇic (6.4.48), a loss that keeps 7.2.116 and 7.3.86 off the vowel before it
+// (1.1.57): that root meets the suffix as typed (kathana, gaṇaka, gaṇanīya). The ṇic of another
+// root first gives vṛddhi to its final vowel or light a and guṇa to its light i, u, ṛ (7.2.115,
+// 7.2.116, 7.3.86: coraṇa, tāḍana), none to a long vowel or one before two consonants (pūjana,
+// cintana, lakṣaṇa, mantraṇa). These are the only checks a root of the tenth gaṇa meets: the others
+// read a root without ṇic.
 Verdict tenthClassRoot(const KrtPair& p) {
     if (p.info.primary)
         return std::nullopt;
-    return refusal(p, "the root {r} is taught in the tenth gaṇa, which takes ṇic before a kṛt suffix (3.1.25: corita, "
-                      "coraka), which the rule table lacks.");
+    if (!p.is("ana") && !p.is("an\xE5ya") && !p.is("aka"))
+        return refusal(p, "the root {r} is taught in the tenth gaṇa, which takes ṇic before a kṛt suffix (3.1.25: corita, "
+                          "coraka), which the rule table lacks.");
+    if (p.root == "k\xF8pa")
+        return refusal(p, "whether the r of the root kṛpa of the tenth gaṇa becomes l as that of kṛp does (8.2.18: kalpana) "
+                          "the rule table cannot tell.");
+    if (p.info.adanta)
+        return std::nullopt;
+    const std::vector<std::string> sounds = soundsOf(p.typed);
+    const auto vowel = std::find_if(sounds.rbegin(), sounds.rend(), [](const std::string& s) { return isVowel(s); });
+    if (vowel == sounds.rend() || vowel == sounds.rbegin())
+        return refusal(p, "the root {r} takes ṇic (3.1.25), which goes before {s} (6.4.51) but first gives the root's final "
+                          "vowel vṛddhi (7.2.115: pāraṇa), which the rule table lacks.");
+    if (*vowel == "\xBD")
+        return refusal(p, "the root {r} takes ṇic (3.1.25), which goes before {s} (6.4.51) but first makes the ṝ before its "
+                          "final consonant īr (7.1.101: kīrtana), which the rule table lacks.");
+    const bool heavy = oneOf(*vowel, {"\xE1", "\xE5", "\xED", "\xBB", "e", "o", "ai", "au"}) || vowel - sounds.rbegin() > 1;
+    if (heavy)
+        return std::nullopt;
+    return refusal(p, "the root {r} takes ṇic (3.1.25), which goes before {s} (6.4.51) but first gives the root vṛddhi of "
+                      "a light a or guṇa of a light i, u or ṛ (7.2.116, 7.3.86: tāḍana, coraṇa, coraka), which the rule "
+                      "table lacks.");
 }
 
 // Roots that another root replaces before these suffixes.
@@ -155,9 +207,10 @@ Verdict substitutedRoot(const KrtPair& p) {
     if (p.root == "aj")
         return refusal(p, "before a kṛt suffix the root aj becomes vī, before some optionally (2.4.56, 2.4.57: vīta, vetum, "
                           "ajitum), which the rule table lacks.");
-    if (p.root == "cak\xFA")
-        return refusal(p, "before a kṛt suffix the root cakṣ becomes khyā (2.4.54: khyāta, khyātum), which the rule table "
-                          "lacks.");
+    // A vārttika to 2.4.54 keeps cakṣ before the suffixes as and ana (nṛcakṣas, vicakṣaṇa).
+    if (p.root == "cak\xFA" && !p.is("ana"))
+        return refusal(p, "before a kṛt suffix other than as and ana the root cakṣ becomes khyā (2.4.54 and its vārttika: "
+                          "khyāta, khyātum; cakṣaṇa), which the rule table lacks.");
     return std::nullopt;
 }
 
@@ -266,11 +319,18 @@ Verdict itAugment(const KrtPair& p) {
                       "lacks.");
 }
 
+// dīdhī and vevī take neither guṇa nor vṛddhi (1.1.6); before a vowel their ī becomes y (6.4.82:
+// vevyana), which sandhi makes too before a, not before the i of in (vevyin, where sandhi makes ī).
+// Before a consonant they take iṭ, which the iṭ check finds first.
+bool noGunaVrddhi(const KrtPair& p) {
+    return p.rootIs({"d\xE5" "dh\xE5", "vev\xE5"});
+}
+
 // Guṇa before a suffix without the markers k and ṇ (tum, tavya, sya, ana, anīya): of a final i, u,
 // ṛ, ḷ (7.3.84) and of a light i, u, ṛ, ḷ before the last consonant (7.3.86). The roots kuṭ … kuṅ
 // of the sixth gaṇa take none there (1.2.1): a final vowel of theirs takes uv before a vowel.
 Verdict gunaBeforeSuffix(const KrtPair& p) {
-    if (p.kit || p.nit)
+    if (p.kit || p.nit || noGunaVrddhi(p))
         return std::nullopt;
     const bool finalIk = oneOf(p.last, {"i", "\xE5", "u", "\xED", "\xF8", "\xBD", "\xF3"});
     if (finalIk && p.info.kutadiAll)
@@ -292,7 +352,10 @@ Verdict gunaBeforeSuffix(const KrtPair& p) {
 // Before aka (ṇvul) and in (ṇini), marked with ṇ: vṛddhi of a final vowel (7.2.115) and of a
 // light a (7.2.116), y after ā (7.3.33), guṇa of a light i, u, ṛ (7.3.86).
 Verdict vrddhiBeforeNit(const KrtPair& p) {
-    if (!p.nit)
+    if (p.is("in") && noGunaVrddhi(p))
+        return refusal(p, "the root {r} takes no vṛddhi (1.1.6), and before in its ī becomes y (6.4.82: vevyin), which "
+                          "the rule table lacks.");
+    if (!p.nit || noGunaVrddhi(p))
         return std::nullopt;
     if (p.last == "\xE1")
         return refusal(p, "before {s} a root in ā takes y (7.3.33: dāyaka, dāyin), which the rule table lacks.");
@@ -381,6 +444,12 @@ Verdict nForTheTOfTa(const KrtPair& p) {
     if ((p.last == "d" || p.last == "r") && p.root != "mad")
         return refusal(p, "after the root {r} the t of ta becomes n, and a d before it n too (8.2.42: bhinna, chinna, sanna, "
                           "nunna), which the rule table lacks.");
+    // bhuj and vij are taught with o (bhujo̐ "to bend": bhugna; o̐vijī̐: vigna) and without it (bhuja̐
+    // "to eat": bhukta; viji̐r: vikta), and the word does not say which.
+    if (p.info.odit && !p.info.oditAll && !p.info.lvadi && !p.info.svadi)
+        return refusal(p, "the root {r} is taught with the marker o, after which the t of ta becomes n (8.2.45: bhugna "
+                          "'bent', vigna), and without it, after which the t stays (8.2.30: bhukta 'eaten', vikta); the "
+                          "rule table cannot tell which root is meant.");
     if (p.info.lvadi || p.info.svadi || p.info.odit)
         return refusal(p, "after the root {r} the t of ta becomes n (8.2.44, 8.2.45: lūna, līna, dīna, hīna, bhugna), which "
                           "the rule table lacks.");
@@ -414,16 +483,17 @@ Verdict sBeforeSya(const KrtPair& p) {
 }
 
 // Roots whose own sounds change before every kṛt suffix: kṛp takes l for its r (8.2.18: kḷpta,
-// kalpana), daridrā drops its ā (the vārttika to 6.4.114: daridraṇa), a root in a drops the a
-// (6.4.48: kakkhitum), which before ana, anīya and aka gives what sandhi gives.
+// kalpana), daridrā drops its ā (a vārttika to 6.4.114: daridrita), but keeps it before ana, which
+// sandhi then joins (daridrāṇa), and before aka, where it takes y (7.3.33: daridrāyaka).
 Verdict rootChangesEverywhere(const KrtPair& p) {
     if (p.root == "k\xF8p")
         return refusal(p, "the r of the root kṛp becomes l (8.2.18: kḷpta, kalpana, kalpitum), which the rule table lacks.");
-    if (p.root == "daridr\xE1")
-        return refusal(p, "the root daridrā drops its ā before a kṛt suffix (the vārttika to 6.4.114: daridraṇa, "
-                          "daridritum), which the rule table lacks.");
-    if (p.last == "a" && !p.is("ana") && !p.is("an\xE5ya") && !p.is("aka"))
-        return refusal(p, "the root {r} drops its final a before a kṛt suffix (6.4.48), which the rule table lacks.");
+    if (p.root == "daridr\xE1" && p.is("aka"))
+        return refusal(p, "before aka the root daridrā keeps its ā (a vārttika to 6.4.114) and takes y (7.3.33: "
+                          "daridrāyaka), which the rule table lacks.");
+    if (p.root == "daridr\xE1" && !p.is("ana"))
+        return refusal(p, "the root daridrā drops its ā before a kṛt suffix other than ana and aka (vārttikas to 6.4.114: "
+                          "daridrita, daridritum, daridraṇīya; daridrāṇa, daridrāyaka), which the rule table lacks.");
     return std::nullopt;
 }
 
@@ -454,6 +524,48 @@ Verdict lengthBeforeRV(const KrtPair& p) {
     return std::nullopt;
 }
 
+// A feminine noun of action from a ṣit root takes aṅ (3.3.104 ṣidbhidādibhyo 'ṅ: jarā, trapā,
+// vyathā), as from the roots of bhidādi in the senses that gaṇa names (bhidā "splitting", chidā,
+// lekhā), where ktin stands in other senses (bhitti "a wall"). A root taught once ṣit and once not
+// (smṛ of the ghaṭādi and smṛ "to remember": smṛti) may take either.
+Verdict angBeforeTi(const KrtPair& p) {
+    static const std::vector<std::string> kBhidadi = romanWords(
+        {"bhid", "chid", "vid", "kṣip", "guh", "likh", "rikh", "cūḍ", "pīḍ", "vap", "vas", "sṛj", "kṛp", "medh"});
+    if (!p.is("ti"))
+        return std::nullopt;
+    if (p.info.shit && p.info.shitAll)
+        return refusal(p, "the root {r} is ṣit (taught with the marker ṣ, or among ghaṭ … svan of the first gaṇa by the "
+                          "gaṇasūtra ghaṭādayaḥ ṣitaḥ), and 3.3.104 gives its feminine noun of action aṅ where "
+                          "another root takes ti (jarā, trapā, vyathā), which the rule table lacks.");
+    if (p.info.shit)
+        return refusal(p, "the root {r} is taught once ṣit, whose feminine noun of action takes aṅ (3.3.104: vyathā, "
+                          "jarā), and once not, whose takes ti (smṛti); the rule table cannot tell which root is meant.");
+    if (rootIn(p, kBhidadi))
+        return refusal(p, "in the senses the gaṇa bhidādi names the feminine noun of action of the root {r} takes aṅ (3.3.104: "
+                          "bhidā 'splitting', chidā, lekhā, kṣipā), in others ti (bhitti 'a wall'); the rule table cannot "
+                          "tell which is meant.");
+    return std::nullopt;
+}
+
+// A root's final h before a consonant: gh after a root that begins with d (8.2.32: dugdha, dagdha),
+// gh or ḍh after druh, muh, snuh, snih (8.2.33: mugdha, mūḍha), dh after nah (8.2.34: naddha); the
+// t after it then becomes dh (8.2.40). The h of other roots becomes ḍh (8.2.31), which the sandhi
+// checks name.
+Verdict hBeforeConsonant(const KrtPair& p) {
+    if (p.vowelInitial || p.last != "h")
+        return std::nullopt;
+    if (p.rootIs({"druh", "muh", "snuh", "snih"}))
+        return refusal(p, "before a consonant the h of the root {r} becomes gh or ḍh (8.2.33: drugdha, drūḍha, mugdha, "
+                          "mūḍha), which the rule table lacks.");
+    if (p.root == "nah")
+        return refusal(p, "before a consonant the h of the root nah becomes dh (8.2.34: naddha, naddhum), which the rule "
+                          "table lacks.");
+    if (p.typed.starts_with("d") && !p.typed.starts_with("dh"))
+        return refusal(p, "before a consonant the h of a root that begins with d becomes gh (8.2.32: dugdha, dagdha, "
+                          "dagdhum), which the rule table lacks.");
+    return std::nullopt;
+}
+
 // Between a consonant and the t of the suffix, a root's final dental stop may be dropped (8.4.65:
 // banddhum and bandhum, skanttum and skantum); the rule table makes only the first.
 Verdict dentalBetweenConsonants(const KrtPair& p) {
@@ -474,7 +586,7 @@ struct KrtRule {
 };
 
 constexpr KrtRule kKrtRules[] = {
-    {"krt-tenth-gana-root", tenthClassRoot},
+    {"krt-tenth-gana-root", tenthClassRoot}, // first: a root of the tenth gaṇa meets no other check
     {"krt-ti-after-second-gana", verbEndingTi},
     {"krt-root-replaced", substitutedRoot},
     {"krt-samprasarana", samprasarana},
@@ -494,6 +606,8 @@ constexpr KrtRule kKrtRules[] = {
     {"krt-s-before-sya", sBeforeSya},
     {"krt-heavy-root-before-ti", heavyRootBeforeTi},
     {"krt-long-before-r-v", lengthBeforeRV},
+    {"krt-ang-for-ti", angBeforeTi},
+    {"krt-h-before-consonant", hBeforeConsonant},
     {"krt-dental-between-consonants", dentalBetweenConsonants},
 };
 
@@ -531,12 +645,8 @@ std::optional<KrtPair> readPair(std::string_view first, std::string_view second)
               .last = last,
               .before = lastSound(first.substr(0, first.size() - last.size())),
               .typedSuffix = second};
-    for (std::size_t i = 0; i < first.size();) {
-        const std::string s = (i + 1 < first.size() && isSound(first.substr(i, 2))) ? std::string(first.substr(i, 2))
-                                                                                     : std::string(first.substr(i, 1));
+    for (const std::string& s : soundsOf(first))
         p.syllables += isVowel(s) ? 1 : 0;
-        i += s.size();
-    }
     p.kit = p.is("ta") || p.is("tv\xE1") || p.is("ti");
     p.nit = p.is("aka") || p.is("in");
     p.vowelInitial = p.nit || p.is("ana") || p.is("an\xE5ya");
@@ -554,9 +664,12 @@ std::optional<Refusal> krtRefusal(std::string_view firstWord, std::string_view s
     const std::optional<KrtPair> p = readPair(firstWord, secondWord);
     if (!p)
         return std::nullopt;
-    for (const KrtRule& rule : kKrtRules)
+    for (const KrtRule& rule : kKrtRules) {
         if (Verdict why = rule.check(*p))
             return Refusal{rule.name, std::move(*why)};
+        if (!p->info.primary) // a root of the tenth gaṇa: its first check is its only one
+            break;
+    }
     return std::nullopt;
 }
 

@@ -30,7 +30,7 @@ constexpr KrtCase kCases[] = {
     // grammar gives the same āy), natva. ta after a root taught with u or ī (7.2.15, 7.2.14) and
     // after mad (8.2.57) takes neither iṭ nor n.
     {"labh", "ta", "labdha"}, {"labh", "tum", "labdhum"}, {"labh", "sya", "lapsya"}, {"budh", "ta", "buddha"},
-    {"budh", "tvā", "buddhvā"}, {"bhid", "tvā", "bhittvā"}, {"bhid", "ti", "bhitti"}, {"yudh", "ta", "yuddha"},
+    {"budh", "tvā", "buddhvā"}, {"bhid", "tvā", "bhittvā"}, {"yudh", "ta", "yuddha"},
     {"vṛdh", "ta", "vṛddha"}, {"mad", "ta", "matta"}, {"ad", "tum", "attum"}, {"pad", "sya", "patsya"},
     {"man", "sya", "maṃsya"}, {"dā", "ana", "dāna"}, {"sthā", "anīya", "sthānīya"}, {"gai", "aka", "gāyaka"},
     {"glai", "in", "glāyin"}, {"īkṣ", "ana", "īkṣaṇa"}, {"grah", "ana", "grahaṇa"},
@@ -41,10 +41,12 @@ constexpr KrtCase kCases[] = {
     {"jñā", "ta", "0"}, {"snā", "ta", "0"}, {"yā", "tvā", "0"}, {"han", "tum", "0"}, {"dā", "tum", "0"},
     {"nind", "ana", "0"}, {"jīv", "ana", "0"},
     // n for the t of ta: after d and r (8.2.42), after lū and the roots taught with o (8.2.44, 8.2.45),
-    // after ṝ, which becomes ir or ur (7.1.100), after kṣi lengthened (6.4.60).
+    // after ṝ, which becomes ir or ur (7.1.100), after kṣi lengthened (6.4.60). bhuj is taught with
+    // o and without it (bhugna, bhukta: 8.2.30).
     {"bhid", "ta", "!8.2.42"}, {"chid", "ta", "!8.2.42"}, {"pad", "ta", "!8.2.42"}, {"sad", "ta", "!8.2.42"},
     {"vid", "ta", "!8.2.42"}, {"lū", "ta", "!8.2.44"}, {"lī", "ta", "!8.2.45"}, {"tṝ", "ta", "!7.1.100"},
     {"kṝ", "ta", "!7.1.100"}, {"pṝ", "tvā", "!7.1.102"}, {"kṣi", "ta", "!6.4.60"},
+    {"ruj", "ta", "!8.2.45"}, {"bhuj", "ta", "!8.2.30"}, {"bhuj", "tavat", "!8.2.45"},
     // tavat (and its stem tavant) is a niṣṭhā as ta is (1.1.26): bhinnavat, likhitavat, gatavat,
     // tīrṇavat; where sandhi alone makes it, the form stands (buddhavat).
     {"bhid", "tavat", "!8.2.42"}, {"likh", "tavat", "!7.2.35"}, {"gam", "tavat", "!6.4.37"},
@@ -56,6 +58,22 @@ constexpr KrtCase kCases[] = {
     // A root typed as grammar writes it (katha without its a, masj as majj, prach as pracch) is
     // still that root.
     {"kath", "ta", "!3.1.25"}, {"majj", "ta", "!8.2.45"}, {"pracch", "ta", "!6.1.16"}, {"pracch", "ana", "0"},
+    // A root of the tenth gaṇa before ana, anīya, aka: its ṇic goes again (6.4.51), and a root taught
+    // in a (which goes before the ṇic, 6.4.48) or whose vowel is heavy meets the suffix as typed, n
+    // becoming ṇ after r or ṣ only where nothing between blocks it (varṇana); a light vowel takes
+    // guṇa or vṛddhi (7.3.86, 7.2.116), ṝ becomes īr (7.1.101). Before the other suffixes ṇic stays.
+    {"katha", "ana", "kathana"}, {"gaṇa", "aka", "gaṇaka"}, {"gaṇa", "anīya", "gaṇanīya"},
+    {"mārga", "ana", "mārgaṇa"}, {"varṇa", "ana", "varṇana"}, {"lakṣ", "ana", "lakṣaṇa"},
+    {"mantr", "anīya", "mantraṇīya"}, {"cint", "aka", "0"}, {"kath", "ana", "0"}, {"cur", "ana", "!7.3.86"},
+    {"cur", "aka", "!7.3.86"}, {"taḍ", "ana", "!7.2.116"}, {"kṝt", "ana", "!7.1.101"}, {"kṛpa", "ana", "!8.2.18"},
+    {"gaṇa", "ta", "!3.1.25"}, {"katha", "in", "!3.1.25"},
+    // Roots with a change of their own before some suffixes and not others: cakṣ keeps itself
+    // before ana (a vārttika to 2.4.54), daridrā keeps its ā before ana and aka (vārttikas to
+    // 6.4.114), vevī takes neither guṇa nor vṛddhi (1.1.6) and y before a (6.4.82, which sandhi
+    // matches) but not before in.
+    {"cakṣ", "ana", "cakṣaṇa"}, {"cakṣ", "anīya", "!2.4.54"}, {"daridrā", "ana", "daridrāṇa"},
+    {"daridrā", "aka", "!7.3.33"}, {"daridrā", "anīya", "!6.4.114"}, {"vevī", "ana", "vevyana"},
+    {"vevī", "aka", "vevyaka"}, {"vevī", "in", "!6.4.82"},
     // iṭ: by the root's class before ta, tvā, tum, tavya, sya (7.2.35), before sya after han and a
     // root in ṛ (7.2.70), after gam in the parasmaipada (7.2.58), after vas and kṣudh before ta
     // (7.2.52), optionally after radh and its kind (7.2.45).
@@ -80,8 +98,17 @@ constexpr KrtCase kCases[] = {
     {"dā", "ta", "!7.4.46"}, {"sthā", "ta", "!7.4.40"}, {"pā", "ta", "!6.4.66"}, {"dhā", "tvā", "!7.4.42"},
     {"tvar", "ti", "!6.4.20"},
     // The sounds of the root against the suffix: s before sya (7.4.49), a light u before r
-    // (8.2.77), a dental between consonants (8.4.65), ti after a heavy root (3.3.103).
+    // (8.2.77), a dental between consonants (8.4.65), ti after a heavy root (3.3.103), a final h
+    // (8.2.32 after a root in d, 8.2.33, 8.2.34; else 8.2.31, which the sandhi checks name).
     {"vas", "sya", "!7.4.49"}, {"sphur", "ti", "!8.2.77"}, {"bandh", "tum", "!8.4.65"}, {"edh", "ti", "!3.3.103"},
+    {"duh", "ta", "!8.2.32"}, {"dah", "ta", "!8.2.32"}, {"dah", "tum", "!8.2.32"}, {"muh", "ta", "!8.2.33"},
+    {"nah", "ta", "!8.2.34"}, {"nah", "sya", "!8.2.34"}, {"lih", "ta", "!8.2.31"},
+    // A feminine noun of action takes aṅ after a ṣit root (3.3.104), where another takes ti: one taught with ṣ
+    // (trapūṣ, ḍulabhaṣ) or one of ghaṭ … svan of the first gaṇa (vyathā, rag), as after the roots of
+    // bhidādi in the senses it names (bhidā); a root taught once ṣit and once not (smṛ) may take
+    // either.
+    {"vyath", "ti", "!3.3.104"}, {"rag", "ti", "!3.3.104"}, {"chad", "ti", "!3.3.104"}, {"trap", "ti", "!3.3.104"},
+    {"labh", "ti", "!3.3.104"}, {"smṛ", "ti", "!3.3.104"}, {"bhid", "ti", "!3.3.104"}, {"likh", "ti", "!3.3.104"},
 };
 
 } // namespace

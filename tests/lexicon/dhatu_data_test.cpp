@@ -77,6 +77,17 @@ TEST(ShippedDhatupatha, FirstRootOfBhvadiReadsInBothScripts)
     EXPECT_EQ(dvnGlyphsToUnicode(g1.rows[1][6].substr(1)), "एध");
 }
 
+TEST(ShippedDhatupatha, ARootOutsideTheTenthGanaIsWrittenWithoutItsItVowel)
+{
+    // The root column drops the it-vowel a of the root as taught (kakha̐: kakh); only the roots of
+    // the tenth gaṇa taught in a keep it (katha), the rule engine reading the final a as theirs.
+    for (const DhatuSourceRow& row : shipped().rows) {
+        if (row.code.substr(1, 2) != "10") {
+            EXPECT_FALSE(row.root.ends_with("a")) << row.code << " " << row.upadesha << " " << row.root;
+        }
+    }
+}
+
 TEST(ShippedUpadhatu, EveryRootHasItsBlockAndTheFormsHangUnderTheirRoots)
 {
     const std::vector<std::string> lines = upasargaLines(shipped().upadhatu);
