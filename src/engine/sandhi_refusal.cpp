@@ -686,13 +686,13 @@ std::optional<PadaRefusal> aRootBeforeAka(const RefusalPair& p) {
     return std::nullopt;
 }
 
-// Inside a word t or th after a stop of the ṭ-class becomes ṭ or ṭh (8.4.41: paṭh + ta is
-// paṭṭa); after a pada's final ṭ it stays (8.4.42).
+// Inside a word t or th after a stop of the ṭ-class becomes ṭ or ṭh (8.4.41: īḍ + te is īṭṭe);
+// after a pada's final ṭ it stays (8.4.42).
 std::optional<PadaRefusal> tAfterRetroflex(const RefusalPair& p) {
     if (in(p.last, {"\xFD", "\xFDh", "\xF0", "\xF0h"}) && (p.next == "t" || p.next == "th"))
         return insideWord({8, 4, 41}, "\xFDu + tu",
                           "inside a word t or th after \xFD, \xFDh, \xF0 or \xF0h becomes \xFD or "
-                          "\xFDh (8.4.41: pa\xFD\xFD" "a), which the rule table does not do here.");
+                          "\xFDh (8.4.41: \xE5\xFD\xFD" "e), which the rule table does not do here.");
     return std::nullopt;
 }
 
