@@ -119,6 +119,9 @@ TEST(DeriveCommand, WordsAreReadAsTheWindowsReadThem) {
         // answered "Sandhi Not Found".
         {{"sandhi", repeated("ka", 129), "indra"}, 2, "cannot read the first word: it is longer than 256 letters"},
         {{"sandhi", "deva", repeated("ki", 150)}, 2, "cannot read the second word: it is longer than 256 letters"},
+        // ... before anything inside it is looked at.
+        {{"sandhi", repeated("a", 300), "indra"}, 2, "cannot read the first word: it is longer than 256 letters"},
+        {{"sandhi", "deva", repeated("ā", 257) + "{"}, 2, "cannot read the second word: it is longer than 256 letters"},
     };
     for (const Case& c : cases) {
         const std::string args = quoted(c.args);
@@ -171,4 +174,30 @@ TEST(DeriveCommand, PairsFromTheInputAreAnsweredAsEachAlone) {
     std::remove(path);
     EXPECT_EQ(lines.status, 0);
     EXPECT_EQ(lines.output, expected);
+}
+
+// "sandhi -" reads no more of a line than two words the engine joins can fill (4096 bytes): a
+// longer line, with or without a line end, is answered with status 2 and why, the rest of it
+// dropped, and the next line is read as ever.
+TEST(DeriveCommand, ALineLongerThanTwoWordsCanFillIsReadNoFurther) {
+    const std::string refused = "2\tthe line is longer than 4096 bytes, more than two words the engine joins can fill; "
+                                "it was not read\n";
+    const std::string pair = "deva\tindra";
+    const std::string input = std::string(4096 - pair.size(), ' ') + pair + "\n" // at the bound
+                              + std::string(4097 - pair.size(), ' ') + pair + "\n" // one byte over
+                              + std::string(1u << 20, 'a') + "\tindra\n" + pair + "\n" + std::string(100000, 'k');
+    char path[] = "/tmp/morvena-derive-long-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(fd);
+    const CommandRun lines = derive(std::string("sandhi - <") + path);
+    std::remove(path);
+    EXPECT_EQ(lines.status, 0);
+    EXPECT_EQ(lines.output, "0\tdevendra\n" + refused + refused + "0\tdevendra\n" + refused);
+
+    // A word of 100,000 letters given alone is refused in a line of its own size, not its word's.
+    const CommandRun word = derive("sandhi " + repeated("a", 100000) + " indra");
+    EXPECT_EQ(word.status, 2);
+    EXPECT_LT(word.output.size(), 1000u) << word.output.substr(0, 200);
 }

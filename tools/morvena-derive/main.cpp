@@ -10,8 +10,9 @@
 // that character in the word, and sandhi refuses what the Sandhi window refuses. A word holding
 // "+" (each word is an argument of its own) or other ASCII punctuation is refused, and so is a
 // first sandhi word holding a blank (the second may be a phrase) and a sandhi word longer than the
-// engine joins (256 letters). decline prints 24 lines "N<TAB>forms" in the order
-// of the endings (nominative singular, dual, plural, vocative, accusative ... locative);
+// engine joins (256 letters), this one for its length before any other check. decline prints 24
+// lines "N<TAB>forms" in the order of the endings (nominative singular, dual, plural, vocative,
+// accusative ... locative);
 // alternatives are joined by ", ". sandhi prints one line with the joined form(s). --steps adds
 // the brief Rupa-Siddhi after each form, one step a line: label, rule, equation, form, sūtra.
 // Exit status: 0 done, 1 no sandhi found, 2 bad input, a stem the engine cannot decline, or a
@@ -21,7 +22,9 @@
 // WORD1<TAB>WORD2<TAB>yes|no to answer "Is Pada" for that pair. It prints one line a pair: the
 // exit status the pair would give alone, a tab, and what it would print (the form, or the
 // message; a line end inside it becomes a blank) and, for a pair the engine refused, a tab and the
-// name of the check that refused it. A sandhi sweep (scripts/sandhi-sweep.sh) runs thousands of
+// name of the check that refused it. A line longer than 4096 bytes, more than two words the engine
+// joins can fill, is read no further than that: it is answered with status 2 and why, and the
+// next line is read. A sandhi sweep (scripts/sandhi-sweep.sh) runs thousands of
 // pairs this way in one process; the exit status is 0 once every line is answered.
 
 #include "engine/engine.h"
@@ -31,6 +34,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,11 +83,19 @@ std::string readWord(const std::string& iast, const char* what, std::string& pro
     return romanLowerCase(word.roman);
 }
 
+// Why a sandhi word read by readWord is too long for the engine (longer than
+// Engine::kMaxWordBytes), or empty. Checked before anything else about the word.
+std::string lengthProblem(const std::string& roman, const char* what) {
+    if (roman.size() > Engine::kMaxWordBytes)
+        return std::string("cannot read ") + what + ": it is longer than " + std::to_string(Engine::kMaxWordBytes) +
+               " letters, the most the engine joins";
+    return {};
+}
+
 // Why a word read by readWord is no word the engine may be given, or empty when it is one. The
 // words are two arguments of their own, so a "+" inside one would be taken as a separator the
-// user did not mean; other ASCII punctuation is no letter of a word; and the engine derives no
-// sandhi of words longer than Engine::kMaxWordBytes.
-std::string wordProblem(const std::string& roman, const char* what, bool sandhiWord) {
+// user did not mean, and other ASCII punctuation is no letter of a word.
+std::string wordProblem(const std::string& roman, const char* what) {
     for (const char c : roman) {
         if (c == '+')
             return std::string("cannot read ") + what +
@@ -92,9 +104,6 @@ std::string wordProblem(const std::string& roman, const char* what, bool sandhiW
         if (b < 0x80 && b != ' ' && !(b >= 'a' && b <= 'z'))
             return std::string("cannot read ") + what + ": \"" + c + "\" is no letter of a word";
     }
-    if (sandhiWord && roman.size() > Engine::kMaxWordBytes)
-        return std::string("cannot read ") + what + ": it is longer than " + std::to_string(Engine::kMaxWordBytes) +
-               " letters, the most the engine joins";
     return {};
 }
 
@@ -118,6 +127,12 @@ int sandhiPair(const Engine& engine, const std::string& word1, const std::string
     const std::string second = readWord(word2, "the second word", problem);
     if (second.empty())
         return 2;
+    // A word too long for the engine is refused for its length, whatever else it holds.
+    for (const auto& [word, what] : {std::pair{&first, "the first word"}, std::pair{&second, "the second word"}})
+        if (std::string refused = lengthProblem(*word, what); !refused.empty()) {
+            problem = std::move(refused);
+            return 2;
+        }
     // What the Sandhi window refuses before the engine sees it (the rule notation's characters ...).
     for (const std::string* word : {&first, &second})
         if (const std::string refused = sandhiInputProblem(*word); !refused.empty()) {
@@ -125,7 +140,7 @@ int sandhiPair(const Engine& engine, const std::string& word1, const std::string
             return 2;
         }
     for (const auto& [word, what] : {std::pair{&first, "the first word"}, std::pair{&second, "the second word"}})
-        if (std::string refused = wordProblem(*word, what, true); !refused.empty()) {
+        if (std::string refused = wordProblem(*word, what); !refused.empty()) {
             problem = std::move(refused);
             return 2;
         }
@@ -156,9 +171,45 @@ int sandhiPair(const Engine& engine, const std::string& word1, const std::string
     return 0;
 }
 
+// The most bytes of a line "sandhi -" reads: two words of Engine::kMaxWordBytes letters, each
+// letter up to three bytes of UTF-8, the tabs and the answer take well under half of it.
+constexpr std::size_t kMaxLineBytes = 4096;
+
+// Reads the next line of `in` without its line end into `line`, keeping at most kMaxLineBytes of
+// it; the rest of a longer line is read and dropped, and `overlong` says so. False at the end of
+// the input.
+bool readBoundedLine(std::istream& in, std::string& line, bool& overlong) {
+    line.clear();
+    overlong = false;
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof())
+            return !line.empty() || overlong;
+        if (c == '\n')
+            return true;
+        if (line.size() < kMaxLineBytes) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            overlong = true;
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            return true;
+        }
+    }
+}
+
 // "sandhi -": the pairs of the standard input, one line of status and output each.
 int sandhiLines(const Engine& engine, bool pada) {
-    for (std::string line; std::getline(std::cin, line);) {
+    // Nothing has been read or written yet: the streams may keep buffers of their own, so that
+    // reading a line byte by byte (and dropping the rest of a long one) is not a call a byte.
+    std::ios::sync_with_stdio(false);
+    std::string line;
+    for (bool overlong = false; readBoundedLine(std::cin, line, overlong);) {
+        if (overlong) {
+            std::cout << "2\tthe line is longer than " << kMaxLineBytes
+                      << " bytes, more than two words the engine joins can fill; it was not read\n";
+            continue;
+        }
         std::vector<std::string> fields;
         for (std::size_t at = 0;;) {
             const std::size_t tab = line.find('\t', at);
@@ -226,7 +277,7 @@ int main(int argc, char** argv) {
         const std::string stem = readWord(args[1], "the stem", problem);
         if (stem.empty())
             return usage(problem.c_str());
-        if (const std::string refused = wordProblem(stem, "the stem", false); !refused.empty())
+        if (const std::string refused = wordProblem(stem, "the stem"); !refused.empty())
             return usage(refused.c_str());
         const std::optional<Gender> gender = parseGender(args[2]);
         if (!gender)
