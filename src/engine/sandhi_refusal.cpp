@@ -775,6 +775,11 @@ std::optional<std::string> unassimilatedStops(std::string_view form) {
         // 8.4.53: rāmas + jayati inside a word is rāmajjayati), which no row makes.
         if (std::string_view("\xFF\xFAs").find(form[i]) != std::string_view::npos && voicing(form[i + 1]) == 2)
             return std::string(kLead) + "a sibilant before a voiced stop becomes a voiced stop (8.4.40, 8.4.41, 8.4.53), which the rule table lacks.";
+        // A dental s before ś, ṣ or a voiceless palatal or retroflex stop takes their row (8.4.40,
+        // 8.4.41: haris + ṣaṣ inside a word is hariṣṣaṭ), which the rows did not do here.
+        if (form[i] == 's' && std::string_view("\xFF\xFA" "c\xFD").find(form[i + 1]) != std::string_view::npos)
+            return std::string(kLead) + "a dental s before \xFF, \xFA or a palatal or retroflex stop takes their row "
+                                        "(8.4.40, 8.4.41), which the rule table did not do here.";
         // ṇ before n: the n becomes ṇ too (8.4.41: brahmaṇṇām).
         if (form[i] == '\xF5' && form[i + 1] == 'n')
             return std::string(kLead) + "n after \xF5 becomes \xF5 (8.4.41), which the rule table does not do here.";

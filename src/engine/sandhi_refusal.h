@@ -92,7 +92,8 @@ inline constexpr std::string_view kBlankInFirstWordName = "blank-in-first-word";
 inline constexpr std::string_view kFormNotOfStepsName = "form-not-of-steps";
 
 // Why a joined form cannot stand: a voiceless stop or a sibilant before a voiced stop, or a voiced
-// stop before a voiceless one, which 8.4.53 and 8.4.55 always assimilate, and ṇ before n, which
+// stop before a voiceless one, which 8.4.53 and 8.4.55 always assimilate, a dental s before ś, ṣ
+// or a palatal or retroflex stop, which 8.4.40 and 8.4.41 give their row, and ṇ before n, which
 // 8.4.41 makes ṇṇ: a last guard that no form the rules left unassimilated is offered. Nothing
 // when every sound agrees with the next.
 std::optional<std::string> unassimilatedStops(std::string_view form);

@@ -84,3 +84,26 @@ TEST(SandhiRefusalRules, EveryCheckHasANameOfItsOwn) {
     for (std::string_view name : krtRefusalRuleNames())
         EXPECT_TRUE(names.insert(name).second) << name;
 }
+
+// The last guard over a joined form: sounds left side by side that the grammar always assimilates
+// inside a word refuse the form with the sūtra that would act; sounds of two words kept apart by a
+// blank, and sounds already assimilated, pass.
+TEST(SandhiRefusalRules, TheLastGuardRefusesSoundsLeftUnassimilated) {
+    struct Case {
+        const char* form;
+        const char* sutra; // in the reason; empty: the form passes
+    };
+    const Case cases[] = {
+        {"harisṣaṭ", "8.4.41"}, {"rāmasṭīkate", "8.4.41"}, {"rāmasca", "8.4.40"},   {"rāmasśete", "8.4.40"},
+        {"rāmasjayati", "8.4.53"}, {"vākdāna", "8.4.53"},  {"brahmaṇnām", "8.4.41"},
+        {"hariṣṣaṭ", ""},       {"rāmaśca", ""},           {"haris ṣaṭ, hariḥ ṣaṭ", ""}, {"rāmastiṣṭhati", ""},
+        {"vāgdāna", ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> why = unassimilatedStops(R(c.form));
+        EXPECT_EQ(why.has_value(), *c.sutra != 0) << c.form << ": " << (why ? I(*why) : "");
+        if (why && *c.sutra) {
+            EXPECT_NE(why->find(c.sutra), std::string::npos) << c.form << ": " << I(*why);
+        }
+    }
+}
