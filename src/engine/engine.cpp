@@ -910,6 +910,12 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
                 why = alternativeKeepsSecondFinal(r.form, pairSecond);
                 rule = kSecondFinalKeptName;
             }
+            // Joined inside one word, the first word's end may not stay as typed.
+            if (!why && once.firstAnswer() == false)
+                if (std::optional<Refusal> kept = insideWordEndKept(pairFirst, pairSecond, r.form)) {
+                    why = std::move(kept->reason);
+                    rule = kept->rule;
+                }
             if (why) {
                 r.found = false;
                 r.form.clear();

@@ -93,6 +93,11 @@ TEST(SandhiCaseEndings, EachStemClassBeforeEachEndingGivesTheStandardFormOrItsSu
         // stems with forms of their own
         {"strī", "s", true, "!6.1.68"}, {"śrī", "s", true, "śrīḥ"}, {"dadhi", "ā", false, "!7.1.75"},
         {"sakhi", "ā", false, "!sakhyuḥ"}, {"dvi", "os", false, "!dvayoḥ"}, {"tri", "nām", false, "!trayāṇām"},
+        // śvan takes u for va where it is no pada (śunaḥ, not śvanaḥ); ṣaṣ drops as (ṣaṭ); ṣaṣ, catur
+        // and ap have no dual.
+        {"śvan", "as", false, "!6.4.133: śunā, śunaḥ"}, {"śvan", "i", false, "!6.4.133"}, {"śvan", "os", true, "!6.4.133"},
+        {"ṣaṣ", "as", false, "!7.1.22: ṣaṭ"}, {"catur", "os", false, "!plural only"}, {"ap", "au", false, "!plural only"},
+        {"ṣaṣ", "bhyām", true, "!plural only"},
     };
     for (const Case& c : cases) {
         const FormResult r = join(c.stem, c.ending, c.pada);
