@@ -131,6 +131,37 @@ TEST(DeriveCommand, WordsAreReadAsTheWindowsReadThem) {
     }
 }
 
+// --pada answers "Is Pada" about the first word only (No unless given): the word the join made,
+// asked about at the end of the phrase, is a pada, so its final s is ḥ (8.2.66, 8.3.15) whichever
+// the answer about the first word; a root's stem before a kṛt suffix is none.
+TEST(DeriveCommand, PadaAnswersAboutTheFirstWordOnly) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* output; // a part of the output
+    };
+    const Case cases[] = {
+        {"sandhi nadī os", 0, "nadyoḥ\n"},
+        {"sandhi go os --pada no", 0, "gavoḥ\n"},
+        {"sandhi nadī as --pada no", 0, "nadyaḥ\n"},
+        {"sandhi deva ebhyas --pada no", 0, "devebhyaḥ\n"},
+        // The stem a root makes with a kṛt suffix has no ending and is no pada: labdhavat alone.
+        {"sandhi labh tavat --pada no", 0, "labdhavat\n"},
+        // Yes for a stem before a vowel ending is refused, naming the form No gives.
+        {"sandhi nadī os --pada yes", 1, "answer No to Is Pada to join them inside one word: nadyoḥ."},
+        {"sandhi rāmas gacchati --pada yes", 0, "rāmo gacchati\n"},
+        {"sandhi rāmas gacchati --pada no", 1, "no sūtra of the rule table changes these two words"},
+        // Inside one word s before ṣ is ṣ (8.4.41), which the rule table does not do: refused, not
+        // offered as harisṣaṭ for the pause's change at the end.
+        {"sandhi haris ṣaṣ --pada no", 1, "(8.4.40, 8.4.41)"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = derive(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << c.args << "\n" << run.output;
+    }
+}
+
 // "sandhi -" answers each line of its input as "sandhi WORD1 WORD2 --pada ..." answers alone: the
 // same exit status and the same text (the form, the engine's message or the refused word's reason),
 // one line a pair, with "Is Pada" taken from the line or else from --pada; a pair the engine refused
@@ -150,6 +181,8 @@ TEST(DeriveCommand, PairsFromTheInputAreAnsweredAsEachAlone) {
         {"de{va", "indra", "yes", 2, ""},
         {"deva", "", "yes", 2, ""},
         {"Deva", " indra", "", 0, ""},
+        {"nadī", "os", "", 0, ""},
+        {"deva", "ebhyas", "no", 0, ""},
     };
     std::string input;
     std::string expected;

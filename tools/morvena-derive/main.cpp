@@ -18,17 +18,22 @@
 // Exit status: 0 done, 1 no sandhi found, 2 bad input, a stem the engine cannot decline, or a
 // derivation stopped by the engine's pass limit (its form is left empty and the engine's message
 // for it is written to the error output).
+// --pada answers "Is Pada" about the first word (No unless given); a question about the word the
+// join made, at the end of the phrase, is answered Yes, or No for the stem a root makes with a kṛt
+// suffix, which has no ending.
 // "sandhi -" reads many pairs from the standard input, one a line: WORD1<TAB>WORD2, or
-// WORD1<TAB>WORD2<TAB>yes|no to answer "Is Pada" for that pair. It prints one line a pair: the
-// exit status the pair would give alone, a tab, and what it would print (the form, or the
-// message; a line end inside it becomes a blank) and, for a pair the engine refused, a tab and the
-// name of the check that refused it. A line longer than 4096 bytes, more than two words the engine
-// joins can fill, is read no further than that: it is answered with status 2 and why, and the
-// next line is read. A sandhi sweep (scripts/sandhi-sweep.sh) runs thousands of
-// pairs this way in one process; the exit status is 0 once every line is answered.
+// WORD1<TAB>WORD2<TAB>yes|no to answer "Is Pada" about that pair's first word. It prints one line
+// a pair: the exit status the pair would give alone, a tab, and what it would print (the form, or
+// the message; a line end inside it becomes a blank) and, for a pair the engine refused, a tab and
+// the name of the check that refused it. A line longer than 4096 bytes, more than two words the
+// engine joins can fill, is read no further than that: it is answered with status 2 and why, and
+// the next line is read. A sandhi sweep (scripts/sandhi-sweep.sh) runs thousands of pairs this way
+// in one process; the exit status is 0 once every line is answered.
 
 #include "engine/engine.h"
+#include "engine/krt_domain.h"
 #include "engine/sandhi_input.h"
+#include "engine/typed_visarga.h"
 #include "script/display_codec.h"
 
 #include <cstdio>
@@ -48,19 +53,37 @@ int usage(const char* message) {
         std::cerr << "morvena-derive: " << message << "\n";
     std::cerr << "usage: morvena-derive decline STEM m|n [--steps]\n"
                  "       morvena-derive sandhi WORD1 WORD2 [--pada yes|no] [--steps]\n"
-                 "       morvena-derive sandhi - [--pada yes|no]   (pairs from the standard input)\n";
+                 "       morvena-derive sandhi - [--pada yes|no]   (pairs from the standard input)\n"
+                 "--pada answers \"Is Pada\" about the first word (no unless given); the word the join\n"
+                 "makes, when asked about at the end of the phrase, is answered yes (no for the stem a root\n"
+                 "makes with a kṛt suffix).\n";
     return 2;
 }
 
-// Gives the same answer to every "Is Pada" question.
+// Answers "Is Pada" about the first word with the answer given (--pada, or a line's yes|no), and
+// about the word the join made, asked at the end of the phrase, with Yes: an inflected word there
+// is a pada. The engine answers so when it looks at the other answer's form for a refusal, and so
+// does a user of the Sandhi window who has answered about the first word. A root before a kṛt
+// suffix joins into a stem without an ending, which is no pada (1.4.14, as the engine says of the
+// root): about that stem the answer is No.
 class FixedAsker : public PadaAsker {
 public:
-    explicit FixedAsker(bool answer) : answer_(answer) {}
-    bool askIsPada(const PadaQuestion&) override { return answer_; }
+    FixedAsker(bool firstWord, bool joinedWord) : firstWord_(firstWord), joinedWord_(joinedWord) {}
+    bool askIsPada(const PadaQuestion& question) override {
+        return question.aboutFirstWord ? firstWord_ : joinedWord_;
+    }
 
 private:
-    bool answer_;
+    bool firstWord_;
+    bool joinedWord_;
 };
+
+// Whether the pair is a root before a kṛt suffix, the first word read as the engine reads it (a
+// final ḥ as the s or r of the root it spells) and the second as its first word.
+bool rootBeforeKrtSuffix(const std::string& first, const std::string& second) {
+    const std::string suffix = second.substr(0, second.find(' '));
+    return isRootBeforeKrtSuffix(readTypedVisarga(first, suffix).word, suffix);
+}
 
 // A word given in IAST, read as the windows read what is typed into them: blanks at both ends
 // trimmed, capitals made small. Empty, with `problem` saying why, when a character cannot be read
@@ -150,7 +173,7 @@ int sandhiPair(const Engine& engine, const std::string& word1, const std::string
         problem = "cannot read the first word: a blank parts two words; give each word as an argument of its own";
         return 2;
     }
-    FixedAsker asker(pada);
+    FixedAsker asker(pada, !rootBeforeKrtSuffix(first, second));
     const FormResult r = engine.sandhi(first, second, asker, nullptr, StepRows::Omitted);
     refusedBy = r.refusedBy;
     if (r.stoppedByCap) {
