@@ -46,8 +46,9 @@ void sandhi(const std::string& text, std::uint8_t answers)
     const std::optional<morvena::SandhiPair> pair = morvena::splitSandhiText(text);
     if (!pair)
         return;
-    // Words of any length reach the engine, as from the window: up to Engine::kMaxWordBytes they
-    // are derived, longer ones refused.
+    // Phrases of any length reach the engine, as from the window (a single word longer than
+    // Engine::kMaxWordBytes is refused above): up to that length they are derived, longer ones
+    // refused.
     InputAsker asker(answers);
     const morvena::FormResult r = morvena::Engine::instance().sandhi(pair->first, pair->second, asker);
     // No rule joined the words (the refusal may name what the rule table lacks), or the

@@ -124,4 +124,23 @@ DigestCheck checkRecordedDigest(const std::filesystem::path& file, std::string_v
     return recorded == sha256Hex(bytes) ? DigestCheck::Matches : DigestCheck::Differs;
 }
 
+std::string uncheckedDigestWarning(DigestCheck check, const std::filesystem::path& file, bool packedByBuild)
+{
+    const std::string list = (file.parent_path() / std::string(kPackedDigestsFileName)).string();
+    switch (check) {
+    case DigestCheck::NoList:
+        return "The list of the lexicon tables' digests, " + list
+            + ", is missing or cannot be read, so damage to the tables cannot be found."
+            + (packedByBuild ? " Install the program again to restore it." : "");
+    case DigestCheck::NotRecorded:
+        return "The list of the lexicon tables' digests, " + list + ", has no usable line for "
+            + file.filename().string() + ", so damage to that table cannot be found."
+            + (packedByBuild ? " Install the program again to restore the list." : "");
+    case DigestCheck::Matches:
+    case DigestCheck::Differs:
+        break;
+    }
+    return {};
+}
+
 } // namespace morvena

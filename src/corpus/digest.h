@@ -29,4 +29,10 @@ enum class DigestCheck {
 // and the files the dates of the copy, in any order.
 DigestCheck checkRecordedDigest(const std::filesystem::path& file, std::string_view bytes);
 
+// What the program says of the packed file `file` when it could not be checked (`check` is NoList
+// or NotRecorded; empty for the others): the list beside it is named, and for a missing line the
+// file too. For a file the build packs (`packedByBuild`) the sentence ends with how to restore
+// the list.
+std::string uncheckedDigestWarning(DigestCheck check, const std::filesystem::path& file, bool packedByBuild);
+
 } // namespace morvena

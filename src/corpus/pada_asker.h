@@ -13,6 +13,9 @@ struct PadaQuestion {
     std::string wordAndQuestion; // the word followed by the question
     // "Ref: …", "SK/LK: …", "Sutra: …", "Rule: …"
     std::array<std::string, 4> ruleLines;
+    // Set by a sandhi when the question is about its first word (as the rules read it); clear
+    // for the word the join made, asked about at the end of the phrase.
+    bool aboutFirstWord = false;
 };
 
 // How the derivation asks it: the program shows the "Is Pada" dialog, tests answer from a script.

@@ -746,15 +746,19 @@ void closeOnReadR(FormResult& r) {
 }
 
 // Asks about the first word of a sandhi once: the engine's own question before the derivation,
-// and the derivation's questions about the same word, take the one answer.
+// and the derivation's questions about the same word, take the one answer. The question it passes
+// on says whether it is about the first word (PadaQuestion::aboutFirstWord).
 class OnceAsker : public PadaAsker {
 public:
     OnceAsker(PadaAsker& asker, const std::string& firstWord) : asker_(asker), first_(firstWord) {}
     bool askIsPada(const PadaQuestion& q) override {
         if (q.word != first_)
             return asker_.askIsPada(q);
-        if (!answer_)
-            answer_ = asker_.askIsPada(q);
+        if (!answer_) {
+            PadaQuestion aboutFirst = q;
+            aboutFirst.aboutFirstWord = true;
+            answer_ = asker_.askIsPada(aboutFirst);
+        }
         return *answer_;
     }
     // The question about the first word, citing the sūtra whose place the answer decides.
@@ -955,6 +959,12 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
                 why = alternativeKeepsSecondFinal(r.form, pairSecond);
                 rule = kSecondFinalKeptName;
             }
+            // Joined inside one word, the first word's end may not stay as typed.
+            if (!why && once.firstAnswer() == false)
+                if (std::optional<Refusal> kept = insideWordEndKept(pairFirst, pairSecond, r.form)) {
+                    why = std::move(kept->reason);
+                    rule = kept->rule;
+                }
             if (why) {
                 r.found = false;
                 r.form.clear();

@@ -327,6 +327,15 @@ const char* stemReason(std::string_view stem, std::string_view ending) {
         return "a stem in the ā of a root is declined by sūtras of its own: it keeps the ending s (gopāḥ), takes "
                "vṛddhi before au (6.1.88: gopau) and drops its ā before a vowel ending that makes it no pada "
                "(6.4.140: gopā, gope, gopaḥ, gopām)";
+    const bool bhaVowel = ending == "as" || ending == "ā" || ending == "e" || ending == "os" || ending == "ām" ||
+                          ending == "i";
+    if (stem == "śvan" && bhaVowel)
+        return "śvan takes u for its va before a vowel ending that makes it no pada (6.4.133: śunā, śunaḥ, śunoḥ), "
+               "and lengthens its a before the strong ones (6.4.8: śvānaḥ)";
+    if (stem == "ṣaṣ" && ending == "as")
+        return "after ṣaṣ the endings as of the nominative and accusative are dropped (7.1.22: ṣaṭ)";
+    if ((stem == "ṣaṣ" || stem == "catur" || stem == "ap") && (ending == "au" || ending == "bhyām" || ending == "os"))
+        return "ṣaṣ, catur and ap are declined in the plural only: they have no dual";
     const bool asthiAndItsKind = stem == "asthi" || stem == "dadhi" || stem == "sakthi" || stem == "akṣi";
     if (asthiAndItsKind && (ending == "ā" || ending == "e" || ending == "os" || ending == "ām" || ending == "i" ||
                             ending == "as"))

@@ -1,7 +1,9 @@
 #include "engine/sandhi_input.h"
 
+#include <algorithm>
 #include <array>
 
+#include "engine/engine.h"        // Engine::kMaxWordBytes
 #include "script/display_codec.h" // romanToIast
 #include "script/text_util.h"     // trimBlanks
 
@@ -130,6 +132,20 @@ std::optional<SandhiPair> splitSandhiText(std::string_view text)
 
 std::string sandhiInputProblem(std::string_view text)
 {
+    // A word longer than the engine joins is refused for its length before anything inside it is
+    // looked at, and the message quotes only its start: the word may be any length.
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto start = text.find_first_not_of(" +", pos);
+        if (start == std::string_view::npos)
+            break;
+        const auto end = std::min(text.find_first_of(" +", start), text.size());
+        if (end - start > Engine::kMaxWordBytes) {
+            constexpr std::size_t kQuoted = 24;
+            return "\"" + romanToIast(text.substr(start, kQuoted)) + "\u2026\" is longer than "
+                + std::to_string(Engine::kMaxWordBytes) + " letters, the most the engine joins.";
+        }
+        pos = end;
+    }
     for (unsigned char c : text) {
         if (isNotationCharacter(c))
             return std::string("The character \"") + static_cast<char>(c) +

@@ -28,7 +28,8 @@ std::string romanLowerCase(std::string_view text);
 std::optional<SandhiPair> splitSandhiText(std::string_view text);
 
 // Why the engine must not see `text`, as a sentence for a message box (UTF-8), or empty when the
-// text may be derived. Refused: the characters of the rule notation ({ } ( ) * # @ ? & $ < > =
+// text may be derived. Refused, a word longer than Engine::kMaxWordBytes first (quoting only its
+// start), then: the characters of the rule notation ({ } ( ) * # @ ? & $ < > =
 // and the digits), a backslash and "//" (the results file separates its parts with them), the
 // word "null" (the rule table's name for an empty substitute), the no-break space (the field
 // separator of the step rows), control characters, a word with two vowels side by side

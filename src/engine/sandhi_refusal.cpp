@@ -1,6 +1,7 @@
 #include "engine/sandhi_refusal.h"
 
 #include "engine/derivation_internal.h"
+#include "engine/krt_domain.h"
 #include "engine/sound_list.h"
 
 #include <algorithm>
@@ -775,6 +776,18 @@ std::optional<std::string> unassimilatedStops(std::string_view form) {
         // 8.4.53: rāmas + jayati inside a word is rāmajjayati), which no row makes.
         if (std::string_view("\xFF\xFAs").find(form[i]) != std::string_view::npos && voicing(form[i + 1]) == 2)
             return std::string(kLead) + "a sibilant before a voiced stop becomes a voiced stop (8.4.40, 8.4.41, 8.4.53), which the rule table lacks.";
+        // A dental s before ś, ṣ or a voiceless palatal or retroflex stop takes their row (8.4.40,
+        // 8.4.41: haris + ṣaṣ inside a word is hariṣṣaṭ), which the rows did not do here.
+        if (form[i] == 's' && std::string_view("\xFF\xFA" "c\xFD").find(form[i + 1]) != std::string_view::npos)
+            return std::string(kLead) + "a dental s before \xFF, \xFA or a palatal or retroflex stop takes their row "
+                                        "(8.4.40, 8.4.41), which the rule table did not do here.";
+        // A dental or s after c, j or ñ becomes palatal (8.4.40: yaj + na is yajña).
+        if (std::string_view("cj\xF1").find(form[i]) != std::string_view::npos) {
+            const std::size_t next = i + 2 < form.size() && form[i + 1] == 'h' ? i + 2 : i + 1;
+            if (std::string_view("tdns").find(form[next]) != std::string_view::npos)
+                return std::string(kLead) + "a dental or s after c, j or \xF1 becomes palatal (8.4.40: yaj\xF1" "a), "
+                                            "which the rule table did not do here.";
+        }
         // ṇ before n: the n becomes ṇ too (8.4.41: brahmaṇṇām).
         if (form[i] == '\xF5' && form[i + 1] == 'n')
             return std::string(kLead) + "n after \xF5 becomes \xF5 (8.4.41), which the rule table does not do here.";
@@ -793,6 +806,47 @@ std::optional<std::string> unassimilatedStops(std::string_view form) {
             return std::string(kLead) + "a voiced stop before a voiceless one loses its voice (8.4.55), which the rule table lacks here.";
     }
     return std::nullopt;
+}
+
+std::optional<Refusal> insideWordEndKept(std::string_view first, std::string_view second, std::string_view form) {
+    if (first.empty() || second.empty())
+        return std::nullopt;
+    // A root before a kṛt suffix keeps its own s (the root pis), which 8.3.59 does not touch.
+    const std::string last = lastSound(first);
+    const std::string before = lastSound(first.substr(0, first.size() - last.size()));
+    const bool sAfterIU = last == "s" && (inPratyahara(before, "i\xF5" "2*") || in(before, {"k", "kh", "g", "gh", "\xFE"})) &&
+                          !isRootBeforeKrtSuffix(first, second);
+    // A retroflex stop before a dental or s, counted in the typed words and in a form.
+    const auto retroflexBeforeDental = [](std::string_view text) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (std::string_view("\xFD\xF0").find(text[i]) == std::string_view::npos)
+                continue;
+            const std::size_t j = i + 1 < text.size() && text[i + 1] == 'h' ? i + 2 : i + 1;
+            if (j < text.size() && std::string_view("tdns").find(text[j]) != std::string_view::npos)
+                ++n;
+        }
+        return n;
+    };
+    const std::size_t typedContacts = retroflexBeforeDental(first) + retroflexBeforeDental(second);
+    std::optional<Refusal> why;
+    derivation_detail::forEachItem(form, [&](std::string_view alt) {
+        if (alt.find(' ') != std::string_view::npos)
+            return false; // two words written apart: no join inside one word
+        if (sAfterIU && alt.starts_with(first))
+            why = Refusal{kSKeptInsideWordName,
+                          std::string(kLead) + "inside a word a final s after a vowel other than a and \xE1, or after "
+                                               "h, y, v, r, l or k, becomes \xFA where it belongs to a suffix or a "
+                                               "substitute (8.3.59: dhanu\xFAmat, havi\xFA\xE1), which a typed word "
+                                               "does not show."};
+        else if (retroflexBeforeDental(alt) > typedContacts)
+            why = Refusal{kDentalAfterRetroflexName,
+                          std::string(kLead) + "inside a word t, th, d, dh, n and s after \xFD, \xFDh, \xF0 or \xF0h "
+                                               "become \xFD, \xFDh, \xF0, \xF0h, \xF5 and \xFA (8.4.41: pa\xFD\xFD" "a), "
+                                               "which the rule table did not do here."};
+        return why.has_value();
+    });
+    return why;
 }
 
 std::optional<std::string> alternativeKeepsSecondFinal(std::string_view form, std::string_view second) {

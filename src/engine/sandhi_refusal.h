@@ -93,10 +93,22 @@ inline constexpr std::string_view kBlankInFirstWordName = "blank-in-first-word";
 inline constexpr std::string_view kFormNotOfStepsName = "form-not-of-steps";
 
 // Why a joined form cannot stand: a voiceless stop or a sibilant before a voiced stop, or a voiced
-// stop before a voiceless one, which 8.4.53 and 8.4.55 always assimilate, and ṇ before n, which
-// 8.4.41 makes ṇṇ: a last guard that no form the rules left unassimilated is offered. Nothing
+// stop before a voiceless one, which 8.4.53 and 8.4.55 always assimilate, a dental s before ś, ṣ
+// or a palatal or retroflex stop and a dental or s after c, j or ñ, which 8.4.40 and 8.4.41 give
+// their row, and ṇ before n, which 8.4.41 makes ṇṇ: a last guard that no form the rules left unassimilated is offered. Nothing
 // when every sound agrees with the next.
 std::optional<std::string> unassimilatedStops(std::string_view form);
+
+// Why a form joined inside one word (the first word answered no pada) cannot stand where the
+// first word's end is left as typed before the second: a final s after i, u, ṛ, e, o, ai, au, h,
+// y, v, r, l or k, which 8.3.59 makes ṣ where it belongs to a suffix or a substitute (dhanuṣmat;
+// not a root's own s before a kṛt suffix), or a t, th, d, dh, n or s after ṭ, ṭh, ḍ or ḍh, which
+// 8.4.41 makes retroflex (vaṇṭh + nud). Nothing when the join changed the end or the sounds agree.
+std::optional<Refusal> insideWordEndKept(std::string_view first, std::string_view second, std::string_view form);
+
+// The names of insideWordEndKept's refusals.
+inline constexpr std::string_view kSKeptInsideWordName = "s-kept-inside-word";
+inline constexpr std::string_view kDentalAfterRetroflexName = "dental-after-retroflex-inside-word";
 
 // Why a form of two alternatives cannot stand: the second word ends a pada, where a final s or r
 // is ḥ and ṣ or an aspirate loses what a pada's end does not keep, but an alternative keeps it or

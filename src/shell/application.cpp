@@ -404,15 +404,12 @@ std::filesystem::path MorvenaApp::lexiconTable(std::size_t index)
         if (const LexiconLimits* limits = lexiconLimitsFor(f.compressed.stem().string()))
             container.setUnpackLimit(limits->maxBytes);
         const bool unpacked = container.unpackDataFile(f.compressed, f.workingCopy);
-        const std::string list = (f.compressed.parent_path() / std::string(kPackedDigestsFileName)).string();
         // Without the list a damaged table cannot be told from a whole one: said once a run, and
         // the tables are read unchecked as their shape allows.
         if (container.digestCheck() == DigestCheck::NoList && !digestListNamed_) {
             digestListNamed_ = true;
             PromptRequest m;
-            m.text = "The list of the lexicon tables' digests, " + list
-                + ", is missing or cannot be read, so damage to the tables cannot be found. "
-                  "Install the program again to restore it.";
+            m.text = uncheckedDigestWarning(DigestCheck::NoList, f.compressed, true);
             m.icon = PromptIcon::Warning;
             setup_.prompter->ask(m);
         }
@@ -422,9 +419,7 @@ std::filesystem::path MorvenaApp::lexiconTable(std::size_t index)
         if (unpacked && container.digestCheck() == DigestCheck::NotRecorded && !unlistedTableNamed_[index]) {
             unlistedTableNamed_[index] = true;
             PromptRequest m;
-            m.text = "The list of the lexicon tables' digests, " + list + ", has no usable line for "
-                + f.compressed.filename().string()
-                + ", so damage to that table cannot be found. Install the program again to restore the list.";
+            m.text = uncheckedDigestWarning(DigestCheck::NotRecorded, f.compressed, true);
             m.icon = PromptIcon::Warning;
             setup_.prompter->ask(m);
         }

@@ -119,6 +119,9 @@ TEST(DeriveCommand, WordsAreReadAsTheWindowsReadThem) {
         // answered "Sandhi Not Found".
         {{"sandhi", repeated("ka", 129), "indra"}, 2, "cannot read the first word: it is longer than 256 letters"},
         {{"sandhi", "deva", repeated("ki", 150)}, 2, "cannot read the second word: it is longer than 256 letters"},
+        // ... before anything inside it is looked at.
+        {{"sandhi", repeated("a", 300), "indra"}, 2, "cannot read the first word: it is longer than 256 letters"},
+        {{"sandhi", "deva", repeated("ā", 257) + "{"}, 2, "cannot read the second word: it is longer than 256 letters"},
         {{"sandhi", "raḥma", "indra"}, 2, "\"raḥma\" has a visarga (ḥ) where none stands"},
         {{"sandhi", "rāmaḥḥ", "indra", "--pada", "yes"}, 2, "\"rāmaḥḥ\" has a visarga (ḥ) where none stands"},
     };
@@ -127,6 +130,37 @@ TEST(DeriveCommand, WordsAreReadAsTheWindowsReadThem) {
         const CommandRun run = derive(args);
         EXPECT_EQ(run.status, c.status) << args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.output), std::string::npos) << args << "\n" << run.output;
+    }
+}
+
+// --pada answers "Is Pada" about the first word only (No unless given): the word the join made,
+// asked about at the end of the phrase, is a pada, so its final s is ḥ (8.2.66, 8.3.15) whichever
+// the answer about the first word; a root's stem before a kṛt suffix is none.
+TEST(DeriveCommand, PadaAnswersAboutTheFirstWordOnly) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* output; // a part of the output
+    };
+    const Case cases[] = {
+        {"sandhi nadī os", 0, "nadyoḥ\n"},
+        {"sandhi go os --pada no", 0, "gavoḥ\n"},
+        {"sandhi nadī as --pada no", 0, "nadyaḥ\n"},
+        {"sandhi deva ebhyas --pada no", 0, "devebhyaḥ\n"},
+        // The stem a root makes with a kṛt suffix has no ending and is no pada: labdhavat alone.
+        {"sandhi labh tavat --pada no", 0, "labdhavat\n"},
+        // Yes for a stem before a vowel ending is refused, naming the form No gives.
+        {"sandhi nadī os --pada yes", 1, "answer No to Is Pada to join them inside one word: nadyoḥ."},
+        {"sandhi rāmas gacchati --pada yes", 0, "rāmo gacchati\n"},
+        {"sandhi rāmas gacchati --pada no", 1, "no sūtra of the rule table changes these two words"},
+        // Inside one word s before ṣ is ṣ (8.4.41), which the rule table does not do: refused, not
+        // offered as harisṣaṭ for the pause's change at the end.
+        {"sandhi haris ṣaṣ --pada no", 1, "(8.4.40, 8.4.41)"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = derive(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << c.args << "\n" << run.output;
     }
 }
 
@@ -149,6 +183,8 @@ TEST(DeriveCommand, PairsFromTheInputAreAnsweredAsEachAlone) {
         {"de{va", "indra", "yes", 2, ""},
         {"deva", "", "yes", 2, ""},
         {"Deva", " indra", "", 0, ""},
+        {"nadī", "os", "", 0, ""},
+        {"deva", "ebhyas", "no", 0, ""},
     };
     std::string input;
     std::string expected;
@@ -173,4 +209,30 @@ TEST(DeriveCommand, PairsFromTheInputAreAnsweredAsEachAlone) {
     std::remove(path);
     EXPECT_EQ(lines.status, 0);
     EXPECT_EQ(lines.output, expected);
+}
+
+// "sandhi -" reads no more of a line than two words the engine joins can fill (4096 bytes): a
+// longer line, with or without a line end, is answered with status 2 and why, the rest of it
+// dropped, and the next line is read as ever.
+TEST(DeriveCommand, ALineLongerThanTwoWordsCanFillIsReadNoFurther) {
+    const std::string refused = "2\tthe line is longer than 4096 bytes, more than two words the engine joins can fill; "
+                                "it was not read\n";
+    const std::string pair = "deva\tindra";
+    const std::string input = std::string(4096 - pair.size(), ' ') + pair + "\n" // at the bound
+                              + std::string(4097 - pair.size(), ' ') + pair + "\n" // one byte over
+                              + std::string(1u << 20, 'a') + "\tindra\n" + pair + "\n" + std::string(100000, 'k');
+    char path[] = "/tmp/morvena-derive-long-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    close(fd);
+    const CommandRun lines = derive(std::string("sandhi - <") + path);
+    std::remove(path);
+    EXPECT_EQ(lines.status, 0);
+    EXPECT_EQ(lines.output, "0\tdevendra\n" + refused + refused + "0\tdevendra\n" + refused);
+
+    // A word of 100,000 letters given alone is refused in a line of its own size, not its word's.
+    const CommandRun word = derive("sandhi " + repeated("a", 100000) + " indra");
+    EXPECT_EQ(word.status, 2);
+    EXPECT_LT(word.output.size(), 1000u) << word.output.substr(0, 200);
 }

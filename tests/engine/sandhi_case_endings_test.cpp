@@ -12,16 +12,10 @@
 #include <string>
 
 using namespace morvena;
-using morvena::test::FixedAsker;
 using morvena::test::I;
 using morvena::test::R;
 
 namespace {
-
-FormResult join(const std::string& stem, const std::string& ending, bool pada) {
-    FixedAsker asker(pada);
-    return Engine::instance().sandhi(R(stem), R(ending), asker);
-}
 
 // The stem takes the answer given; the joined word, asked about at the end, is a pada.
 class StemAsker : public PadaAsker {
@@ -33,6 +27,12 @@ private:
     std::string stem_;
     bool pada_;
 };
+
+// A stem with its case ending is a pada: only the stem is answered as the case says.
+FormResult join(const std::string& stem, const std::string& ending, bool pada) {
+    StemAsker asker(R(stem), pada);
+    return Engine::instance().sandhi(R(stem), R(ending), asker);
+}
 
 } // namespace
 
@@ -66,7 +66,7 @@ TEST(SandhiCaseEndings, EachStemClassBeforeEachEndingGivesTheStandardFormOrItsSu
         {"pitṛ", "au", true, "!7.3.110"}, {"pitṛ", "s", true, "!7.1.94"}, {"pitṛ", "bhis", true, "pitṛbhiḥ"},
         {"pitṛ", "nām", false, "pitṝṇām"}, {"pitṛ", "i", false, "!7.3.110"},
         // ā, ī, ū
-        {"ramā", "am", false, "ramām"}, {"ramā", "as", false, "ramās"}, {"ramā", "s", true, "!6.1.68"},
+        {"ramā", "am", false, "ramām"}, {"ramā", "as", false, "ramāḥ"}, {"ramā", "s", true, "!6.1.68"},
         {"ramā", "au", false, "!7.1.18"}, {"ramā", "ā", false, "!7.3.105"}, {"ramā", "e", false, "!7.3.113"},
         {"ramā", "i", false, "!7.3.116"}, {"ramā", "bhis", true, "ramābhiḥ"}, {"ramā", "nām", false, "ramāṇām"},
         {"nadī", "ām", false, "!7.1.54: nadīnām"}, {"nadī", "au", false, "nadyau"}, {"nadī", "s", true, "!6.1.68"},
@@ -75,7 +75,7 @@ TEST(SandhiCaseEndings, EachStemClassBeforeEachEndingGivesTheStandardFormOrItsSu
         {"śrī", "au", true, "!1.4.18"}, {"bhū", "ā", false, "bhuvā"},
         // o, au, ai
         {"go", "ām", false, "gavām"}, {"go", "ā", false, "gavā"}, {"go", "e", false, "gave"},
-        {"go", "i", false, "gavi"}, {"go", "os", false, "gavos"}, {"go", "i", true, "!1.4.18: matyā, gavā); answer No to Is Pada to join them inside one word: gavi."},
+        {"go", "i", false, "gavi"}, {"go", "os", false, "gavoḥ"}, {"go", "i", true, "!1.4.18: matyā, gavā); answer No to Is Pada to join them inside one word: gavi."},
         {"go", "s", true, "!7.1.90"}, {"go", "am", false, "!6.1.93"}, {"go", "au", false, "!7.1.90"},
         {"go", "bhis", true, "gobhiḥ"}, {"go", "nām", false, "!7.1.54"}, {"nau", "au", false, "nāvau"},
         {"nau", "s", true, "nauḥ"}, {"rai", "ā", false, "rāyā"}, {"rai", "bhis", true, "!7.2.85"},
@@ -109,6 +109,11 @@ TEST(SandhiCaseEndings, EachStemClassBeforeEachEndingGivesTheStandardFormOrItsSu
         {"gopā", "am", false, "gopām"}, {"gopā", "bhis", true, "gopābhiḥ"}, {"kṛpā", "au", false, "!7.1.18"},
         {"dīrghāyus", "bhis", true, "dīrghāyurbhiḥ"},
         {"havis", "s", false, "!7.1.23: haviḥ"},
+        // śvan takes u for va where it is no pada (śunaḥ, not śvanaḥ); ṣaṣ drops as (ṣaṭ); ṣaṣ, catur
+        // and ap have no dual.
+        {"śvan", "as", false, "!6.4.133: śunā, śunaḥ"}, {"śvan", "i", false, "!6.4.133"}, {"śvan", "os", true, "!6.4.133"},
+        {"ṣaṣ", "as", false, "!7.1.22: ṣaṭ"}, {"catur", "os", false, "!plural only"}, {"ap", "au", false, "!plural only"},
+        {"ṣaṣ", "bhyām", true, "!plural only"},
     };
     for (const Case& c : cases) {
         const FormResult r = join(c.stem, c.ending, c.pada);

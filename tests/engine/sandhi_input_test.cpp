@@ -100,3 +100,45 @@ TEST(SandhiInput, AVisargaThatDoesNotEndItsWordIsRefused)
             EXPECT_EQ(problem, "") << c.text;
     }
 }
+
+// A word longer than the engine joins is refused for its length before anything inside it (a×300
+// is not refused for its vowels side by side, nor one holding a digit for the digit), and the
+// message quotes only its start, whatever its length. Words are counted in letters, and each
+// word of a phrase on its own.
+TEST(SandhiInputLength, AWordOverTheLimitIsRefusedForItsLengthFirst)
+{
+    using morvena::test::R;
+    const std::string ka = R("kā");
+    auto times = [](const std::string& piece, std::size_t n) {
+        std::string out;
+        for (std::size_t i = 0; i < n; ++i)
+            out += piece;
+        return out;
+    };
+    struct Case {
+        std::string text;
+        bool tooLong;
+    };
+    const Case cases[] = {
+        {std::string(300, 'a') + " + indra", true},
+        {std::string(100000, 'a') + " + indra", true},
+        {"deva + " + std::string(257, 'k') + "5", true},
+        {"deva + indra " + std::string(300, 'a'), true},
+        {times(ka, 129) + " + iti", true},
+        {times(ka, 128) + " + iti", false},                       // 256 letters, 384 bytes of IAST
+        {"deva + " + times(ka, 100) + " " + times(ka, 100), false}, // a phrase of short words
+        {std::string(256, 'a') + " + indra", false},              // refused, but for its vowels
+    };
+    for (const Case& c : cases) {
+        const std::string problem = morvena::sandhiInputProblem(c.text);
+        SCOPED_TRACE(c.text.substr(0, 40) + " (" + std::to_string(c.text.size()) + " bytes)");
+        EXPECT_EQ(problem.find("is longer than 256 letters") != std::string::npos, c.tooLong) << problem;
+        if (c.tooLong) {
+            EXPECT_LT(problem.size(), 120u) << problem;
+            EXPECT_NE(problem.find("\u2026\""), std::string::npos) << problem;
+        }
+    }
+    EXPECT_EQ(morvena::sandhiInputProblem(std::string(300, 'a') + " + indra"),
+              "\"" + std::string(24, 'a') + "\u2026\" is longer than 256 letters, the most the engine joins.");
+    EXPECT_NE(morvena::sandhiInputProblem(times(ka, 129)).find("\"" + times("kā", 12) + "\u2026\""), std::string::npos);
+}

@@ -70,7 +70,7 @@ TEST(SandhiRefusalRules, ARefusedPairNamesTheCheckThatRefusedIt) {
 TEST(SandhiRefusalRules, EveryCheckHasANameOfItsOwn) {
     std::set<std::string_view> names = {kConjunctRefusalName,     kUnassimilatedStopsName, kSecondFinalKeptName,
                                         kNoRuleChangesName,       kCaseEndingChangesName,  kCaseEndingNoPadaName,
-                                        kCaseEndingPadaName};
+                                        kCaseEndingPadaName,      kSKeptInsideWordName,    kDentalAfterRetroflexName};
     const auto add = [&](auto rules) {
         for (const auto& rule : rules) {
             EXPECT_FALSE(rule.name.empty());
@@ -83,4 +83,59 @@ TEST(SandhiRefusalRules, EveryCheckHasANameOfItsOwn) {
     EXPECT_TRUE(names.insert(kKrtRootNoPadaName).second);
     for (std::string_view name : krtRefusalRuleNames())
         EXPECT_TRUE(names.insert(name).second) << name;
+}
+
+// The last guard over a joined form: sounds left side by side that the grammar always assimilates
+// inside a word refuse the form with the sūtra that would act; sounds of two words kept apart by a
+// blank, and sounds already assimilated, pass.
+TEST(SandhiRefusalRules, TheLastGuardRefusesSoundsLeftUnassimilated) {
+    struct Case {
+        const char* form;
+        const char* sutra; // in the reason; empty: the form passes
+    };
+    const Case cases[] = {
+        {"harisṣaṭ", "8.4.41"}, {"rāmasṭīkate", "8.4.41"}, {"rāmasca", "8.4.40"},   {"rāmasśete", "8.4.40"},
+        {"rāmasjayati", "8.4.53"}, {"vākdāna", "8.4.53"},  {"brahmaṇnām", "8.4.41"},
+        {"hariṣṣaṭ", ""},       {"rāmaśca", ""},           {"haris ṣaṭ, hariḥ ṣaṭ", ""}, {"rāmastiṣṭhati", ""},
+        {"vāgdāna", ""},        {"uñthuṭ", "8.4.40"},      {"yajna", "8.4.40"},        {"yajña", ""},
+        {"uccais", ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> why = unassimilatedStops(R(c.form));
+        EXPECT_EQ(why.has_value(), *c.sutra != 0) << c.form << ": " << (why ? I(*why) : "");
+        if (why && *c.sutra) {
+            EXPECT_NE(why->find(c.sutra), std::string::npos) << c.form << ": " << I(*why);
+        }
+    }
+}
+
+// Joined inside one word (the first word answered no pada, the joined word at the end a pada), the
+// first word's end may not stay as typed where 8.3.59 or 8.4.41 would change it inside a word; at
+// a pada's end it stays (8.4.42: ṣaḍdāna), and a root keeps its own s before a kṛt suffix.
+TEST(SandhiRefusalRules, AnEndLeftAsTypedInsideOneWordIsRefused) {
+    struct FirstWordAsker : PadaAsker {
+        FirstWordAsker(std::string first, bool pada) : first(std::move(first)), pada(pada) {}
+        bool askIsPada(const PadaQuestion& q) override { return q.word == first ? pada : true; }
+        std::string first;
+        bool pada;
+    };
+    struct Case {
+        const char* first;
+        const char* second;
+        bool pada;
+        std::string_view rule; // empty: joined
+    };
+    const Case cases[] = {
+        {"dhanus", "maṭh", false, kSKeptInsideWordName},   {"jāṅghis", "aṭ", false, kSKeptInsideWordName},
+        {"dhanus", "maṭh", true, ""},                      {"nis", "carati", false, ""},
+        {"vaṇṭh", "nud", false, kDentalAfterRetroflexName}, {"ṣaṭ", "dāna", false, kDentalAfterRetroflexName},
+        {"ṣaṭ", "dāna", true, ""},                         {"manas", "as", false, ""},
+    };
+    for (const Case& c : cases) {
+        FirstWordAsker asker(R(c.first), c.pada);
+        const FormResult r = Engine::instance().sandhi(R(c.first), R(c.second), asker);
+        const std::string what = std::string(c.first) + " + " + c.second + (c.pada ? " (pada)" : " (no pada)");
+        EXPECT_EQ(r.refusedBy, c.rule) << what << ": " << I(r.shownResult);
+        EXPECT_EQ(r.found, c.rule.empty()) << what << ": " << I(r.shownResult);
+    }
 }

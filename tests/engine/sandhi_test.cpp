@@ -186,3 +186,35 @@ TEST(Sandhi, OddInputEndsWithoutFailing) {
     EXPECT_FALSE(tooLong.found);
     EXPECT_EQ(tooLong.shownResult, "Sorry! Sandhi Not Found");
 }
+
+// The question says whether it is about the first word, as the rules read it (rāmaḥ as rāmas),
+// or about the word the join made at the end of the phrase: an asker that answers the two apart
+// (morvena-derive's --pada) reads it there.
+TEST(Sandhi, TheQuestionSaysWhetherItIsAboutTheFirstWord) {
+    struct Recorder : PadaAsker {
+        explicit Recorder(bool answer) : answer(answer) {}
+        bool askIsPada(const PadaQuestion& q) override {
+            asked.push_back(I(q.word) + (q.aboutFirstWord ? " (first)" : ""));
+            return q.aboutFirstWord ? answer : true;
+        }
+        bool answer;
+        std::vector<std::string> asked;
+    };
+    struct Case {
+        const char* a;
+        const char* b;
+        bool pada;
+        const char* form;
+        std::vector<std::string> asked;
+    };
+    const Case cases[] = {
+        {"nadī", "os", false, "nadyoḥ", {"nadī (first)", "nadyos", "nadyor"}},
+        {"deva", "ebhyas", false, "devebhyaḥ", {"deva (first)", "devebhyas", "devebhyar"}},
+        {"rāmaḥ", "gacchati", true, "rāmo gacchati", {"rāmas (first)"}},
+    };
+    for (const Case& c : cases) {
+        Recorder asker(c.pada);
+        EXPECT_EQ(I(Engine::instance().sandhi(R(c.a), R(c.b), asker).form), c.form) << c.a << " + " << c.b;
+        EXPECT_EQ(asker.asked, c.asked) << c.a << " + " << c.b;
+    }
+}

@@ -10,27 +10,36 @@
 // that character in the word, and sandhi refuses what the Sandhi window refuses. A word holding
 // "+" (each word is an argument of its own) or other ASCII punctuation is refused, and so is a
 // first sandhi word holding a blank (the second may be a phrase) and a sandhi word longer than the
-// engine joins (256 letters). decline prints 24 lines "N<TAB>forms" in the order
-// of the endings (nominative singular, dual, plural, vocative, accusative ... locative);
+// engine joins (256 letters), this one for its length before any other check. decline prints 24
+// lines "N<TAB>forms" in the order of the endings (nominative singular, dual, plural, vocative,
+// accusative ... locative);
 // alternatives are joined by ", ". sandhi prints one line with the joined form(s). --steps adds
 // the brief Rupa-Siddhi after each form, one step a line: label, rule, equation, form, sūtra.
 // Exit status: 0 done, 1 no sandhi found, 2 bad input, a stem the engine cannot decline, or a
 // derivation stopped by the engine's pass limit (its form is left empty and the engine's message
 // for it is written to the error output).
+// --pada answers "Is Pada" about the first word (No unless given); a question about the word the
+// join made, at the end of the phrase, is answered Yes, or No for the stem a root makes with a kṛt
+// suffix, which has no ending.
 // "sandhi -" reads many pairs from the standard input, one a line: WORD1<TAB>WORD2, or
-// WORD1<TAB>WORD2<TAB>yes|no to answer "Is Pada" for that pair. It prints one line a pair: the
-// exit status the pair would give alone, a tab, and what it would print (the form, or the
-// message; a line end inside it becomes a blank) and, for a pair the engine refused, a tab and the
-// name of the check that refused it. A sandhi sweep (scripts/sandhi-sweep.sh) runs thousands of
-// pairs this way in one process; the exit status is 0 once every line is answered.
+// WORD1<TAB>WORD2<TAB>yes|no to answer "Is Pada" about that pair's first word. It prints one line
+// a pair: the exit status the pair would give alone, a tab, and what it would print (the form, or
+// the message; a line end inside it becomes a blank) and, for a pair the engine refused, a tab and
+// the name of the check that refused it. A line longer than 4096 bytes, more than two words the
+// engine joins can fill, is read no further than that: it is answered with status 2 and why, and
+// the next line is read. A sandhi sweep (scripts/sandhi-sweep.sh) runs thousands of pairs this way
+// in one process; the exit status is 0 once every line is answered.
 
 #include "engine/engine.h"
+#include "engine/krt_domain.h"
 #include "engine/sandhi_input.h"
+#include "engine/typed_visarga.h"
 #include "script/display_codec.h"
 
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,19 +53,37 @@ int usage(const char* message) {
         std::cerr << "morvena-derive: " << message << "\n";
     std::cerr << "usage: morvena-derive decline STEM m|n [--steps]\n"
                  "       morvena-derive sandhi WORD1 WORD2 [--pada yes|no] [--steps]\n"
-                 "       morvena-derive sandhi - [--pada yes|no]   (pairs from the standard input)\n";
+                 "       morvena-derive sandhi - [--pada yes|no]   (pairs from the standard input)\n"
+                 "--pada answers \"Is Pada\" about the first word (no unless given); the word the join\n"
+                 "makes, when asked about at the end of the phrase, is answered yes (no for the stem a root\n"
+                 "makes with a kṛt suffix).\n";
     return 2;
 }
 
-// Gives the same answer to every "Is Pada" question.
+// Answers "Is Pada" about the first word with the answer given (--pada, or a line's yes|no), and
+// about the word the join made, asked at the end of the phrase, with Yes: an inflected word there
+// is a pada. The engine answers so when it looks at the other answer's form for a refusal, and so
+// does a user of the Sandhi window who has answered about the first word. A root before a kṛt
+// suffix joins into a stem without an ending, which is no pada (1.4.14, as the engine says of the
+// root): about that stem the answer is No.
 class FixedAsker : public PadaAsker {
 public:
-    explicit FixedAsker(bool answer) : answer_(answer) {}
-    bool askIsPada(const PadaQuestion&) override { return answer_; }
+    FixedAsker(bool firstWord, bool joinedWord) : firstWord_(firstWord), joinedWord_(joinedWord) {}
+    bool askIsPada(const PadaQuestion& question) override {
+        return question.aboutFirstWord ? firstWord_ : joinedWord_;
+    }
 
 private:
-    bool answer_;
+    bool firstWord_;
+    bool joinedWord_;
 };
+
+// Whether the pair is a root before a kṛt suffix, the first word read as the engine reads it (a
+// final ḥ as the s or r of the root it spells) and the second as its first word.
+bool rootBeforeKrtSuffix(const std::string& first, const std::string& second) {
+    const std::string suffix = second.substr(0, second.find(' '));
+    return isRootBeforeKrtSuffix(readTypedVisarga(first, suffix).word, suffix);
+}
 
 // A word given in IAST, read as the windows read what is typed into them: blanks at both ends
 // trimmed, capitals made small. Empty, with `problem` saying why, when a character cannot be read
@@ -79,11 +106,19 @@ std::string readWord(const std::string& iast, const char* what, std::string& pro
     return romanLowerCase(word.roman);
 }
 
+// Why a sandhi word read by readWord is too long for the engine (longer than
+// Engine::kMaxWordBytes), or empty. Checked before anything else about the word.
+std::string lengthProblem(const std::string& roman, const char* what) {
+    if (roman.size() > Engine::kMaxWordBytes)
+        return std::string("cannot read ") + what + ": it is longer than " + std::to_string(Engine::kMaxWordBytes) +
+               " letters, the most the engine joins";
+    return {};
+}
+
 // Why a word read by readWord is no word the engine may be given, or empty when it is one. The
 // words are two arguments of their own, so a "+" inside one would be taken as a separator the
-// user did not mean; other ASCII punctuation is no letter of a word; and the engine derives no
-// sandhi of words longer than Engine::kMaxWordBytes.
-std::string wordProblem(const std::string& roman, const char* what, bool sandhiWord) {
+// user did not mean, and other ASCII punctuation is no letter of a word.
+std::string wordProblem(const std::string& roman, const char* what) {
     for (const char c : roman) {
         if (c == '+')
             return std::string("cannot read ") + what +
@@ -92,9 +127,6 @@ std::string wordProblem(const std::string& roman, const char* what, bool sandhiW
         if (b < 0x80 && b != ' ' && !(b >= 'a' && b <= 'z'))
             return std::string("cannot read ") + what + ": \"" + c + "\" is no letter of a word";
     }
-    if (sandhiWord && roman.size() > Engine::kMaxWordBytes)
-        return std::string("cannot read ") + what + ": it is longer than " + std::to_string(Engine::kMaxWordBytes) +
-               " letters, the most the engine joins";
     return {};
 }
 
@@ -118,6 +150,12 @@ int sandhiPair(const Engine& engine, const std::string& word1, const std::string
     const std::string second = readWord(word2, "the second word", problem);
     if (second.empty())
         return 2;
+    // A word too long for the engine is refused for its length, whatever else it holds.
+    for (const auto& [word, what] : {std::pair{&first, "the first word"}, std::pair{&second, "the second word"}})
+        if (std::string refused = lengthProblem(*word, what); !refused.empty()) {
+            problem = std::move(refused);
+            return 2;
+        }
     // What the Sandhi window refuses before the engine sees it (the rule notation's characters ...).
     for (const std::string* word : {&first, &second})
         if (const std::string refused = sandhiInputProblem(*word); !refused.empty()) {
@@ -125,7 +163,7 @@ int sandhiPair(const Engine& engine, const std::string& word1, const std::string
             return 2;
         }
     for (const auto& [word, what] : {std::pair{&first, "the first word"}, std::pair{&second, "the second word"}})
-        if (std::string refused = wordProblem(*word, what, true); !refused.empty()) {
+        if (std::string refused = wordProblem(*word, what); !refused.empty()) {
             problem = std::move(refused);
             return 2;
         }
@@ -135,7 +173,7 @@ int sandhiPair(const Engine& engine, const std::string& word1, const std::string
         problem = "cannot read the first word: a blank parts two words; give each word as an argument of its own";
         return 2;
     }
-    FixedAsker asker(pada);
+    FixedAsker asker(pada, !rootBeforeKrtSuffix(first, second));
     const FormResult r = engine.sandhi(first, second, asker, nullptr, StepRows::Omitted);
     refusedBy = r.refusedBy;
     if (r.stoppedByCap) {
@@ -156,9 +194,45 @@ int sandhiPair(const Engine& engine, const std::string& word1, const std::string
     return 0;
 }
 
+// The most bytes of a line "sandhi -" reads: two words of Engine::kMaxWordBytes letters, each
+// letter up to three bytes of UTF-8, the tabs and the answer take well under half of it.
+constexpr std::size_t kMaxLineBytes = 4096;
+
+// Reads the next line of `in` without its line end into `line`, keeping at most kMaxLineBytes of
+// it; the rest of a longer line is read and dropped, and `overlong` says so. False at the end of
+// the input.
+bool readBoundedLine(std::istream& in, std::string& line, bool& overlong) {
+    line.clear();
+    overlong = false;
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof())
+            return !line.empty() || overlong;
+        if (c == '\n')
+            return true;
+        if (line.size() < kMaxLineBytes) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            overlong = true;
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            return true;
+        }
+    }
+}
+
 // "sandhi -": the pairs of the standard input, one line of status and output each.
 int sandhiLines(const Engine& engine, bool pada) {
-    for (std::string line; std::getline(std::cin, line);) {
+    // Nothing has been read or written yet: the streams may keep buffers of their own, so that
+    // reading a line byte by byte (and dropping the rest of a long one) is not a call a byte.
+    std::ios::sync_with_stdio(false);
+    std::string line;
+    for (bool overlong = false; readBoundedLine(std::cin, line, overlong);) {
+        if (overlong) {
+            std::cout << "2\tthe line is longer than " << kMaxLineBytes
+                      << " bytes, more than two words the engine joins can fill; it was not read\n";
+            continue;
+        }
         std::vector<std::string> fields;
         for (std::size_t at = 0;;) {
             const std::size_t tab = line.find('\t', at);
@@ -226,7 +300,7 @@ int main(int argc, char** argv) {
         const std::string stem = readWord(args[1], "the stem", problem);
         if (stem.empty())
             return usage(problem.c_str());
-        if (const std::string refused = wordProblem(stem, "the stem", false); !refused.empty())
+        if (const std::string refused = wordProblem(stem, "the stem"); !refused.empty())
             return usage(refused.c_str());
         const std::optional<Gender> gender = parseGender(args[2]);
         if (!gender)

@@ -9,13 +9,18 @@
 //
 // unpack holds to the program's own limits: a shipped table ("amarakosha.cse") unpacks to no more
 // than the program lets that table hold, any other container to no more than the largest table,
-// so a small hostile container cannot make it write and hold tens of megabytes.
+// so a small hostile container cannot make it write and hold tens of megabytes. It checks the
+// container against the list of digests beside it (lexicon.sha256) as the program does: one whose
+// bytes differ from its recorded digest is refused (status 1, nothing written), and one the list
+// cannot vouch for (no list, one that cannot be read, or no usable line for it) is unpacked with
+// the program's warning on the error output, naming the list and the container.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "corpus/digest.h"
 #include "corpus/ucf_container.h"
 #include "lexicon/lexicon_table.h"
 
@@ -55,6 +60,10 @@ int main(int argc, char** argv)
                 limit = std::max(limit, l->maxBytes);
         container.setUnpackLimit(static_cast<std::size_t>(limit));
         ok = container.unpackDataFile(in, out, &written);
+        const std::string unchecked = morvena::uncheckedDigestWarning(container.digestCheck(), in, own != nullptr);
+        if (ok && !unchecked.empty())
+            std::fprintf(stderr, "morvena-pack: warning: %s was unpacked unchecked. %s\n", in.string().c_str(),
+                         unchecked.c_str());
     } else {
         return usage();
     }

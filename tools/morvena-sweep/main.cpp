@@ -6,8 +6,9 @@
 //
 // DATA_DIR is the repository's data folder (dhatupatha.tsv, amarakosha.txt, ganapatha.tsv). The
 // words are IAST, as `morvena-derive sandhi WORD1 WORD2 --pada yes|no` reads them; the third field
-// is the answer to "Is Pada". scripts/sandhi-sweep.sh runs every request through two builds of
-// morvena-derive and prints the results that changed. The requests come in five families:
+// is the answer to "Is Pada" about the first word. scripts/sandhi-sweep.sh runs every request
+// through two builds of morvena-derive and prints the results that changed. The requests come in
+// five families:
 //   - every word-final sound before every word-initial sound, each cell with a few pairs of real
 //     words: the roots of the Dhātupāṭha, the headwords of the Amarakośa, the words of the
 //     Gaṇapāṭha and the inflected forms and indeclinables listed here;
