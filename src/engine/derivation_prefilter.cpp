@@ -102,7 +102,7 @@ std::shared_ptr<const RuleQuickLook> Derivation::makeQuickLook(const std::string
     for (const std::string& e : splitAt(leftList, ','))
         if (!e.empty())
             look->leftLast[static_cast<unsigned char>(e.back())] = true;
-    scratch.pair_.secondWord = "\x02"; // an argument standing for the whole word
+    scratch.pair_.secondWord.assign(1, '\x02'); // an argument standing for the whole word
     const std::string rightList = listOf(ruleRight, look->rightAny, look->rightSetsContext, look->rightContextValue);
     for (char c : rightList)
         look->rightBytes[static_cast<unsigned char>(c)] = true;

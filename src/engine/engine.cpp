@@ -935,7 +935,8 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         Derivation d(*rules_, {.packRows = rows == StepRows::Packed && !phrase,
                                .quickLooks = &quickLooks_,
                                .passMasks = passMasks_.get(),
-                               .suffixSecond = cell.has_value()});
+                               .suffixSecond = cell.has_value(),
+                               .firstWordNoPada = once.firstAnswer() == false});
         d.runSandhi(pairFirst, pairSecond, once, r);
         if (const std::optional<SutraNumber> kept = keptVisargaSutra(r, pairSecond)) {
             citeKeptVisarga(r, pairSecond, *kept);

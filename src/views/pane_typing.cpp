@@ -73,7 +73,7 @@ PaneKeyOutcome paneKeyDown(std::uint16_t keyCode, std::uint16_t modifiers, bool 
         } else {
             quoteKeyToggle = true;
             out.cancel = true;
-            out.letter = "`";
+            out.letter.assign(1, '`');
         }
         out.markEdited = true;
     }
