@@ -839,7 +839,10 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     r.secondInput = std::string(secondWord);
     if (firstWord.size() > kMaxWordBytes || secondWord.size() > kMaxWordBytes) {
         r.found = false;
-        r.shownResult = std::string(kSandhiNotFound);
+        r.shownResult = std::string(kSandhiNotFound) + ": the " + (firstWord.size() > kMaxWordBytes ? "first" : "second") +
+                        " word, or phrase, is longer than " + std::to_string(kMaxWordBytes) +
+                        " letters, the most the engine joins.";
+        r.refusedBy = kTooLongName;
         if (sink)
             sink->sandhiResult(r);
         return r;

@@ -184,7 +184,16 @@ TEST(Sandhi, OddInputEndsWithoutFailing) {
     ScriptedAsker asker(true);
     const FormResult tooLong = Engine::instance().sandhi(std::string(300, 'a'), "iti", asker);
     EXPECT_FALSE(tooLong.found);
-    EXPECT_EQ(tooLong.shownResult, "Sorry! Sandhi Not Found");
+    EXPECT_EQ(tooLong.shownResult, "Sorry! Sandhi Not Found: the first word, or phrase, is longer than 256 letters, the "
+                                   "most the engine joins.");
+    // A phrase of short words may run past the limit too; the refusal says so.
+    std::string phrase = "iti";
+    while (phrase.size() <= 256)
+        phrase += " gacchati";
+    const FormResult longPhrase = Engine::instance().sandhi("deva", phrase, asker);
+    EXPECT_NE(longPhrase.shownResult.find("the second word, or phrase, is longer than 256 letters"), std::string::npos)
+        << longPhrase.shownResult;
+    EXPECT_EQ(longPhrase.refusedBy, "too-long");
 }
 
 // The question says whether it is about the first word, as the rules read it (rāmaḥ as rāmas),
