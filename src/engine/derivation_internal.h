@@ -4,6 +4,7 @@
 // 0 for "not found" as the rule table's notation does, the limits that keep a derivation finite,
 // and the tables and tests that more than one stage reads.
 
+#include "engine/siddhi_step.h"
 #include "engine/sound_list.h"
 #include "engine/sutra_number.h"
 #include "script/text_util.h"
@@ -306,6 +307,11 @@ const PratyaharaCut& cachedCut(const std::string& item);
 bool inPratyahara(const std::string& item, int pos);
 // The items of a pattern list.
 std::vector<std::string> patternItems(const std::string& pattern);
+
+// The close (derivation_close.cpp).
+// Whether a step of a sandhi acted on the end of the phrase once the two words were joined: the
+// pair it worked on is one word ("saccit + ", whose t 8.2.39 makes d).
+bool actsOnPhraseEnd(const SiddhiStep& step);
 
 // The entry points (derivation.cpp).
 // Two words stay apart in writing where the first ends in a vowel, ḥ or ṃ and the second is

@@ -399,6 +399,49 @@ TEST(SandhiStandardForms, EachStepCitesTheSutraThatMadeItsChange) {
     }
 }
 
+TEST(SandhiStandardForms, TheStepsOfTheTripadiStandInItsOrder) {
+    // A rule of 8.2 to 8.4 sees nothing a later one made (8.2.1): the step of 8.2.39 on the end of
+    // the phrase stands before those of 8.3 and 8.4 where the words meet, and each step shows the
+    // form it makes from the one before (the end as 8.2.39 made it). The forms are the same.
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* result;
+        std::vector<std::pair<std::string, std::string>> steps; // sūtra, form of the step
+    } cases[] = {
+        {"sat", "cit", "saccit, saccid", {{"8.2.039", "sat + cid"}, {"8.4.040", "sa + c + cid"}, {"8.4.056", "sacci + t"}}},
+        {"kim", "cit", "kiṃ cit, kiṃ cid", {{"8.2.039", "kim + cid"}, {"8.3.023", "ki + ṃ + cid"}, {"8.4.056", "kiṃci + t"}}},
+        {"rāmaḥ", "ṣaṭ", "rāmaḥ ṣaṭ, rāmaḥ ṣaḍ",
+         {{"", "rāmas + ṣaṭ"}, {"8.2.039", "rāmas + ṣaḍ"}, {"8.2.066", "rāma + r + ṣaḍ"}, {"8.3.015", "rāma + ḥ + ṣaḍ"},
+          {"8.3.036", "rāmaḥ ṣaḍ"}, {"8.4.056", "rāmaḥṣa + ṭ"}}},
+        {"rāmas", "pibantas", "rāmaḥ pibantaḥ",
+         {{"8.2.066", "rāma + r + pibantas"}, {"8.2.066", "rāmar + pibantar"}, {"8.3.015", "rāma + ḥ + pibantar"},
+          {"8.3.015", "rāmaḥpibantaḥ"}}},
+        // Already in order: 8.2.39 where the words meet, 6.1 before the end of the phrase.
+        {"sat", "jana", "sajjana", {{"8.2.039", "sa + d + jana"}, {"8.4.040", "sa + j + jana"}}},
+        {"rāmas", "gacchantas", "rāmo gacchantaḥ",
+         {{"8.2.066", "rāma + r + gacchantas"}, {"6.1.114", "rāma + u + gacchantas"}, {"6.1.087", "rām + o + gacchantas"},
+          {"8.2.066", "rāmogacchantar"}, {"8.3.015", "rāmogacchantaḥ"}}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.a) + " + " + c.b;
+        const FormResult r = join(c.a, c.b, true);
+        ASSERT_TRUE(r.found) << what << ": " << I(r.shownResult);
+        EXPECT_EQ(I(r.form), c.result) << what;
+        std::vector<std::pair<std::string, std::string>> steps;
+        for (const SiddhiStep& s : r.briefSteps)
+            if (!s.ref.empty() || !s.rule.empty())
+                steps.emplace_back(s.ref, I(s.rupaSiddhi));
+        EXPECT_EQ(steps, c.steps) << what;
+        // The packed rows carry the same steps, with their letters in order.
+        ASSERT_EQ(r.briefRows.size(), r.briefSteps.size()) << what;
+        for (std::size_t i = 0; i < r.briefSteps.size(); ++i) {
+            EXPECT_EQ(r.briefSteps[i].sl, std::string(1, static_cast<char>('A' + i))) << what;
+            EXPECT_EQ(r.briefRows[i], packBriefRow(r.briefSteps[i])) << what;
+        }
+    }
+}
+
 TEST(SandhiStandardForms, SuffixRulesLeaveTheSecondWordAlone) {
     // The it-marker rules would take k, c, ṭ, ś of a second word for markers of a suffix.
     struct Case { const char* a; const char* b; const char* joined; } cases[] = {
@@ -567,11 +610,12 @@ TEST(SandhiStandardForms, WordsThatStayApartAndAVisargaBeforeAStopAndASibilant) 
         {"rāmas", "śete", "rāmaśśete, rāmaḥ śete", {"8.2.066", "8.3.015", "8.3.034", "8.4.040", "8.3.036"}},
         {"haris", "śete", "hariśśete, hariḥ śete", {"8.2.066", "8.3.015", "8.3.034", "8.4.040", "8.3.036"}},
         // The pause form of 8.4.56 is written as the form beside it: apart where that is apart. Its
-        // step follows that of 8.2.39, as in a declension.
-        {"rāmas", "ṣaṭ", "rāmaḥ ṣaṭ, rāmaḥ ṣaḍ", {"8.2.066", "8.3.015", "8.2.039", "8.4.056", "8.3.036"}},
-        {"kim", "cit", "kiṃ cit, kiṃ cid", {"8.3.023", "8.2.039", "8.4.056"}},
+        // step follows that of 8.2.39, as in a declension, and the steps stand in the order of the
+        // tripādī (8.2.1): 8.2.39 at the end of the phrase before 8.3 and 8.4 where the words meet.
+        {"rāmas", "ṣaṭ", "rāmaḥ ṣaṭ, rāmaḥ ṣaḍ", {"8.2.039", "8.2.066", "8.3.015", "8.3.036", "8.4.056"}},
+        {"kim", "cit", "kiṃ cit, kiṃ cid", {"8.2.039", "8.3.023", "8.4.056"}},
         {"vāk", "ṣaṭ", "vākṣaṭ, vākṣaḍ", {"8.2.039", "8.4.056"}},
-        {"sat", "cit", "saccit, saccid", {"8.4.040", "8.2.039", "8.4.056"}},
+        {"sat", "cit", "saccit, saccid", {"8.2.039", "8.4.040", "8.4.056"}},
         {"rāmas", "gacchantas", "rāmo gacchantaḥ", {"8.2.066", "6.1.114", "6.1.087", "8.2.066", "8.3.015"}},
         // A case ending typed as the second word is written with its stem.
         {"payas", "bhis", "payobhiḥ", {"8.2.066", "6.1.114", "6.1.087", "8.2.066", "8.3.015"}},
