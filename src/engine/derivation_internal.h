@@ -240,6 +240,7 @@ inline constexpr SutraNumber kSutra6_1_88{6, 1, 88};   // vṛddhir eci
 inline constexpr SutraNumber kSutra6_1_89{6, 1, 89};   // etyedhatyūṭhsu
 inline constexpr SutraNumber kSutra6_1_102{6, 1, 102}; // prathamayoḥ pūrvasavarṇaḥ
 inline constexpr SutraNumber kSutra6_1_104{6, 1, 104}; // nādici: not 6.1.102 before ic after a, ā
+inline constexpr SutraNumber kSutra6_1_107{6, 1, 107}; // ami pūrvaḥ: the vowel before am stays for both
 inline constexpr SutraNumber kSutra6_4_3{6, 4, 3};     // nāmi: the vowel before the ending nām lengthened
 inline constexpr SutraNumber kSutra6_1_91{6, 1, 91};   // upasargād ṛti dhātau
 inline constexpr SutraNumber kSutra6_1_94{6, 1, 94};   // eṅi pararūpam

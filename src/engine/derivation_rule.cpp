@@ -214,6 +214,7 @@ void Derivation::tryRule() {
     walk_.literalCount = 0;
     addRLAfterGunaVrddhi();
     lengthenRLTogether();
+    keepFormerVowel();
     if (ruleOperator == "=" && (match_.substitute.empty() || equalsNoCase(match_.substitute, "null")))
         return;
     addRAfterVowelBeforeR();
@@ -275,6 +276,7 @@ bool isIdudupadha(const std::string& word) {
 bool isOneOf(const std::string& word, std::initializer_list<std::string_view> words) {
     return std::find(words.begin(), words.end(), word) != words.end();
 }
+bool isVowelByte(char c) { return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos; }
 } // namespace
 
 bool Derivation::exceptionBlocksRule() const {
@@ -335,10 +337,10 @@ bool Derivation::exceptionBlocksRule() const {
     // 6.4.77 in a sandhi only (a stem of the declension is no root-word), on a word of one
     // syllable: a longer stem in ī or ū takes y or v (nadyau, vadhvau), or is refused where it
     // may end in a root (padaRefusal).
-    if (ruleIs(kSutra6_4_77) && (pair_.shabdaMode || pair_.firstWord != pair_.entryFirstWord ||
-                                 std::count_if(pair_.firstWord.begin(), pair_.firstWord.end(), [](char c) {
-                                     return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos;
-                                 }) != 1))
+    if (ruleIs(kSutra6_4_77) && !oneSyllableInIiUu())
+        return true;
+    // 6.1.107 leaves to 6.4.77 the ī or ū that it makes iy or uv (śrī + am is śriyam).
+    if (ruleIs(kSutra6_1_107) && oneSyllableInIiUu())
         return true;
     // In a sandhi 6.1.79 acts before the suffix ya (gavya, nāvya) as typed with its endings, not
     // before a word in y (yatra); the own o of the roots do, so, śo, cho does not take av (6.1.80).
@@ -350,6 +352,12 @@ bool Derivation::exceptionBlocksRule() const {
     // (the num of 7.1.72, see numAugment).
     return ruleIs(kSutra6_4_8) && !(endsWith(pair_.entryFirstWord, "n") && pair_.firstWord == pair_.entryFirstWord) &&
            !(made_.numAugment && pair_.firstWord == pair_.entryFirstWord + "n");
+}
+
+bool Derivation::oneSyllableInIiUu() const {
+    const std::string& w = pair_.firstWord;
+    return !pair_.shabdaMode && w == pair_.entryFirstWord && (endsWith(w, "\xE5") || endsWith(w, "\xED")) &&
+           std::count_if(w.begin(), w.end(), isVowelByte) == 1;
 }
 
 // A rule for a second word needs one, and a rule for the end of a word ("null") needs none.
@@ -552,6 +560,14 @@ void Derivation::lengthenRLTogether() {
     if (ruleIs(kSutra6_1_101) && rOrL(match_.leftMatch) && rOrL(match_.rightMatch) &&
         (match_.leftMatch == "\xF3" || match_.rightMatch == "\xF3" || match_.leftMatch == "\xBB" || match_.rightMatch == "\xBB"))
         match_.substitute = "\xBD";
+}
+
+// 6.1.107 ami pūrvaḥ: the one substitute for the vowel and the a of am is the vowel before it,
+// short or long (hari + am is harim, ramā + am ramām); the row's ak* chosen by place alone would
+// shorten a long one.
+void Derivation::keepFormerVowel() {
+    if (ruleIs(kSutra6_1_107) && !match_.leftMatch.empty())
+        match_.substitute = match_.leftMatch;
 }
 
 // ṛ after a vowel: the vowel takes r after it.

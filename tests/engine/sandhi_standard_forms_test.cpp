@@ -399,6 +399,28 @@ TEST(SandhiStandardForms, EachStepCitesTheSutraThatMadeItsChange) {
     }
 }
 
+TEST(SandhiStandardForms, ACaseEndingAfterItsStemCitesWhatItsDeclensionCites) {
+    // A case ending typed after its stem (joined inside one word) takes the steps the declension
+    // and the Kaumudī give: 6.1.107 for am, not 6.1.97 or 6.1.101 (rāmam, ramām). Beside them,
+    // pairs where it does not act.
+    struct Case { const char* a; const char* b; const char* result; std::vector<std::string> refs; } cases[] = {
+        {"rāma", "am", "rāmam", {"6.1.107"}},
+        {"ramā", "am", "ramām", {"6.1.107"}},
+        {"gopā", "am", "gopām", {"6.1.107"}},
+        {"śrī", "am", "śriyam", {"6.4.077"}},
+        {"nadī", "ā", "nadyā", {"6.1.077"}},
+        // Not after a word that only begins like an ending.
+        {"rāma", "amṛtam", "rāmamṛtam", {"6.1.097"}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.a) + " + " + c.b;
+        const FormResult r = join(c.a, c.b, false);
+        ASSERT_TRUE(r.found) << what << ": " << I(r.shownResult);
+        EXPECT_EQ(I(r.form), c.result) << what;
+        EXPECT_EQ(morvena::test::briefRefs(r), c.refs) << what;
+    }
+}
+
 TEST(SandhiStandardForms, TheStepsOfTheTripadiStandInItsOrder) {
     // A rule of 8.2 to 8.4 sees nothing a later one made (8.2.1): the step of 8.2.39 on the end of
     // the phrase stands before those of 8.3 and 8.4 where the words meet, and each step shows the
