@@ -363,10 +363,16 @@ void Derivation::tickFinalSteps() {
                 // 6.1.104 (nādici) stops 6.1.102 on the same sounds before an ending in ic, which
                 // lets 6.1.88 make rāmau and 6.1.87 sarve: it goes before the step it lets stand,
                 // showing the pair it keeps.
-                SiddhiStep* stop = pair_.shabdaMode && (sutraIs(rec.ref, kSutra6_1_87) || sutraIs(rec.ref, kSutra6_1_88))
-                                       ? untickedStepOfGroup(i, kSutra6_1_104)
-                                       : nullptr;
-                if (stop && untickedStepOfGroup(i, kSutra6_1_102) && sameSounds(*stop, rec)) {
+                SiddhiStep* stop = nullptr;
+                if (pair_.shabdaMode && (sutraIs(rec.ref, kSutra6_1_87) || sutraIs(rec.ref, kSutra6_1_88)) &&
+                    untickedStepOfGroup(i, kSutra6_1_102))
+                    stop = untickedStepOfGroup(i, kSutra6_1_104);
+                // So does 6.1.105 (dīrghāj jasi ca) after a long ī or ū before au or jas, which lets
+                // 6.1.77 make nadyau and 6.4.77 śriyau: in a sandhi of a case ending typed after its
+                // stem, where 6.1.102 reads no ending.
+                else if (!pair_.shabdaMode && (sutraIs(rec.ref, kSutra6_1_77) || sutraIs(rec.ref, kSutra6_4_77)))
+                    stop = untickedStepOfGroup(i, kSutra6_1_105);
+                if (stop && sameSounds(*stop, rec)) {
                     stop->ok = true;
                     stop->rupaSiddhi = stop->samyoga;
                     copyToBrief(*stop);

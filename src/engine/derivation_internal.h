@@ -235,11 +235,13 @@ inline std::string padaQuestionText(const std::string& word) {
 // rules after them; the place that tests a number says why.
 inline constexpr SutraNumber kSutra6_1_69{6, 1, 69};   // eṅhrasvāt sambuddheḥ: the vocative's final dropped
 inline constexpr SutraNumber kSutra6_1_79{6, 1, 79};   // vānto yi pratyaye: av, āv before a suffix in y
+inline constexpr SutraNumber kSutra6_1_77{6, 1, 77};   // iko yaṇ aci
 inline constexpr SutraNumber kSutra6_1_87{6, 1, 87};   // ād guṇaḥ
 inline constexpr SutraNumber kSutra6_1_88{6, 1, 88};   // vṛddhir eci
 inline constexpr SutraNumber kSutra6_1_89{6, 1, 89};   // etyedhatyūṭhsu
 inline constexpr SutraNumber kSutra6_1_102{6, 1, 102}; // prathamayoḥ pūrvasavarṇaḥ
 inline constexpr SutraNumber kSutra6_1_104{6, 1, 104}; // nādici: not 6.1.102 before ic after a, ā
+inline constexpr SutraNumber kSutra6_1_105{6, 1, 105}; // dīrghāj jasi ca: nor before jas or ic after a long vowel
 inline constexpr SutraNumber kSutra6_1_107{6, 1, 107}; // ami pūrvaḥ: the vowel before am stays for both
 inline constexpr SutraNumber kSutra6_4_3{6, 4, 3};     // nāmi: the vowel before the ending nām lengthened
 inline constexpr SutraNumber kSutra6_1_91{6, 1, 91};   // upasargād ṛti dhātau

@@ -339,6 +339,10 @@ bool Derivation::exceptionBlocksRule() const {
     // may end in a root (padaRefusal).
     if (ruleIs(kSutra6_4_77) && !oneSyllableInIiUu())
         return true;
+    // 6.1.105's row stands for the selectors of 6.1.102 (the first two cases) in a sandhi, where
+    // they read no ending: it acts on a case ending typed after its stem, and only there.
+    if (ruleIs(kSutra6_1_105) && !(typedEndingAsTyped() && isOneOf(pair_.secondWord, {"au", "as"})))
+        return true;
     // 6.1.107 leaves to 6.4.77 the ī or ū that it makes iy or uv (śrī + am is śriyam).
     if (ruleIs(kSutra6_1_107) && oneSyllableInIiUu())
         return true;
@@ -564,9 +568,9 @@ void Derivation::lengthenRLTogether() {
 
 // 6.1.107 ami pūrvaḥ: the one substitute for the vowel and the a of am is the vowel before it,
 // short or long (hari + am is harim, ramā + am ramām); the row's ak* chosen by place alone would
-// shorten a long one.
+// shorten a long one. 6.1.105's step shows the long vowel 6.1.102 would have made, the stem's own.
 void Derivation::keepFormerVowel() {
-    if (ruleIs(kSutra6_1_107) && !match_.leftMatch.empty())
+    if ((ruleIs(kSutra6_1_107) || ruleIs(kSutra6_1_105)) && !match_.leftMatch.empty())
         match_.substitute = match_.leftMatch;
 }
 

@@ -37,6 +37,12 @@ constexpr RuleRow kRows[] = {
     // The vocative of the neuter in a: 6.1.107 has made phalam of phala + am, and 6.1.69 drops the
     // m that ends it after the short a (he phala). Only in the vocative singular (exceptionBlocksRule).
     {0, {6, 1, 69}, "am", "Null", "<", "", "a", "", "N", ""},
+    // 6.1.105 dīrghāj jasi ca: after a long ī or ū the long vowel of 6.1.102 is not made before au
+    // or the a of jas (nadyau, vadhvau, nadyaḥ, śriyau). It acts on the case endings au and as
+    // typed after their stem only (exceptionBlocksRule), where the selectors of 6.1.102 read no
+    // ending; it stands before the rules that then join the two (6.1.77, 6.4.77), which take the
+    // pair from it.
+    {0, {6, 1, 105}, "\xE5,\xED", "au,a", "x", "", "#deergha", "", "", ""},
     {7, {6, 1, 77}, "ik*", "ac*", "<", "$", "ya\xF5" "2*", "", "", ""},
     {8, {6, 1, 78}, "ec*", "ac*", "<", "", "ay,av,\xE1y,\xE1v", "", "", ""},
     {9, {6, 1, 79}, "o,au", "#pratyaya(y)", "<", "", "av,\xE1v", "", "", ""},

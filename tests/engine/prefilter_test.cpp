@@ -56,8 +56,10 @@ TEST(QuickLook, ChangesNoResult) {
                 EXPECT_EQ(quick.form, full.form) << a << " + " << b << " " << pada;
                 EXPECT_EQ(quick.detailRows, full.detailRows) << a << " + " << b << " " << pada;
             }
-    // A case ending typed after its stem, which the selectors that name no number read (6.1.107).
-    const char* endings[][2] = {{"rāma", "am"}, {"ramā", "am"}, {"śrī", "am"}, {"rāma", "nām"}, {"nadī", "ā"}};
+    // A case ending typed after its stem, which the selectors that name no number read (6.1.107),
+    // and the row that acts on such an ending only (6.1.105).
+    const char* endings[][2] = {{"rāma", "am"}, {"ramā", "am"}, {"śrī", "am"}, {"rāma", "nām"}, {"nadī", "au"},
+                                {"vadhū", "as"}, {"śrī", "au"}, {"nadī", "ā"}};
     for (const auto& [a, b] : endings) {
         const FormResult quick = joined(R(a), R(b), false, false, true);
         const FormResult full = joined(R(a), R(b), false, true, true);

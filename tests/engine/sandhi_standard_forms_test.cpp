@@ -401,16 +401,23 @@ TEST(SandhiStandardForms, EachStepCitesTheSutraThatMadeItsChange) {
 
 TEST(SandhiStandardForms, ACaseEndingAfterItsStemCitesWhatItsDeclensionCites) {
     // A case ending typed after its stem (joined inside one word) takes the steps the declension
-    // and the Kaumudī give: 6.1.107 for am, not 6.1.97 or 6.1.101 (rāmam, ramām). Beside them,
-    // pairs where it does not act.
+    // and the Kaumudī give: 6.1.107 for am, not 6.1.97 or 6.1.101 (rāmam, ramām); 6.1.105 before
+    // au and as after a long ī or ū, which keeps off 6.1.102 (nadyau, as rāmau shows 6.1.104).
+    // Beside them, pairs where neither acts.
     struct Case { const char* a; const char* b; const char* result; std::vector<std::string> refs; } cases[] = {
         {"rāma", "am", "rāmam", {"6.1.107"}},
         {"ramā", "am", "ramām", {"6.1.107"}},
         {"gopā", "am", "gopām", {"6.1.107"}},
         {"śrī", "am", "śriyam", {"6.4.077"}},
+        {"nadī", "au", "nadyau", {"6.1.105", "6.1.077"}},
+        {"vadhū", "au", "vadhvau", {"6.1.105", "6.1.077"}},
+        {"nadī", "as", "nadyas", {"6.1.105", "6.1.077"}},
+        {"bhū", "as", "bhuvas", {"6.1.105", "6.4.077"}},
         {"nadī", "ā", "nadyā", {"6.1.077"}},
+        {"vadhū", "os", "vadhvos", {"6.1.077"}},
         // Not after a word that only begins like an ending.
         {"rāma", "amṛtam", "rāmamṛtam", {"6.1.097"}},
+        {"nadī", "aurasa", "nadyaurasa", {"6.1.077"}},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.a) + " + " + c.b;
@@ -739,9 +746,10 @@ TEST(SandhiStandardForms, VowelRulesActOnlyWhereAllTheirConditionsHold) {
         {"deva", "ālaya", false, "devālaya"}, {"rāma", "au", false, "!7.1.19"}, {"rāma", "as", false, "!7.1.20"},
         {"rāma", "os", false, "!7.3.104"}, {"paca", "e", false, "!7.1.13"}, {"rāma", "e", false, "!7.1.13"},
         // 6.4.77 on a root-word of one syllable inside a word; a longer stem takes y or v, or is
-        // refused where it may end in a root; between words yaṇ.
-        {"śrī", "au", false, "śriyau", {"6.4.077"}}, {"bhū", "au", false, "bhuvau", {"6.4.077"}},
-        {"dhī", "ā", false, "dhiyā"}, {"nadī", "au", false, "nadyau", {"6.1.077"}},
+        // refused where it may end in a root; between words yaṇ. Before the ending au 6.1.105 first
+        // keeps off the long vowel of 6.1.102.
+        {"śrī", "au", false, "śriyau", {"6.1.105", "6.4.077"}}, {"bhū", "au", false, "bhuvau", {"6.1.105", "6.4.077"}},
+        {"dhī", "ā", false, "dhiyā", {"6.4.077"}}, {"nadī", "au", false, "nadyau", {"6.1.105", "6.1.077"}},
         {"vadhū", "au", false, "vadhvau"}, {"śrī", "au", true, "!1.4.18"}, {"svayambhū", "au", false, "!6.4.77"},
         {"sudhī", "au", false, "!6.4.77"}, {"strī", "au", false, "!6.4.79"}, {"āpnu", "anti", false, "!6.4.77"},
         {"dhenu", "ā", false, "!7.1.73"}, {"nadī", "e", false, "!7.3.112"}, {"nī", "ana", false, "!7.3.84"},
