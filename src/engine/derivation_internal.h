@@ -252,6 +252,7 @@ inline constexpr SutraNumber kSutra6_1_123{6, 1, 123}; // avaṅ sphoṭāyanasy
 inline constexpr SutraNumber kSutra6_1_124{6, 1, 124}; // indre ca
 inline constexpr SutraNumber kSutra8_2_19{8, 2, 19};   // upasargasyāyatau: the r of a prefix before ay
 inline constexpr SutraNumber kSutra6_4_77{6, 4, 77};   // aci śnudhātubhruvāṃ yvor iyaṅuvaṅau
+inline constexpr SutraNumber kSutra6_4_137{6, 4, 137}; // na saṃyogād vamantāt: not 6.4.134 after a conjunct in m, v
 inline constexpr SutraNumber kSutra6_4_8{6, 4, 8};     // sarvanāmasthāne cāsambuddhau: the vowel before n lengthened
 inline constexpr SutraNumber kSutra7_1_24{7, 1, 24};   // ato 'm: am for su and am of the neuter in a
 inline constexpr SutraNumber kSutra7_1_72{7, 1, 72};   // napuṃsakasya jhalacaḥ: the augment num

@@ -277,6 +277,13 @@ bool isOneOf(const std::string& word, std::initializer_list<std::string_view> wo
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 bool isVowelByte(char c) { return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos; }
+// A stem in an after m or v that follows a consonant (brahman, ātman, parvan; not rājan, mahiman),
+// but not śvan, whose va becomes u there (6.4.133: śunā).
+bool anAfterConjunctInMV(const std::string& stem) {
+    const std::size_t n = stem.size();
+    return n >= 4 && endsWith(stem, "an") && (stem[n - 3] == 'm' || stem[n - 3] == 'v') && !isVowelByte(stem[n - 4]) &&
+           stem != "\xFFvan";
+}
 } // namespace
 
 bool Derivation::exceptionBlocksRule() const {
@@ -342,6 +349,13 @@ bool Derivation::exceptionBlocksRule() const {
     // 6.1.105's row stands for the selectors of 6.1.102 (the first two cases) in a sandhi, where
     // they read no ending: it acts on a case ending typed after its stem, and only there.
     if (ruleIs(kSutra6_1_105) && !(typedEndingAsTyped() && isOneOf(pair_.secondWord, {"au", "as"})))
+        return true;
+    // 6.4.137's row acts on a vowel ending typed after a stem of its kind (the declension declines no
+    // stem in an), the stem as typed, once: its step leaves the pair as it stands.
+    if (ruleIs(kSutra6_4_137) && !(typedEndingAsTyped() && anAfterConjunctInMV(pair_.firstWord) &&
+                                   std::none_of(steps_.detail.begin(), steps_.detail.end(), [](const SiddhiStep& s) {
+                                       return sutraIs(s.ref, kSutra6_4_137);
+                                   })))
         return true;
     // 6.1.107 leaves to 6.4.77 the ī or ū that it makes iy or uv (śrī + am is śriyam).
     if (ruleIs(kSutra6_1_107) && oneSyllableInIiUu())

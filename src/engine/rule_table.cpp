@@ -77,6 +77,10 @@ constexpr RuleRow kRows[] = {
     {28, {6, 3, 111}, "a,i,u", "lopa(r)", "=", "", "\xE1,\xE5,\xED&", "", "", ""},
     {29, {6, 4, 3}, "#hrasva(ac*)", "n\xE1m", "<", "$", "#deergha", "", "", ""},
     {30, {6, 4, 8}, "n", "#sup1-9()", "<-", "", "#deergha", "", "", "#hrasva"},
+    // 6.4.137 na saṃyogād vamantāt: the an of a stem keeps its a (6.4.134 would leave n) after m
+    // or v that follows a consonant (brahmaṇā, ātmanā), before a vowel ending typed after its stem
+    // only (exceptionBlocksRule).
+    {0, {6, 4, 137}, "an", "ac*", "x", "", "n", "", "", ""},
     {31, {7, 1, 9}, "a", "#sup12(bhis)", ">", "", "ais", "", "", ""},
     {32, {7, 1, 12}, "a", "#sup10(\xFD\xE1),#sup16(\xFE" "asi),#sup19(\xFE" "as)", ">", "", "ina,\xE1t,sya", "", "", ""},
     {33, {7, 1, 13}, "a", "#sup13(\xFE" "e)", ">", "", "ya", "", "", ""},

@@ -57,9 +57,9 @@ TEST(QuickLook, ChangesNoResult) {
                 EXPECT_EQ(quick.detailRows, full.detailRows) << a << " + " << b << " " << pada;
             }
     // A case ending typed after its stem, which the selectors that name no number read (6.1.107),
-    // and the row that acts on such an ending only (6.1.105).
+    // and the rows that act on such an ending only (6.1.105, 6.4.137).
     const char* endings[][2] = {{"rāma", "am"}, {"ramā", "am"}, {"śrī", "am"}, {"rāma", "nām"}, {"nadī", "au"},
-                                {"vadhū", "as"}, {"śrī", "au"}, {"nadī", "ā"}};
+                                {"vadhū", "as"}, {"śrī", "au"}, {"brahman", "ā"}, {"ātman", "e"}, {"nadī", "ā"}};
     for (const auto& [a, b] : endings) {
         const FormResult quick = joined(R(a), R(b), false, false, true);
         const FormResult full = joined(R(a), R(b), false, true, true);

@@ -218,8 +218,10 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         // Inside a word no rule of a pada's end is cited: a nasal after a short vowel stays single and
         // n before t stays (rājani, hantum: nothing changes), n or m before a sibilant is ṃ (8.3.24),
         // m before a stop is refused with the rule that acts there; before ta the root's nasal goes
-        // first (6.4.37: gata).
-        {"rājan", "i", false, "0"}, {"rājan", "ā", false, "!6.4.134"}, {"ātman", "ā", false, "0"},
+        // first (6.4.37: gata); the a of an stays after a conjunct in m or v (6.4.137: ātmanā), but
+        // śvan is no stem of 6.4.137 (6.4.133 makes śunā), which no row joins.
+        {"rājan", "i", false, "0"}, {"rājan", "ā", false, "!6.4.134"}, {"ātman", "ā", false, "ātmanā"},
+        {"śvan", "ā", false, "0"},
         {"han", "tum", false, "0"}, {"man", "sya", false, "maṃsya"}, {"ram", "sya", false, "raṃsya"},
         {"yam", "sya", false, "yaṃsya"}, {"nam", "sya", false, "naṃsya"}, {"gam", "tum", false, "!8.3.24"},
         {"gam", "ta", false, "!6.4.37"}, {"yam", "ta", false, "!6.4.37"},
@@ -378,7 +380,7 @@ TEST(SandhiStandardForms, EachStepCitesTheSutraThatMadeItsChange) {
         {"vāk", "dāna", {"8.2.039"}}, {"vāk", "dāna", {"8.4.053"}, false},
         {"labh", "ta", {"8.2.040", "8.4.053"}, false}, {"yudh", "tvā", {"8.2.040", "8.4.053"}, false},
         {"labh", "syate", {"8.4.055"}, false}, {"sat", "jana", {"8.4.040", "8.4.053"}, false},
-        {"rāma", "ina", {"6.1.087", "8.4.002"}, false}, {"brahman", "ā", {"8.4.002"}, false},
+        {"rāma", "ina", {"6.1.087", "8.4.002"}, false}, {"brahman", "ā", {"6.4.137", "8.4.002"}, false},
         {"pitṝ", "nām", {"8.4.001"}, false}, {"man", "sya", {"8.3.024"}, false},
     };
     for (const Case& c : cases) {
@@ -402,8 +404,9 @@ TEST(SandhiStandardForms, EachStepCitesTheSutraThatMadeItsChange) {
 TEST(SandhiStandardForms, ACaseEndingAfterItsStemCitesWhatItsDeclensionCites) {
     // A case ending typed after its stem (joined inside one word) takes the steps the declension
     // and the Kaumudī give: 6.1.107 for am, not 6.1.97 or 6.1.101 (rāmam, ramām); 6.1.105 before
-    // au and as after a long ī or ū, which keeps off 6.1.102 (nadyau, as rāmau shows 6.1.104).
-    // Beside them, pairs where neither acts.
+    // au and as after a long ī or ū, which keeps off 6.1.102 (nadyau, as rāmau shows 6.1.104);
+    // 6.4.137, which keeps the a of an after a conjunct in m or v (brahmaṇā). Beside them, pairs
+    // where none of them acts.
     struct Case { const char* a; const char* b; const char* result; std::vector<std::string> refs; } cases[] = {
         {"rāma", "am", "rāmam", {"6.1.107"}},
         {"ramā", "am", "ramām", {"6.1.107"}},
@@ -415,6 +418,9 @@ TEST(SandhiStandardForms, ACaseEndingAfterItsStemCitesWhatItsDeclensionCites) {
         {"bhū", "as", "bhuvas", {"6.1.105", "6.4.077"}},
         {"nadī", "ā", "nadyā", {"6.1.077"}},
         {"vadhū", "os", "vadhvos", {"6.1.077"}},
+        {"brahman", "ā", "brahmaṇā", {"6.4.137", "8.4.002"}},
+        {"ātman", "e", "ātmane", {"6.4.137"}},
+        {"yajvan", "os", "yajvanos", {"6.4.137"}},
         // Not after a word that only begins like an ending.
         {"rāma", "amṛtam", "rāmamṛtam", {"6.1.097"}},
         {"nadī", "aurasa", "nadyaurasa", {"6.1.077"}},
