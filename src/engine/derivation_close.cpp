@@ -445,14 +445,15 @@ void putPhraseEndInTripadiOrder(std::vector<SiddhiStep>& brief) {
             --at;
         if (at == i)
             continue;
-        // The letters the step changed at the end: what its pair ends in and what its form ends in.
+        // The letters the step changed at the end: what its pair ends in and what its form ends in
+        // (none for a step that keeps the form, 8.4.37).
         const std::string_view before = withoutTrailingPlus(brief[i].samyoga);
         const std::string& after = brief[i].rupaSiddhi;
         std::size_t same = 0;
         while (same < before.size() && same < after.size() && before[same] == after[same])
             ++same;
         const std::string_view from = before.substr(same), to = std::string_view(after).substr(same);
-        if (from.empty() || to.find_first_of(" +,") != std::string_view::npos)
+        if ((from.empty() && !to.empty()) || to.find_first_of(" +,") != std::string_view::npos)
             continue;
         // The steps it goes before must show that end, the pair of the first of them too.
         std::vector<std::string> pairs, forms;
