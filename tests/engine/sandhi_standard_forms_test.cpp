@@ -443,6 +443,7 @@ TEST(SandhiStandardForms, TheStepsOfTheTripadiStandInItsOrder) {
         const char* b;
         const char* result;
         std::vector<std::pair<std::string, std::string>> steps; // sūtra, form of the step
+        bool pada = true;
     } cases[] = {
         {"sat", "cit", "saccit, saccid", {{"8.2.039", "sat + cid"}, {"8.4.040", "sa + c + cid"}, {"8.4.056", "sacci + t"}}},
         {"kim", "cit", "kiṃ cit, kiṃ cid", {{"8.2.039", "kim + cid"}, {"8.3.023", "ki + ṃ + cid"}, {"8.4.056", "kiṃci + t"}}},
@@ -457,10 +458,12 @@ TEST(SandhiStandardForms, TheStepsOfTheTripadiStandInItsOrder) {
         {"rāmas", "gacchantas", "rāmo gacchantaḥ",
          {{"8.2.066", "rāma + r + gacchantas"}, {"6.1.114", "rāma + u + gacchantas"}, {"6.1.087", "rām + o + gacchantas"},
           {"8.2.066", "rāmogacchantar"}, {"8.3.015", "rāmogacchantaḥ"}}},
+        // Inside one word 8.4.37 keeps the final n of pitṝn, before 8.4.55 where the two meet.
+        {"kakubh", "pitṝn", "kakuppitṝn", {{"8.4.037", "kakubh + pitṝn"}, {"8.4.055", "kaku + p + pitṝn"}}, false},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.a) + " + " + c.b;
-        const FormResult r = join(c.a, c.b, true);
+        const FormResult r = join(c.a, c.b, c.pada);
         ASSERT_TRUE(r.found) << what << ": " << I(r.shownResult);
         EXPECT_EQ(I(r.form), c.result) << what;
         std::vector<std::pair<std::string, std::string>> steps;
