@@ -316,6 +316,13 @@ private:
     bool chooseResult();
     void addRLAfterGunaVrddhi();
     void lengthenRLTogether();
+    void keepFormerVowel();
+    // In a sandhi of a case ending typed after its stem (DerivationOptions::suffixSecond), the
+    // pair is the stem and the ending as typed.
+    bool typedEndingAsTyped() const;
+    // In a sandhi, the first word as typed is a word of one syllable in ī or ū (śrī, bhū), whose
+    // vowel 6.4.77 makes iy or uv before a vowel.
+    bool oneSyllableInIiUu() const;
     void addRAfterVowelBeforeR();
 
     // The operators (derivation_operator.cpp).

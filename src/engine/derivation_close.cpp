@@ -9,6 +9,8 @@
 #include "engine/siddhi_step.h"
 #include "script/shaper.h"
 
+#include <optional>
+
 namespace morvena {
 
 using namespace derivation_detail;
@@ -361,10 +363,16 @@ void Derivation::tickFinalSteps() {
                 // 6.1.104 (nādici) stops 6.1.102 on the same sounds before an ending in ic, which
                 // lets 6.1.88 make rāmau and 6.1.87 sarve: it goes before the step it lets stand,
                 // showing the pair it keeps.
-                SiddhiStep* stop = pair_.shabdaMode && (sutraIs(rec.ref, kSutra6_1_87) || sutraIs(rec.ref, kSutra6_1_88))
-                                       ? untickedStepOfGroup(i, kSutra6_1_104)
-                                       : nullptr;
-                if (stop && untickedStepOfGroup(i, kSutra6_1_102) && sameSounds(*stop, rec)) {
+                SiddhiStep* stop = nullptr;
+                if (pair_.shabdaMode && (sutraIs(rec.ref, kSutra6_1_87) || sutraIs(rec.ref, kSutra6_1_88)) &&
+                    untickedStepOfGroup(i, kSutra6_1_102))
+                    stop = untickedStepOfGroup(i, kSutra6_1_104);
+                // So does 6.1.105 (dīrghāj jasi ca) after a long ī or ū before au or jas, which lets
+                // 6.1.77 make nadyau and 6.4.77 śriyau: in a sandhi of a case ending typed after its
+                // stem, where 6.1.102 reads no ending.
+                else if (!pair_.shabdaMode && (sutraIs(rec.ref, kSutra6_1_77) || sutraIs(rec.ref, kSutra6_4_77)))
+                    stop = untickedStepOfGroup(i, kSutra6_1_105);
+                if (stop && sameSounds(*stop, rec)) {
                     stop->ok = true;
                     stop->rupaSiddhi = stop->samyoga;
                     copyToBrief(*stop);
@@ -385,11 +393,104 @@ void Derivation::tickFinalSteps() {
     }
 }
 
+bool derivation_detail::actsOnPhraseEnd(const SiddhiStep& step) {
+    int words = 0;
+    std::string_view rest = step.samyoga;
+    while (true) {
+        const std::size_t plus = rest.find('+');
+        words += trimView(rest.substr(0, plus)).empty() ? 0 : 1;
+        if (plus == std::string_view::npos)
+            break;
+        rest.remove_prefix(plus + 1);
+    }
+    return words == 1 && !step.ref.empty();
+}
+
+namespace {
+
+// A form without its trailing " + " and blanks (the pair of a step may end in one).
+std::string_view withoutTrailingPlus(std::string_view form) {
+    while (!form.empty() && (form.back() == ' ' || form.back() == '+'))
+        form.remove_suffix(1);
+    return form;
+}
+
+// form with its last letters `from` made `to`; nothing when it does not end in them. A trailing
+// " + " stays.
+std::optional<std::string> withEnd(const std::string& form, std::string_view from, std::string_view to) {
+    const std::string_view body = withoutTrailingPlus(form);
+    if (!body.ends_with(from))
+        return std::nullopt;
+    return std::string(body.substr(0, body.size() - from.size())) + std::string(to) + form.substr(body.size());
+}
+
+// The brief steps of a sandhi in the order of the tripādī. The rules act on the meeting of the two
+// words first and on the end of the phrase once the two are joined (sat + cit: 8.4.40 makes sac,
+// then 8.2.39 makes cid); but a rule of 8.2 to 8.4 sees nothing a later one made (8.2.1
+// pūrvatrāsiddham), so a step on the end of the phrase goes before the steps at the meeting of a
+// later sūtra of the tripādī (8.2.39, 8.4.40), which then show the end as it made it. Nothing
+// else moves, and the forms stay the same.
+void putPhraseEndInTripadiOrder(std::vector<SiddhiStep>& brief) {
+    auto tripadiNumber = [](const SiddhiStep& s) {
+        const std::optional<SutraNumber> n = SutraNumber::parse(s.ref);
+        return n && inTripadi(*n) ? *n : SutraNumber{};
+    };
+    // Record 0 is never written.
+    for (std::size_t i = 2; i < brief.size(); ++i) {
+        const SutraNumber num = tripadiNumber(brief[i]);
+        if (num.empty() || !actsOnPhraseEnd(brief[i]))
+            continue;
+        std::size_t at = i;
+        while (at > 1 && !actsOnPhraseEnd(brief[at - 1]) && tripadiNumber(brief[at - 1]) > num)
+            --at;
+        if (at == i)
+            continue;
+        // The letters the step changed at the end: what its pair ends in and what its form ends in
+        // (none for a step that keeps the form, 8.4.37).
+        const std::string_view before = withoutTrailingPlus(brief[i].samyoga);
+        const std::string& after = brief[i].rupaSiddhi;
+        std::size_t same = 0;
+        while (same < before.size() && same < after.size() && before[same] == after[same])
+            ++same;
+        const std::string_view from = before.substr(same), to = std::string_view(after).substr(same);
+        if ((from.empty() && !to.empty()) || to.find_first_of(" +,") != std::string_view::npos)
+            continue;
+        // The steps it goes before must show that end, the pair of the first of them too.
+        std::vector<std::string> pairs, forms;
+        std::optional<std::string> movedForm = withEnd(std::string(withoutTrailingPlus(brief[at].samyoga)), from, to);
+        for (std::size_t k = at; k < i && movedForm; ++k) {
+            std::optional<std::string> pair = withEnd(brief[k].samyoga, from, to);
+            std::optional<std::string> form = withEnd(brief[k].rupaSiddhi, from, to);
+            if (!pair || !form)
+                movedForm.reset();
+            else {
+                pairs.push_back(std::move(*pair));
+                forms.push_back(std::move(*form));
+            }
+        }
+        if (!movedForm)
+            continue;
+        SiddhiStep moved = std::move(brief[i]);
+        moved.samyoga = brief[at].samyoga;
+        moved.rupaSiddhi = std::move(*movedForm);
+        for (std::size_t k = at; k < i; ++k) {
+            brief[k].samyoga = std::move(pairs[k - at]);
+            brief[k].rupaSiddhi = std::move(forms[k - at]);
+        }
+        brief.erase(brief.begin() + static_cast<long>(i));
+        brief.insert(brief.begin() + static_cast<long>(at), std::move(moved));
+    }
+}
+
+} // namespace
+
 // Labels the brief steps A, B, C ..., applies natva to the result, and adds the row of the final
 // form (in a declension only when it holds no alternatives).
 void Derivation::closeBriefSteps(bool natvaInWord) {
     if (!pair_.shabdaMode && steps_.brief.size() <= 1)
         return;
+    if (!pair_.shabdaMode)
+        putPhraseEndInTripadiOrder(steps_.brief);
     for (std::size_t i = 1; i < steps_.brief.size(); ++i) {
         steps_.brief[i].sl = letter(steps_.shortRowLetter);
         ++steps_.shortRowLetter;

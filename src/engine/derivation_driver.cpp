@@ -526,8 +526,12 @@ Derivation::Stage Derivation::compareWithPrevious(DriverPosition& pos) {
     // Likewise the am that 7.1.24 gives for the accusative's am brings back the pair (phala + am):
     // it goes on to 6.1.107 (phalam).
     const bool newAm = made_.neuterAm && sutraIs(passes_.lastRuleSutra, kSutra7_1_24);
+    // A step of a sandhi that left its pair as it stood (6.4.137 keeping the a of brahman + ā) was
+    // no visit of the pair that brought it back: the pair goes on to be joined.
     for (int i = newS || newAm ? 0 : detailCount(); i >= 1; --i) {
         const SiddhiStep& r = steps_.detail[static_cast<std::size_t>(i)];
+        if (!pair_.shabdaMode && r.samyoga == r.rupaSiddhi)
+            continue;
         if (r.samyoga == pair && !r.rupaSiddhi.empty()) {
             passes_.repeatSeen = true;
             break;

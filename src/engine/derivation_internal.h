@@ -4,6 +4,7 @@
 // 0 for "not found" as the rule table's notation does, the limits that keep a derivation finite,
 // and the tables and tests that more than one stage reads.
 
+#include "engine/siddhi_step.h"
 #include "engine/sound_list.h"
 #include "engine/sutra_number.h"
 #include "script/text_util.h"
@@ -234,11 +235,14 @@ inline std::string padaQuestionText(const std::string& word) {
 // rules after them; the place that tests a number says why.
 inline constexpr SutraNumber kSutra6_1_69{6, 1, 69};   // eṅhrasvāt sambuddheḥ: the vocative's final dropped
 inline constexpr SutraNumber kSutra6_1_79{6, 1, 79};   // vānto yi pratyaye: av, āv before a suffix in y
+inline constexpr SutraNumber kSutra6_1_77{6, 1, 77};   // iko yaṇ aci
 inline constexpr SutraNumber kSutra6_1_87{6, 1, 87};   // ād guṇaḥ
 inline constexpr SutraNumber kSutra6_1_88{6, 1, 88};   // vṛddhir eci
 inline constexpr SutraNumber kSutra6_1_89{6, 1, 89};   // etyedhatyūṭhsu
 inline constexpr SutraNumber kSutra6_1_102{6, 1, 102}; // prathamayoḥ pūrvasavarṇaḥ
 inline constexpr SutraNumber kSutra6_1_104{6, 1, 104}; // nādici: not 6.1.102 before ic after a, ā
+inline constexpr SutraNumber kSutra6_1_105{6, 1, 105}; // dīrghāj jasi ca: nor before jas or ic after a long vowel
+inline constexpr SutraNumber kSutra6_1_107{6, 1, 107}; // ami pūrvaḥ: the vowel before am stays for both
 inline constexpr SutraNumber kSutra6_4_3{6, 4, 3};     // nāmi: the vowel before the ending nām lengthened
 inline constexpr SutraNumber kSutra6_1_91{6, 1, 91};   // upasargād ṛti dhātau
 inline constexpr SutraNumber kSutra6_1_94{6, 1, 94};   // eṅi pararūpam
@@ -248,6 +252,7 @@ inline constexpr SutraNumber kSutra6_1_123{6, 1, 123}; // avaṅ sphoṭāyanasy
 inline constexpr SutraNumber kSutra6_1_124{6, 1, 124}; // indre ca
 inline constexpr SutraNumber kSutra8_2_19{8, 2, 19};   // upasargasyāyatau: the r of a prefix before ay
 inline constexpr SutraNumber kSutra6_4_77{6, 4, 77};   // aci śnudhātubhruvāṃ yvor iyaṅuvaṅau
+inline constexpr SutraNumber kSutra6_4_137{6, 4, 137}; // na saṃyogād vamantāt: not 6.4.134 after a conjunct in m, v
 inline constexpr SutraNumber kSutra6_4_8{6, 4, 8};     // sarvanāmasthāne cāsambuddhau: the vowel before n lengthened
 inline constexpr SutraNumber kSutra7_1_24{7, 1, 24};   // ato 'm: am for su and am of the neuter in a
 inline constexpr SutraNumber kSutra7_1_72{7, 1, 72};   // napuṃsakasya jhalacaḥ: the augment num
@@ -306,6 +311,11 @@ const PratyaharaCut& cachedCut(const std::string& item);
 bool inPratyahara(const std::string& item, int pos);
 // The items of a pattern list.
 std::vector<std::string> patternItems(const std::string& pattern);
+
+// The close (derivation_close.cpp).
+// Whether a step of a sandhi acted on the end of the phrase once the two words were joined: the
+// pair it worked on is one word ("saccit + ", whose t 8.2.39 makes d).
+bool actsOnPhraseEnd(const SiddhiStep& step);
 
 // The entry points (derivation.cpp).
 // Two words stay apart in writing where the first ends in a vowel, ḥ or ṃ and the second is

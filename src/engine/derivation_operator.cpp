@@ -76,7 +76,12 @@ bool Derivation::writeByOperator() {
         return addAugment();
     if (op == "<>" || op == "><")
         return mergeOrKeepApart();
-    // "x" blocks the rule applied before: the equation stays as that rule left it.
+    // "x" blocks the rule applied before: the equation stays as that rule left it. The first rule
+    // of a sandhi's first pass leaves the pair as it stands (6.1.105 before 6.1.77).
+    if ((op == "x" || op == "X") && form_.equation.empty() && !pair_.shabdaMode) {
+        form_.equation = pair_.firstWord + " + " + pair_.secondWord;
+        form_.newForm = pair_.firstWord + pair_.secondWord;
+    }
     return op == "x" || op == "X";
 }
 

@@ -207,9 +207,12 @@ bool Derivation::quickReject(const SutraRule& rule, const RuleQuickLook& look, b
             classes_.rightContext = look.rightContextValue;
         return rejected();
     }
+    // A case ending typed after its stem is read by the selectors that name no number
+    // (selectEndingItem): the full search decides.
     const int ending = pair_.endingNum;
     const bool endingFails = bothFit && look.selectorsOnly && !second.empty() &&
-                             (ending < 1 || ending > 24 || !look.endings[static_cast<std::size_t>(ending)]);
+                             (ending < 1 ? !typedEndingAsTyped()
+                                         : ending > 24 || !look.endings[static_cast<std::size_t>(ending)]);
     if (endingFails) {
         // The searches would have expanded both lists and the right evaluation failed.
         classes_.rightContext.clear();

@@ -106,11 +106,19 @@ Derivation::ItemSearch Derivation::searchRightItems() {
     return found ? ItemSearch::Found : ItemSearch::Failed;
 }
 
+bool Derivation::typedEndingAsTyped() const {
+    return options_.suffixSecond && !pair_.shabdaMode && pair_.firstWord == pair_.entryFirstWord &&
+           pair_.secondWord == pair_.secondInput;
+}
+
 // An item that selects case endings ("#sup13(ṅe)", "#sup1-9()", "#sup3,6(jas)", "#sup(os)"):
 // false when the ending being derived is not one of them (and the item is passed over);
 // otherwise the item becomes what it names for that ending. Item k of the pattern.
 bool Derivation::selectEndingItem(std::string& item, const std::string& lowItem, int k, bool& found) {
-    if (pair_.endingNum < 1)
+    // In a sandhi no ending is being derived; a case ending typed after its stem is one, and an
+    // item that names endings by their letters alone ("#sup(ac*(am))", no number) reads it while
+    // the two stand as typed.
+    if (pair_.endingNum < 1 && !(lowItem.starts_with("#sup(") && typedEndingAsTyped()))
         return false;
     const std::string_view chars = std::string_view(item).substr(std::min<std::size_t>(4, item.size()), 7);
     // The ending's number as text, and the pieces of an item that name it.

@@ -214,6 +214,7 @@ void Derivation::tryRule() {
     walk_.literalCount = 0;
     addRLAfterGunaVrddhi();
     lengthenRLTogether();
+    keepFormerVowel();
     if (ruleOperator == "=" && (match_.substitute.empty() || equalsNoCase(match_.substitute, "null")))
         return;
     addRAfterVowelBeforeR();
@@ -275,6 +276,14 @@ bool isIdudupadha(const std::string& word) {
 bool isOneOf(const std::string& word, std::initializer_list<std::string_view> words) {
     return std::find(words.begin(), words.end(), word) != words.end();
 }
+bool isVowelByte(char c) { return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos; }
+// A stem in an after m or v that follows a consonant (brahman, ātman, parvan; not rājan, mahiman),
+// but not śvan, whose va becomes u there (6.4.133: śunā).
+bool anAfterConjunctInMV(const std::string& stem) {
+    const std::size_t n = stem.size();
+    return n >= 4 && endsWith(stem, "an") && (stem[n - 3] == 'm' || stem[n - 3] == 'v') && !isVowelByte(stem[n - 4]) &&
+           stem != "\xFFvan";
+}
 } // namespace
 
 bool Derivation::exceptionBlocksRule() const {
@@ -335,10 +344,21 @@ bool Derivation::exceptionBlocksRule() const {
     // 6.4.77 in a sandhi only (a stem of the declension is no root-word), on a word of one
     // syllable: a longer stem in ī or ū takes y or v (nadyau, vadhvau), or is refused where it
     // may end in a root (padaRefusal).
-    if (ruleIs(kSutra6_4_77) && (pair_.shabdaMode || pair_.firstWord != pair_.entryFirstWord ||
-                                 std::count_if(pair_.firstWord.begin(), pair_.firstWord.end(), [](char c) {
-                                     return std::string_view("a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo").find(c) != std::string_view::npos;
-                                 }) != 1))
+    if (ruleIs(kSutra6_4_77) && !oneSyllableInIiUu())
+        return true;
+    // 6.1.105's row stands for the selectors of 6.1.102 (the first two cases) in a sandhi, where
+    // they read no ending: it acts on a case ending typed after its stem, and only there.
+    if (ruleIs(kSutra6_1_105) && !(typedEndingAsTyped() && isOneOf(pair_.secondWord, {"au", "as"})))
+        return true;
+    // 6.4.137's row acts on a vowel ending typed after a stem of its kind (the declension declines no
+    // stem in an), the stem as typed, once: its step leaves the pair as it stands.
+    if (ruleIs(kSutra6_4_137) && !(typedEndingAsTyped() && anAfterConjunctInMV(pair_.firstWord) &&
+                                   std::none_of(steps_.detail.begin(), steps_.detail.end(), [](const SiddhiStep& s) {
+                                       return sutraIs(s.ref, kSutra6_4_137);
+                                   })))
+        return true;
+    // 6.1.107 leaves to 6.4.77 the ī or ū that it makes iy or uv (śrī + am is śriyam).
+    if (ruleIs(kSutra6_1_107) && oneSyllableInIiUu())
         return true;
     // In a sandhi 6.1.79 acts before the suffix ya (gavya, nāvya) as typed with its endings, not
     // before a word in y (yatra); the own o of the roots do, so, śo, cho does not take av (6.1.80).
@@ -350,6 +370,12 @@ bool Derivation::exceptionBlocksRule() const {
     // (the num of 7.1.72, see numAugment).
     return ruleIs(kSutra6_4_8) && !(endsWith(pair_.entryFirstWord, "n") && pair_.firstWord == pair_.entryFirstWord) &&
            !(made_.numAugment && pair_.firstWord == pair_.entryFirstWord + "n");
+}
+
+bool Derivation::oneSyllableInIiUu() const {
+    const std::string& w = pair_.firstWord;
+    return !pair_.shabdaMode && w == pair_.entryFirstWord && (endsWith(w, "\xE5") || endsWith(w, "\xED")) &&
+           std::count_if(w.begin(), w.end(), isVowelByte) == 1;
 }
 
 // A rule for a second word needs one, and a rule for the end of a word ("null") needs none.
@@ -552,6 +578,14 @@ void Derivation::lengthenRLTogether() {
     if (ruleIs(kSutra6_1_101) && rOrL(match_.leftMatch) && rOrL(match_.rightMatch) &&
         (match_.leftMatch == "\xF3" || match_.rightMatch == "\xF3" || match_.leftMatch == "\xBB" || match_.rightMatch == "\xBB"))
         match_.substitute = "\xBD";
+}
+
+// 6.1.107 ami pūrvaḥ: the one substitute for the vowel and the a of am is the vowel before it,
+// short or long (hari + am is harim, ramā + am ramām); the row's ak* chosen by place alone would
+// shorten a long one. 6.1.105's step shows the long vowel 6.1.102 would have made, the stem's own.
+void Derivation::keepFormerVowel() {
+    if ((ruleIs(kSutra6_1_107) || ruleIs(kSutra6_1_105)) && !match_.leftMatch.empty())
+        match_.substitute = match_.leftMatch;
 }
 
 // ṛ after a vowel: the vowel takes r after it.

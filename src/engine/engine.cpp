@@ -628,22 +628,35 @@ void citeKeptVisarga(FormResult& r, const std::string& second, SutraNumber sutra
     std::string next = second.substr(0, 1);
     if (beforeStop)
         next = second.substr(0, second.size() > 1 && second[1] == 'h' ? 3 : 2);
+    // It goes before the steps on the end of the phrase of a later sūtra (8.4.56: rāmaḥ ṣaṭ,
+    // rāmaḥ ṣaḍ), in the order of the tripādī, and shows the form before them with the visarga kept.
+    std::size_t at = r.briefSteps.size() - 1;
+    while (at > 1 && derivation_detail::actsOnPhraseEnd(r.briefSteps[at - 1]) &&
+           SutraNumber::parse(r.briefSteps[at - 1].ref).value_or(SutraNumber{}) > sutra)
+        --at;
     SiddhiStep step;
-    step.samyoga = r.briefSteps[r.briefSteps.size() - 2].rupaSiddhi;
+    step.samyoga = r.briefSteps[at - 1].rupaSiddhi;
     step.rule = beforeStop ? "\xF2 + khay*\xFF" "ar*  x" : second[0] == '\xFF' ? "\xF2 + \xFF  x" : "\xF2 + \xFA,s  x";
     step.equation = "\xF2 + " + next + "  x  \xF2 " + next;
     step.rupaSiddhi = r.form;
+    if (at + 1 < r.briefSteps.size()) {
+        std::string kept = derivation_detail::removeChars(step.samyoga, " +");
+        if (const std::size_t visarga = kept.rfind("\xF2" + next); visarga != std::string::npos)
+            kept.insert(visarga + 1, " ");
+        step.rupaSiddhi = kept;
+    }
     citeSutra(step, sutra);
+    SiddhiStep brief = step;
+    brief.sl = r.briefSteps[at].sl;
+    for (std::size_t i = at; i < r.briefSteps.size(); ++i)
+        if (!r.briefSteps[i].sl.empty())
+            ++r.briefSteps[i].sl[0];
+    r.briefSteps.insert(r.briefSteps.begin() + static_cast<long>(at), std::move(brief));
     auto nextLetter = [](std::string label) {
         if (!label.empty())
             ++label[0];
         return label;
     };
-    SiddhiStep& finalBrief = r.briefSteps.back();
-    SiddhiStep brief = step;
-    brief.sl = finalBrief.sl;
-    finalBrief.sl = nextLetter(finalBrief.sl);
-    r.briefSteps.insert(r.briefSteps.end() - 1, std::move(brief));
     SiddhiStep& finalDetail = r.detailSteps.back();
     SiddhiStep detail = step;
     detail.sl = finalDetail.sl;

@@ -37,6 +37,12 @@ constexpr RuleRow kRows[] = {
     // The vocative of the neuter in a: 6.1.107 has made phalam of phala + am, and 6.1.69 drops the
     // m that ends it after the short a (he phala). Only in the vocative singular (exceptionBlocksRule).
     {0, {6, 1, 69}, "am", "Null", "<", "", "a", "", "N", ""},
+    // 6.1.105 dīrghāj jasi ca: after a long ī or ū the long vowel of 6.1.102 is not made before au
+    // or the a of jas (nadyau, vadhvau, nadyaḥ, śriyau). It acts on the case endings au and as
+    // typed after their stem only (exceptionBlocksRule), where the selectors of 6.1.102 read no
+    // ending; it stands before the rules that then join the two (6.1.77, 6.4.77), which take the
+    // pair from it.
+    {0, {6, 1, 105}, "\xE5,\xED", "au,a", "x", "", "#deergha", "", "", ""},
     {7, {6, 1, 77}, "ik*", "ac*", "<", "$", "ya\xF5" "2*", "", "", ""},
     {8, {6, 1, 78}, "ec*", "ac*", "<", "", "ay,av,\xE1y,\xE1v", "", "", ""},
     {9, {6, 1, 79}, "o,au", "#pratyaya(y)", "<", "", "av,\xE1v", "", "", ""},
@@ -71,6 +77,10 @@ constexpr RuleRow kRows[] = {
     {28, {6, 3, 111}, "a,i,u", "lopa(r)", "=", "", "\xE1,\xE5,\xED&", "", "", ""},
     {29, {6, 4, 3}, "#hrasva(ac*)", "n\xE1m", "<", "$", "#deergha", "", "", ""},
     {30, {6, 4, 8}, "n", "#sup1-9()", "<-", "", "#deergha", "", "", "#hrasva"},
+    // 6.4.137 na saṃyogād vamantāt: the an of a stem keeps its a (6.4.134 would leave n) after m
+    // or v that follows a consonant (brahmaṇā, ātmanā), before a vowel ending typed after its stem
+    // only (exceptionBlocksRule).
+    {0, {6, 4, 137}, "an", "ac*", "x", "", "n", "", "", ""},
     {31, {7, 1, 9}, "a", "#sup12(bhis)", ">", "", "ais", "", "", ""},
     {32, {7, 1, 12}, "a", "#sup10(\xFD\xE1),#sup16(\xFE" "asi),#sup19(\xFE" "as)", ">", "", "ina,\xE1t,sya", "", "", ""},
     {33, {7, 1, 13}, "a", "#sup13(\xFE" "e)", ">", "", "ya", "", "", ""},

@@ -24,8 +24,8 @@ FormResult declined(const RuleTable& table, const std::string& stem, char gender
     return r;
 }
 
-FormResult joined(const std::string& a, const std::string& b, bool pada, bool full) {
-    Derivation d(ruleTable(), {.fullSearch = full});
+FormResult joined(const std::string& a, const std::string& b, bool pada, bool full, bool suffixSecond = false) {
+    Derivation d(ruleTable(), {.fullSearch = full, .suffixSecond = suffixSecond});
     FixedAsker asker(pada);
     FormResult r;
     d.runSandhi(a, b, asker, r);
@@ -56,6 +56,16 @@ TEST(QuickLook, ChangesNoResult) {
                 EXPECT_EQ(quick.form, full.form) << a << " + " << b << " " << pada;
                 EXPECT_EQ(quick.detailRows, full.detailRows) << a << " + " << b << " " << pada;
             }
+    // A case ending typed after its stem, which the selectors that name no number read (6.1.107),
+    // and the rows that act on such an ending only (6.1.105, 6.4.137).
+    const char* endings[][2] = {{"rāma", "am"}, {"ramā", "am"}, {"śrī", "am"}, {"rāma", "nām"}, {"nadī", "au"},
+                                {"vadhū", "as"}, {"śrī", "au"}, {"brahman", "ā"}, {"ātman", "e"}, {"nadī", "ā"}};
+    for (const auto& [a, b] : endings) {
+        const FormResult quick = joined(R(a), R(b), false, false, true);
+        const FormResult full = joined(R(a), R(b), false, true, true);
+        EXPECT_EQ(quick.form, full.form) << a << " + " << b;
+        EXPECT_EQ(quick.detailRows, full.detailRows) << a << " + " << b;
+    }
 }
 
 // 1.3.9 deletes only letters the it-marker rules marked: the "ti" of iti is no marker. The

@@ -88,7 +88,7 @@ TEST(SandhiCaseEndings, EachStemClassBeforeEachEndingGivesTheStandardFormOrItsSu
         {"vidvas", "bhis", true, "!8.2.72"}, {"vāc", "bhis", false, "!1.4.17: payobhiḥ, haribhiḥ)."}, {"vidvas", "ā", false, "!6.4.131"}, {"gir", "bhis", true, "!8.2.76"},
         {"gir", "su", true, "!8.2.76"}, {"ap", "bhis", true, "!7.4.48"}, {"rājan", "ā", false, "!6.4.134"},
         {"rājan", "i", false, "0"}, {"brahman", "ā", false, "brahmaṇā"}, {"brahman", "ā", true, "!1.4.18"},
-        {"ātman", "ā", false, "0"}, {"rājan", "bhis", true, "!8.2.7"}, {"rājan", "au", false, "!6.4.8"},
+        {"ātman", "ā", false, "ātmanā"}, {"rājan", "bhis", true, "!8.2.7"}, {"rājan", "au", false, "!6.4.8"},
         {"pathin", "ā", false, "!7.1.88"}, {"tad", "bhis", true, "!7.2.102"}, {"marut", "nām", false, "!7.1.54"},
         // stems with forms of their own
         {"strī", "s", true, "!6.1.68"}, {"śrī", "s", true, "śrīḥ"}, {"dadhi", "ā", false, "!7.1.75"},

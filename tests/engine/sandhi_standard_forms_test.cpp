@@ -231,8 +231,10 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         // Inside a word no rule of a pada's end is cited: a nasal after a short vowel stays single and
         // n before t stays (rājani, hantum: nothing changes), n or m before a sibilant is ṃ (8.3.24),
         // m before a stop is refused with the rule that acts there; before ta the root's nasal goes
-        // first (6.4.37: gata).
-        {"rājan", "i", false, "0"}, {"rājan", "ā", false, "!6.4.134"}, {"ātman", "ā", false, "0"},
+        // first (6.4.37: gata); the a of an stays after a conjunct in m or v (6.4.137: ātmanā), but
+        // śvan is no stem of 6.4.137 (6.4.133 makes śunā), which no row joins.
+        {"rājan", "i", false, "0"}, {"rājan", "ā", false, "!6.4.134"}, {"ātman", "ā", false, "ātmanā"},
+        {"śvan", "ā", false, "0"},
         {"han", "tum", false, "0"}, {"man", "sya", false, "maṃsya"}, {"ram", "sya", false, "raṃsya"},
         {"yam", "sya", false, "yaṃsya"}, {"nam", "sya", false, "naṃsya"}, {"gam", "tum", false, "!8.3.24"},
         {"gam", "ta", false, "!6.4.37"}, {"yam", "ta", false, "!6.4.37"},
@@ -391,7 +393,7 @@ TEST(SandhiStandardForms, EachStepCitesTheSutraThatMadeItsChange) {
         {"vāk", "dāna", {"8.2.039"}}, {"vāk", "dāna", {"8.4.053"}, false},
         {"labh", "ta", {"8.2.040", "8.4.053"}, false}, {"yudh", "tvā", {"8.2.040", "8.4.053"}, false},
         {"labh", "syate", {"8.4.055"}, false}, {"sat", "jana", {"8.4.040", "8.4.053"}, false},
-        {"rāma", "ina", {"6.1.087", "8.4.002"}, false}, {"brahman", "ā", {"8.4.002"}, false},
+        {"rāma", "ina", {"6.1.087", "8.4.002"}, false}, {"brahman", "ā", {"6.4.137", "8.4.002"}, false},
         {"pitṝ", "nām", {"8.4.001"}, false}, {"man", "sya", {"8.3.024"}, false},
     };
     for (const Case& c : cases) {
@@ -409,6 +411,85 @@ TEST(SandhiStandardForms, EachStepCitesTheSutraThatMadeItsChange) {
                 EXPECT_NE(s.ref, previous) << c.a << " + " << c.b;
                 previous = s.ref;
             }
+    }
+}
+
+TEST(SandhiStandardForms, ACaseEndingAfterItsStemCitesWhatItsDeclensionCites) {
+    // A case ending typed after its stem (joined inside one word) takes the steps the declension
+    // and the Kaumudī give: 6.1.107 for am, not 6.1.97 or 6.1.101 (rāmam, ramām); 6.1.105 before
+    // au and as after a long ī or ū, which keeps off 6.1.102 (nadyau, as rāmau shows 6.1.104);
+    // 6.4.137, which keeps the a of an after a conjunct in m or v (brahmaṇā). Beside them, pairs
+    // where none of them acts.
+    struct Case { const char* a; const char* b; const char* result; std::vector<std::string> refs; } cases[] = {
+        {"rāma", "am", "rāmam", {"6.1.107"}},
+        {"ramā", "am", "ramām", {"6.1.107"}},
+        {"gopā", "am", "gopām", {"6.1.107"}},
+        {"śrī", "am", "śriyam", {"6.4.077"}},
+        {"nadī", "au", "nadyau", {"6.1.105", "6.1.077"}},
+        {"vadhū", "au", "vadhvau", {"6.1.105", "6.1.077"}},
+        {"nadī", "as", "nadyas", {"6.1.105", "6.1.077"}},
+        {"bhū", "as", "bhuvas", {"6.1.105", "6.4.077"}},
+        {"nadī", "ā", "nadyā", {"6.1.077"}},
+        {"vadhū", "os", "vadhvos", {"6.1.077"}},
+        {"brahman", "ā", "brahmaṇā", {"6.4.137", "8.4.002"}},
+        {"ātman", "e", "ātmane", {"6.4.137"}},
+        {"yajvan", "os", "yajvanos", {"6.4.137"}},
+        // Not after a word that only begins like an ending.
+        {"rāma", "amṛtam", "rāmamṛtam", {"6.1.097"}},
+        {"nadī", "aurasa", "nadyaurasa", {"6.1.077"}},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.a) + " + " + c.b;
+        const FormResult r = join(c.a, c.b, false);
+        ASSERT_TRUE(r.found) << what << ": " << I(r.shownResult);
+        EXPECT_EQ(I(r.form), c.result) << what;
+        EXPECT_EQ(morvena::test::briefRefs(r), c.refs) << what;
+    }
+}
+
+TEST(SandhiStandardForms, TheStepsOfTheTripadiStandInItsOrder) {
+    // A rule of 8.2 to 8.4 sees nothing a later one made (8.2.1): the step of 8.2.39 on the end of
+    // the phrase stands before those of 8.3 and 8.4 where the words meet, and each step shows the
+    // form it makes from the one before (the end as 8.2.39 made it). The forms are the same.
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* result;
+        std::vector<std::pair<std::string, std::string>> steps; // sūtra, form of the step
+        bool pada = true;
+    } cases[] = {
+        {"sat", "cit", "saccit, saccid", {{"8.2.039", "sat + cid"}, {"8.4.040", "sa + c + cid"}, {"8.4.056", "sacci + t"}}},
+        {"kim", "cit", "kiṃ cit, kiṃ cid", {{"8.2.039", "kim + cid"}, {"8.3.023", "ki + ṃ + cid"}, {"8.4.056", "kiṃci + t"}}},
+        {"rāmaḥ", "ṣaṭ", "rāmaḥ ṣaṭ, rāmaḥ ṣaḍ",
+         {{"", "rāmas + ṣaṭ"}, {"8.2.039", "rāmas + ṣaḍ"}, {"8.2.066", "rāma + r + ṣaḍ"}, {"8.3.015", "rāma + ḥ + ṣaḍ"},
+          {"8.3.036", "rāmaḥ ṣaḍ"}, {"8.4.056", "rāmaḥṣa + ṭ"}}},
+        {"rāmas", "pibantas", "rāmaḥ pibantaḥ",
+         {{"8.2.066", "rāma + r + pibantas"}, {"8.2.066", "rāmar + pibantar"}, {"8.3.015", "rāma + ḥ + pibantar"},
+          {"8.3.015", "rāmaḥpibantaḥ"}}},
+        // Already in order: 8.2.39 where the words meet, 6.1 before the end of the phrase.
+        {"sat", "jana", "sajjana", {{"8.2.039", "sa + d + jana"}, {"8.4.040", "sa + j + jana"}}},
+        {"rāmas", "gacchantas", "rāmo gacchantaḥ",
+         {{"8.2.066", "rāma + r + gacchantas"}, {"6.1.114", "rāma + u + gacchantas"}, {"6.1.087", "rām + o + gacchantas"},
+          {"8.2.066", "rāmogacchantar"}, {"8.3.015", "rāmogacchantaḥ"}}},
+        // Inside one word 8.4.37 keeps the final n of pitṝn, before 8.4.55 where the two meet.
+        {"kakubh", "pitṝn", "kakuppitṝn", {{"8.4.037", "kakubh + pitṝn"}, {"8.4.055", "kaku + p + pitṝn"}}, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.a) + " + " + c.b;
+        const FormResult r = join(c.a, c.b, c.pada);
+        ASSERT_TRUE(r.found) << what << ": " << I(r.shownResult);
+        EXPECT_EQ(I(r.form), c.result) << what;
+        std::vector<std::pair<std::string, std::string>> steps;
+        for (const SiddhiStep& s : r.briefSteps)
+            if (!s.ref.empty() || !s.rule.empty())
+                steps.emplace_back(s.ref, I(s.rupaSiddhi));
+        EXPECT_EQ(steps, c.steps) << what;
+        // The packed rows carry the same steps, with their letters in order.
+        ASSERT_EQ(r.briefRows.size(), r.briefSteps.size()) << what;
+        for (std::size_t i = 0; i < r.briefSteps.size(); ++i) {
+            EXPECT_EQ(r.briefSteps[i].sl, std::string(1, static_cast<char>('A' + i))) << what;
+            EXPECT_EQ(r.briefRows[i], packBriefRow(r.briefSteps[i])) << what;
+        }
     }
 }
 
@@ -580,11 +661,12 @@ TEST(SandhiStandardForms, WordsThatStayApartAndAVisargaBeforeAStopAndASibilant) 
         {"rāmas", "śete", "rāmaśśete, rāmaḥ śete", {"8.2.066", "8.3.015", "8.3.034", "8.4.040", "8.3.036"}},
         {"haris", "śete", "hariśśete, hariḥ śete", {"8.2.066", "8.3.015", "8.3.034", "8.4.040", "8.3.036"}},
         // The pause form of 8.4.56 is written as the form beside it: apart where that is apart. Its
-        // step follows that of 8.2.39, as in a declension.
-        {"rāmas", "ṣaṭ", "rāmaḥ ṣaṭ, rāmaḥ ṣaḍ", {"8.2.066", "8.3.015", "8.2.039", "8.4.056", "8.3.036"}},
-        {"kim", "cit", "kiṃ cit, kiṃ cid", {"8.3.023", "8.2.039", "8.4.056"}},
+        // step follows that of 8.2.39, as in a declension, and the steps stand in the order of the
+        // tripādī (8.2.1): 8.2.39 at the end of the phrase before 8.3 and 8.4 where the words meet.
+        {"rāmas", "ṣaṭ", "rāmaḥ ṣaṭ, rāmaḥ ṣaḍ", {"8.2.039", "8.2.066", "8.3.015", "8.3.036", "8.4.056"}},
+        {"kim", "cit", "kiṃ cit, kiṃ cid", {"8.2.039", "8.3.023", "8.4.056"}},
         {"vāk", "ṣaṭ", "vākṣaṭ, vākṣaḍ", {"8.2.039", "8.4.056"}},
-        {"sat", "cit", "saccit, saccid", {"8.4.040", "8.2.039", "8.4.056"}},
+        {"sat", "cit", "saccit, saccid", {"8.2.039", "8.4.040", "8.4.056"}},
         {"rāmas", "gacchantas", "rāmo gacchantaḥ", {"8.2.066", "6.1.114", "6.1.087", "8.2.066", "8.3.015"}},
         // A case ending typed as the second word is written with its stem.
         {"payas", "bhis", "payobhiḥ", {"8.2.066", "6.1.114", "6.1.087", "8.2.066", "8.3.015"}},
@@ -686,9 +768,10 @@ TEST(SandhiStandardForms, VowelRulesActOnlyWhereAllTheirConditionsHold) {
         {"deva", "ālaya", false, "devālaya"}, {"rāma", "au", false, "!7.1.19"}, {"rāma", "as", false, "!7.1.20"},
         {"rāma", "os", false, "!7.3.104"}, {"paca", "e", false, "!7.1.13"}, {"rāma", "e", false, "!7.1.13"},
         // 6.4.77 on a root-word of one syllable inside a word; a longer stem takes y or v, or is
-        // refused where it may end in a root; between words yaṇ.
-        {"śrī", "au", false, "śriyau", {"6.4.077"}}, {"bhū", "au", false, "bhuvau", {"6.4.077"}},
-        {"dhī", "ā", false, "dhiyā"}, {"nadī", "au", false, "nadyau", {"6.1.077"}},
+        // refused where it may end in a root; between words yaṇ. Before the ending au 6.1.105 first
+        // keeps off the long vowel of 6.1.102.
+        {"śrī", "au", false, "śriyau", {"6.1.105", "6.4.077"}}, {"bhū", "au", false, "bhuvau", {"6.1.105", "6.4.077"}},
+        {"dhī", "ā", false, "dhiyā", {"6.4.077"}}, {"nadī", "au", false, "nadyau", {"6.1.105", "6.1.077"}},
         {"vadhū", "au", false, "vadhvau"}, {"śrī", "au", true, "!1.4.18"}, {"svayambhū", "au", false, "!6.4.77"},
         {"sudhī", "au", false, "!6.4.77"}, {"strī", "au", false, "!6.4.79"}, {"āpnu", "anti", false, "!6.4.77"},
         {"dhenu", "ā", false, "!7.1.73"}, {"nadī", "e", false, "!7.3.112"}, {"nī", "ana", false, "!7.3.84"},
