@@ -232,9 +232,9 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         // n before t stays (rājani, hantum: nothing changes), n or m before a sibilant is ṃ (8.3.24),
         // m before a stop is refused with the rule that acts there; before ta the root's nasal goes
         // first (6.4.37: gata); the a of an stays after a conjunct in m or v (6.4.137: ātmanā), but
-        // śvan is no stem of 6.4.137 (6.4.133 makes śunā), which no row joins.
+        // śvan is no stem of 6.4.137: it is refused naming 6.4.133, which makes śunā.
         {"rājan", "i", false, "0"}, {"rājan", "ā", false, "!6.4.134"}, {"ātman", "ā", false, "ātmanā"},
-        {"śvan", "ā", false, "0"},
+        {"śvan", "ā", false, "!6.4.133: śunā"},
         {"han", "tum", false, "0"}, {"man", "sya", false, "maṃsya"}, {"ram", "sya", false, "raṃsya"},
         {"yam", "sya", false, "yaṃsya"}, {"nam", "sya", false, "naṃsya"}, {"gam", "tum", false, "!8.3.24"},
         {"gam", "ta", false, "!6.4.37"}, {"yam", "ta", false, "!6.4.37"},
