@@ -529,6 +529,17 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
                    kBlankInFirstWordName);
         return r;
     }
+    // The rules read the second word's end as the end of the phrase (a pause: 8.2.39, 8.2.66,
+    // 8.4.56), which the first word of a longer phrase is not: its final consonant or visarga meets
+    // the next word (sat + cit gacchati gave saccit gacchati for saccid gacchati, deva + indras
+    // gacchati devendraḥ gacchati for devendro gacchati).
+    if (!second.rest.empty() && !derivation_detail::inPratyahara("ac*", soundPos(lastSound(second.word)))) {
+        refuseWith(std::string(kSandhiNotFound) + ": '" + pairSecond +
+                       "' does not end the phrase, and its final meets the next word, which the engine does not "
+                       "join: join the first two words, then the result with the rest of the phrase.",
+                   kPhraseWordFinalName);
+        return r;
+    }
     // The first word as the rules and every check read it: a final ḥ typed for an s or r is read
     // as that sound, so the pair gets the answer of its s or r spelling.
     TypedVisarga reading = readTypedVisarga(typedFirst, pairSecond);

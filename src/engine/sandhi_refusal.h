@@ -90,6 +90,7 @@ inline constexpr std::string_view kNoRuleChangesName = "no-rule-changes";
 inline constexpr std::string_view kHiatusName = "vowels-side-by-side";
 inline constexpr std::string_view kInnerVisargaName = "visarga-not-final";
 inline constexpr std::string_view kTooLongName = "too-long";
+inline constexpr std::string_view kPhraseWordFinalName = "phrase-word-final";
 inline constexpr std::string_view kBlankInFirstWordName = "blank-in-first-word";
 inline constexpr std::string_view kFormNotOfStepsName = "form-not-of-steps";
 

@@ -112,6 +112,10 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"rāmaḥḥ", "indra", false, "!visarga (ḥ) where none stands"},
         {"raḥma", "indra", false, "!visarga (ḥ) where none stands"}, {"ḥa", "indra", true, "!visarga (ḥ) where none"},
         {"deva", "iḥndra", true, "!visarga (ḥ) where none stands"}, {"duḥkha", "ākula", false, "duḥkhākula"},
+        // A phrase as the second word: its first word is no phrase end, so one whose final meets the
+        // next word is refused (saccit gacchati was offered for saccid gacchati).
+        {"sat", "cit gacchati", true, "!'cit' does not end the phrase"}, {"deva", "indras gacchati", true, "!does not end"},
+        {"rāmas", "atra gacchati", true, "rāmo'tra gacchati"},
         // The first word is joined whole: a blank inside it is refused, not read as nothing.
         {"de va", "indra", true, "!holds a blank"}, {"de va", "indra", false, "!holds a blank"},
         {"vāc", "īśa", true, "!8.2.30"}, {"diś", "gaja", true, "!8.2.36"},
