@@ -521,6 +521,52 @@ std::string escaped(std::string_view value)
 // An address the D-Bus library refuses at once, without looking for a bus elsewhere.
 constexpr const char* kNoBusAddress = "morvena-no-bus:";
 
+// The session bus's address as the D-Bus library takes it: DBUS_SESSION_BUS_ADDRESS, or where
+// none is set the bus socket of the runtime folder; empty when there is neither.
+std::string sessionBusAddress()
+{
+    const char* set = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (set && *set)
+        return set;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime)
+        return {};
+    const std::string socket = std::string(runtime) + "/bus";
+    struct stat st {};
+    if (::stat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
+        return {};
+    return "unix:path=" + escaped(socket);
+}
+
+// The line that says the process runs without the session bus at `address`.
+void sayRunningWithout(const std::string& address)
+{
+    std::fprintf(stderr, "morvena: the session bus (%s) does not answer; running without it\n", address.c_str());
+}
+
+#if MORVENA_HAVE_QTDBUS
+// Connects the process's session bus connection and asks the bus the question the menu bar asks
+// first (whether the desktop's menu registrar is on the bus), with what is left until `until`
+// to answer. True when the bus answered, or when there is no connection to wait on.
+bool connectAndAsk(Clock::time_point until)
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return true;
+    QDBusMessage question = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    question << QStringLiteral("com.canonical.AppMenu.Registrar");
+    const int left = millisecondsLeft(until);
+    if (left == 0)
+        return false;
+    const QDBusMessage reply = bus.call(question, QDBus::Block, left);
+    return reply.type() == QDBusMessage::ReplyMessage ||
+           (reply.type() == QDBusMessage::ErrorMessage && QDBusError(reply).type() != QDBusError::NoReply &&
+            QDBusError(reply).type() != QDBusError::Timeout);
+}
+#endif
+
 } // namespace
 
 int shutDownBusSockets(std::string_view address)
@@ -583,55 +629,6 @@ BusProbe probeBusAddress(std::string_view address, std::chrono::milliseconds dea
     }
     return BusProbe::NoServer;
 }
-
-namespace {
-
-// The session bus's address as the D-Bus library takes it: DBUS_SESSION_BUS_ADDRESS, or where
-// none is set the bus socket of the runtime folder; empty when there is neither.
-std::string sessionBusAddress()
-{
-    const char* set = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (set && *set)
-        return set;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime)
-        return {};
-    const std::string socket = std::string(runtime) + "/bus";
-    struct stat st {};
-    if (::stat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
-        return {};
-    return "unix:path=" + escaped(socket);
-}
-
-void sayRunningWithout(const std::string& address)
-{
-    std::fprintf(stderr, "morvena: the session bus (%s) does not answer; running without it\n", address.c_str());
-}
-
-#if MORVENA_HAVE_QTDBUS
-// Connects the process's session bus connection and asks the bus the question the menu bar asks
-// first (whether the desktop's menu registrar is on the bus), with what is left until `until`
-// to answer. True when the bus answered, or when there is no connection to wait on.
-bool connectAndAsk(Clock::time_point until)
-{
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return true;
-    QDBusMessage question = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    question << QStringLiteral("com.canonical.AppMenu.Registrar");
-    const int left = millisecondsLeft(until);
-    if (left == 0)
-        return false;
-    const QDBusMessage reply = bus.call(question, QDBus::Block, left);
-    return reply.type() == QDBusMessage::ReplyMessage ||
-           (reply.type() == QDBusMessage::ErrorMessage && QDBusError(reply).type() != QDBusError::NoReply &&
-            QDBusError(reply).type() != QDBusError::Timeout);
-}
-#endif
-
-} // namespace
 
 void avoidSilentSessionBus()
 {
