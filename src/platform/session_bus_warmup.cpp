@@ -1,5 +1,6 @@
 #include "platform/session_bus_warmup.h"
 
+#include "platform/termination_signals.h"
 #include "platform/thread_start.h"
 
 #include <QGuiApplication>
@@ -22,6 +23,7 @@
 
 #include <dirent.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -30,6 +32,8 @@
 
 #if MORVENA_HAVE_QTDBUS
 #include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
 #endif
 
 namespace morvena {
@@ -104,24 +108,6 @@ std::vector<BusEntry> busEntries(std::string_view address)
     return entries;
 }
 
-// The socket addresses (the bytes of sun_path as getpeername gives them) of the unix entries of
-// a D-Bus address.
-std::vector<std::string> unixPeers(std::string_view address)
-{
-    std::vector<std::string> peers;
-    for (const BusEntry& entry : busEntries(address)) {
-        if (entry.method != "unix")
-            continue;
-        for (const auto& [key, value] : entry.values) {
-            if (key == "path" && !value.empty())
-                peers.push_back(value);
-            else if (key == "abstract" && !value.empty())
-                peers.push_back(std::string(1, '\0') + value);
-        }
-    }
-    return peers;
-}
-
 // ---- the probe ----
 
 using Clock = std::chrono::steady_clock;
@@ -148,6 +134,24 @@ struct OwnedFd {
     }
 };
 
+// Waits in poll for `p` until `until`, a short while at a time: a termination signal ends the wait
+// as the deadline does, since the program is ending and has no use for the bus. Returns what poll
+// returns, 0 when the time is up or the program ends.
+int pollUntil(pollfd& p, Clock::time_point until)
+{
+    constexpr int kWhile = 50;
+    for (;;) {
+        const int left = millisecondsLeft(until);
+        if (terminationRequested())
+            return 0;
+        const int ready = ::poll(&p, 1, std::min(left, kWhile));
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            return ready;
+        if (ready == 0 && left <= kWhile)
+            return 0;
+    }
+}
+
 enum class Reach { Connected, Refused, TimedOut };
 
 // Connects the non-blocking socket `fd` to `target`, waiting for a connection in progress (or for
@@ -161,14 +165,12 @@ Reach connectTo(int fd, const Target& target, Clock::time_point until)
         if (errno != EAGAIN)
             return Reach::Refused;
         // A unix socket whose server takes no connections off its full backlog.
-        if (millisecondsLeft(until) == 0)
+        if (millisecondsLeft(until) == 0 || terminationRequested())
             return Reach::TimedOut;
         ::poll(nullptr, 0, std::min(10, millisecondsLeft(until)));
     }
     pollfd p{fd, POLLOUT, 0};
-    int ready = 0;
-    while ((ready = ::poll(&p, 1, millisecondsLeft(until))) < 0 && errno == EINTR) {
-    }
+    const int ready = pollUntil(p, until);
     if (ready == 0)
         return Reach::TimedOut;
     int error = 0;
@@ -186,10 +188,7 @@ enum class Heard { More, Ended, Nothing };
 Heard receive(int fd, std::string& received, Clock::time_point until)
 {
     pollfd p{fd, POLLIN, 0};
-    int ready = 0;
-    while ((ready = ::poll(&p, 1, millisecondsLeft(until))) < 0 && errno == EINTR) {
-    }
-    if (ready == 0)
+    if (pollUntil(p, until) == 0)
         return Heard::Nothing;
     char chunk[4096];
     ssize_t n = 0;
@@ -324,8 +323,9 @@ Step readHelloReply(int fd, std::string& received, Clock::time_point until)
 // Carries the exchange a client of the bus begins with, as the D-Bus library carries it, until
 // `until`: the authentication ("AUTH EXTERNAL <uid in hex>", on a unix socket the question about
 // passing descriptors), then "BEGIN" and the Hello call, up to the bus's reply to Hello. True
-// when it ends before the deadline, whether in the reply, a refusal or the end of the connection:
-// the library's own exchange will not hang. False when the server stops answering on the way.
+// when it ends before the deadline in the reply, or where the server ends the connection (the
+// library's own exchange then fails at once). False when the server stops answering on the way,
+// or answers the authentication with anything but OK.
 bool carriesTheExchange(int fd, bool unixSocket, Clock::time_point until)
 {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -343,10 +343,12 @@ bool carriesTheExchange(int fd, bool unixSocket, Clock::time_point until)
     Step step = readLine(fd, received, line, until);
     if (step != Step::Done)
         return step == Step::Ended;
-    // Anything but OK refuses this client; the library's exchange ends there, or goes on with
-    // other ways of proving who it is, which this probe does not follow.
-    if (line.rfind("OK", 0) != 0)
-        return true;
+    // Anything but OK is no bus to use: on a refusal ("REJECTED" and the ways the server takes)
+    // the library goes on with other ways of proving who it is, and on a line it cannot read it
+    // answers with an error, and either way it waits for the server's next line with no time
+    // limit. This probe does not follow them.
+    if (line != "OK" && line.rfind("OK ", 0) != 0)
+        return false;
     if (unixSocket) {
         if (!sendAll(fd, "NEGOTIATE_UNIX_FD\r\n"))
             return true;
@@ -423,6 +425,81 @@ std::optional<std::vector<Target>> tcpTargets(const BusEntry& entry, Clock::time
     return targets.get();
 }
 
+// How long shutting down a bus's sockets waits for the addresses of a tcp entry.
+constexpr std::chrono::milliseconds kLookupLimit{500};
+
+// The sockets of a bus as this process's connections see them at their other end (getpeername),
+// told apart by what they are rather than by how the address spells them: a unix socket file by
+// its device and inode, so that a symbolic link on its path (/var/run for /run), "..", or a
+// doubled slash all name the same socket; an abstract socket, or a file no longer there, by its
+// name; a TCP server by its address and port.
+struct BusSockets {
+    std::vector<std::pair<dev_t, ino_t>> files;
+    std::vector<std::string> names; // the bytes of sun_path, a path without its terminating zero
+    std::vector<Target> servers;
+
+    bool empty() const { return files.empty() && names.empty() && servers.empty(); }
+
+    bool holds(const sockaddr_storage& peer, socklen_t length) const
+    {
+        if (peer.ss_family == AF_UNIX) {
+            const auto& a = reinterpret_cast<const sockaddr_un&>(peer);
+            if (length <= offsetof(sockaddr_un, sun_path))
+                return false;
+            std::string name(a.sun_path, length - offsetof(sockaddr_un, sun_path));
+            if (name[0] != '\0')
+                name = name.c_str(); // a path ends at its terminating zero
+            if (std::find(names.begin(), names.end(), name) != names.end())
+                return true;
+            struct stat st {};
+            return name[0] != '\0' && ::stat(name.c_str(), &st) == 0 &&
+                   std::find(files.begin(), files.end(), std::pair(st.st_dev, st.st_ino)) != files.end();
+        }
+        for (const Target& server : servers) {
+            if (server.address.ss_family != peer.ss_family)
+                continue;
+            if (peer.ss_family == AF_INET) {
+                const auto& a = reinterpret_cast<const sockaddr_in&>(peer);
+                const auto& b = reinterpret_cast<const sockaddr_in&>(server.address);
+                if (a.sin_port == b.sin_port && a.sin_addr.s_addr == b.sin_addr.s_addr)
+                    return true;
+            } else if (peer.ss_family == AF_INET6) {
+                const auto& a = reinterpret_cast<const sockaddr_in6&>(peer);
+                const auto& b = reinterpret_cast<const sockaddr_in6&>(server.address);
+                if (a.sin6_port == b.sin6_port && std::memcmp(&a.sin6_addr, &b.sin6_addr, sizeof a.sin6_addr) == 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The sockets of every entry of a D-Bus address that a client connects to (a tcp entry whose
+// addresses are not known by `until` is passed over).
+BusSockets busSockets(std::string_view address, Clock::time_point until)
+{
+    BusSockets bus;
+    for (const BusEntry& entry : busEntries(address)) {
+        if (entry.method == "unix") {
+            for (const Target& t : unixTargets(entry)) {
+                const auto& a = reinterpret_cast<const sockaddr_un&>(t.address);
+                std::string name(a.sun_path, t.length - offsetof(sockaddr_un, sun_path));
+                if (name[0] != '\0') {
+                    name = name.c_str();
+                    struct stat st {};
+                    if (::stat(name.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+                        bus.files.emplace_back(st.st_dev, st.st_ino);
+                }
+                bus.names.push_back(std::move(name));
+            }
+        } else if (entry.method == "tcp" || entry.method == "nonce-tcp") {
+            if (std::optional<std::vector<Target>> found = tcpTargets(entry, until))
+                bus.servers.insert(bus.servers.end(), found->begin(), found->end());
+        }
+    }
+    return bus;
+}
+
 // The D-Bus library's escaping of an address value.
 std::string escaped(std::string_view value)
 {
@@ -444,12 +521,58 @@ std::string escaped(std::string_view value)
 // An address the D-Bus library refuses at once, without looking for a bus elsewhere.
 constexpr const char* kNoBusAddress = "morvena-no-bus:";
 
+// The session bus's address as the D-Bus library takes it: DBUS_SESSION_BUS_ADDRESS, or where
+// none is set the bus socket of the runtime folder; empty when there is neither.
+std::string sessionBusAddress()
+{
+    const char* set = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (set && *set)
+        return set;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime)
+        return {};
+    const std::string socket = std::string(runtime) + "/bus";
+    struct stat st {};
+    if (::stat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
+        return {};
+    return "unix:path=" + escaped(socket);
+}
+
+// The line that says the process runs without the session bus at `address`.
+void sayRunningWithout(const std::string& address)
+{
+    std::fprintf(stderr, "morvena: the session bus (%s) does not answer; running without it\n", address.c_str());
+}
+
+#if MORVENA_HAVE_QTDBUS
+// Connects the process's session bus connection and asks the bus the question the menu bar asks
+// first (whether the desktop's menu registrar is on the bus), with what is left until `until`
+// to answer. True when the bus answered, or when there is no connection to wait on.
+bool connectAndAsk(Clock::time_point until)
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return true;
+    QDBusMessage question = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    question << QStringLiteral("com.canonical.AppMenu.Registrar");
+    const int left = millisecondsLeft(until);
+    if (left == 0)
+        return false;
+    const QDBusMessage reply = bus.call(question, QDBus::Block, left);
+    return reply.type() == QDBusMessage::ReplyMessage ||
+           (reply.type() == QDBusMessage::ErrorMessage && QDBusError(reply).type() != QDBusError::NoReply &&
+            QDBusError(reply).type() != QDBusError::Timeout);
+}
+#endif
+
 } // namespace
 
 int shutDownBusSockets(std::string_view address)
 {
-    const std::vector<std::string> peers = unixPeers(address);
-    if (peers.empty())
+    const BusSockets bus = busSockets(address, Clock::now() + kLookupLimit);
+    if (bus.empty())
         return 0;
     DIR* fds = ::opendir("/proc/self/fd");
     if (!fds)
@@ -463,20 +586,12 @@ int shutDownBusSockets(std::string_view address)
         struct stat st {};
         if (::fstat(static_cast<int>(fd), &st) != 0 || !S_ISSOCK(st.st_mode))
             continue;
-        sockaddr_un peer {};
+        sockaddr_storage peer {};
         socklen_t length = sizeof peer;
-        if (::getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
-            peer.sun_family != AF_UNIX || length <= offsetof(sockaddr_un, sun_path))
+        if (::getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &length) != 0)
             continue;
-        std::string name(peer.sun_path, length - offsetof(sockaddr_un, sun_path));
-        if (!name.empty() && name[0] != '\0')
-            name = name.c_str(); // a path ends at its terminating zero
-        for (const std::string& wanted : peers) {
-            if (name == wanted && ::shutdown(static_cast<int>(fd), SHUT_RDWR) == 0) {
-                ++count;
-                break;
-            }
-        }
+        if (bus.holds(peer, length) && ::shutdown(static_cast<int>(fd), SHUT_RDWR) == 0)
+            ++count;
     }
     ::closedir(fds);
     return count;
@@ -517,23 +632,11 @@ BusProbe probeBusAddress(std::string_view address, std::chrono::milliseconds dea
 
 void avoidSilentSessionBus()
 {
-    const char* set = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    std::string address = set ? set : "";
-    if (address.empty()) {
-        // Where no address is set, the D-Bus library takes the bus socket of the runtime folder.
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        if (!runtime || !*runtime)
-            return;
-        const std::string socket = std::string(runtime) + "/bus";
-        struct stat st {};
-        if (::stat(socket.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode))
-            return;
-        address = "unix:path=" + escaped(socket);
-    }
-    if (probeBusAddress(address, kProbeDeadline) != BusProbe::Silent)
+    const std::string address = sessionBusAddress();
+    if (address.empty() || probeBusAddress(address, kProbeDeadline) != BusProbe::Silent)
         return;
     ::setenv("DBUS_SESSION_BUS_ADDRESS", kNoBusAddress, 1);
-    std::fprintf(stderr, "morvena: the session bus (%s) does not answer; running without it\n", address.c_str());
+    sayRunningWithout(address);
 }
 
 SessionBusWarmUp::SessionBusWarmUp() : started_(std::chrono::steady_clock::now())
@@ -543,16 +646,22 @@ SessionBusWarmUp::SessionBusWarmUp() : started_(std::chrono::steady_clock::now()
     if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
         return;
     // With no thread to spare the future is not valid, and the menu bar connects when it is made.
-    connected_ = startOnThread([] { QDBusConnection::sessionBus(); }).share();
+    const Clock::time_point until = started_ + kDeadline;
+    connected_ = startOnThread([until] { return connectAndAsk(until); }).share();
     if (!connected_.valid())
         return;
-    // Past the deadline the sockets to the bus are shut down: the library's wait for the bus's
-    // greeting ends, the connection fails, and whatever waits on it goes on.
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    deadline_ = startOnThread([connected = connected_, until = started_ + kDeadline,
-                               address = std::string(address ? address : "")] {
-        if (connected.wait_until(until) != std::future_status::ready)
-            shutDownBusSockets(address);
+    // When the bus has not answered by the deadline, the process's sockets to it are shut down:
+    // the library's wait for the bus's greeting or for its replies ends, the connection is gone,
+    // and whatever waits on it (the menu bar's question, the accessibility bridge's) goes on.
+    // A termination signal brings the deadline forward: the program is ending.
+    deadline_ = startOnThread([connected = connected_, until, address = sessionBusAddress()] {
+        constexpr std::chrono::milliseconds kWhile{50};
+        while (connected.wait_for(kWhile) != std::future_status::ready && Clock::now() < until &&
+               !terminationRequested()) {
+        }
+        if ((connected.wait_for(std::chrono::seconds(0)) != std::future_status::ready || !connected.get()) &&
+            shutDownBusSockets(address) > 0)
+            sayRunningWithout(address);
     });
 #endif
 }

@@ -16,14 +16,19 @@
 //
 // A bus that accepts the connection and never answers would hold the connection up for good: the
 // D-Bus library waits for the bus's greeting without a time limit, and every use of the bus (the
-// menu bar's question, the accessibility bridge's) waits for the connection. So the bus has a
-// deadline: when the connection is not made by then, the process's sockets to the bus are shut
-// down, the connection fails as it does where no bus runs, and the menu bars are the windows' own.
+// menu bar's question, the accessibility bridge's) waits for the connection. A bus that answers
+// the greeting and then no question would hold each of those questions up for the library's time
+// limit (25 s each). So the bus has a deadline: by then the connection must be made and the bus
+// must have answered one question, the one the menu bar asks first. When it has not, the
+// process's sockets to the bus are shut down, the connection and every wait on it end as where no
+// bus runs, and the menu bars are the windows' own. A termination signal brings the deadline
+// forward, so that the program's end waits on no bus.
 namespace morvena {
 
 class SessionBusWarmUp {
 public:
-    // How long the bus has to answer, counted from the start of the connection.
+    // How long the bus has to connect and answer the question, counted from the start of the
+    // connection.
     static constexpr std::chrono::milliseconds kDeadline{1000};
 
     // Starts the connection where the platform connects to a session bus for its menus (X11 and
@@ -34,8 +39,8 @@ public:
     // Waits for the connection, so that no thread outlives the application object.
     ~SessionBusWarmUp();
 
-    // True when the connection has been made or has failed by the deadline (waiting for what is
-    // left of it), or when none was started.
+    // True when the connection and its question have ended (answered, failed or cut off) by the
+    // deadline (waiting for what is left of it), or when none was started.
     bool answered() const;
     // Called last, after the program's own clean-up: when the connection still hangs past the
     // deadline (a bus at an address whose sockets could not be told apart), ends the process here
@@ -45,20 +50,25 @@ public:
 
 private:
     std::chrono::steady_clock::time_point started_;
-    std::shared_future<void> connected_;
+    std::shared_future<bool> connected_;
     std::future<void> deadline_;
 };
 
-// Shuts down this process's sockets connected to the D-Bus server `address` (unix:path=… or
-// unix:abstract=… entries, separated by ';'), so that whatever waits on them wakes up to a closed
-// connection. Returns how many it shut down; other kinds of address are left alone.
+// Shuts down this process's sockets connected to the D-Bus server `address` (unix:path=…,
+// unix:abstract=…, unix:runtime=yes and tcp: entries, separated by ';'), so that whatever waits on
+// them wakes up to a closed connection. A socket is known by what it is connected to, not by the
+// address's spelling: a unix socket file by its device and inode (a path through a symbolic link
+// such as /var/run, "..", a doubled slash), a TCP server by its address and port. Returns how many
+// it shut down; other kinds of address are left alone.
 int shutDownBusSockets(std::string_view address);
 
 // What a session bus address gave when its server was asked to begin a connection.
 enum class BusProbe {
-    Answered, // a server carried the exchange to its reply to Hello (or refused, or closed): connecting will not hang
+    Answered, // a server answered the authentication with OK and replied to Hello (or closed the connection
+              // first): connecting will not hang
     NoServer, // no entry could be connected to: connecting fails at once
-    Silent,   // a server took the connection (or never let it finish) and stopped answering before Hello's reply
+    Silent,   // no bus to use: a server took the connection (or never let it finish) and stopped answering
+              // before Hello's reply, or answered the authentication with anything but OK
     NotTried, // the first entry that might be the bus is of a kind the probe does not try
 };
 
@@ -67,22 +77,30 @@ enum class BusProbe {
 // family=. The first entry whose server takes the connection is led through the exchange the
 // D-Bus library begins every connection with: the authentication (a zero byte and "AUTH EXTERNAL
 // <uid in hex>", on a unix socket the question about passing descriptors), "BEGIN" and the bus's
-// Hello call. The server has until `deadline` (counted from the call) to reply to Hello; a bus
-// that answers the authentication and then waits would otherwise hold the library's connection
-// up for its own time limit (25 s). The socket is compared with nothing, so any spelling of the
-// same socket (a symbolic link, "..", a doubled slash) is probed alike.
+// Hello call. Only a server that answers the authentication with OK and replies to Hello by
+// `deadline` (counted from the call) is a bus to use; a bus that answers the authentication and
+// then waits would otherwise hold the library's connection up for its own time limit (25 s). Any
+// other answer to the authentication ("REJECTED" with the ways the server takes, or a line no bus
+// sends) counts as silence: after a refusal the library tries the other ways of proving who it
+// is, after a line it cannot read it answers with an error, and either way it then waits for the
+// server with no time limit at all. The probe follows neither, so a bus that takes the client
+// only by another way (as the bus daemon on TCP takes it only by its cookie file) is not used
+// either. A server that closes the connection before it answers is no hang: the library fails at
+// once. A termination signal (terminationRequested) ends the wait as the deadline does. The socket
+// is compared with nothing, so any spelling of the same socket (a symbolic link, "..", a doubled
+// slash) is probed alike.
 BusProbe probeBusAddress(std::string_view address, std::chrono::milliseconds deadline);
 
 // Called on the first lines of main, before the application object and before any thread: probes
 // the session bus (DBUS_SESSION_BUS_ADDRESS, or the bus socket in XDG_RUNTIME_DIR where no
 // address is set), with kProbeDeadline to reply to Hello. A bus that takes the connection and
-// stops answering on the way would hold up Qt's first use of the bus (the menu bar's question,
-// on the main thread) for the library's time limit, and the sockets of a bus named by another
-// spelling than its own (a linked folder such as /var/run, tcp:) cannot be told apart to be cut
-// off at the warm-up's deadline. The process then runs without a bus (its windows keep their
-// own menu bars): DBUS_SESSION_BUS_ADDRESS is set to an address the D-Bus library refuses at
-// once, for every user of the library in the process, and one line on the error output says
-// why. Programs the process starts inherit that address.
+// stops answering on the way, or answers the authentication with anything but OK, would hold up
+// Qt's first use of the bus (the menu bar's question, on the main thread) for the library's time
+// limit or for good; the warm-up's deadline would end that wait too, but only after it, and only
+// under X11 and Wayland. The process then runs without a bus (its windows keep their own menu
+// bars): DBUS_SESSION_BUS_ADDRESS is set to an address the D-Bus library refuses at once, for
+// every user of the library in the process, and one line on the error output says why. Programs
+// the process starts inherit that address.
 void avoidSilentSessionBus();
 // How long the session bus has to reply to the probe's Hello: a bus does in about a millisecond,
 // and the first window should still come within about a second.

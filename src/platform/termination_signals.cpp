@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -19,6 +20,9 @@ constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
 int pairEnds[2] = {-1, -1};
 struct sigaction earlier[kSignals.size()];
 volatile std::sig_atomic_t handled[kSignals.size()] = {};
+// Set by the handler: a lock-free atomic may be written there and read on any thread.
+std::atomic<bool> requested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // Puts the handlers that were there before back (sigaction may be called in a handler).
 void restoreHandlers()
@@ -36,6 +40,7 @@ extern "C" void onTerminationSignal(int signal)
     const unsigned char number = static_cast<unsigned char>(signal);
     // Non-blocking: should the pair ever be full, the signals already in it end the program.
     [[maybe_unused]] const ssize_t written = ::write(pairEnds[0], &number, 1);
+    requested.store(true);
     // A second signal ends the process at once, wherever the first is still waiting.
     restoreHandlers();
     errno = savedErrno;
@@ -84,6 +89,11 @@ void TerminationSignals::watch(std::function<void(int signal)> onSignal)
         if (onSignal_)
             onSignal_(number);
     });
+}
+
+bool terminationRequested()
+{
+    return requested.load();
 }
 
 void ignoreFileSizeSignal()

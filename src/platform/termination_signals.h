@@ -38,6 +38,11 @@ private:
     std::function<void(int)> onSignal_;
 };
 
+// True once SIGTERM, SIGINT or SIGHUP has come to the handlers of TerminationSignals; callable
+// from any thread. A wait that the event loop cannot end (the session bus probe's, the warm-up's
+// wait for the bus) ends early on it, so that the program ends as soon as it is asked to.
+bool terminationRequested();
+
 // Ignores SIGXFSZ for the whole process: a write past the file-size limit (ulimit -f) then fails
 // with EFBIG, which every writer reports, instead of killing the program with its unsaved work
 // (Qt's and the audio library's writes as well as the program's own).

@@ -1,6 +1,7 @@
 // The program itself (bin/morvena), run in child processes: how it ends on a signal, at any time
-// from its start, that a session bus that never answers (or never replies to Hello) holds up neither its start nor its end
-// whatever its address, and that a limit on the size of files kills it nowhere.
+// from its start, that a session bus that holds a client up (says nothing, refuses it, or stops
+// answering on the way or after Hello) holds up neither its start nor its end whatever its
+// address, and that a limit on the size of files kills it nowhere.
 
 #include "support/fake_session_bus.h"
 #include "support/private_x.h"
@@ -189,7 +190,7 @@ std::vector<BusSpelling> spellingsOf(const fs::path& folder, const std::string& 
         {"the path", "unix:path=" + f + "/real/" + name},
         {"a symbolic link to its folder", "unix:path=" + f + "/link/" + name},
         {"a doubled slash", "unix:path=" + f + "//real/" + name},
-        {"a folder and ..", "unix:path=" + f + "/real/../real/" + name + ",guid=0123"},
+        {"a folder and ..", "unix:path=" + f + "/real/../real/" + name + ",guid=" + FakeSessionBus::kGuid},
         {"TCP on this machine", tcp.address()},
         {"after an address nobody listens at", "unix:path=" + f + "/nobody;" + tcp.address()},
     };
@@ -203,96 +204,6 @@ std::map<std::string, std::string> onXWithTheBusAt(const PrivateXServer& x, cons
             {"DISPLAY", x.display()},
             {"DBUS_SESSION_BUS_ADDRESS", address},
             {"MORVENA_NO_SOUND", ""}};
-}
-
-// Xvfb gives the program an X server of its own, so the platform connects to the session bus for
-// its menus as it does on a desktop. A bus that takes the connection and says nothing, and one
-// that answers the authentication and then never replies to Hello, are both left alone within the
-// probe's deadline, whatever their address; the program starts without them as where none runs.
-// The sound is on, as a user starts the program.
-TEST(ProgramStart, ASessionBusThatNeverAnswersHoldsUpNeitherTheStartNorTheEnd)
-{
-    if (!onPath("Xvfb"))
-        MORVENA_SKIP_X_TEST("Xvfb is not installed");
-    PrivateXServer x("1280x1024x24");
-    ASSERT_FALSE(x.display().empty()) << "the X server did not start";
-    ScratchDir scratch("morvena-app");
-    fs::create_directories(scratch.path() / "real");
-    fs::create_directory_symlink(scratch.path() / "real", scratch.path() / "link");
-    for (const Manner manner : {Manner::Silent, Manner::Stalling}) {
-        const std::string name = manner == Manner::Silent ? "silent" : "stalling";
-        FakeSessionBus bus((scratch.path() / "real" / name).string(), manner);
-        FakeSessionBus tcp(manner);
-        ASSERT_TRUE(bus.listening());
-        ASSERT_TRUE(tcp.listening());
-        for (const BusSpelling& spelling : spellingsOf(scratch.path(), name, tcp)) {
-            SCOPED_TRACE(name + " bus, " + spelling.name + ": " + spelling.address);
-            ScratchDir own("morvena-app");
-            // The probe reports the first sūtra shown and ends the program.
-            auto env = onXWithTheBusAt(x, spelling.address);
-            env.emplace("MORVENA_STARTUP_PROBE", "1");
-            ProgramRun run(own, env);
-            const std::optional<int> status = run.waitForEnd(kHeldUp);
-            const std::string output = run.output();
-            ASSERT_TRUE(status) << "no end within " << kHeldUp.count() << " s\n" << output;
-            ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << output;
-            EXPECT_EQ(WEXITSTATUS(*status), 0) << output;
-            EXPECT_NE(output.find("startup-probe first_sutra_ms="), std::string::npos) << output;
-            EXPECT_NE(output.find(kRunningWithoutTheBus), std::string::npos) << output;
-            EXPECT_TRUE(run.runFolder().empty());
-            EXPECT_GT(bus.connectionsCome() + tcp.connectionsCome(), 0) << "the program never asked the bus";
-        }
-    }
-
-    // Where no address is set, the D-Bus library takes the bus socket in the runtime folder.
-    ScratchDir own("morvena-app");
-    FakeSessionBus runtimeBus((own.sub("runtime") / "bus").string(), Manner::Silent);
-    ASSERT_TRUE(runtimeBus.listening());
-    ProgramRun run(own, {{"QT_QPA_PLATFORM", "xcb"},
-                         {"DISPLAY", x.display()},
-                         {"DBUS_SESSION_BUS_ADDRESS", ""},
-                         {"MORVENA_STARTUP_PROBE", "1"}});
-    const std::optional<int> status = run.waitForEnd(kHeldUp);
-    ASSERT_TRUE(status) << "no end within " << kHeldUp.count() << " s\n" << run.output();
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.output();
-    EXPECT_GT(runtimeBus.connectionsCome(), 0) << "the program never asked the bus";
-}
-
-// Once started with a bus behind any address that says nothing, or that greets and never replies
-// to Hello, the program still ends on SIGTERM as Exit does.
-TEST(ProgramEnd, TermEndsTheProgramWhateverTheSilentBusAddress)
-{
-    if (!onPath("Xvfb"))
-        MORVENA_SKIP_X_TEST("Xvfb is not installed");
-    PrivateXServer x("1280x1024x24");
-    ASSERT_FALSE(x.display().empty()) << "the X server did not start";
-    ScratchDir scratch("morvena-app");
-    fs::create_directories(scratch.path() / "real");
-    fs::create_directory_symlink(scratch.path() / "real", scratch.path() / "link");
-    for (const Manner manner : {Manner::Silent, Manner::Stalling}) {
-        const std::string name = manner == Manner::Silent ? "silent" : "stalling";
-        FakeSessionBus bus((scratch.path() / "real" / name).string(), manner);
-        FakeSessionBus tcp(manner);
-        ASSERT_TRUE(bus.listening());
-        ASSERT_TRUE(tcp.listening());
-        for (const std::string& address : {"unix:path=" + scratch.path().string() + "/link/" + name, tcp.address()}) {
-            SCOPED_TRACE(name + " bus at " + address);
-            ScratchDir own("morvena-app");
-            ProgramRun run(own, onXWithTheBusAt(x, address));
-            // The run folder is made once the browser, its menu bar and the start-up sound are: a start
-            // held up by the bus makes none by then.
-            ASSERT_TRUE(run.waitForRunFolder(kHeldUp)) << run.output();
-            const fs::path runFolder = run.runFolder();
-            ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
-            const std::optional<int> status = run.waitForEnd(kHeldUp);
-            ASSERT_TRUE(status) << "SIGTERM did not end the program within " << kHeldUp.count() << " s\n"
-                                << run.output();
-            ASSERT_TRUE(WIFEXITED(*status)) << run.output();
-            EXPECT_EQ(WEXITSTATUS(*status), 0) << run.output();
-            EXPECT_FALSE(fs::exists(runFolder));
-            EXPECT_NE(run.output().find(kRunningWithoutTheBus), std::string::npos) << run.output();
-        }
-    }
 }
 
 // Waits until the process catches `signal` with a handler of its own (the SigCgt mask of
@@ -312,6 +223,121 @@ bool waitForHandler(pid_t pid, int signal, std::chrono::seconds limit)
     } while (std::chrono::steady_clock::now() < until);
     return false;
 }
+
+// The ways a session bus holds a client up: it says nothing, stops after the authentication,
+// answers the authentication with anything but OK (a refusal, a line no bus sends), stops
+// answering after Hello, or carries only the first connection (a probe's) to Hello's reply and
+// stalls on every later one (the program's own).
+const Manner kStuckBuses[] = {Manner::Silent,   Manner::Stalling, Manner::Rejecting,
+                              Manner::Garbling, Manner::Replying, Manner::ReplyingOnce};
+
+// The program on an X server with a session bus of one manner, at a path (folder/real/NAME, with
+// folder/link a symbolic link to folder/real) and on TCP.
+class AStuckSessionBus : public ::testing::TestWithParam<Manner> {
+protected:
+    void SetUp() override
+    {
+        if (!onPath("Xvfb"))
+            MORVENA_SKIP_X_TEST("Xvfb is not installed");
+        x_.emplace("1280x1024x24");
+        ASSERT_FALSE(x_->display().empty()) << "the X server did not start";
+        fs::create_directories(scratch_.path() / "real");
+        fs::create_directory_symlink(scratch_.path() / "real", scratch_.path() / "link");
+        bus_.emplace((scratch_.path() / "real" / name()).string(), GetParam());
+        tcp_.emplace(GetParam());
+        ASSERT_TRUE(bus_->listening());
+        ASSERT_TRUE(tcp_->listening());
+    }
+    std::string name() const { return nameOf(GetParam()); }
+
+    ScratchDir scratch_{"morvena-app"};
+    std::optional<PrivateXServer> x_;
+    std::optional<FakeSessionBus> bus_;
+    std::optional<FakeSessionBus> tcp_;
+};
+
+// Xvfb gives the program an X server of its own, so the platform connects to the session bus for
+// its menus as it does on a desktop. Whatever the bus's manner and address, it is left alone
+// within a deadline: the probe's before Qt starts, or the warm-up's on the program's own
+// connection, where the bus answered the probe; the program starts without it as where none runs.
+// The sound is on, as a user starts the program.
+TEST_P(AStuckSessionBus, HoldsUpNeitherTheStartNorTheEnd)
+{
+    for (const BusSpelling& spelling : spellingsOf(scratch_.path(), name(), *tcp_)) {
+        SCOPED_TRACE(name() + " bus, " + spelling.name + ": " + spelling.address);
+        ScratchDir own("morvena-app");
+        // The probe reports the first sūtra shown and ends the program.
+        auto env = onXWithTheBusAt(*x_, spelling.address);
+        env.emplace("MORVENA_STARTUP_PROBE", "1");
+        ProgramRun run(own, env);
+        const std::optional<int> status = run.waitForEnd(kHeldUp);
+        const std::string output = run.output();
+        ASSERT_TRUE(status) << "no end within " << kHeldUp.count() << " s\n" << output;
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << output;
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << output;
+        EXPECT_NE(output.find("startup-probe first_sutra_ms="), std::string::npos) << output;
+        EXPECT_NE(output.find(kRunningWithoutTheBus), std::string::npos) << output;
+        EXPECT_TRUE(run.runFolder().empty());
+        EXPECT_GT(bus_->connectionsCome() + tcp_->connectionsCome(), 0) << "the program never asked the bus";
+    }
+}
+
+// Started with such a bus behind an address of another spelling than its socket's own, the
+// program ends on one SIGTERM as Exit does, whether the signal comes as soon as the program can
+// take it (while it asks the bus, or waits on it) or once the browser is up.
+TEST_P(AStuckSessionBus, LetsTermEndTheProgram)
+{
+    for (const std::string& address : {"unix:path=" + scratch_.path().string() + "/link/" + name(), tcp_->address()}) {
+        for (const bool early : {true, false}) {
+            SCOPED_TRACE(name() + " bus at " + address + (early ? ", SIGTERM at once" : ", SIGTERM once started"));
+            ScratchDir own("morvena-app");
+            ProgramRun run(own, onXWithTheBusAt(*x_, address));
+            if (early) {
+                ASSERT_TRUE(waitForHandler(run.pid(), SIGTERM, std::chrono::seconds(30))) << run.output();
+            } else {
+                // The run folder is made once the browser, its menu bar and the start-up sound
+                // are: a start held up by the bus makes none by then.
+                ASSERT_TRUE(run.waitForRunFolder(kHeldUp)) << run.output();
+            }
+            ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
+            const std::optional<int> status = run.waitForEnd(kHeldUp);
+            ASSERT_TRUE(status) << "SIGTERM did not end the program within " << kHeldUp.count() << " s\n"
+                                << run.output();
+            ASSERT_TRUE(WIFEXITED(*status)) << run.output();
+            EXPECT_EQ(WEXITSTATUS(*status), 0) << run.output();
+            EXPECT_TRUE(run.runFolder().empty());
+            EXPECT_FALSE(temporaryLeftIn(own.path()));
+            if (!early) {
+                EXPECT_NE(run.output().find(kRunningWithoutTheBus), std::string::npos) << run.output();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Manners, AStuckSessionBus, ::testing::ValuesIn(kStuckBuses),
+                         [](const ::testing::TestParamInfo<Manner>& info) { return std::string(nameOf(info.param)); });
+
+// Where no address is set, the D-Bus library takes the bus socket in the runtime folder, and so
+// does the probe.
+TEST(ProgramStart, ASessionBusInTheRuntimeFolderIsProbedToo)
+{
+    if (!onPath("Xvfb"))
+        MORVENA_SKIP_X_TEST("Xvfb is not installed");
+    PrivateXServer x("1280x1024x24");
+    ASSERT_FALSE(x.display().empty()) << "the X server did not start";
+    ScratchDir own("morvena-app");
+    FakeSessionBus runtimeBus((own.sub("runtime") / "bus").string(), Manner::Silent);
+    ASSERT_TRUE(runtimeBus.listening());
+    ProgramRun run(own, {{"QT_QPA_PLATFORM", "xcb"},
+                         {"DISPLAY", x.display()},
+                         {"DBUS_SESSION_BUS_ADDRESS", ""},
+                         {"MORVENA_STARTUP_PROBE", "1"}});
+    const std::optional<int> status = run.waitForEnd(kHeldUp);
+    ASSERT_TRUE(status) << "no end within " << kHeldUp.count() << " s\n" << run.output();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.output();
+    EXPECT_GT(runtimeBus.connectionsCome(), 0) << "the program never asked the bus";
+}
+
 
 // A signal that comes while a start-up question waits for its answer ("Continue with the
 // Previous Path?", asked where the program's folder holds no sūtra file) ends the program too:

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -22,6 +24,22 @@ namespace fs = std::filesystem;
 struct Server {
     int listener = -1;
     int client = -1;
+    int port = 0;
+    // On a free TCP port of the loopback.
+    Server()
+    {
+        sockaddr_in a {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        client = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(listener, 4) != 0 ||
+            ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length) != 0 ||
+            ::connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+            client = -1;
+        port = ntohs(a.sin_port);
+    }
     Server(const std::string& name, bool abstract)
     {
         sockaddr_un a {};
@@ -48,18 +66,27 @@ struct Server {
 };
 
 // A bus that never answers is cut off at its deadline: the process's sockets connected to the
-// bus's address are shut down, and no other socket is touched.
+// bus's address are shut down, however the address spells the socket, and no other socket is
+// touched.
 TEST(SessionBusDeadline, OnlyTheSocketsToTheBusAddressAreShutDown)
 {
     const fs::path dir = fs::temp_directory_path() / ("morvena-bus-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "a,b");
+    // A link to the folder, as /var/run is to /run.
+    fs::create_directory_symlink(dir, dir.string() + "-link");
+    const std::string link = dir.string() + "-link";
     const std::string stem = "morvena-bus-" + std::to_string(::getpid());
     Server path((dir / "bus").string(), false);
     Server escaped((dir / "a,b" / "bus").string(), false);
     Server abstract(stem, true);
     Server other((dir / "other").string(), false);
-    for (const Server* s : {&path, &escaped, &abstract, &other})
+    Server linked((dir / "linked").string(), false);
+    Server dotted((dir / "dotted").string(), false);
+    Server tcp;
+    Server nonceTcp;
+    Server otherTcp;
+    for (const Server* s : {&path, &escaped, &abstract, &other, &linked, &dotted, &tcp, &nonceTcp, &otherTcp})
         ASSERT_NE(s->client, -1);
 
     struct Case {
@@ -72,6 +99,12 @@ TEST(SessionBusDeadline, OnlyTheSocketsToTheBusAddressAreShutDown)
         {"unix:path=" + (dir / "bus").string() + ",guid=0123", {&path}},
         {"unix:path=" + (dir / "a%2cb" / "bus").string(), {&escaped}},
         {"tcp:host=localhost,port=1;unix:abstract=" + stem, {&abstract}},
+        {"unix:path=" + link + "/linked", {&linked}},
+        {"unix:path=" + dir.string() + "/a%2cb/..//dotted", {&dotted}},
+        {"tcp:host=127.0.0.1,port=" + std::to_string(tcp.port), {&tcp}},
+        {"unix:path=" + dir.string() + "/nobody;nonce-tcp:host=localhost,family=ipv4,port=" +
+             std::to_string(nonceTcp.port),
+         {&nonceTcp}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
@@ -80,12 +113,15 @@ TEST(SessionBusDeadline, OnlyTheSocketsToTheBusAddressAreShutDown)
             EXPECT_TRUE(s->cut());
     }
     EXPECT_FALSE(other.cut());
+    EXPECT_FALSE(otherTcp.cut());
+    fs::remove(link);
     fs::remove_all(dir);
 }
 
 // The probe tells a bus that answers from one that takes the connection and stops answering on
-// the way (at once, or after the authentication), by carrying the exchange up to the reply to
-// Hello, whatever the address's kind or spelling: it never compares socket names. Entries are
+// the way (at once, or after the authentication) or answers the authentication with anything but
+// OK, by carrying the exchange up to the reply to Hello, whatever the address's kind or spelling:
+// it never compares socket names. Entries are
 // tried in order, as the D-Bus library tries them, up to the first whose server takes the
 // connection.
 TEST(SessionBusProbe, TellsASilentBusFromOneThatAnswersWhateverItsAddress)
@@ -98,16 +134,21 @@ TEST(SessionBusProbe, TellsASilentBusFromOneThatAnswersWhateverItsAddress)
     const std::string d = dir.string();
     testing::FakeSessionBus silent(d + "/real/silent", Manner::Silent);
     testing::FakeSessionBus refusing(d + "/real/refusing", Manner::Refusing);
+    testing::FakeSessionBus rejecting(d + "/real/rejecting", Manner::Rejecting);
+    testing::FakeSessionBus garbling(d + "/real/garbling", Manner::Garbling);
     testing::FakeSessionBus stalling(d + "/real/stalling", Manner::Stalling);
     testing::FakeSessionBus signalOnly(d + "/real/signal", Manner::SignalOnly);
     testing::FakeSessionBus replying(d + "/real/replying", Manner::Replying);
     testing::FakeSessionBus silentAbstract("morvena-probe-" + std::to_string(::getpid()), Manner::Silent, true);
     testing::FakeSessionBus silentTcp(Manner::Silent);
     testing::FakeSessionBus refusingTcp(Manner::Refusing);
+    testing::FakeSessionBus rejectingTcp(Manner::Rejecting);
+    testing::FakeSessionBus garblingTcp(Manner::Garbling);
     testing::FakeSessionBus stallingTcp(Manner::Stalling);
     testing::FakeSessionBus replyingTcp(Manner::Replying);
-    for (const testing::FakeSessionBus* s : {&silent, &refusing, &stalling, &signalOnly, &replying, &silentAbstract,
-                                             &silentTcp, &refusingTcp, &stallingTcp, &replyingTcp})
+    for (const testing::FakeSessionBus* s :
+         {&silent, &refusing, &rejecting, &garbling, &stalling, &signalOnly, &replying, &silentAbstract, &silentTcp,
+          &refusingTcp, &rejectingTcp, &garblingTcp, &stallingTcp, &replyingTcp})
         ASSERT_TRUE(s->listening()) << s->address();
 
     const std::string nobody = "unix:path=" + d + "/nobody";
@@ -132,8 +173,16 @@ TEST(SessionBusProbe, TellsASilentBusFromOneThatAnswersWhateverItsAddress)
         {nobody + ";" + stallingTcp.address(), BusProbe::Silent},
         // A signal is no reply.
         {"unix:path=" + d + "/link/signal", BusProbe::Silent},
-        {"unix:path=" + d + "/link/refusing", BusProbe::Answered},
-        {refusingTcp.address() + ",family=ipv4", BusProbe::Answered},
+        // Anything but OK to the authentication: the library would go on waiting (or, where the
+        // server closes, fail), so there is no bus to use.
+        {"unix:path=" + d + "/link/refusing", BusProbe::Silent},
+        {refusingTcp.address() + ",family=ipv4", BusProbe::Silent},
+        {"unix:path=" + d + "/link/rejecting", BusProbe::Silent},
+        {"unix:path=" + d + "/real/rejecting", BusProbe::Silent},
+        {rejectingTcp.address(), BusProbe::Silent},
+        {"unix:path=" + d + "/link/garbling", BusProbe::Silent},
+        {"unix:path=" + d + "/real/garbling", BusProbe::Silent},
+        {nobody + ";" + garblingTcp.address(), BusProbe::Silent},
         {"unix:path=" + d + "/link/replying", BusProbe::Answered},
         {replyingTcp.address(), BusProbe::Answered},
         {nobody + ";" + replyingTcp.address() + ";" + silent.address(), BusProbe::Answered},

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,12 +23,18 @@ namespace morvena::testing {
 class FakeSessionBus {
 public:
     enum class Manner {
-        Silent,     // nobody accepts: the system completes the connections all the same, and nothing is said
-        Refusing,   // answers the first bytes with "REJECTED EXTERNAL" and closes the connection
-        Stalling,   // answers the authentication as a bus does ("OK", "AGREE_UNIX_FD"), then never a word
-        SignalOnly, // as Stalling, but sends a signal after BEGIN and Hello, never the reply to Hello
-        Replying,   // carries the exchange up to the reply to Hello, as a bus does
+        Silent,       // nobody accepts: the system completes the connections all the same, and nothing is said
+        Refusing,     // answers the first bytes with "REJECTED EXTERNAL" and closes the connection
+        Rejecting,    // answers the authentication with "REJECTED EXTERNAL ANONYMOUS", then never a word
+        Garbling,     // answers the authentication with a line no bus sends, then never a word
+        Stalling,     // answers the authentication as a bus does ("OK", "AGREE_UNIX_FD"), then never a word
+        SignalOnly,   // as Stalling, but sends a signal after BEGIN and Hello, never the reply to Hello
+        Replying,     // carries the exchange up to the reply to Hello, as a bus does, and answers nothing after it
+        ReplyingOnce, // as Replying on the first connection (a probe's), as Stalling on every later one
     };
+
+    // The bus's id, as its OK gives it (an address may name it: ",guid=…").
+    static constexpr const char* kGuid = "0123456789abcdef0123456789abcdef";
 
     // At a path, or with `abstract` at that name in the abstract namespace.
     FakeSessionBus(const std::string& path, Manner manner, bool abstract = false)
@@ -83,8 +90,10 @@ public:
 private:
     struct Client {
         int fd;
+        bool first;
         std::string received;
         bool begun = false;
+        bool mute = false; // says nothing more on this connection
     };
 
     void start()
@@ -100,7 +109,7 @@ private:
                     continue;
                 if (watched[0].revents != 0)
                     for (int c; (c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++connections_)
-                        clients_.push_back({c, {}, false});
+                        clients_.push_back({c, clients_.empty(), {}});
                 for (std::size_t i = 1; i < watched.size(); ++i)
                     if (watched[i].revents != 0)
                         answer(clients_[i - 1]);
@@ -110,14 +119,17 @@ private:
 
     static void say(int fd, const std::string& text) { ::send(fd, text.data(), text.size(), MSG_NOSIGNAL); }
 
-    // A message of the bus with no body, and one header field: REPLY_SERIAL 1 for a method return,
-    // a MEMBER for a signal.
+    // A message of the bus: for a method return the reply to Hello as a bus gives it (REPLY_SERIAL 1,
+    // SIGNATURE "s", the client's unique name in the body); for a signal one with no body and a
+    // MEMBER alone.
     static std::string message(char type)
     {
-        std::string m = {'l', type, 1, 1, 0, 0, 0, 0, 7, 0, 0, 0};
         if (type == 2)
-            return m + std::string{8, 0, 0, 0, 5, 1, 'u', 0, 1, 0, 0, 0, 0, 0, 0, 0};
-        return m + std::string{12, 0, 0, 0, 3, 1, 's', 0, 3, 0, 0, 0, 'N', 'a', 'm', 0, 0, 0, 0, 0};
+            return std::string{'l', 2, 1, 1, 10, 0, 0, 0, 7, 0, 0, 0, 15, 0, 0, 0,         // body 10, serial 7, fields 15
+                               5, 1, 'u', 0, 1, 0, 0, 0, 8, 1, 'g', 0, 1, 's', 0, 0,        // REPLY_SERIAL, SIGNATURE, padding
+                               5, 0, 0, 0, ':', '1', '.', '4', '2', 0};                   // ":1.42"
+        return std::string{'l', type, 1, 1, 0, 0, 0, 0, 7, 0, 0, 0, 12, 0, 0, 0,
+                           3, 1, 's', 0, 3, 0, 0, 0, 'N', 'a', 'm', 0, 0, 0, 0, 0};
     }
 
     void answer(Client& c)
@@ -133,23 +145,26 @@ private:
             c.fd = -1; // poll passes it over
             return;
         }
-        if (c.begun)
+        if (c.begun || c.mute)
             return; // the messages after Hello go unanswered
         c.received.append(chunk, static_cast<std::size_t>(n));
-        for (std::size_t end; !c.begun && (end = c.received.find("\r\n")) != std::string::npos;) {
+        for (std::size_t end; !c.begun && !c.mute && (end = c.received.find("\r\n")) != std::string::npos;) {
             std::string line = c.received.substr(0, end);
             c.received.erase(0, end + 2);
             if (!line.empty() && line[0] == '\0')
                 line.erase(0, 1);
-            if (line.rfind("AUTH", 0) == 0) {
-                say(c.fd, "OK 0123456789abcdef0123456789abcdef\r\n");
+            if (line.rfind("AUTH", 0) == 0 && (manner_ == Manner::Rejecting || manner_ == Manner::Garbling)) {
+                say(c.fd, manner_ == Manner::Rejecting ? "REJECTED EXTERNAL ANONYMOUS\r\n" : "220 mail.example.org ESMTP\r\n");
+                c.mute = true;
+            } else if (line.rfind("AUTH", 0) == 0) {
+                say(c.fd, std::string("OK ") + kGuid + "\r\n");
             } else if (line == "NEGOTIATE_UNIX_FD") {
                 say(c.fd, "AGREE_UNIX_FD\r\n");
             } else if (line == "BEGIN") {
                 c.begun = true;
                 if (manner_ == Manner::SignalOnly)
                     say(c.fd, message(4));
-                else if (manner_ == Manner::Replying)
+                else if (manner_ == Manner::Replying || (manner_ == Manner::ReplyingOnce && c.first))
                     say(c.fd, message(2));
             } else {
                 say(c.fd, "ERROR\r\n");
@@ -166,5 +181,28 @@ private:
     std::vector<Client> clients_;
     std::thread answerer_;
 };
+
+// The manner's name, for test names and messages.
+inline const char* nameOf(FakeSessionBus::Manner manner)
+{
+    using Manner = FakeSessionBus::Manner;
+    switch (manner) {
+    case Manner::Silent: return "Silent";
+    case Manner::Refusing: return "Refusing";
+    case Manner::Rejecting: return "Rejecting";
+    case Manner::Garbling: return "Garbling";
+    case Manner::Stalling: return "Stalling";
+    case Manner::SignalOnly: return "SignalOnly";
+    case Manner::Replying: return "Replying";
+    case Manner::ReplyingOnce: return "ReplyingOnce";
+    }
+    return "?";
+}
+
+// How GoogleTest prints a manner.
+inline void PrintTo(FakeSessionBus::Manner manner, std::ostream* out)
+{
+    *out << nameOf(manner);
+}
 
 } // namespace morvena::testing
