@@ -82,10 +82,6 @@ struct DerivationOptions {
     // The second word of a sandhi is a suffix of the first (a case ending typed after its stem):
     // the two are written as one word, never apart.
     bool suffixSecond = false;
-    // The first word of a sandhi was answered no pada before the derivation (the engine asks
-    // first where the answer decides a refusal): the derivation takes that answer as its own, and
-    // writes the pair as one word, as when it asked itself (bhū + tavat is bhūtavat).
-    bool firstWordNoPada = false;
 };
 
 namespace test {

@@ -265,10 +265,6 @@ void Derivation::startRun() {
     it_.itFormUsed = false;
     pair_.entryFirstWord = pair_.firstWord;
     passes_.ruleHistory.clear();
-    if (options_.firstWordNoPada && !pair_.shabdaMode) {
-        padaAnswers_[std::string("\x01")] = false; // the key of the first word's answer (askIsPada)
-        pada_.firstWordNoPada = true;
-    }
 }
 
 // The pass cap or the length cap stopped the derivation: what it held, written together.

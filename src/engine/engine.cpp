@@ -385,12 +385,17 @@ namespace {
 // Asks about the first word of a sandhi once: the engine's own question before the derivation,
 // and the derivation's questions about the same word, take the one answer. The question it passes
 // on says whether it is about the first word (PadaQuestion::aboutFirstWord).
+//
+// A root before a kṛt suffix joins into a stem without an ending, which is no pada (1.4.14, as for
+// the root): a question about that stem at the end of the phrase is answered No without asking
+// (labh + tavat is labdhavat, with no pause form).
 class OnceAsker : public PadaAsker {
 public:
-    OnceAsker(PadaAsker& asker, const std::string& firstWord) : asker_(asker), first_(firstWord) {}
+    OnceAsker(PadaAsker& asker, const std::string& firstWord, bool joinsIntoStem)
+        : asker_(asker), first_(firstWord), joinsIntoStem_(joinsIntoStem) {}
     bool askIsPada(const PadaQuestion& q) override {
         if (q.word != first_)
-            return asker_.askIsPada(q);
+            return !joinsIntoStem_ && asker_.askIsPada(q);
         if (!answer_) {
             PadaQuestion aboutFirst = q;
             aboutFirst.aboutFirstWord = true;
@@ -415,6 +420,7 @@ public:
 private:
     PadaAsker& asker_;
     std::string first_;
+    bool joinsIntoStem_;
     std::optional<bool> answer_;
 };
 
@@ -423,11 +429,10 @@ private:
 // inflected word is one).
 class OtherSideAsker : public PadaAsker {
 public:
-    OtherSideAsker(std::string first, bool answer) : first_(std::move(first)), answer_(answer) {}
-    bool askIsPada(const PadaQuestion& question) override { return question.word == first_ ? answer_ : true; }
+    explicit OtherSideAsker(bool answer) : answer_(answer) {}
+    bool askIsPada(const PadaQuestion& question) override { return question.aboutFirstWord ? answer_ : true; }
 
 private:
-    std::string first_;
     bool answer_;
 };
 
@@ -458,7 +463,7 @@ std::optional<Refusal> caseEndingRefusal(const Engine& engine, std::string_view 
         return Refusal{kCaseEndingChangesName, lead + *cell.always + "."};
     if (!cell.oneSide || once.ask(PadaRefusal{cell.sutra, cell.rule, cell.pada, {}}) != cell.pada)
         return std::nullopt;
-    OtherSideAsker other(stem, !cell.pada);
+    OtherSideAsker other(!cell.pada);
     const FormResult otherSide = engine.sandhi(firstWord, secondWord, other, nullptr, StepRows::Omitted);
     std::string why = lead + *cell.oneSide;
     if (otherSide.found)
@@ -548,7 +553,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         return r;
     }
     const std::string& pairFirst = reading.word;
-    OnceAsker once(asker, pairFirst);
+    OnceAsker once(asker, pairFirst, isRootBeforeKrtSuffix(pairFirst, pairSecond));
     const std::optional<CaseEndingCell> cell = caseEndingCell(pairFirst, pairSecond);
     if (cell)
         if (std::optional<Refusal> refusal = caseEndingRefusal(*this, firstWord, secondWord, pairFirst, pairSecond, *cell, once)) {
@@ -586,8 +591,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         Derivation d(*rules_, {.packRows = rows == StepRows::Packed && !phrase,
                                .quickLooks = &quickLooks_,
                                .passMasks = passMasks_.get(),
-                               .suffixSecond = cell.has_value(),
-                               .firstWordNoPada = once.firstAnswer() == false});
+                               .suffixSecond = cell.has_value()});
         d.runSandhi(pairFirst, pairSecond, once, r);
         if (const std::optional<SutraNumber> kept = keptVisargaSutra(r, pairSecond)) {
             citeKeptVisarga(r, pairSecond, *kept);

@@ -842,7 +842,7 @@ std::optional<Refusal> insideWordEndKept(std::string_view first, std::string_vie
         else if (retroflexBeforeDental(alt) > typedContacts)
             why = Refusal{kDentalAfterRetroflexName,
                           std::string(kLead) + "inside a word t, th, d, dh, n and s after \xFD, \xFDh, \xF0 or \xF0h "
-                                               "become \xFD, \xFDh, \xF0, \xF0h, \xF5 and \xFA (8.4.41: pa\xFD\xFD" "a), "
+                                               "become \xFD, \xFDh, \xF0, \xF0h, \xF5 and \xFA (8.4.41: \xE5\xFD\xFD" "e), "
                                                "which the rule table did not do here."};
         return why.has_value();
     });

@@ -145,31 +145,30 @@ TEST(KrtDomain, ARootIsNoPadaAndARefusalHoldsForEitherAnswer) {
     }
 }
 
-// The window asks about each word: the root answered No before the derivation, and the word the
-// join makes answered Yes at the phrase's end, still give the one word the root and its suffix make
-// (bhū + tavat gave "bhū tavat, bhū tavad" written apart).
-TEST(KrtDomain, ARootAnsweredNoBeforeTheDerivationIsJoinedAsOneWord) {
+// The window asks about each word. The root answered No, the stem it makes with its suffix is not
+// asked about (it has no ending, and is no pada): the pair gives the form it gives when every
+// question is answered No, one word without a pause form (bhū + tavat gave "bhū tavat, bhū tavad").
+TEST(KrtDomain, TheStemARootMakesIsNotAskedAbout) {
     struct RootNoRestYes : PadaAsker {
-        bool askIsPada(const PadaQuestion& q) override { return !q.aboutFirstWord; }
+        bool askIsPada(const PadaQuestion& q) override {
+            if (!q.aboutFirstWord)
+                asked.push_back(I(q.word));
+            return !q.aboutFirstWord;
+        }
+        std::vector<std::string> asked;
     };
     for (const KrtCase& c : kCases) {
-        if (c.result[0] == '!' || c.result[0] == '0')
-            continue;
         const std::string what = std::string(c.root) + " + " + c.suffix;
         RootNoRestYes asker;
         const FormResult r = Engine::instance().sandhi(R(c.root), R(c.suffix), asker);
         FixedAsker inside(false);
         const FormResult no = Engine::instance().sandhi(R(c.root), R(c.suffix), inside);
-        ASSERT_TRUE(r.found) << what << ": " << I(r.shownResult);
-        // The word at the phrase's end, answered Yes, may add its pause form (buddhavat, buddhavad).
-        const std::string form = I(r.form), alone = I(no.form);
-        // Every blank is one that parts two alternatives.
-        for (std::size_t at = 0; (at = form.find(' ', at)) != std::string::npos; ++at)
-            EXPECT_EQ(form[at - 1], ',') << what << " gave " << form;
-        EXPECT_TRUE(form.starts_with(alone.substr(0, alone.find(',')))) << what << ": " << form << " | " << alone;
+        EXPECT_EQ(I(r.form), I(no.form)) << what;
+        EXPECT_EQ(I(r.shownResult), I(no.shownResult)) << what;
+        EXPECT_TRUE(asker.asked.empty()) << what << " asked about " << asker.asked.front();
     }
     RootNoRestYes asker;
-    EXPECT_EQ(I(Engine::instance().sandhi(R("bhū"), R("tavat"), asker).form), "bhūtavat, bhūtavad");
+    EXPECT_EQ(I(Engine::instance().sandhi(R("labh"), R("tavat"), asker).form), "labdhavat");
 }
 
 TEST(KrtDomain, AWordThatIsNoRootOfTheDhatupathaKeepsItsSandhi) {

@@ -19,8 +19,7 @@
 // derivation stopped by the engine's pass limit (its form is left empty and the engine's message
 // for it is written to the error output).
 // --pada answers "Is Pada" about the first word (No unless given); a question about the word the
-// join made, at the end of the phrase, is answered Yes, or No for the stem a root makes with a kṛt
-// suffix, which has no ending.
+// join made, at the end of the phrase, is answered Yes.
 // "sandhi -" reads many pairs from the standard input, one a line: WORD1<TAB>WORD2, or
 // WORD1<TAB>WORD2<TAB>yes|no to answer "Is Pada" about that pair's first word. It prints one line
 // a pair: the exit status the pair would give alone, a tab, and what it would print (the form, or
@@ -31,9 +30,7 @@
 // in one process; the exit status is 0 once every line is answered.
 
 #include "engine/engine.h"
-#include "engine/krt_domain.h"
 #include "engine/sandhi_input.h"
-#include "engine/typed_visarga.h"
 #include "script/display_codec.h"
 
 #include <cstdio>
@@ -55,35 +52,23 @@ int usage(const char* message) {
                  "       morvena-derive sandhi WORD1 WORD2 [--pada yes|no] [--steps]\n"
                  "       morvena-derive sandhi - [--pada yes|no]   (pairs from the standard input)\n"
                  "--pada answers \"Is Pada\" about the first word (no unless given); the word the join\n"
-                 "makes, when asked about at the end of the phrase, is answered yes (no for the stem a root\n"
-                 "makes with a kṛt suffix).\n";
+                 "makes, when asked about at the end of the phrase, is answered yes.\n";
     return 2;
 }
 
 // Answers "Is Pada" about the first word with the answer given (--pada, or a line's yes|no), and
 // about the word the join made, asked at the end of the phrase, with Yes: an inflected word there
 // is a pada. The engine answers so when it looks at the other answer's form for a refusal, and so
-// does a user of the Sandhi window who has answered about the first word. A root before a kṛt
-// suffix joins into a stem without an ending, which is no pada (1.4.14, as the engine says of the
-// root): about that stem the answer is No.
+// does a user of the Sandhi window who has answered about the first word. (The stem a root makes
+// with a kṛt suffix has no ending and is no pada: the engine does not ask about it.)
 class FixedAsker : public PadaAsker {
 public:
-    FixedAsker(bool firstWord, bool joinedWord) : firstWord_(firstWord), joinedWord_(joinedWord) {}
-    bool askIsPada(const PadaQuestion& question) override {
-        return question.aboutFirstWord ? firstWord_ : joinedWord_;
-    }
+    explicit FixedAsker(bool firstWord) : firstWord_(firstWord) {}
+    bool askIsPada(const PadaQuestion& question) override { return !question.aboutFirstWord || firstWord_; }
 
 private:
     bool firstWord_;
-    bool joinedWord_;
 };
-
-// Whether the pair is a root before a kṛt suffix, the first word read as the engine reads it (a
-// final ḥ as the s or r of the root it spells) and the second as its first word.
-bool rootBeforeKrtSuffix(const std::string& first, const std::string& second) {
-    const std::string suffix = second.substr(0, second.find(' '));
-    return isRootBeforeKrtSuffix(readTypedVisarga(first, suffix).word, suffix);
-}
 
 // A word given in IAST, read as the windows read what is typed into them: blanks at both ends
 // trimmed, capitals made small. Empty, with `problem` saying why, when a character cannot be read
@@ -173,7 +158,7 @@ int sandhiPair(const Engine& engine, const std::string& word1, const std::string
         problem = "cannot read the first word: a blank parts two words; give each word as an argument of its own";
         return 2;
     }
-    FixedAsker asker(pada, !rootBeforeKrtSuffix(first, second));
+    FixedAsker asker(pada);
     const FormResult r = engine.sandhi(first, second, asker, nullptr, StepRows::Omitted);
     refusedBy = r.refusedBy;
     if (r.stoppedByCap) {
