@@ -32,6 +32,23 @@ private:
     bool answer_;
 };
 
+// Answers "Is Pada" about the first word with the answer given, and Yes about the word the join
+// made at the end of the phrase, as morvena-derive's --pada does.
+class FirstWordAsker : public PadaAsker {
+public:
+    explicit FirstWordAsker(bool answer) : answer_(answer) {}
+    bool askIsPada(const PadaQuestion& q) override
+    {
+        if (!q.aboutFirstWord)
+            laterWords.push_back(I(q.word));
+        return !q.aboutFirstWord || answer_;
+    }
+    std::vector<std::string> laterWords; // the words asked about other than the first
+
+private:
+    bool answer_;
+};
+
 // The references of the brief steps that cite a sūtra, in order.
 inline std::vector<std::string> briefRefs(const FormResult& r)
 {

@@ -149,25 +149,17 @@ TEST(KrtDomain, ARootIsNoPadaAndARefusalHoldsForEitherAnswer) {
 // asked about (it has no ending, and is no pada): the pair gives the form it gives when every
 // question is answered No, one word without a pause form (bhū + tavat gave "bhū tavat, bhū tavad").
 TEST(KrtDomain, TheStemARootMakesIsNotAskedAbout) {
-    struct RootNoRestYes : PadaAsker {
-        bool askIsPada(const PadaQuestion& q) override {
-            if (!q.aboutFirstWord)
-                asked.push_back(I(q.word));
-            return !q.aboutFirstWord;
-        }
-        std::vector<std::string> asked;
-    };
     for (const KrtCase& c : kCases) {
         const std::string what = std::string(c.root) + " + " + c.suffix;
-        RootNoRestYes asker;
+        test::FirstWordAsker asker(false);
         const FormResult r = Engine::instance().sandhi(R(c.root), R(c.suffix), asker);
         FixedAsker inside(false);
         const FormResult no = Engine::instance().sandhi(R(c.root), R(c.suffix), inside);
         EXPECT_EQ(I(r.form), I(no.form)) << what;
         EXPECT_EQ(I(r.shownResult), I(no.shownResult)) << what;
-        EXPECT_TRUE(asker.asked.empty()) << what << " asked about " << asker.asked.front();
+        EXPECT_TRUE(asker.laterWords.empty()) << what << " asked about " << asker.laterWords.front();
     }
-    RootNoRestYes asker;
+    test::FirstWordAsker asker(false);
     EXPECT_EQ(I(Engine::instance().sandhi(R("labh"), R("tavat"), asker).form), "labdhavat");
 }
 

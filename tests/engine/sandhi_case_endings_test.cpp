@@ -17,20 +17,9 @@ using morvena::test::R;
 
 namespace {
 
-// The stem takes the answer given; the joined word, asked about at the end, is a pada.
-class StemAsker : public PadaAsker {
-public:
-    StemAsker(std::string stem, bool pada) : stem_(std::move(stem)), pada_(pada) {}
-    bool askIsPada(const PadaQuestion& q) override { return q.word == stem_ ? pada_ : true; }
-
-private:
-    std::string stem_;
-    bool pada_;
-};
-
 // A stem with its case ending is a pada: only the stem is answered as the case says.
 FormResult join(const std::string& stem, const std::string& ending, bool pada) {
-    StemAsker asker(R(stem), pada);
+    test::FirstWordAsker asker(pada);
     return Engine::instance().sandhi(R(stem), R(ending), asker);
 }
 
@@ -140,7 +129,7 @@ TEST(SandhiCaseEndings, ARefusalNamesTheOtherAnswerOnlyWhereItGivesTheForm) {
                 EXPECT_EQ(shown.find(pada ? "answer Yes" : "answer No"), std::string::npos) << what << ": " << shown;
                 if (at == std::string::npos)
                     continue;
-                StemAsker asker(R(stem), !pada);
+                test::FirstWordAsker asker(!pada);
                 const FormResult other = Engine::instance().sandhi(R(stem), R(ending), asker);
                 ASSERT_TRUE(other.found) << what << ": " << shown;
                 EXPECT_NE(shown.find(": " + I(other.form) + "."), std::string::npos) << what << ": " << shown;

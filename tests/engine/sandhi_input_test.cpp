@@ -57,32 +57,47 @@ TEST(SandhiInput, LowerCaseCoversTheCapitalTransliterationLetters)
     EXPECT_EQ(morvena::romanLowerCase(kept), kept);
 }
 
-TEST(SandhiInput, AWordWithTwoVowelsSideBySideIsRefused)
+namespace {
+
+// A typed text, and the word in it that is no word (empty: the text may be derived).
+struct WordCase {
+    const char* text;
+    const char* word;
+};
+
+// Each text's word as `find` finds it, and the input check's refusal of the text naming `why`
+// (nothing refused where there is no such word).
+template <std::size_t N>
+void expectNoWordFound(std::string_view (*find)(std::string_view), const WordCase (&cases)[N], std::string_view why)
 {
     using morvena::test::R;
-    // The text typed, and the word that is no word (empty: the text may be derived).
-    struct Case { const char* text; const char* word; } cases[] = {
+    for (const WordCase& c : cases) {
+        EXPECT_EQ(find(R(c.text)), R(c.word)) << c.text;
+        const std::string problem = morvena::sandhiInputProblem(R(c.text));
+        if (*c.word)
+            EXPECT_NE(problem.find(why), std::string::npos) << c.text << ": " << problem;
+        else
+            EXPECT_EQ(problem, "") << c.text;
+    }
+}
+
+} // namespace
+
+TEST(SandhiInput, AWordWithTwoVowelsSideBySideIsRefused)
+{
+    const WordCase cases[] = {
         {"āā + indra", "āā"}, {"rāmāa + iti", "rāmāa"}, {"deva uurmi", "uurmi"}, {"rāma + ta iha eaka", "eaka"},
         {"hareiti + x", "hareiti"}, {"aiu + x", "aiu"}, {"ṛi + x", "ṛi"},
         // ai and au are one vowel each; words apart and a phrase's words are words of their own.
         {"deva + aiśvarya", ""}, {"gau + atra", ""}, {"prauga + iti", ""}, {"ta iha", ""}, {"hare + iti", ""},
         {"a + i", ""}, {"rāmo'tra + iti", ""}, {"hara + iti gacchati", ""},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(morvena::wordWithHiatus(R(c.text)), R(c.word)) << c.text;
-        const std::string problem = morvena::sandhiInputProblem(R(c.text));
-        if (*c.word)
-            EXPECT_NE(problem.find("two vowels side by side"), std::string::npos) << c.text << ": " << problem;
-        else
-            EXPECT_EQ(problem, "") << c.text;
-    }
+    expectNoWordFound(morvena::wordWithHiatus, cases, "two vowels side by side");
 }
 
 TEST(SandhiInput, AVisargaThatDoesNotEndItsWordIsRefused)
 {
-    using morvena::test::R;
-    // The text typed, and the word whose visarga stands before another letter (empty: none).
-    struct Case { const char* text; const char* word; } cases[] = {
+    const WordCase cases[] = {
         {"rāmaḥḥ + indra", "rāmaḥḥ"}, {"raḥma indra", "raḥma"}, {"ḥa + indra", "ḥa"}, {"deva + iḥndra", "iḥndra"},
         {"rāma + iti rāmaḥḥ gacchati", "rāmaḥḥ"},
         {"ḥ + a", "ḥ"}, {"deva + ḥ", "ḥ"}, {"manaḥma + x", "manaḥma"},
@@ -91,14 +106,7 @@ TEST(SandhiInput, AVisargaThatDoesNotEndItsWordIsRefused)
         {"duḥkha + ta", ""}, {"śunaḥśepaḥ + raṇa", ""}, {"niḥṣaṃdhiḥ + x", ""}, {"antaḥpura + x", ""},
         {"manaḥsthita + x", ""}, {"antaḥtāpa + x", ""},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(morvena::wordWithInnerVisarga(R(c.text)), R(c.word)) << c.text;
-        const std::string problem = morvena::sandhiInputProblem(R(c.text));
-        if (*c.word)
-            EXPECT_NE(problem.find("visarga (ḥ) where none stands"), std::string::npos) << c.text << ": " << problem;
-        else
-            EXPECT_EQ(problem, "") << c.text;
-    }
+    expectNoWordFound(morvena::wordWithInnerVisarga, cases, "visarga (ḥ) where none stands");
 }
 
 // A word longer than the engine joins is refused for its length before anything inside it (a×300

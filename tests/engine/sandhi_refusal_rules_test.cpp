@@ -19,13 +19,19 @@ using morvena::test::I;
 using morvena::test::R;
 using morvena::test::FixedAsker;
 
+namespace {
+
+// A pair, the answer about its first word, and the check that refuses it (empty: joined).
+struct Case {
+    const char* first;
+    const char* second;
+    bool pada;
+    std::string_view rule;
+};
+
+} // namespace
+
 TEST(SandhiRefusalRules, ARefusedPairNamesTheCheckThatRefusedIt) {
-    struct Case {
-        const char* first;
-        const char* second;
-        bool pada;
-        std::string_view rule; // empty: joined
-    };
     const Case cases[] = {
         // both answers
         {"sas", "gacchati", true, "sa-esa-before-consonant"},
@@ -113,18 +119,6 @@ TEST(SandhiRefusalRules, TheLastGuardRefusesSoundsLeftUnassimilated) {
 // first word's end may not stay as typed where 8.3.59 or 8.4.41 would change it inside a word; at
 // a pada's end it stays (8.4.42: ṣaḍdāna), and a root keeps its own s before a kṛt suffix.
 TEST(SandhiRefusalRules, AnEndLeftAsTypedInsideOneWordIsRefused) {
-    struct FirstWordAsker : PadaAsker {
-        FirstWordAsker(std::string first, bool pada) : first(std::move(first)), pada(pada) {}
-        bool askIsPada(const PadaQuestion& q) override { return q.word == first ? pada : true; }
-        std::string first;
-        bool pada;
-    };
-    struct Case {
-        const char* first;
-        const char* second;
-        bool pada;
-        std::string_view rule; // empty: joined
-    };
     const Case cases[] = {
         {"dhanus", "maṭh", false, kSKeptInsideWordName},   {"jāṅghis", "aṭ", false, kSKeptInsideWordName},
         {"dhanus", "maṭh", true, ""},                      {"nis", "carati", false, ""},
@@ -132,7 +126,7 @@ TEST(SandhiRefusalRules, AnEndLeftAsTypedInsideOneWordIsRefused) {
         {"ṣaṭ", "dāna", true, ""},                         {"manas", "as", false, ""},
     };
     for (const Case& c : cases) {
-        FirstWordAsker asker(R(c.first), c.pada);
+        test::FirstWordAsker asker(c.pada);
         const FormResult r = Engine::instance().sandhi(R(c.first), R(c.second), asker);
         const std::string what = std::string(c.first) + " + " + c.second + (c.pada ? " (pada)" : " (no pada)");
         EXPECT_EQ(r.refusedBy, c.rule) << what << ": " << I(r.shownResult);
