@@ -317,8 +317,8 @@ const char* stemReason(std::string_view stem, std::string_view ending) {
     // A stem in the ā of a root (gopā, viśvapā, śaṅkhadhmā): the cells of ā are those of the
     // feminine suffix āp (ramā), and before the endings that begin with a vowel but am, and before
     // s and nām, such a stem has forms of its own; before am and the endings in bh and su it joins
-    // as ramā does (gopām, gopābhiḥ). A typed stem does not show the root (kṛpā and prapā are feminines in āp), so only
-    // the stems known here are told apart.
+    // as ramā does (gopām, gopābhiḥ). A typed stem does not show the root (kṛpā and prapā are
+    // feminines in āp), so only the stems known here are told apart.
     static constexpr std::string_view rootStemsInA[] = {"gopā", "viśvapā", "somapā", "kīlālapā", "dhūmapā",
                                                         "śaṅkhadhmā"};
     const bool rootInA = std::any_of(std::begin(rootStemsInA), std::end(rootStemsInA),
@@ -334,8 +334,8 @@ const char* stemReason(std::string_view stem, std::string_view ending) {
                "and lengthens its a before the strong ones (6.4.8: śvānaḥ)";
     if (stem == "ṣaṣ" && ending == "as")
         return "after ṣaṣ the endings as of the nominative and accusative are dropped (7.1.22: ṣaṭ)";
-    if ((stem == "ṣaṣ" || stem == "catur" || stem == "ap") && (ending == "au" || ending == "bhyām" || ending == "os"))
-        return "ṣaṣ, catur and ap are declined in the plural only: they have no dual";
+    if ((stem == "ṣaṣ" || stem == "ap") && (ending == "au" || ending == "bhyām" || ending == "os"))
+        return "ṣaṣ and ap are declined in the plural only: they have no dual";
     const bool asthiAndItsKind = stem == "asthi" || stem == "dadhi" || stem == "sakthi" || stem == "akṣi";
     if (asthiAndItsKind && (ending == "ā" || ending == "e" || ending == "os" || ending == "ām" || ending == "i" ||
                             ending == "as"))
