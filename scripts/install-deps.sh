@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-noto-core fonts-dejavu-core fontconfig
   clang libclang-rt-14-dev
   gzip time ccache
+  dbus-daemon dbus-bin # a real session bus for the tests that show the program uses one
 )
 
 missing=()

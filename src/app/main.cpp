@@ -21,7 +21,8 @@ namespace {
 
 // Everything between the application object and the end: start-up, the event loop, and the
 // clean-up of what the program made (its objects end here). Returns the exit code.
-int runProgram(morvena::StartupProbe& probe, const std::string& display, const bool& endRequested)
+int runProgram(morvena::StartupProbe& probe, const std::string& display, const bool& endRequested,
+               morvena::SessionBusWarmUp& sessionBus)
 {
     // Under X11 the desktop picture for the intro is read on a thread of its own while the program
     // loads its files.
@@ -43,6 +44,9 @@ int runProgram(morvena::StartupProbe& probe, const std::string& display, const b
     try {
         const bool started = morvenaApp.Main();
         probe.noteSteps(morvenaApp.trace(), morvenaApp.stepTimes());
+        // The first window is up: the watch on the main thread's waits on the session bus ends
+        // once it is painted.
+        sessionBus.startedUp();
         // A signal taken while the program started (during a question, say) ends it here, as
         // File > Exit would: the program's objects clean up on the way out.
         if (!started || endRequested)
@@ -94,7 +98,7 @@ int main(int argc, char** argv)
     // The session bus is connected to on a thread of its own while the program starts: the browser's
     // menu bar asks it about the desktop's menus.
     morvena::SessionBusWarmUp sessionBus;
-    const int code = runProgram(probe, display, endRequested);
+    const int code = runProgram(probe, display, endRequested, sessionBus);
     // Everything the program made is cleaned up; a bus that never answered would hold up the end.
     sessionBus.endProcessIfUnanswered(code);
     return code;

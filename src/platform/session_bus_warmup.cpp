@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <sys/uio.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -567,6 +570,115 @@ bool connectAndAsk(Clock::time_point until)
 }
 #endif
 
+
+#if MORVENA_HAVE_QTDBUS
+// ---- the watch on the main thread ----
+
+// What an executable mapping of the process holds, for telling who made a wait.
+enum class CodeKind {
+    Waiting, // the C and C++ libraries, Qt's core and the sanitizers' runtimes: how a thread waits
+    Bus,     // Qt's D-Bus module
+    Other,   // anything else: the program itself, Qt's other modules, plugins
+};
+
+struct CodeRange {
+    std::uintptr_t from;
+    std::uintptr_t to;
+    CodeKind kind;
+};
+
+CodeKind kindOf(std::string_view file)
+{
+    const std::string_view name = file.substr(file.rfind('/') == std::string_view::npos ? 0 : file.rfind('/') + 1);
+    if (name.rfind("libQt6DBus.so", 0) == 0)
+        return CodeKind::Bus;
+    for (const std::string_view waiting : {"libc.so", "libc-", "libpthread", "ld-linux", "libstdc++.so", "libgcc_s.so",
+                                           "libQt6Core.so", "libasan.so", "libubsan.so"})
+        if (name.rfind(waiting, 0) == 0)
+            return CodeKind::Waiting;
+    return CodeKind::Other;
+}
+
+// The executable mappings of the process, from /proc/self/maps.
+std::vector<CodeRange> codeRanges()
+{
+    std::vector<CodeRange> ranges;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string span, perms, offset, device, inode, file;
+        fields >> span >> perms >> offset >> device >> inode;
+        std::getline(fields >> std::ws, file);
+        const std::size_t dash = span.find('-');
+        if (perms.size() < 3 || perms[2] != 'x' || dash == std::string::npos)
+            continue;
+        ranges.push_back({static_cast<std::uintptr_t>(std::stoull(span.substr(0, dash), nullptr, 16)),
+                          static_cast<std::uintptr_t>(std::stoull(span.substr(dash + 1), nullptr, 16)), kindOf(file)});
+    }
+    return ranges;
+}
+
+// Where the main thread is blocked in a system call, the voluntary context switches it has made
+// so far (unchanged while it stays in one wait) and whether Qt's D-Bus module made that wait.
+struct MainThreadWait {
+    unsigned long long switches = 0;
+    bool onTheBus = false;
+};
+
+unsigned long long voluntarySwitches(const std::string& task)
+{
+    std::ifstream status(task + "/status");
+    std::string line;
+    constexpr std::string_view kField = "voluntary_ctxt_switches:";
+    while (std::getline(status, line))
+        if (line.rfind(kField, 0) == 0)
+            return std::strtoull(line.c_str() + kField.size(), nullptr, 10);
+    return 0;
+}
+
+// The main thread's wait, when it is blocked in a system call. Its system call file gives the
+// stack pointer; the return addresses on the first bytes of its stack tell who waits: the first
+// that lies outside the waiting libraries (the C library, Qt's core …) is the caller, and a wait
+// of the bus's is one whose caller is Qt's D-Bus module (a call's reply, the connection). The
+// stack is read with process_vm_readv, so that a page that went away meanwhile is an error, not
+// a fault.
+std::optional<MainThreadWait> mainThreadWait()
+{
+    const std::string task = "/proc/self/task/" + std::to_string(::getpid());
+    std::ifstream syscall(task + "/syscall");
+    std::string number;
+    if (!(syscall >> number) || number == "running" || number.empty() || !std::isdigit(static_cast<unsigned char>(number[0])))
+        return std::nullopt;
+    std::string word;
+    std::vector<std::string> rest;
+    while (syscall >> word)
+        rest.push_back(word);
+    if (rest.size() < 8)
+        return std::nullopt;
+    const std::uintptr_t sp = std::stoull(rest[6], nullptr, 16);
+    MainThreadWait wait;
+    wait.switches = voluntarySwitches(task);
+    constexpr std::size_t kLooked = 4096;
+    std::uintptr_t words[kLooked / sizeof(std::uintptr_t)] = {};
+    const iovec local{words, sizeof words};
+    const iovec remote{reinterpret_cast<void*>(sp), sizeof words};
+    const ssize_t got = ::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0);
+    if (got <= 0)
+        return wait;
+    const std::vector<CodeRange> ranges = codeRanges();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(got) / sizeof(std::uintptr_t); ++i) {
+        const auto range = std::find_if(ranges.begin(), ranges.end(),
+                                         [w = words[i]](const CodeRange& r) { return w >= r.from && w < r.to; });
+        if (range == ranges.end() || range->kind == CodeKind::Waiting)
+            continue;
+        wait.onTheBus = range->kind == CodeKind::Bus;
+        break;
+    }
+    return wait;
+}
+#endif
+
 } // namespace
 
 int shutDownBusSockets(std::string_view address)
@@ -633,10 +745,21 @@ BusProbe probeBusAddress(std::string_view address, std::chrono::milliseconds dea
 void avoidSilentSessionBus()
 {
     const std::string address = sessionBusAddress();
-    if (address.empty() || probeBusAddress(address, kProbeDeadline) != BusProbe::Silent)
+    if (address.empty())
+        return;
+    const BusProbe probe = probeBusAddress(address, kProbeDeadline);
+    if (probe == BusProbe::Answered || probe == BusProbe::NoServer)
         return;
     ::setenv("DBUS_SESSION_BUS_ADDRESS", kNoBusAddress, 1);
-    sayRunningWithout(address);
+    // An address the probe cannot try (unixexec:, autolaunch: …) could hold the connection up as
+    // long as whatever it starts takes, and its socket cannot be found to be shut down later.
+    if (probe == BusProbe::NotTried)
+        std::fprintf(stderr,
+                     "morvena: the session bus (%s) is of a kind the program does not try (it tries unix: and tcp:); "
+                     "running without it\n",
+                     address.c_str());
+    else
+        sayRunningWithout(address);
 }
 
 SessionBusWarmUp::SessionBusWarmUp() : started_(std::chrono::steady_clock::now())
@@ -650,28 +773,73 @@ SessionBusWarmUp::SessionBusWarmUp() : started_(std::chrono::steady_clock::now()
     connected_ = startOnThread([until] { return connectAndAsk(until); }).share();
     if (!connected_.valid())
         return;
-    // When the bus has not answered by the deadline, the process's sockets to it are shut down:
-    // the library's wait for the bus's greeting or for its replies ends, the connection is gone,
-    // and whatever waits on it (the menu bar's question, the accessibility bridge's) goes on.
-    // A termination signal brings the deadline forward: the program is ending.
-    deadline_ = startOnThread([connected = connected_, until, address = sessionBusAddress()] {
+    deadline_ = startOnThread([connected = connected_, until, address = sessionBusAddress(), watch = watch_] {
         constexpr std::chrono::milliseconds kWhile{50};
+        bool said = false;
+        const auto cut = [&] {
+            if (shutDownBusSockets(address) > 0 && !said) {
+                sayRunningWithout(address);
+                said = true;
+            }
+        };
+        // When the bus has not answered by the deadline, the process's sockets to it are shut
+        // down: the library's wait for the bus's greeting or for its replies ends, the
+        // connection is gone, and whatever waits on it (the menu bar's question, the
+        // accessibility bridge's) goes on. A termination signal brings the deadline forward: the
+        // program is ending.
         while (connected.wait_for(kWhile) != std::future_status::ready && Clock::now() < until &&
                !terminationRequested()) {
         }
-        if ((connected.wait_for(std::chrono::seconds(0)) != std::future_status::ready || !connected.get()) &&
-            shutDownBusSockets(address) > 0)
-            sayRunningWithout(address);
+        // Cut until the warm-up's own connection has ended: a connection whose socket was not
+        // there yet at the first cut is cut as soon as it is.
+        if (connected.wait_for(std::chrono::seconds(0)) != std::future_status::ready || !connected.get()) {
+            cut();
+            while (connected.wait_for(kWhile) != std::future_status::ready)
+                cut();
+        }
+        // A bus that answered the warm-up may stop answering later. Until the program has started
+        // up, the main thread's waits are watched: one that Qt's D-Bus module made and that has
+        // lasted the deadline with no answer (the thread has not woken since), or any such wait
+        // once a termination signal has come, ends with the bus's sockets shut down.
+        unsigned long long switches = 0;
+        Clock::time_point since{};
+        for (;;) {
+            if (watch->over.load() && Clock::now() >= watch->graceEnd() && since == Clock::time_point{})
+                break;
+            std::this_thread::sleep_for(kWhile);
+            const std::optional<MainThreadWait> wait = mainThreadWait();
+            if (!wait || !wait->onTheBus) {
+                since = {};
+                continue;
+            }
+            if (since == Clock::time_point{} || wait->switches != switches) {
+                switches = wait->switches;
+                since = Clock::now();
+            }
+            if (terminationRequested() || Clock::now() - since >= kDeadline) {
+                cut();
+                since = Clock::now();
+            }
+        }
     });
 #endif
 }
 
 SessionBusWarmUp::~SessionBusWarmUp()
 {
+    startedUp();
+    watch_->graceEndsAt.store(0);
     if (deadline_.valid())
         deadline_.wait();
     if (connected_.valid())
         connected_.wait();
+}
+
+void SessionBusWarmUp::startedUp()
+{
+    if (watch_->over.exchange(true))
+        return;
+    watch_->graceEndsAt.store((Clock::now() + kGrace).time_since_epoch().count());
 }
 
 bool SessionBusWarmUp::answered() const

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <string_view>
 
 // The connection to the desktop's session bus, made early on a thread of its own.
@@ -23,6 +25,12 @@
 // process's sockets to the bus are shut down, the connection and every wait on it end as where no
 // bus runs, and the menu bars are the windows' own. A termination signal brings the deadline
 // forward, so that the program's end waits on no bus.
+//
+// A bus that answers that question may still leave a later one unanswered (a hung accessibility
+// service, a bus that answers once and then stops). Until the first window is up, the main
+// thread's waits are watched: a wait that Qt's D-Bus module made (found by the return addresses
+// on the blocked thread's stack) and that has lasted the deadline with no answer, or any such
+// wait once a termination signal has come, ends the same way.
 namespace morvena {
 
 class SessionBusWarmUp {
@@ -39,6 +47,10 @@ public:
     // Waits for the connection, so that no thread outlives the application object.
     ~SessionBusWarmUp();
 
+    // Called once the program has shown its first window: the watch on the main thread's waits
+    // on the bus ends, after a grace (kGrace) in which the first window is painted.
+    void startedUp();
+
     // True when the connection and its question have ended (answered, failed or cut off) by the
     // deadline (waiting for what is left of it), or when none was started.
     bool answered() const;
@@ -48,8 +60,22 @@ public:
     // Otherwise it returns.
     void endProcessIfUnanswered(int code) const;
 
+    static constexpr std::chrono::milliseconds kGrace{2000};
+
 private:
+    // Shared with the watching thread: whether the program has started up, and until when (in
+    // steady-clock ticks) the watch goes on all the same.
+    struct Watch {
+        std::atomic<bool> over{false};
+        std::atomic<std::chrono::steady_clock::rep> graceEndsAt{0};
+        std::chrono::steady_clock::time_point graceEnd() const
+        {
+            return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(graceEndsAt.load()));
+        }
+    };
+
     std::chrono::steady_clock::time_point started_;
+    std::shared_ptr<Watch> watch_ = std::make_shared<Watch>();
     std::shared_future<bool> connected_;
     std::future<void> deadline_;
 };
@@ -97,10 +123,12 @@ BusProbe probeBusAddress(std::string_view address, std::chrono::milliseconds dea
 // stops answering on the way, or answers the authentication with anything but OK, would hold up
 // Qt's first use of the bus (the menu bar's question, on the main thread) for the library's time
 // limit or for good; the warm-up's deadline would end that wait too, but only after it, and only
-// under X11 and Wayland. The process then runs without a bus (its windows keep their own menu
-// bars): DBUS_SESSION_BUS_ADDRESS is set to an address the D-Bus library refuses at once, for
-// every user of the library in the process, and one line on the error output says why. Programs
-// the process starts inherit that address.
+// under X11 and Wayland. An address of a kind the probe does not try (unixexec:, autolaunch: …)
+// is not used either: what it starts could hold the connection up as long as it takes, and its
+// socket is not one the warm-up can find to shut down. The process then runs without a bus (its
+// windows keep their own menu bars): DBUS_SESSION_BUS_ADDRESS is set to an address the D-Bus
+// library refuses at once, for every user of the library in the process, and one line on the
+// error output says why. Programs the process starts inherit that address.
 void avoidSilentSessionBus();
 // How long the session bus has to reply to the probe's Hello: a bus does in about a millisecond,
 // and the first window should still come within about a second.

@@ -226,10 +226,12 @@ bool waitForHandler(pid_t pid, int signal, std::chrono::seconds limit)
 
 // The ways a session bus holds a client up: it says nothing, stops after the authentication,
 // answers the authentication with anything but OK (a refusal, a line no bus sends), stops
-// answering after Hello, or carries only the first connection (a probe's) to Hello's reply and
-// stalls on every later one (the program's own).
-const Manner kStuckBuses[] = {Manner::Silent,   Manner::Stalling, Manner::Rejecting,
-                              Manner::Garbling, Manner::Replying, Manner::ReplyingOnce};
+// answering after Hello, carries only the first connection (a probe's) to Hello's reply and
+// stalls on every later one (the program's own), answers one question after Hello and then
+// none, or answers every question but those to its accessibility service, which hangs.
+const Manner kStuckBuses[] = {Manner::Silent,       Manner::Stalling,      Manner::Rejecting,
+                              Manner::Garbling,     Manner::Replying,      Manner::ReplyingOnce,
+                              Manner::AnsweringOnce, Manner::A11yHung};
 
 // The program on an X server with a session bus of one manner, at a path (folder/real/NAME, with
 // folder/link a symbolic link to folder/real) and on TCP.
@@ -316,6 +318,66 @@ TEST_P(AStuckSessionBus, LetsTermEndTheProgram)
 
 INSTANTIATE_TEST_SUITE_P(Manners, AStuckSessionBus, ::testing::ValuesIn(kStuckBuses),
                          [](const ::testing::TestParamInfo<Manner>& info) { return std::string(nameOf(info.param)); });
+
+// An address of a kind the probe does not try (here one that starts a program which never
+// answers) is not used: the program says so and starts as where no bus runs.
+TEST(ProgramStart, ABusAddressOfAKindNotTriedIsNotUsed)
+{
+    if (!onPath("Xvfb"))
+        MORVENA_SKIP_X_TEST("Xvfb is not installed");
+    PrivateXServer x("1280x1024x24");
+    ASSERT_FALSE(x.display().empty()) << "the X server did not start";
+    ScratchDir own("morvena-app");
+    auto env = onXWithTheBusAt(x, "unixexec:path=/bin/sleep,argv0=sleep,argv1=60");
+    env.emplace("MORVENA_STARTUP_PROBE", "1");
+    ProgramRun run(own, env);
+    const std::optional<int> status = run.waitForEnd(kHeldUp);
+    ASSERT_TRUE(status) << "no end within " << kHeldUp.count() << " s\n" << run.output();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.output();
+    EXPECT_NE(run.output().find("is of a kind the program does not try"), std::string::npos) << run.output();
+    EXPECT_NE(run.output().find("startup-probe first_sutra_ms="), std::string::npos) << run.output();
+}
+
+// A real bus daemon on a unix socket is used: the program's connection is on it while it runs,
+// and the program says nothing about running without it.
+TEST(ProgramStart, ARealSessionBusIsUsed)
+{
+    if (!onPath("Xvfb"))
+        MORVENA_SKIP_X_TEST("Xvfb is not installed");
+    if (!onPath("dbus-daemon") || !onPath("dbus-send"))
+        GTEST_SKIP() << "dbus-daemon or dbus-send is not installed";
+    PrivateXServer x("1280x1024x24");
+    ASSERT_FALSE(x.display().empty()) << "the X server did not start";
+    ScratchDir own("morvena-app");
+    const std::string address = "unix:path=" + (own.path() / "bus").string();
+    const std::string pidFile = (own.path() / "bus.pid").string();
+    ASSERT_EQ(std::system(("dbus-daemon --session --fork --nopidfile --print-pid=3 --address=" + address +
+                           " 3>" + pidFile).c_str()),
+              0);
+    std::ifstream pidText(pidFile);
+    pid_t daemon = 0;
+    ASSERT_TRUE(pidText >> daemon);
+    struct DaemonEnd {
+        pid_t pid;
+        ~DaemonEnd() { ::kill(pid, SIGTERM); }
+    } daemonEnd{daemon};
+    ProgramRun run(own, onXWithTheBusAt(x, address));
+    ASSERT_TRUE(run.waitForRunFolder(kHeldUp)) << run.output();
+    // The bus knows a connection of the program's process.
+    const std::string ask = "DBUS_SESSION_BUS_ADDRESS=" + address +
+                            " dbus-send --session --print-reply --dest=org.freedesktop.DBus / "
+                            "org.freedesktop.DBus.ListNames | grep -o '\":[0-9.]*\"' | tr -d '\"' | "
+                            "while read name; do DBUS_SESSION_BUS_ADDRESS=" + address +
+                            " dbus-send --session --print-reply --dest=org.freedesktop.DBus / "
+                            "org.freedesktop.DBus.GetConnectionUnixProcessID string:$name; done | "
+                            "grep -qw 'uint32 " + std::to_string(run.pid()) + "'";
+    EXPECT_EQ(std::system(ask.c_str()), 0) << "no connection of the program on the bus\n" << run.output();
+    ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
+    const std::optional<int> status = run.waitForEnd(kHeldUp);
+    ASSERT_TRUE(status) << run.output();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.output();
+    EXPECT_EQ(run.output().find("running without it"), std::string::npos) << run.output();
+}
 
 // Where no address is set, the D-Bus library takes the bus socket in the runtime folder, and so
 // does the probe.

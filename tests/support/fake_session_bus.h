@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -31,6 +32,9 @@ public:
         SignalOnly,   // as Stalling, but sends a signal after BEGIN and Hello, never the reply to Hello
         Replying,     // carries the exchange up to the reply to Hello, as a bus does, and answers nothing after it
         ReplyingOnce, // as Replying on the first connection (a probe's), as Stalling on every later one
+        AnsweringOnce, // replies to Hello and to the first question after it, then to nothing, on every connection
+        A11yHung,     // answers as a bus does (the accessibility service is on it), but the accessibility
+                      // service never answers: a question to org.a11y.Bus goes unanswered
     };
 
     // The bus's id, as its OK gives it (an address may name it: ",guid=…").
@@ -94,6 +98,7 @@ private:
         std::string received;
         bool begun = false;
         bool mute = false; // says nothing more on this connection
+        int questions = 0; // method calls answered after Hello
     };
 
     void start()
@@ -145,8 +150,16 @@ private:
             c.fd = -1; // poll passes it over
             return;
         }
-        if (c.begun || c.mute)
-            return; // the messages after Hello go unanswered
+        if (c.mute)
+            return;
+        if (c.begun) {
+            // Only the manners that read messages answer anything after Hello.
+            if (manner_ == Manner::AnsweringOnce || manner_ == Manner::A11yHung) {
+                c.received.append(chunk, static_cast<std::size_t>(n));
+                answerMessages(c);
+            }
+            return;
+        }
         c.received.append(chunk, static_cast<std::size_t>(n));
         for (std::size_t end; !c.begun && !c.mute && (end = c.received.find("\r\n")) != std::string::npos;) {
             std::string line = c.received.substr(0, end);
@@ -166,9 +179,126 @@ private:
                     say(c.fd, message(4));
                 else if (manner_ == Manner::Replying || (manner_ == Manner::ReplyingOnce && c.first))
                     say(c.fd, message(2));
+                else if (manner_ == Manner::AnsweringOnce || manner_ == Manner::A11yHung)
+                    answerMessages(c); // Hello comes with BEGIN or after it
+
             } else {
                 say(c.fd, "ERROR\r\n");
             }
+        }
+    }
+
+    // A method call's serial, destination and member, read from the front of `bytes`; nothing
+    // while the message is not whole. `length` receives the message's length.
+    struct Call {
+        std::uint32_t serial = 0;
+        int type = 0;
+        bool noReply = false;
+        std::string destination;
+        std::string interface;
+        std::string member;
+        std::string firstArgument; // of a signature beginning with s
+    };
+    static std::uint32_t u32(const std::string& b, std::size_t at)
+    {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+    }
+    static bool readCall(const std::string& b, Call& call, std::size_t& length)
+    {
+        if (b.size() < 16 || b[0] != 'l') // libdbus on this machine sends little-endian
+            return false;
+        const std::size_t fields = u32(b, 12);
+        const std::size_t bodyAt = 16 + (fields + 7) / 8 * 8;
+        length = bodyAt + u32(b, 4);
+        if (b.size() < length)
+            return false;
+        call.type = b[1];
+        call.noReply = (b[2] & 1) != 0;
+        call.serial = u32(b, 8);
+        std::string signature;
+        for (std::size_t at = 16; at < 16 + fields;) {
+            at = (at + 7) / 8 * 8;
+            const char code = b[at];
+            const char type = b[at + 2];
+            at += 4;
+            if (type == 's' || type == 'o') {
+                at = (at + 3) / 4 * 4;
+                const std::size_t n = u32(b, at);
+                const std::string value = b.substr(at + 4, n);
+                at += 4 + n + 1;
+                if (code == 6) call.destination = value;
+                if (code == 2) call.interface = value;
+                if (code == 3) call.member = value;
+            } else if (type == 'g') {
+                const std::size_t n = static_cast<unsigned char>(b[at]);
+                if (code == 8) signature = b.substr(at + 1, n);
+                at += 1 + n + 1;
+            } else { // 'u'
+                at = (at + 3) / 4 * 4 + 4;
+            }
+        }
+        if (!signature.empty() && signature[0] == 's' && bodyAt + 4 <= length)
+            call.firstArgument = b.substr(bodyAt + 4, u32(b, bodyAt));
+        return true;
+    }
+    // A method return to `serial`: of no body, of a boolean (true when `text` is not empty), or of
+    // a string.
+    static std::string reply(std::uint32_t serial, char type = 0, const std::string& text = {})
+    {
+        static std::uint32_t next = 100;
+        std::string m{'l', 2, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        auto put = [&m](std::size_t at, std::uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                m[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i) & 0xff);
+        };
+        put(8, next++);
+        m += std::string{5, 1, 'u', 0, 0, 0, 0, 0};
+        put(20, serial);
+        if (type != 0)
+            m += std::string{8, 1, 'g', 0, 1, type, 0};
+        put(12, static_cast<std::uint32_t>(m.size() - 16));
+        m.append((8 - m.size() % 8) % 8, '\0');
+        std::string body;
+        if (type == 'b') {
+            body = std::string{text.empty() ? '\0' : '\1', 0, 0, 0};
+        } else if (type == 's') {
+            body = std::string(4, '\0') + text + '\0';
+            for (int i = 0; i < 4; ++i)
+                body[static_cast<std::size_t>(i)] = static_cast<char>(text.size() >> (8 * i) & 0xff);
+        }
+        put(4, static_cast<std::uint32_t>(body.size()));
+        return m + body;
+    }
+    // Answers the whole messages received so far as the manner does.
+    void answerMessages(Client& c)
+    {
+        Call call;
+        std::size_t length = 0;
+        while (!c.mute && readCall(c.received, call, length)) {
+            c.received.erase(0, length);
+            if (call.type != 1 || call.noReply)
+                continue;
+            if (call.member == "Hello") {
+                say(c.fd, reply(call.serial, 's', ":1.42"));
+                continue;
+            }
+            if (manner_ == Manner::AnsweringOnce && c.questions == 1) {
+                c.mute = true;
+                return;
+            }
+            if (manner_ == Manner::A11yHung && call.destination == "org.a11y.Bus")
+                continue;
+            ++c.questions;
+            // Only the accessibility service is on the bus: no desktop menus.
+            if (call.member == "NameHasOwner")
+                say(c.fd, reply(call.serial, 'b', call.firstArgument == "org.a11y.Bus" ? "yes" : ""));
+            else if (call.member == "GetNameOwner")
+                say(c.fd, reply(call.serial, 's', ":1.7"));
+            else
+                say(c.fd, reply(call.serial));
         }
     }
 
@@ -195,6 +325,8 @@ inline const char* nameOf(FakeSessionBus::Manner manner)
     case Manner::SignalOnly: return "SignalOnly";
     case Manner::Replying: return "Replying";
     case Manner::ReplyingOnce: return "ReplyingOnce";
+    case Manner::AnsweringOnce: return "AnsweringOnce";
+    case Manner::A11yHung: return "A11yHung";
     }
     return "?";
 }
