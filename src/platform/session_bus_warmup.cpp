@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -648,7 +649,8 @@ std::optional<MainThreadWait> mainThreadWait()
     const std::string task = "/proc/self/task/" + std::to_string(::getpid());
     std::ifstream syscall(task + "/syscall");
     std::string number;
-    if (!(syscall >> number) || number == "running" || number.empty() || !std::isdigit(static_cast<unsigned char>(number[0])))
+    // Qt waits for a reply or for the connection on a condition variable: a futex wait.
+    if (!(syscall >> number) || number != std::to_string(SYS_futex))
         return std::nullopt;
     std::string word;
     std::vector<std::string> rest;
