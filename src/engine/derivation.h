@@ -252,6 +252,7 @@ private:
         // vāyv atra, stays).
         bool yFromRu = false;
         bool jashtvaDone = false; // 8.2.39 has made a final stop voiced
+        bool avasanaDone = false; // 8.4.56 has made the phrase's final stop voiceless
         bool numAugment = false;  // the num augment of the ending (7.1.72), which 6.4.8 lengthens before
         bool neuterAm = false;    // 7.1.24 has given the ending am, which it does not replace again
     };
@@ -278,6 +279,11 @@ private:
     // The answer about the first typed word; when it is not known yet, asked now with the rule
     // lines given (a step that needs it outside the rule being tried: natva at the close).
     bool askFirstWordIsPada(const std::array<std::string, 4>& ruleLines);
+    // Whether the first typed word has been asked about in this run.
+    bool firstWordAnswered() const;
+    // Asks about a first word in a vowel that no rule asked about, where the form would write
+    // the two words apart (the close, before the form is written).
+    void askWhetherWordsStandApart();
     bool askIsPada(const std::string& word, bool firstWordAsked, const std::array<std::string, 4>* ruleLines);
     bool atWordBoundary() const;
     bool insideOneWordFits();

@@ -7,6 +7,7 @@
 
 #include "engine/kaumudi_numbers.h"
 #include "engine/siddhi_step.h"
+#include "engine/sutra_texts.h"
 #include "script/shaper.h"
 
 #include <optional>
@@ -201,6 +202,25 @@ bool Derivation::natvaInOneWord(const std::string& form) {
                                 "Sutra: " + (natva.hit.adjacent ? kNatvaAdjacentTextE : kNatvaTextE), "Rule: " + kNatvaRule});
 }
 
+// A joined form whose words stand apart in writing (rāma yāvat, rāma yāvad: no rule acted where
+// they meet, and 8.2.39 and 8.4.56 changed the second word's end) when no rule asked about the
+// first word: the words stand apart only where the first is a pada (1.4.14), so the question is
+// asked before the form is written, and answered No the pair is one word (rāmayāvat, rāmayāvad).
+// Only a first word in a vowel: one in ṃ, which 8.3.23 makes only at a pada's end, is one by its
+// shape.
+void Derivation::askWhetherWordsStandApart() {
+    static const SutraNumber kPada{1, 4, 14};
+    static const std::string vowels = "a\xE1i\xE5u\xED\xF8\xBD\xF3\xBB" "eo";
+    if (pair_.shabdaMode || form_.sandhiNotFound || form_.stoppedByCap || pair_.entryFirstWord.empty() ||
+        vowels.find(pair_.entryFirstWord.back()) == std::string::npos || firstWordAnswered())
+        return;
+    const std::string second = spacedSecondWord();
+    if (second.empty() || keepWordSpace(form_.resultForm, second) == form_.resultForm)
+        return;
+    askFirstWordIsPada({"Ref: " + kPada.padded(), "SK/LK: " + kaumudiNumbers(kPada), "Sutra: " + ruleText(kPada).roman,
+                        "Rule: pada + pada"});
+}
+
 // Closes the derivation: natva on the last form, the steps of the final derivation ticked and
 // copied as brief steps, and the brief steps labelled with their last row.
 void Derivation::closeDerivation() {
@@ -208,6 +228,7 @@ void Derivation::closeDerivation() {
     // for an r or ṣ of the first (sura + indra is surendra). The pair is one word when its first
     // part was answered no pada.
     const bool natvaInWord = pair_.shabdaMode || pada_.firstWordNoPada || natvaAsksForOneWord();
+    askWhetherWordsStandApart();
     if (pair_.shabdaMode || detailCount() >= 1) {
         writeNatvaStep(natvaInWord);
         cleanStepLabels();
@@ -440,9 +461,17 @@ void putPhraseEndInTripadiOrder(std::vector<SiddhiStep>& brief) {
         const SutraNumber num = tripadiNumber(brief[i]);
         if (num.empty() || !actsOnPhraseEnd(brief[i]))
             continue;
+        // Before the first of the steps at the meeting of a later sūtra of the tripādī, over the steps
+        // of sūtras before the tripādī among them (devas + vāk: 8.2.66, 6.1.114, 6.1.87 at the meeting,
+        // then 8.2.39 at the end goes first), never over an earlier sūtra of the tripādī.
         std::size_t at = i;
-        while (at > 1 && !actsOnPhraseEnd(brief[at - 1]) && tripadiNumber(brief[at - 1]) > num)
-            --at;
+        for (std::size_t k = i; k > 1 && !actsOnPhraseEnd(brief[k - 1]); --k) {
+            const SutraNumber before = tripadiNumber(brief[k - 1]);
+            if (!before.empty() && !(before > num))
+                break;
+            if (!before.empty())
+                at = k - 1;
+        }
         if (at == i)
             continue;
         // The letters the step changed at the end: what its pair ends in and what its form ends in

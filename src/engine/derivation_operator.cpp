@@ -165,11 +165,14 @@ bool Derivation::insertBetween() {
 }
 
 // "<<": optionally, the substitute before the right match; the form before it is kept as the
-// other form when the rule is one of the tripādī.
+// other form when the rule is one of the tripādī. In a sandhi a rule that acts first on the end of
+// the phrase, before any other of its pass (8.4.56 on the typed d of marud), finds no equation
+// yet: the form before it is the joined word.
 bool Derivation::optionalBeforeRight() {
     const std::string& L = match_.leftRest;
     const std::string& T = match_.rightRest;
-    const std::string before = form_.equation;
+    const std::string before =
+        form_.equation.empty() && !pair_.shabdaMode && pair_.secondWord.empty() ? pair_.firstWord : form_.equation;
     if (substituteIsNull())
         match_.substitute.clear();
     if (match_.rightMatch == match_.substitute)
@@ -266,13 +269,15 @@ void Derivation::finishOperator() {
 }
 
 // The changes of the tripādī the earlier rules must not see (tripadiBlocks reads them): the r
-// that 8.2.66 made, the voiced stop of 8.2.39, the s that 8.3.34 or 8.3.36 made of the visarga,
+// that 8.2.66 made, the voiced stop of 8.2.39, the voiceless one of 8.4.56, the s that 8.3.34 or 8.3.36 made of the visarga,
 // the gap 8.3.19 or 8.3.22 left, the y that 8.3.17 made of an r; and the am that 7.1.24 gave.
 void Derivation::noteTripadiChange() {
     if (sutraIs(op_.stepSutraNum, kSutra8_2_66))
         made_.rutvaMade = true;
     else if (sutraIs(op_.stepSutraNum, kSutra8_2_39))
         made_.jashtvaDone = true;
+    else if (sutraIs(op_.stepSutraNum, kSutra8_4_56))
+        made_.avasanaDone = true;
     else if (sutraIs(op_.stepSutraNum, kSutra8_3_34) || sutraIs(op_.stepSutraNum, kSutra8_3_36))
         made_.sFromVisarga = true;
     else if (sutraIs(op_.stepSutraNum, kSutra8_3_19) || sutraIs(op_.stepSutraNum, kSutra8_3_22))

@@ -80,6 +80,12 @@ bool Derivation::tripadiBlocks() const {
     // voiceless again: nothing changes, and the two never undo each other (tat + ca keeps its t).
     if (num == kSutra8_2_39 && !next.empty() && inPratyahara("khar*", soundPos(next)))
         return true;
+    // Nor does 8.2.39 see the voiceless stop that 8.4.56 made at the end of the phrase: a second
+    // word typed with a voiced final (marud) keeps it by 8.2.39 and takes the voiceless one only
+    // optionally by 8.4.56 (rāmamarut, rāmamarud); 8.2.39 does not make it voiced again, and 8.4.56
+    // does not act again on the stop it made.
+    if (num == kSutra8_2_39 && made_.avasanaDone)
+        return true;
     // 8.2.66 does not see the s that 8.3.34 later makes of the visarga (rāmaḥ + ca, rāmas + ca).
     // The second word's own final s, at the end of the phrase once the two are joined, it turns
     // into r as well (rāmas + gacchantas is rāmo gacchantaḥ, not gacchantas or gacchantad).
@@ -107,6 +113,8 @@ bool Derivation::wholeFirstWord(const std::string& word) const {
 }
 
 bool Derivation::askIsPada(const std::string& word) { return askIsPada(word, !pair_.secondWord.empty(), nullptr); }
+
+bool Derivation::firstWordAnswered() const { return padaAnswers_.contains(std::string("\x01")); }
 
 bool Derivation::askFirstWordIsPada(const std::array<std::string, 4>& ruleLines) {
     return askIsPada(pair_.entryFirstWord, true, &ruleLines);

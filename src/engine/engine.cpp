@@ -472,6 +472,95 @@ std::optional<Refusal> caseEndingRefusal(const Engine& engine, std::string_view 
     return Refusal{cell.pada ? kCaseEndingNoPadaName : kCaseEndingPadaName, why + "."};
 }
 
+// Typed words the rules cannot read, refused before anything else: the refusal and the name of its
+// check, or nothing.
+std::optional<Refusal> typedWordsRefusal(std::string_view firstWord, std::string_view secondWord,
+                                         const std::string& typedFirst, const SecondWord& second) {
+    // A word with two vowels side by side is no word the rules can read: they would join the
+    // vowels as two words' (rāmāa + iti gave rāma iti).
+    for (const std::string_view typed : {firstWord, secondWord})
+        if (const std::string_view word = wordWithHiatus(typed); !word.empty())
+            return Refusal{kHiatusName, std::string(kSandhiNotFound) + ": '" + std::string(word) +
+                                            "' has two vowels side by side, which no word written as one has: write a "
+                                            "diphthong as ai or au, and two words apart (ta iha)."};
+    // A visarga stands only at a word's end (raḥma + indra gave raḥmendra).
+    for (const std::string_view typed : {firstWord, secondWord})
+        if (const std::string_view word = wordWithInnerVisarga(typed); !word.empty())
+            return Refusal{kInnerVisargaName, std::string(kSandhiNotFound) + ": '" + std::string(word) + "' " +
+                                                  iastToRoman(kInnerVisargaReason)};
+    // The first word is joined whole, and a blank inside it would be read as nothing (de va +
+    // indra gave devendra). The second word may be a phrase: its later words come back as typed.
+    if (typedFirst.find(' ') != std::string::npos)
+        return Refusal{kBlankInFirstWordName,
+                       std::string(kSandhiNotFound) +
+                           ": the first word holds a blank, which parts two words: type the first word whole, or join "
+                           "its words first and then the result with the second word."};
+    // The rules read the second word's end as the end of the phrase (a pause: 8.2.39, 8.2.66,
+    // 8.4.56), which the first word of a longer phrase is not: its final consonant or visarga meets
+    // the next word (sat + cit gacchati gave saccit gacchati for saccid gacchati, deva + indras
+    // gacchati devendraḥ gacchati for devendro gacchati).
+    if (!second.rest.empty() && !derivation_detail::inPratyahara("ac*", soundPos(lastSound(second.word))))
+        return Refusal{kPhraseWordFinalName,
+                       std::string(kSandhiNotFound) + ": '" + std::string(second.word) +
+                           "' does not end the phrase, and its final meets the next word, which the engine does not "
+                           "join: join the first two words, then the result with the rest of the phrase."};
+    return std::nullopt;
+}
+
+// The pair a derivation joins: as the checks read it, and the first word the rules start from
+// (the root after the steps of krtStemSteps: kath for katha before ana).
+struct RulesPair {
+    const std::string& first;
+    const std::string& second;
+    const std::string& ruleFirst;
+};
+
+// The derivation of a pair that every check before it let through, and the checks of the form it
+// joined: the form is the last form of its steps, with no stops of unlike voice side by side, no
+// second word's final that a pada's end changes, and, joined inside one word, no first word's end
+// that stays as typed where a sūtra changes it there; else the result is refused with the reason.
+// The sūtra that keeps a visarga gets its step (citeKeptVisarga).
+void joinByRules(const RuleTable& rules, const DerivationOptions& options, const RulesPair& pair, OnceAsker& once,
+                 FormResult& r) {
+    Derivation d(rules, options);
+    d.runSandhi(pair.ruleFirst, pair.second, once, r);
+    if (const std::optional<SutraNumber> kept = keptVisargaSutra(r, pair.second)) {
+        citeKeptVisarga(r, pair.second, *kept);
+        if (options.packRows)
+            packStepRows(r);
+    }
+    // The form written is the last form of its steps, or none is offered.
+    if (r.found && !formFollowsSteps(r)) {
+        r.found = false;
+        r.form.clear();
+        r.shownResult = std::string(kSandhiNotFound) +
+                        ": the form the rules gave is not the one their last step shows, so none is offered.";
+        r.refusedBy = kFormNotOfStepsName;
+    }
+    if (!r.found)
+        return;
+    // A form with stops of unlike voice side by side is not Sanskrit, nor one whose second word
+    // keeps at its end a final that a pada's end changes: refuse it with the reason.
+    std::optional<std::string> why = unassimilatedStops(r.form);
+    std::string_view rule = kUnassimilatedStopsName;
+    if (!why) {
+        why = alternativeKeepsSecondFinal(r.form, pair.second);
+        rule = kSecondFinalKeptName;
+    }
+    // Joined inside one word, the first word's end may not stay as typed.
+    if (!why && once.firstAnswer() == false)
+        if (std::optional<Refusal> kept = insideWordEndKept(pair.ruleFirst, pair.second, r.form)) {
+            why = std::move(kept->reason);
+            rule = kept->rule;
+        }
+    if (why) {
+        r.found = false;
+        r.form.clear();
+        r.shownResult = std::move(*why);
+        r.refusedBy = rule;
+    }
+}
+
 } // namespace
 
 FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWord, PadaAsker& asker,
@@ -507,42 +596,9 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         if (sink)
             sink->sandhiResult(r);
     };
-    // A word with two vowels side by side is no word the rules can read: they would join the
-    // vowels as two words' (rāmāa + iti gave rāma iti).
-    for (const std::string_view typed : {firstWord, secondWord})
-        if (const std::string_view word = wordWithHiatus(typed); !word.empty()) {
-            refuseWith(std::string(kSandhiNotFound) + ": '" + std::string(word) +
-                           "' has two vowels side by side, which no word written as one has: write a diphthong as "
-                           "ai or au, and two words apart (ta iha).",
-                       kHiatusName);
-            return r;
-        }
-    // A visarga stands only at a word's end (raḥma + indra gave raḥmendra).
-    for (const std::string_view typed : {firstWord, secondWord})
-        if (const std::string_view word = wordWithInnerVisarga(typed); !word.empty()) {
-            refuseWith(std::string(kSandhiNotFound) + ": '" + std::string(word) + "' " + iastToRoman(kInnerVisargaReason),
-                       kInnerVisargaName);
-            return r;
-        }
-    // The first word is joined whole, and a blank inside it would be read as nothing (de va +
-    // indra gave devendra). The second word may be a phrase: its later words come back as typed.
     const std::string typedFirst(trimBlanks(firstWord));
-    if (typedFirst.find(' ') != std::string::npos) {
-        refuseWith(std::string(kSandhiNotFound) +
-                       ": the first word holds a blank, which parts two words: type the first word whole, or join "
-                       "its words first and then the result with the second word.",
-                   kBlankInFirstWordName);
-        return r;
-    }
-    // The rules read the second word's end as the end of the phrase (a pause: 8.2.39, 8.2.66,
-    // 8.4.56), which the first word of a longer phrase is not: its final consonant or visarga meets
-    // the next word (sat + cit gacchati gave saccit gacchati for saccid gacchati, deva + indras
-    // gacchati devendraḥ gacchati for devendro gacchati).
-    if (!second.rest.empty() && !derivation_detail::inPratyahara("ac*", soundPos(lastSound(second.word)))) {
-        refuseWith(std::string(kSandhiNotFound) + ": '" + pairSecond +
-                       "' does not end the phrase, and its final meets the next word, which the engine does not "
-                       "join: join the first two words, then the result with the rest of the phrase.",
-                   kPhraseWordFinalName);
+    if (std::optional<Refusal> unread = typedWordsRefusal(firstWord, secondWord, typedFirst, second)) {
+        refuseWith(std::move(unread->reason), unread->rule);
         return r;
     }
     // The first word as the rules and every check read it: a final ḥ typed for an s or r is read
@@ -585,51 +641,26 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     }
     const bool phrase = !second.rest.empty();
     const std::optional<SutraNumber> pragrhya = pragrhyaByShape(pairFirst, pairSecond);
+    std::optional<KrtStem> stem;
     if (pragrhya) {
         keepPragrhyaApart(r, pairFirst, pairSecond, *pragrhya);
     } else {
-        Derivation d(*rules_, {.packRows = rows == StepRows::Packed && !phrase,
-                               .quickLooks = &quickLooks_,
-                               .passMasks = passMasks_.get(),
-                               .suffixSecond = cell.has_value()});
-        d.runSandhi(pairFirst, pairSecond, once, r);
-        if (const std::optional<SutraNumber> kept = keptVisargaSutra(r, pairSecond)) {
-            citeKeptVisarga(r, pairSecond, *kept);
-            if (rows == StepRows::Packed && !phrase)
-                packStepRows(r);
-        }
-        // The form written is the last form of its steps, or none is offered.
-        if (r.found && !formFollowsSteps(r)) {
-            r.found = false;
-            r.form.clear();
-            r.shownResult = std::string(kSandhiNotFound) +
-                            ": the form the rules gave is not the one their last step shows, so none is offered.";
-            r.refusedBy = kFormNotOfStepsName;
-        }
-        // A form with stops of unlike voice side by side is not Sanskrit, nor one whose second word
-        // keeps at its end a final that a pada's end changes: refuse it with the reason.
-        if (r.found) {
-            std::optional<std::string> why = unassimilatedStops(r.form);
-            std::string_view rule = kUnassimilatedStopsName;
-            if (!why) {
-                why = alternativeKeepsSecondFinal(r.form, pairSecond);
-                rule = kSecondFinalKeptName;
-            }
-            // Joined inside one word, the first word's end may not stay as typed.
-            if (!why && once.firstAnswer() == false)
-                if (std::optional<Refusal> kept = insideWordEndKept(pairFirst, pairSecond, r.form)) {
-                    why = std::move(kept->reason);
-                    rule = kept->rule;
-                }
-            if (why) {
-                r.found = false;
-                r.form.clear();
-                r.shownResult = std::move(*why);
-                r.refusedBy = rule;
-            }
-        }
+        stem = krtStemSteps(pairFirst, pairSecond);
+        joinByRules(*rules_,
+                    {.packRows = rows == StepRows::Packed && !phrase,
+                     .quickLooks = &quickLooks_,
+                     .passMasks = passMasks_.get(),
+                     .suffixSecond = cell.has_value()},
+                    {pairFirst, pairSecond, stem ? stem->first : pairFirst}, once, r);
         if (reading.keptR && !cell && !r.found && !r.stoppedByCap && r.shownResult == kSandhiNotFound)
             closeOnReadR(r);
+        if (stem) {
+            // A join no rule changed is the form the steps before the rules lead to (kath + ana is
+            // kathana).
+            if (!r.found && !r.stoppedByCap && r.shownResult == kSandhiNotFound)
+                closeOnReadR(r);
+            addKrtStemSteps(r, pairFirst + " + " + pairSecond, *stem);
+        }
         if (reading.read)
             addReadingStep(r, typedFirst + " + " + pairSecond, pairFirst + " + " + pairSecond, reading.read);
     }
@@ -639,7 +670,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         closeNotFound(r);
         r.refusedBy = kNoRuleChangesName;
     }
-    if ((phrase || pragrhya || reading.read) && rows == StepRows::Packed)
+    if ((phrase || pragrhya || reading.read || stem) && rows == StepRows::Packed)
         packStepRows(r);
     if (sink)
         sink->sandhiResult(r);

@@ -673,6 +673,27 @@ std::optional<Refusal> krtRefusal(std::string_view firstWord, std::string_view s
     return std::nullopt;
 }
 
+std::optional<KrtStem> krtStemSteps(std::string_view firstWord, std::string_view secondWord) {
+    const std::optional<KrtPair> p = readPair(firstWord, secondWord);
+    if (!p || !p->vowelInitial || p->is("in") || krtRefusal(firstWord, secondWord))
+        return std::nullopt;
+    const std::string root(p->typed), suffix(p->typedSuffix);
+    if (!p->info.primary && p->info.adanta && root.ends_with("a")) {
+        const std::string stem = root.substr(0, root.size() - 1);
+        return KrtStem{stem,
+                       {{{3, 1, 25}, iastToRoman("curādi + kṛt  &>  ṇic"), iastToRoman("a + a  &>  ṇic"),
+                         root + " + i + " + suffix},
+                        {{6, 4, 48}, iastToRoman("a + ārdhadhātuka  <  Null"), "a + i  <  ", stem + " + i + " + suffix},
+                        {{6, 4, 51}, iastToRoman("ṇi + aniṭ  <  Null"), "i + a  <  ", stem + " + " + suffix}}};
+    }
+    if (noGunaVrddhi(*p) && root.ends_with("\xE5")) {
+        const std::string stem = root.substr(0, root.size() - 1) + "y";
+        return KrtStem{stem,
+                       {{{6, 4, 82}, iastToRoman("#dhatu(i,ī) + ac*  <  y"), "\xE5 + a  <  y", stem + " + " + suffix}}};
+    }
+    return std::nullopt;
+}
+
 std::span<const std::string_view> krtRefusalRuleNames() {
     static const auto names = [] {
         std::array<std::string_view, std::size(kKrtRules)> out{};

@@ -6,11 +6,13 @@
 // other with the sūtra that acts first.
 
 #include "engine/sandhi_refusal.h"
+#include "engine/sutra_number.h"
 
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvena {
 
@@ -27,6 +29,23 @@ std::optional<Refusal> krtRefusal(std::string_view firstWord, std::string_view s
 // For a root before a kṛt suffix that sandhi alone joins right: the "Is Pada" answer Yes is
 // refused (a root is no pada, 1.4.14), and the pair is joined inside one word.
 std::optional<PadaRefusal> krtPadaRefusal(std::string_view firstWord, std::string_view secondWord);
+
+// A step by which grammar changes a root before its kṛt suffix where the rule table has no row:
+// the sūtra, the rule and the change as a step writes them, and the pair it leaves. Roman bytes.
+struct KrtStemStep {
+    SutraNumber sutra;
+    std::string rule, equation, pair;
+};
+// The steps before the rules for a pair krtRefusal lets through whose root grammar changes first,
+// and the first word the rules then read: a root of the tenth gaṇa taught in a before ana, anīya,
+// aka takes ṇic (3.1.25), loses its a before it (6.4.48 ato lopaḥ) and the ṇic before the suffix
+// (6.4.51 ṇer aniṭi): katha + ana is kath + ana (kathana); vevī, which takes no guṇa (1.1.6), makes
+// its ī y before the suffix's vowel (6.4.82: vevyana). Nothing for any other pair.
+struct KrtStem {
+    std::string first;
+    std::vector<KrtStemStep> steps;
+};
+std::optional<KrtStem> krtStemSteps(std::string_view firstWord, std::string_view secondWord);
 
 // The names of krtRefusal's checks, in the order it makes them; a refusal carries its check's name.
 std::span<const std::string_view> krtRefusalRuleNames();

@@ -5,6 +5,7 @@
 
 #include "engine/derivation_internal.h"
 #include "engine/kaumudi_numbers.h"
+#include "engine/krt_domain.h"
 #include "engine/roman_words.h"
 #include "engine/sutra_texts.h"
 #include "script/text_util.h"
@@ -268,81 +269,150 @@ bool formFollowsSteps(const FormResult& r) {
     return true;
 }
 
-// Adds the step of the sūtra that keeps the visarga (keptVisargaSutra) before the row of the
-// final form, in the detail and the brief steps.
+namespace {
+
+// The place of the step of 8.3.34 that made the s before ś, in a list of steps; 0 when none did
+// (record 0 of the detail steps is a step too, but never 8.3.34's).
+std::size_t sBeforeShaStep(const std::vector<SiddhiStep>& steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (steps[i].ref == "8.3.034" && std::string_view(steps[i].equation).starts_with("\xF2 + \xFF"))
+            return i;
+    return 0;
+}
+
+} // namespace
+
+// Adds the step of the sūtra that keeps the visarga (keptVisargaSutra), in the detail and the
+// brief steps. Before ś it is the option beside the s of 8.3.34, chosen before 8.4.40 makes that
+// s ś: the step goes right after 8.3.34's and shows both forms (rāma + s + śete, rāmaḥ śete), as
+// the tripādī's order (8.2.1) has it. Otherwise it goes before the row of the final form.
 void citeKeptVisarga(FormResult& r, const std::string& second, SutraNumber sutra) {
     const bool beforeStop = sutra == SutraNumber{8, 3, 35};
     // The sounds that meet: the visarga and the stop with its sibilant, or the sibilant.
     std::string next = second.substr(0, 1);
     if (beforeStop)
         next = second.substr(0, second.size() > 1 && second[1] == 'h' ? 3 : 2);
-    // It goes before the steps on the end of the phrase of a later sūtra (8.4.56: rāmaḥ ṣaṭ,
-    // rāmaḥ ṣaḍ), in the order of the tripādī, and shows the form before them with the visarga kept.
-    std::size_t at = r.briefSteps.size() - 1;
-    while (at > 1 && derivation_detail::actsOnPhraseEnd(r.briefSteps[at - 1]) &&
-           SutraNumber::parse(r.briefSteps[at - 1].ref).value_or(SutraNumber{}) > sutra)
-        --at;
     SiddhiStep step;
-    step.samyoga = r.briefSteps[at - 1].rupaSiddhi;
     step.rule = beforeStop ? "\xF2 + khay*\xFF" "ar*  x" : second[0] == '\xFF' ? "\xF2 + \xFF  x" : "\xF2 + \xFA,s  x";
     step.equation = "\xF2 + " + next + "  x  \xF2 " + next;
-    step.rupaSiddhi = r.form;
-    if (at + 1 < r.briefSteps.size()) {
-        std::string kept = derivation_detail::removeChars(step.samyoga, " +");
+    citeSutra(step, sutra);
+    // The form that keeps the visarga, from a pair that holds it: its letters, a blank after the
+    // visarga.
+    const auto keptForm = [&](const std::string& pair) {
+        std::string kept = derivation_detail::removeChars(pair, " +");
         if (const std::size_t visarga = kept.rfind("\xF2" + next); visarga != std::string::npos)
             kept.insert(visarga + 1, " ");
-        step.rupaSiddhi = kept;
+        return kept;
+    };
+    const std::size_t briefS = sutra == SutraNumber{8, 3, 36} && second[0] == '\xFF' ? sBeforeShaStep(r.briefSteps) : 0;
+    const std::size_t detailS = briefS ? sBeforeShaStep(r.detailSteps) : 0;
+    std::size_t at = r.briefSteps.size() - 1;
+    if (briefS && detailS) {
+        // The pair 8.3.34 read, whose visarga the other form keeps.
+        step.samyoga = r.briefSteps[briefS].samyoga;
+        step.rupaSiddhi = r.briefSteps[briefS].rupaSiddhi + ", " + keptForm(step.samyoga);
+        at = briefS + 1;
+    } else {
+        // It goes before the steps on the end of the phrase of a later sūtra (8.4.56: rāmaḥ ṣaṭ,
+        // rāmaḥ ṣaḍ), in the order of the tripādī, and shows the form before them with the visarga
+        // kept.
+        while (at > 1 && derivation_detail::actsOnPhraseEnd(r.briefSteps[at - 1]) &&
+               SutraNumber::parse(r.briefSteps[at - 1].ref).value_or(SutraNumber{}) > sutra)
+            --at;
+        step.samyoga = r.briefSteps[at - 1].rupaSiddhi;
+        step.rupaSiddhi = at + 1 < r.briefSteps.size() ? keptForm(step.samyoga) : r.form;
     }
-    citeSutra(step, sutra);
+    // A label one letter on, for the steps after the one put in.
+    auto moveOn = [](std::string& label) {
+        if (!label.empty() && label[0] != ' ')
+            ++label[0];
+    };
     SiddhiStep brief = step;
     brief.sl = r.briefSteps[at].sl;
     for (std::size_t i = at; i < r.briefSteps.size(); ++i)
-        if (!r.briefSteps[i].sl.empty())
-            ++r.briefSteps[i].sl[0];
+        moveOn(r.briefSteps[i].sl);
     r.briefSteps.insert(r.briefSteps.begin() + static_cast<long>(at), std::move(brief));
-    auto nextLetter = [](std::string label) {
-        if (!label.empty())
-            ++label[0];
-        return label;
-    };
-    SiddhiStep& finalDetail = r.detailSteps.back();
     SiddhiStep detail = step;
-    detail.sl = finalDetail.sl;
     detail.ok = true;
-    finalDetail.sl = nextLetter(finalDetail.sl);
+    if (detailS) {
+        // Right after 8.3.34's step, in its group: the later steps move one letter on.
+        detail.sl = r.detailSteps[detailS].sl;
+        moveOn(detail.sl);
+        for (std::size_t i = detailS + 1; i < r.detailSteps.size(); ++i)
+            moveOn(r.detailSteps[i].sl);
+        r.detailSteps.insert(r.detailSteps.begin() + static_cast<long>(detailS + 1), std::move(detail));
+        return;
+    }
+    SiddhiStep& finalDetail = r.detailSteps.back();
+    detail.sl = finalDetail.sl;
+    moveOn(finalDetail.sl);
     SiddhiStep separator;
     separator.sl = " ";
     r.detailSteps.insert(r.detailSteps.end() - 1, {std::move(detail), std::move(separator)});
 }
 
+// Steps put before the steps of the rules, each a group of its own (A1, B1 … in the detail steps,
+// A, B … in the brief ones); the other steps move on as many letters. A step that cites a sūtra
+// is ticked in the detail steps, as the rules' steps of the final derivation are.
+void addLeadingSteps(FormResult& r, const std::vector<SiddhiStep>& steps) {
+    const auto moveOn = [&](std::vector<SiddhiStep>& list) {
+        for (SiddhiStep& s : list)
+            if (!s.sl.empty() && static_cast<unsigned char>(s.sl[0]) >= 'A' &&
+                static_cast<unsigned char>(s.sl[0]) + steps.size() <= 0xFF)
+                s.sl[0] = static_cast<char>(s.sl[0] + static_cast<int>(steps.size()));
+    };
+    SiddhiStep separator;
+    separator.sl = " ";
+    std::vector<SiddhiStep> detail, brief;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const std::string letter(1, static_cast<char>('A' + i));
+        SiddhiStep step = steps[i];
+        step.sl = letter + "1";
+        step.ok = true;
+        detail.push_back(std::move(step));
+        detail.push_back(separator);
+        step = steps[i];
+        step.sl = letter;
+        brief.push_back(std::move(step));
+    }
+    moveOn(r.detailSteps);
+    r.detailSteps.insert(r.detailSteps.begin(), detail.begin(), detail.end());
+    if (r.briefSteps.empty())
+        return;
+    moveOn(r.briefSteps);
+    r.briefSteps.insert(r.briefSteps.begin(), brief.begin(), brief.end());
+}
+
 // The step that reads a typed final ḥ as the s or r it stands for, before the steps of the
 // rules: it holds the pair as typed and gives the pair the rules start from (rāmaḥ + gacchati is
 // rāmas + gacchati). It cites no sūtra: the visarga is what 8.2.66 and 8.3.15 make of the s or r
-// at a pada's end, and the step goes back to the sound they start from. The other steps move one
-// letter on.
+// at a pada's end, and the step goes back to the sound they start from.
 void addReadingStep(FormResult& r, const std::string& typedPair, const std::string& readPair, char sound) {
-    auto moveOn = [](std::vector<SiddhiStep>& steps) {
-        for (SiddhiStep& s : steps)
-            if (!s.sl.empty() && static_cast<unsigned char>(s.sl[0]) >= 'A' && static_cast<unsigned char>(s.sl[0]) < 0xFF)
-                ++s.sl[0];
-    };
     SiddhiStep step;
     step.samyoga = typedPair;
     step.rule = std::string("\xF2 = ") + sound;
     step.equation = std::string("\xF2  =  ") + sound;
     step.rupaSiddhi = readPair;
-    moveOn(r.detailSteps);
-    SiddhiStep detail = step;
-    detail.sl = "A1";
-    detail.ok = true;
-    SiddhiStep separator;
-    separator.sl = " ";
-    r.detailSteps.insert(r.detailSteps.begin(), {std::move(detail), std::move(separator)});
-    if (r.briefSteps.empty())
-        return;
-    moveOn(r.briefSteps);
-    step.sl = "A";
-    r.briefSteps.insert(r.briefSteps.begin(), std::move(step));
+    addLeadingSteps(r, {step});
+}
+
+// The steps of the sūtras that change a root before its kṛt suffix, which the rule table has no
+// rows for (krtStemSteps: 3.1.25, 6.4.48 and 6.4.51 for katha + ana; 6.4.82 for vevī + ana),
+// before the steps of the rules, which start from the pair they leave; each cites its sūtra.
+void addKrtStemSteps(FormResult& r, const std::string& typedPair, const KrtStem& stem) {
+    std::vector<SiddhiStep> steps;
+    std::string pair = typedPair;
+    for (const KrtStemStep& s : stem.steps) {
+        SiddhiStep step;
+        step.samyoga = pair;
+        step.rule = s.rule;
+        step.equation = s.equation;
+        step.rupaSiddhi = s.pair;
+        citeSutra(step, s.sutra);
+        steps.push_back(std::move(step));
+        pair = s.pair;
+    }
+    addLeadingSteps(r, steps);
 }
 
 // A joined form with the rest of the phrase: the form, what the window shows, and the rows that

@@ -39,9 +39,18 @@ void citeKeptVisarga(FormResult& r, const std::string& second, SutraNumber sutra
 // Whether the form of a joined result is the last form of its brief steps.
 bool formFollowsSteps(const FormResult& r);
 
+// Steps put before the steps of the rules, each a group of its own; the other steps move on as
+// many letters.
+void addLeadingSteps(FormResult& r, const std::vector<SiddhiStep>& steps);
+
 // The first step of a pair whose first word was typed with a final ḥ: the pair as typed, read
 // with the s or r it stands for (`sound`); the other steps move one letter on.
 void addReadingStep(FormResult& r, const std::string& typedPair, const std::string& readPair, char sound);
+
+// The steps of the sūtras that change a root before its kṛt suffix where the rule table has no
+// rows (krtStemSteps), before the steps of the rules; the first holds the pair as typed.
+struct KrtStem;
+void addKrtStemSteps(FormResult& r, const std::string& typedPair, const KrtStem& stem);
 
 // The rest of a phrase added to a joined form and to the rows that carry it.
 void addPhraseRest(FormResult& r, std::string_view rest);

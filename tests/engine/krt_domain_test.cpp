@@ -163,6 +163,55 @@ TEST(KrtDomain, TheStemARootMakesIsNotAskedAbout) {
     EXPECT_EQ(I(Engine::instance().sandhi(R("labh"), R("tavat"), asker).form), "labdhavat");
 }
 
+// The sūtras that change the root before its suffix, which the rule table has no rows for, have
+// steps of their own before the rules' (as the reading of a typed ḥ has), each citing its sūtra
+// with its Kaumudī numbers: a root of the tenth gaṇa taught in a takes ṇic (3.1.25), drops its a
+// before it (6.4.48 ato lopaḥ) and the ṇic before the suffix (6.4.51 ṇer aniṭi), never 6.1.97
+// joining a + a; vevī makes its ī y (6.4.82), not 6.1.77. The forms stay.
+TEST(KrtDomain, TheSutrasThatChangeTheRootHaveStepsOfTheirOwn) {
+    struct Case { const char* root; const char* suffix; const char* form; std::vector<std::string> refs; } cases[] = {
+        {"katha", "ana", "kathana", {}}, {"katha", "anīya", "kathanīya", {}}, {"katha", "aka", "kathaka", {}},
+        {"gaṇa", "ana", "gaṇana", {}}, {"gaṇa", "anīya", "gaṇanīya", {}}, {"gaṇa", "aka", "gaṇaka", {}},
+        {"raca", "ana", "racana", {}}, {"sūca", "aka", "sūcaka", {}}, {"artha", "anīya", "arthanīya", {}},
+        {"aṅka", "ana", "aṅkana", {}}, {"cheda", "ana", "chedana", {}}, {"bhāja", "aka", "bhājaka", {}},
+        {"mārga", "ana", "mārgaṇa", {"8.4.002"}}, {"mārga", "aka", "mārgaka", {}},
+    };
+    const std::vector<std::string> adanta{"3.1.025", "6.4.048", "6.4.051"};
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.root) + " + " + c.suffix;
+        FixedAsker inside(false);
+        const FormResult r = Engine::instance().sandhi(R(c.root), R(c.suffix), inside);
+        ASSERT_TRUE(r.found) << what << ": " << I(r.shownResult);
+        EXPECT_EQ(I(r.form), c.form) << what;
+        std::vector<std::string> refs = adanta;
+        refs.insert(refs.end(), c.refs.begin(), c.refs.end());
+        EXPECT_EQ(test::briefRefs(r), refs) << what;
+        // The steps lead from the pair as typed to the pair the rules start from.
+        ASSERT_GE(r.briefSteps.size(), 3u) << what;
+        const std::string stem = std::string(c.root).substr(0, std::string(c.root).size() - 1);
+        EXPECT_EQ(I(r.briefSteps[0].samyoga), what);
+        EXPECT_EQ(I(r.briefSteps[0].rupaSiddhi), std::string(c.root) + " + i + " + c.suffix) << what;
+        EXPECT_EQ(I(r.briefSteps[1].rupaSiddhi), stem + " + i + " + c.suffix) << what;
+        EXPECT_EQ(I(r.briefSteps[2].rupaSiddhi), stem + " + " + c.suffix) << what;
+        EXPECT_EQ(r.briefSteps[1].skLk, "2308/468") << what;
+        EXPECT_EQ(r.briefSteps[2].skLk, "2313/527") << what;
+        for (std::size_t i = 0; i < r.briefSteps.size(); ++i)
+            EXPECT_EQ(r.briefSteps[i].sl, std::string(1, static_cast<char>('A' + i))) << what;
+        ASSERT_EQ(r.briefRows.size(), r.briefSteps.size()) << what;
+        ASSERT_EQ(r.detailRows.size(), r.detailSteps.size()) << what;
+    }
+    for (const char* suffix : {"ana", "anīya", "aka"}) {
+        const std::string what = std::string("vevī + ") + suffix;
+        FixedAsker inside(false);
+        const FormResult r = Engine::instance().sandhi(R("vevī"), R(suffix), inside);
+        ASSERT_TRUE(r.found) << what << ": " << I(r.shownResult);
+        EXPECT_EQ(I(r.form), std::string("vevy") + suffix) << what;
+        EXPECT_EQ(test::briefRefs(r), std::vector<std::string>{"6.4.082"}) << what;
+        EXPECT_EQ(I(r.briefSteps[0].rupaSiddhi), std::string("vevy + ") + suffix) << what;
+        EXPECT_EQ(r.briefSteps[0].skLk, "272/199") << what;
+    }
+}
+
 TEST(KrtDomain, AWordThatIsNoRootOfTheDhatupathaKeepsItsSandhi) {
     // A stem typed with its guṇa, a noun and a suffix the checks do not know are left to sandhi.
     struct Case { const char* a; const char* b; bool pada; const char* form; } cases[] = {

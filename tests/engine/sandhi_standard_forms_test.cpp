@@ -380,7 +380,7 @@ TEST(SandhiStandardForms, EachStepCitesTheSutraThatMadeItsChange) {
         {"rāmam", "vande", {"8.3.023"}},
         {"namas", "te", {"8.2.066", "8.3.015", "8.3.034"}},
         {"rāmas", "ca", {"8.2.066", "8.3.015", "8.3.034", "8.4.040"}},
-        {"rāmas", "śete", {"8.2.066", "8.3.015", "8.3.034", "8.4.040", "8.3.036"}},
+        {"rāmas", "śete", {"8.2.066", "8.3.015", "8.3.034", "8.3.036", "8.4.040"}},
         {"rāmas", "ṭīkate", {"8.2.066", "8.3.015", "8.3.034", "8.4.041"}},
         {"punar", "ca", {"8.3.015", "8.3.034", "8.4.040"}},
         {"tat", "ca", {"8.4.040"}},
@@ -477,6 +477,27 @@ TEST(SandhiStandardForms, TheStepsOfTheTripadiStandInItsOrder) {
           {"8.2.066", "rāmogacchantar"}, {"8.3.015", "rāmogacchantaḥ"}}},
         // Inside one word 8.4.37 keeps the final n of pitṝn, before 8.4.55 where the two meet.
         {"kakubh", "pitṝn", "kakuppitṝn", {{"8.4.037", "kakubh + pitṝn"}, {"8.4.055", "kaku + p + pitṝn"}}, false},
+        // A second word typed with a voiced final: 8.2.39 leaves it voiced, 8.4.56 makes it
+        // voiceless optionally, once, and 8.2.39 does not see what 8.4.56 made.
+        {"rāma", "marud", "rāma marut, rāma marud", {{"8.4.056", "rāmamaru + t"}}},
+        {"hari", "ṣaḍ", "hari ṣaṭ, hari ṣaḍ", {{"8.4.056", "hariṣa + ṭ"}}},
+        {"deva", "sampad", "deva sampat, deva sampad", {{"8.4.056", "devasampa + t"}}},
+        // Before ś the visarga kept by 8.3.36 is the option beside the s of 8.3.34, taken before
+        // 8.4.40 makes that s ś.
+        {"rāmas", "śete", "rāmaśśete, rāmaḥ śete",
+         {{"8.2.066", "rāma + r + śete"}, {"8.3.015", "rāma + ḥ + śete"}, {"8.3.034", "rāma + s + śete"},
+          {"8.3.036", "rāma + s + śete, rāmaḥ śete"}, {"8.4.040", "rāma + ś + śete"}}},
+        {"hariḥ", "śivaḥ", "hariśśivaḥ, hariḥ śivaḥ",
+         {{"", "haris + śivaḥ"}, {"8.2.066", "hari + r + śivaḥ"}, {"8.3.015", "hari + ḥ + śivaḥ"},
+          {"8.3.034", "hari + s + śivaḥ"}, {"8.3.036", "hari + s + śivaḥ, hariḥ śivaḥ"}, {"8.4.040", "hari + ś + śivaḥ"}}},
+        {"tatas", "śaśī", "tataśśaśī, tataḥ śaśī",
+         {{"8.2.066", "tata + r + śaśī"}, {"8.3.015", "tata + ḥ + śaśī"}, {"8.3.034", "tata + s + śaśī"},
+          {"8.3.036", "tata + s + śaśī, tataḥ śaśī"}, {"8.4.040", "tata + ś + śaśī"}}},
+        // 8.2.39 on the end of the phrase goes before 8.2.66 where the words meet, over the steps
+        // of 6.1 that act on 8.2.66's r.
+        {"devas", "vāk", "devo vāk, devo vāg",
+         {{"8.2.039", "devas + vāg"}, {"8.2.066", "deva + r + vāg"}, {"6.1.114", "deva + u + vāg"},
+          {"6.1.087", "dev + o + vāg"}, {"8.4.056", "devovā + k"}}},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.a) + " + " + c.b;
@@ -495,6 +516,56 @@ TEST(SandhiStandardForms, TheStepsOfTheTripadiStandInItsOrder) {
             EXPECT_EQ(r.briefRows[i], packBriefRow(r.briefSteps[i])) << what;
         }
     }
+}
+
+// A vowel-final first word before a word whose own end changes at the end of the phrase (8.2.39,
+// 8.4.56; 8.2.66, 8.3.15), where no rule acts where the two meet: the words stand apart only where
+// the first is a pada, so the first word is asked about (citing 1.4.14). Answered No the pair is
+// one word and its forms hold no blank; answered Yes they stand apart.
+TEST(SandhiStandardForms, AJoinAnsweredNoIsOneWord) {
+    struct Case { const char* a; const char* b; const char* no; const char* yes; } cases[] = {
+        {"rāma", "yāvat", "rāmayāvat, rāmayāvad", "rāma yāvat, rāma yāvad"},
+        {"acyuta", "yāvat", "acyutayāvat, acyutayāvad", "acyuta yāvat, acyuta yāvad"},
+        {"deva", "vāk", "devavāk, devavāg", "deva vāk, deva vāg"},
+        {"tanu", "vāk", "tanuvāk, tanuvāg", "tanu vāk, tanu vāg"},
+        {"mitrāṇi", "cet", "mitrāṇicet, mitrāṇiced", "mitrāṇi cet, mitrāṇi ced"},
+        {"rāma", "marud", "rāmamarut, rāmamarud", "rāma marut, rāma marud"},
+        {"ca", "dhanus", "cadhanuḥ", "ca dhanuḥ"},
+    };
+    // The answer given about the first word, Yes about the word the join made (as morvena-derive's
+    // --pada); the questions about the first word are kept.
+    struct Asker : PadaAsker {
+        bool answer;
+        std::vector<std::string> asked, askedRefs;
+        explicit Asker(bool a) : answer(a) {}
+        bool askIsPada(const PadaQuestion& q) override {
+            if (!q.aboutFirstWord)
+                return true;
+            asked.push_back(I(q.word));
+            askedRefs.push_back(q.ruleLines[0]);
+            return answer;
+        }
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.a) + " + " + c.b;
+        for (const bool pada : {false, true}) {
+            Asker asker(pada);
+            const FormResult r = Engine::instance().sandhi(R(c.a), R(c.b), asker);
+            ASSERT_TRUE(r.found) << what << ": " << I(r.shownResult);
+            EXPECT_EQ(I(r.form), pada ? c.yes : c.no) << what << (pada ? " (Yes)" : " (No)");
+            EXPECT_EQ(I(r.shownResult), I(r.form)) << what;
+            // The row of the final form, as the result list and the grid show it.
+            ASSERT_FALSE(r.briefSteps.empty()) << what;
+            EXPECT_EQ(I(r.briefSteps.back().samyoga), I(r.form)) << what;
+            EXPECT_EQ(I(r.detailSteps.back().samyoga), I(r.form)) << what;
+            ASSERT_FALSE(asker.asked.empty()) << what;
+            EXPECT_EQ(asker.asked.back(), c.a) << what;
+            EXPECT_EQ(asker.askedRefs.back(), "Ref: 1.4.014") << what;
+        }
+    }
+    // A first word in ṃ, which 8.3.23 makes only at a pada's end, is a pada by its shape: not asked.
+    test::FirstWordAsker asker(false);
+    EXPECT_EQ(I(Engine::instance().sandhi(R("ahaṃ"), R("thuḍ"), asker).form), "ahaṃ thuṭ, ahaṃ thuḍ");
 }
 
 TEST(SandhiStandardForms, SuffixRulesLeaveTheSecondWordAlone) {
@@ -662,8 +733,8 @@ TEST(SandhiStandardForms, WordsThatStayApartAndAVisargaBeforeAStopAndASibilant) 
         {"rāmas", "karoti", "rāmaḥ karoti", {"8.2.066", "8.3.015"}},
         {"rāmas", "sarati", "rāmaḥ sarati", {"8.2.066", "8.3.015", "8.3.036"}},
         {"haris", "stauti", "hariḥ stauti", {"8.2.066", "8.3.015", "8.3.036"}},
-        {"rāmas", "śete", "rāmaśśete, rāmaḥ śete", {"8.2.066", "8.3.015", "8.3.034", "8.4.040", "8.3.036"}},
-        {"haris", "śete", "hariśśete, hariḥ śete", {"8.2.066", "8.3.015", "8.3.034", "8.4.040", "8.3.036"}},
+        {"rāmas", "śete", "rāmaśśete, rāmaḥ śete", {"8.2.066", "8.3.015", "8.3.034", "8.3.036", "8.4.040"}},
+        {"haris", "śete", "hariśśete, hariḥ śete", {"8.2.066", "8.3.015", "8.3.034", "8.3.036", "8.4.040"}},
         // The pause form of 8.4.56 is written as the form beside it: apart where that is apart. Its
         // step follows that of 8.2.39, as in a declension, and the steps stand in the order of the
         // tripādī (8.2.1): 8.2.39 at the end of the phrase before 8.3 and 8.4 where the words meet.
