@@ -1,5 +1,7 @@
 #include "browse/index_search.h"
 
+#include "script/text_util.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -86,7 +88,7 @@ std::string zeroFillReference(std::string_view text)
 std::string numberSearchKey(SearchListKind kind, std::string_view text)
 {
     if (kind == SearchListKind::Astadhyayi || kind == SearchListKind::Anthology)
-        return " " + zeroFillReference(text);
+        return concat({" ", zeroFillReference(text)});
     const std::string padded = "      " + std::string(text);
     return padded.substr(padded.size() - 5);
 }

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <numeric>
 #include <utility>
 #include <cerrno>
@@ -73,19 +72,6 @@ void sortList(std::vector<IndexEntry>& list)
     for (std::uint32_t i : order)
         sorted.push_back(std::move(list[i]));
     list = std::move(sorted);
-}
-
-// The pieces joined in one string, allocated once.
-std::string join(std::initializer_list<std::string_view> pieces)
-{
-    std::size_t size = 0;
-    for (std::string_view p : pieces)
-        size += p.size();
-    std::string out;
-    out.reserve(size);
-    for (std::string_view p : pieces)
-        out.append(p);
-    return out;
 }
 
 std::string_view upToNoBreakSpace(std::string_view text)
@@ -427,14 +413,14 @@ void SutraCorpus::buildLists()
             l.reference = std::string(romanRecordField(rec, 0));
             l.numbers = decodeKaumudiNumbers(std::string_view(s.refNumbers).substr(0, kKaumudiBlockSize));
             l.captionE = makeIndexCaption(romanRecordField(rec, slots_.idxSutra), false);
-            E0.push_back({join({" ", l.reference, separatorFor(l.reference), l.captionE}), n});
+            E0.push_back({concat({" ", l.reference, separatorFor(l.reference), l.captionE}), n});
         }
         // A Devanagari record is listed with its own sūtra's reference and numbers; a sūtra that has
         // no Roman record has no reference to show and is not listed.
         if (s.offsetD != 0 && l.roman) {
             l.dvn = true;
             l.captionD = makeIndexCaption(dvnRecordField(file.substr(s.offsetD - 1, s.lenD), slots_.idxSutra), true);
-            D0.push_back({join({" ", l.reference, separatorFor(l.reference), l.captionD}), n});
+            D0.push_back({concat({" ", l.reference, separatorFor(l.reference), l.captionD}), n});
         }
     }
     otherListsBuilt_ = false;
@@ -465,21 +451,21 @@ void SutraCorpus::buildOtherLists() const
             std::string keyText = l.captionE;
             sortKeys[n] = makeSortKey(keyText, false);
             const std::string& sortKey = sortKeys[n];
-            Ey0.push_back({join({sortKey, "  ", l.captionE, nb, l.reference}), n});
+            Ey0.push_back({concat({sortKey, "  ", l.captionE, nb, l.reference}), n});
             if (l.numbers.siddhanta > 0)
-                Ey1.push_back({join({right5(l.numbers.siddhanta), " - ", l.captionE, nb, l.reference}), n});
+                Ey1.push_back({concat({right5(l.numbers.siddhanta), " - ", l.captionE, nb, l.reference}), n});
             if (l.numbers.laghu > 0) {
-                Ey2.push_back({join({right5(l.numbers.laghu), " - ", l.captionE, nb, l.reference}), n});
-                E3.push_back({join({" ", l.reference, separatorFor(l.reference), l.captionE}), n});
-                Ey3.push_back({join({sortKey, "  ", l.captionE, nb, l.reference}), n});
+                Ey2.push_back({concat({right5(l.numbers.laghu), " - ", l.captionE, nb, l.reference}), n});
+                E3.push_back({concat({" ", l.reference, separatorFor(l.reference), l.captionE}), n});
+                Ey3.push_back({concat({sortKey, "  ", l.captionE, nb, l.reference}), n});
             }
         }
         if (l.dvn) {
             if (l.numbers.siddhanta > 0)
-                Dy1.push_back({join({right5(l.numbers.siddhanta), " - ", l.captionD, nb, l.reference}), n});
+                Dy1.push_back({concat({right5(l.numbers.siddhanta), " - ", l.captionD, nb, l.reference}), n});
             if (l.numbers.laghu > 0) {
-                Dy2.push_back({join({right5(l.numbers.laghu), " - ", l.captionD, nb, l.reference}), n});
-                D3.push_back({join({" ", l.reference, separatorFor(l.reference), l.captionD}), n});
+                Dy2.push_back({concat({right5(l.numbers.laghu), " - ", l.captionD, nb, l.reference}), n});
+                D3.push_back({concat({" ", l.reference, separatorFor(l.reference), l.captionD}), n});
             }
         }
     }
@@ -491,7 +477,7 @@ void SutraCorpus::buildOtherLists() const
         dst.reserve(src.size());
         for (const IndexEntry& e : src) {
             const Listed& l = listed_[e.sutra];
-            dst.push_back({join({" ", l.reference, " - ", dvn ? l.captionD : l.captionE}), e.sutra});
+            dst.push_back({concat({" ", l.reference, " - ", dvn ? l.captionD : l.captionE}), e.sutra});
         }
     };
     auto numbered = [&](IndexListId from, IndexListId to) {
@@ -509,7 +495,7 @@ void SutraCorpus::buildOtherLists() const
         for (const IndexEntry& e : src) {
             const Listed& l = listed_[e.sutra];
             if (l.dvn)
-                dst.push_back({join({sortKeys[e.sutra], " ", l.captionD, nb, l.reference}), e.sutra});
+                dst.push_back({concat({sortKeys[e.sutra], " ", l.captionD, nb, l.reference}), e.sutra});
         }
         sortList(dst);
     };

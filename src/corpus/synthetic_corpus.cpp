@@ -1,6 +1,7 @@
 #include "corpus/synthetic_corpus.h"
 
 #include "corpus/atomic_write.h"
+#include "script/text_util.h"
 
 #include <algorithm>
 #include <array>
@@ -185,8 +186,8 @@ std::vector<SutraRecordPair> makeSyntheticSutras(const SyntheticCorpusOptions& o
         e[0] = reference(n);
         for (int s = 1; s <= 8; ++s)
             e[s] = size[s] ? vocabularyText(rng, vocabulary, size[s], false) : std::string();
-        e[9] = "\xB2" + englishText(rng, rng.range(60, 250)) + "\xB2";
-        e[10] = rng.chance(20) ? "\xB2" + englishText(rng, rng.range(100, 600)) + "\xB2" : std::string();
+        e[9] = concat({"\xB2", englishText(rng, rng.range(60, 250)), "\xB2"});
+        e[10] = rng.chance(20) ? concat({"\xB2", englishText(rng, rng.range(100, 600)), "\xB2"}) : std::string();
         KaumudiNumbers k;
         k.kashika = static_cast<std::uint32_t>(n);
         k.siddhanta = hasSk ? static_cast<std::uint32_t>(++sk) : 0;

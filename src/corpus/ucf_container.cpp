@@ -229,13 +229,24 @@ bool UcfContainer::unpackDataFile(const std::filesystem::path& source, const std
         return fail(source.string() + " uses the unknown compression method " + std::to_string(topMethod()));
     }
     // Undo every method on the stack, top first; the working copy is the plain data.
+    const std::size_t levels = methodStack_.size() - 1;
     while (methodStack_.size() > 1) {
         if (topMethod() != kMethodDynHuff)
             return fail(source.string() + " uses the unknown compression method " + std::to_string(topMethod()));
         if (!runCodec(kMethodDynHuff, true)) {
-            if (lastError_ != kNothingToCode)
-                lastError_ = "The compressed data of " + source.string() + " are damaged: " + lastError_;
+            lastError_ = "The compressed data of " + source.string() + " are damaged: " + lastError_;
             return false;
+        }
+        // Packing refuses data of at most one byte, so every level of a packed file decodes to at
+        // least two: fewer means the trailer records more levels than the data were packed with, or
+        // the data are damaged; refused here, with the file's name, before the next level's decoding
+        // or the save would refuse it as too short.
+        if (codecBuffer_.size() <= 1) {
+            const std::size_t level = levels - (methodStack_.size() - 1) + 1;
+            return fail("The compressed data of " + source.string() + " are damaged: level " + std::to_string(level)
+                        + " of the " + std::to_string(levels) + " compression levels its trailer records unpacks to "
+                        + std::to_string(codecBuffer_.size()) + (codecBuffer_.size() == 1 ? " byte" : " bytes")
+                        + ", where a packed file holds at least 2");
         }
         if (!copyOutToIn())
             return false;
@@ -254,7 +265,7 @@ bool UcfContainer::packDataFile(const std::filesystem::path& source, const std::
     if (!loadCompFile(source))
         return false;
     if (!runCodec(kMethodDynHuff, false))
-        return false;
+        return fail(lastError_ + ": " + source.string());
     if (!copyOutToIn())
         return false;
     const bool ok = saveCompFile(compBuffer_, false, target, writtenPath);

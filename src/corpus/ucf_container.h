@@ -67,7 +67,8 @@ public:
     // method 53 on the stack is decoded. A source whose bytes differ from the digest the build
     // recorded for it (digest.h) is refused; one beside no readable list of digests is unpacked
     // unchecked, and digestCheck() says so. On failure nothing is written at `target` and
-    // lastError() says why.
+    // lastError() says why, naming `source`. A level that decodes to at most one byte, which packing
+    // never makes, is damaged.
     bool unpackDataFile(const std::filesystem::path& source, const std::filesystem::path& target,
                         std::filesystem::path* writtenPath = nullptr);
 

@@ -209,7 +209,7 @@ void Derivation::runSandhi(const std::string& first, const std::string& second, 
     steps_.stepNum = 0;
     form_.equation.clear();
     pair_.endingNum = 0;
-    pair_.curGender = "M";
+    pair_.curGender.assign(1, 'M');
     runDerivation();
     if (form_.sandhiNotFound) {
         form_.resultForm.clear();

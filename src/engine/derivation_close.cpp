@@ -306,7 +306,7 @@ bool Derivation::addBriefCopy(const SiddhiStep& rec) {
         if (cell == " ")
             return false;
     SiddhiStep& s = steps_.brief.emplace_back();
-    s.sl = " ";
+    s.sl.assign(1, ' ');
     s.samyoga = rec.samyoga;
     s.rule = rec.rule;
     s.equation = rec.equation;

@@ -13,7 +13,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,17 +96,6 @@ inline std::string_view trimView(std::string_view s) {
     return s;
 }
 inline std::string trim(std::string_view s) { return std::string(trimView(s)); }
-// The parts written one after the other, in one allocation.
-inline std::string concat(std::initializer_list<std::string_view> parts) {
-    std::size_t size = 0;
-    for (std::string_view p : parts)
-        size += p.size();
-    std::string out;
-    out.reserve(size);
-    for (std::string_view p : parts)
-        out.append(p);
-    return out;
-}
 // Small and capital letters counted alike: the two are equal, needle occurs in text.
 inline char lowByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 inline bool equalsNoCase(std::string_view a, std::string_view b) {

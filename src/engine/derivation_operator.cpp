@@ -244,7 +244,7 @@ bool Derivation::mergeOrKeepApart() {
     form_.newForm = L + M0 + R0 + T;
     form_.equation = L + match_.leftMatch + match_.rightMatch + T;
     op_.shownOperator = "<>";
-    op_.shownSubstitute = "-";
+    op_.shownSubstitute.assign(1, '-');
     return true;
 }
 

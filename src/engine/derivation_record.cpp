@@ -71,13 +71,13 @@ void Derivation::labelCountedStep() {
             op_.shownRight = pair_.secondWord;
     }
     if (op_.shownLeft.empty())
-        op_.shownLeft = "*";
+        op_.shownLeft.assign(1, '*');
     const std::string& a = search_.leftCondHit.empty() ? op_.shownLeft : pair_.firstWord;
     const std::string& b = search_.rightCondHit.empty() ? op_.shownRight : pair_.secondWord;
     std::string stepKey = removeChars(a, "{}+() ");
     stepKey += removeChars(b, "{}+() ");
     if (it_.savedItKey.size() > stepKey.size()) {
-        steps_.stepLabelList += "," + letter(steps_.stepLetter) + std::to_string(steps_.stepNum + 1);
+        steps_.stepLabelList += concat({",", letter(steps_.stepLetter), std::to_string(steps_.stepNum + 1)});
     } else {
         it_.savedItKey = stepKey;
         it_.savedItForm = itVariant ? it_.keptItForm : pair_.secondWord;
@@ -141,12 +141,12 @@ void Derivation::advanceStepLabel() {
     steps_.lastStepLetter = steps_.stepLetter;
     if (detailCount() > 0) {
         const std::string& sl = steps_.detail.back().sl;
-        if (sl == letter(steps_.stepLetter) + std::to_string(steps_.stepNum))
+        if (sl == concat({letter(steps_.stepLetter), std::to_string(steps_.stepNum)}))
             ++steps_.stepNum;
         if (pair_.shabdaMode && sl == " ")
             steps_.stepNum = 1;
     }
-    steps_.curStepLabel = letter(steps_.stepLetter) + std::to_string(steps_.stepNum);
+    steps_.curStepLabel = concat({letter(steps_.stepLetter), std::to_string(steps_.stepNum)});
 }
 
 // Writes the detail row of the applied rule: the pair, the rule as written, the rule with the
@@ -231,7 +231,7 @@ bool cellWritten(std::string& lastText, std::string_view text) {
     const bool blank = text == " ";
     if (blank && lastText == " ")
         return false;
-    lastText = blank ? " " : "";
+    lastText.assign(blank ? 1 : 0, ' ');
     return true;
 }
 

@@ -585,7 +585,7 @@ void Derivation::lengthenRLTogether() {
     auto rOrL = [](const std::string& s) { return s == "\xF8" || s == "\xBD" || s == "\xF3" || s == "\xBB"; };
     if (ruleIs(kSutra6_1_101) && rOrL(match_.leftMatch) && rOrL(match_.rightMatch) &&
         (match_.leftMatch == "\xF3" || match_.rightMatch == "\xF3" || match_.leftMatch == "\xBB" || match_.rightMatch == "\xBB"))
-        match_.substitute = "\xBD";
+        match_.substitute.assign(1, '\xBD');
 }
 
 // 6.1.107 ami pūrvaḥ: the one substitute for the vowel and the a of am is the vowel before it,

@@ -327,7 +327,7 @@ std::string Derivation::computeExpandPratyahara(std::string text) {
     for (std::string item : splitAt(text, ',')) {
         item = trim(item);
         if (has(item, "2*")) {
-            out += "," + pratyaharaSounds(item);
+            out += concat({",", pratyaharaSounds(item)});
         } else if (has(item, '*')) {
             std::string attached;
             const std::size_t lp = item.find('(');
@@ -339,7 +339,7 @@ std::string Derivation::computeExpandPratyahara(std::string text) {
                 }
             }
             if (has(item, '*'))
-                out += "," + pratyaharaSounds(item) + "," + attached;
+                out += concat({",", pratyaharaSounds(item), ",", attached});
             else
                 out += "," + attached;
             classes_.rightContext = attached;

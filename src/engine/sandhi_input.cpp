@@ -141,8 +141,8 @@ std::string sandhiInputProblem(std::string_view text)
         const auto end = std::min(text.find_first_of(" +", start), text.size());
         if (end - start > Engine::kMaxWordBytes) {
             constexpr std::size_t kQuoted = 24;
-            return "\"" + romanToIast(text.substr(start, kQuoted)) + "\u2026\" is longer than "
-                + std::to_string(Engine::kMaxWordBytes) + " letters, the most the engine joins.";
+            return concat({"\"", romanToIast(text.substr(start, kQuoted)), "\u2026\" is longer than ",
+                           std::to_string(Engine::kMaxWordBytes), " letters, the most the engine joins."});
         }
         pos = end;
     }
@@ -173,11 +173,11 @@ std::string sandhiInputProblem(std::string_view text)
         pos = end;
     }
     if (const std::string_view word = wordWithHiatus(text); !word.empty())
-        return "\"" + romanToIast(word) +
-               "\" has two vowels side by side, which no word written as one has: write a diphthong as ai or au, "
-               "and two words apart (ta iha).";
+        return concat({"\"", romanToIast(word),
+                       "\" has two vowels side by side, which no word written as one has: write a diphthong as ai or au, "
+                       "and two words apart (ta iha)."});
     if (const std::string_view word = wordWithInnerVisarga(text); !word.empty())
-        return "\"" + romanToIast(word) + "\" " + kInnerVisargaReason;
+        return concat({"\"", romanToIast(word), "\" ", kInnerVisargaReason});
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "engine/sutra_number.h"
 
+#include "script/text_util.h"
+
 namespace morvena {
 
 namespace {
@@ -22,7 +24,7 @@ int readPart(std::string_view part, std::size_t maxDigits) {
 std::optional<SutraNumber> SutraNumber::parse(std::string_view text, std::string* why) {
     auto refuse = [&](const std::string& reason) -> std::optional<SutraNumber> {
         if (why)
-            *why = "\"" + std::string(text) + "\" is not a sūtra number: " + reason;
+            *why = concat({"\"", text, "\" is not a sūtra number: ", reason});
         return std::nullopt;
     };
     const std::size_t dot1 = text.find('.');

@@ -1,5 +1,7 @@
 #include "lexicon/amarakosha.h"
 
+#include "script/text_util.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -134,7 +136,7 @@ int findAmaraHeadword(const std::vector<AmaraIndexRow>& rows, const std::vector<
 {
     if (typed.empty())
         return -1;
-    const std::string prefix = " " + std::string(typed);
+    const std::string prefix = concat({" ", typed});
     for (std::size_t pos = 0; pos < order.size(); ++pos) {
         const int i = order[pos];
         if (i < 0 || static_cast<std::size_t>(i) >= rows.size())

@@ -6,6 +6,7 @@
 #include "script/display_codec.h"
 #include "script/shaper.h"
 #include "script/sort_key.h"
+#include "script/text_util.h"
 
 #include <charconv>
 #include <cstdio>
@@ -208,8 +209,11 @@ bool buildGanapathaTable(std::string_view ganas, std::string_view numbers, std::
         if (!toRoman(text->second, sutraRoman))
             return fail(error, at + "the sutra text has a character the Roman script cannot hold");
         std::string sk;
-        if (const auto k = kaumudi.find(f[2]); k != kaumudi.end() && (k->second.first || k->second.second))
-            sk = std::to_string(k->second.first) + (k->second.second ? "/" + std::to_string(k->second.second) : "");
+        if (const auto k = kaumudi.find(f[2]); k != kaumudi.end() && (k->second.first || k->second.second)) {
+            sk = std::to_string(k->second.first);
+            if (k->second.second)
+                sk += concat({"/", std::to_string(k->second.second)});
+        }
 
         std::vector<std::string> items = ganaWords(f[4]);
         if (items.empty())

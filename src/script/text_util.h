@@ -1,9 +1,10 @@
 #pragma once
 
 // Small jobs on 8-bit text that many readers share: trimming the ends of a field, small letters of
-// Roman bytes, and splitting at one separator byte. Everything works on bytes as the files hold
-// them; nothing here knows a file format.
+// Roman bytes, splitting at one separator byte and joining parts. Everything works on bytes as the
+// files hold them; nothing here knows a file format.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,5 +52,22 @@ std::vector<std::string_view> splitViewsAt(std::string_view text, char separator
 // the LF is dropped). A line end closes a line: a text that ends with one has no empty line after
 // it, and an empty text has no line.
 std::vector<std::string_view> splitLines(std::string_view text);
+
+// The parts written one after the other, in one allocation. Used also where a one-byte literal
+// would stand before a string made on the spot (`"x" + f()`): GCC 12 at -O3 takes the insert at
+// the front that operator+ does there for an overlapping copy and warns (-Wrestrict), wrongly;
+// appending raises no such warning. A one-byte literal assigned to a string (`s = "x"`) draws the
+// same warning, so those places write s.assign(1, 'x').
+inline std::string concat(std::initializer_list<std::string_view> parts)
+{
+    std::size_t size = 0;
+    for (std::string_view p : parts)
+        size += p.size();
+    std::string out;
+    out.reserve(size);
+    for (std::string_view p : parts)
+        out.append(p);
+    return out;
+}
 
 } // namespace morvena

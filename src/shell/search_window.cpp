@@ -5,6 +5,7 @@
 #include "platform/key_filter.h"
 #include "platform/twips.h"
 #include "script/display_codec.h"
+#include "script/text_util.h"
 #include "shell/browser_interaction.h"
 #include "shell/frm_sutra.h"
 #include "shell/jump_protocol.h"
@@ -430,7 +431,7 @@ void frmSearch::coWord_Change()
     if (!lstWIdxE0->isVisibleTo(this))
         return;
     const QString text = coWord->currentText();
-    const std::string key = " " + toBytes(text);
+    const std::string key = concat({" ", toBytes(text)});
     for (std::size_t i = 0; i < wordEntries_.size(); ++i) {
         if (wordEntries_[i].compare(0, key.size(), key) != 0)
             continue;

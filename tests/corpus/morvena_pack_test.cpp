@@ -56,6 +56,15 @@ TEST(MorvenaPack, PacksAndUnpacksAndReportsBadInput)
     EXPECT_EQ(back, plain);
 
     EXPECT_EQ(runPacker("unpack " + d + "g.txt' " + d + "x.tmp'"), 1); // no container trailer
+    // A trailer that records 255 levels over data packed once: refused naming the file.
+    std::string packed;
+    ASSERT_TRUE(morvena::readFileBytes(dir / "g.cse", packed));
+    packed.resize(packed.size() - 2 - 4);
+    ASSERT_TRUE(morvena::writeFileAtomically(dir / "levels.cse", packed + std::string(255, '\x35') + "\xff" "0FCU"));
+    EXPECT_EQ(runPackerSaying("unpack " + d + "levels.cse' " + d + "x.tmp'", dir / "errors"), 1);
+    std::string said;
+    ASSERT_TRUE(morvena::readFileBytes(dir / "errors", said));
+    EXPECT_NE(said.find((dir / "levels.cse").string() + " are damaged"), std::string::npos) << said;
     EXPECT_EQ(runPacker("unpack " + d + "missing.cse' " + d + "x.tmp'"), 1);
     EXPECT_FALSE(fs::exists(dir / "x.tmp"));
     EXPECT_EQ(runPacker("squeeze a b"), 2);

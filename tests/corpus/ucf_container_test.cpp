@@ -184,10 +184,15 @@ TEST_F(UcfContainerTest, RoundTripThroughFilesOfManySizes)
     }
 }
 
+// Every refusal names the source, also where a level's decoding leaves too little to decode again
+// or to save (a trailer that records more levels than the data were packed with).
 TEST_F(UcfContainerTest, BadSourcesFailWithoutWritingAWorkingCopy)
 {
     std::string goodPayload = lexiconText();
     compressDynHuff(goodPayload);
+    std::string oneByte = "x";
+    compressDynHuff(oneByte);
+    const auto levels = [](int n) { return std::string(n, '\x35') + static_cast<char>(n) + "0FCU"; };
     struct Case {
         const char* name;
         std::string bytes; // unused for the missing file
@@ -203,6 +208,12 @@ TEST_F(UcfContainerTest, BadSourcesFailWithoutWritingAWorkingCopy)
         {"damaged trailer", goodPayload + std::string("\xf0" "0FCU", 5), true, nullptr},
         {"one-byte payload", std::string("\x80\x35\x01" "0FCU", 7), true, UcfContainer::kNothingToCode},
         {"truncated payload", goodPayload.substr(0, goodPayload.size() - 2) + kTrailer1, true, nullptr},
+        {"255 levels, packed once", goodPayload + levels(255), true, nullptr},
+        {"2 levels, packed once", goodPayload + levels(2), true, nullptr},
+        {"a level of one byte below", oneByte + levels(3), true, nullptr},
+        {"the last level one byte", oneByte + kTrailer1, true, nullptr},
+        {"the last level empty", std::string("\x80\x00", 2) + kTrailer1, true, nullptr},
+        {"a level empty below", std::string("\x80\x00", 2) + levels(2), true, nullptr},
     };
     for (const Case& c : cases) {
         const fs::path src = dir / "src.cse";
@@ -215,7 +226,7 @@ TEST_F(UcfContainerTest, BadSourcesFailWithoutWritingAWorkingCopy)
         UcfContainer ucf(&prompter);
         const fs::path target = dir / "work.tmp";
         EXPECT_FALSE(ucf.unpackDataFile(src, target)) << c.name;
-        EXPECT_FALSE(ucf.lastError().empty()) << c.name;
+        EXPECT_NE(ucf.lastError().find(src.string()), std::string::npos) << c.name << ": " << ucf.lastError();
         EXPECT_FALSE(fs::exists(target)) << c.name;
         if (c.message) {
             ASSERT_EQ(prompter.messages.size(), 1u) << c.name;
@@ -236,6 +247,7 @@ TEST_F(UcfContainerTest, NothingToCompressOrSave)
     UcfContainer ucf(&prompter);
     const fs::path one = write("one.txt", "x");
     EXPECT_FALSE(ucf.packDataFile(one, dir / "one.cse"));
+    EXPECT_NE(ucf.lastError().find(one.string()), std::string::npos) << ucf.lastError();
     EXPECT_FALSE(fs::exists(dir / "one.cse"));
     EXPECT_FALSE(ucf.saveCompFile("y", false, dir / "y.tmp"));
     EXPECT_FALSE(fs::exists(dir / "y.tmp"));

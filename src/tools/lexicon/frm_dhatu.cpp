@@ -9,6 +9,7 @@
 #include "platform/twips.h"
 #include "platform/win_keys.h"
 #include "script/display_codec.h"
+#include "script/text_util.h"
 #include "tools/lexicon/dhatu_tools.h"
 #include "tools/lexicon/frm_usarga.h"
 
@@ -471,7 +472,7 @@ void frmDhatu::fgDhatu_RowDblClick(int row)
 {
     frmUSarga* roots = ctx_.rootsWindow();
     const int tree = roots->visibleTree();
-    const std::string key = "P" + iastToRoman(fgDhatu_->text(row, 0).toStdString());
+    const std::string key = concat({"P", iastToRoman(fgDhatu_->text(row, 0).toStdString())});
     const std::optional<frmUSarga::NodeData> node = roots->selectKey(key, tree);
     tmrToolTip_->stop();
     if (!roots->placed()) {
