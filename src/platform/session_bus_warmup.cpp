@@ -788,25 +788,26 @@ SessionBusWarmUp::SessionBusWarmUp() : started_(std::chrono::steady_clock::now()
         // down: the library's wait for the bus's greeting or for its replies ends, the
         // connection is gone, and whatever waits on it (the menu bar's question, the
         // accessibility bridge's) goes on. A termination signal brings the deadline forward: the
-        // program is ending.
-        while (connected.wait_for(kWhile) != std::future_status::ready && Clock::now() < until &&
-               !terminationRequested()) {
-        }
-        // Cut until the warm-up's own connection has ended: a connection whose socket was not
-        // there yet at the first cut is cut as soon as it is.
-        if (connected.wait_for(std::chrono::seconds(0)) != std::future_status::ready || !connected.get()) {
-            cut();
-            while (connected.wait_for(kWhile) != std::future_status::ready)
-                cut();
-        }
+        // program is ending. The cut is made again while the warm-up's own connection has not
+        // ended, since its socket may not have been there yet.
+        //
         // A bus that answered the warm-up may stop answering later. Until the program has started
-        // up, the main thread's waits are watched: one that Qt's D-Bus module made and that has
-        // lasted the deadline with no answer (the thread has not woken since), or any such wait
-        // once a termination signal has come, ends with the bus's sockets shut down.
+        // up, the main thread's waits are watched as well: one that Qt's D-Bus module made and
+        // that has lasted the deadline with no answer (the thread has not woken since), or any
+        // such wait once a termination signal has come, ends with the bus's sockets shut down.
+        // Both watches share one loop, so that neither waits on the other.
+        bool warmedUp = false; // the warm-up's connection has ended, and was cut if unanswered
         unsigned long long switches = 0;
         Clock::time_point since{};
         for (;;) {
-            if (watch->over.load() && Clock::now() >= watch->graceEnd() && since == Clock::time_point{})
+            if (!warmedUp && connected.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+                warmedUp = true;
+                if (!connected.get())
+                    cut();
+            } else if (!warmedUp && (Clock::now() >= until || terminationRequested())) {
+                cut();
+            }
+            if (warmedUp && watch->over.load() && Clock::now() >= watch->graceEnd() && since == Clock::time_point{})
                 break;
             std::this_thread::sleep_for(kWhile);
             const std::optional<MainThreadWait> wait = mainThreadWait();

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -224,6 +225,24 @@ bool waitForHandler(pid_t pid, int signal, std::chrono::seconds limit)
     return false;
 }
 
+// Where the threads of a program that did not start or end in time wait, for the failure's
+// message: gdb's backtraces where gdb is installed, else each thread's system call.
+std::string whereItWaits(pid_t pid)
+{
+    const std::string p = std::to_string(pid);
+    const std::string command =
+        onPath("gdb") ? "gdb -batch -p " + p + " -ex 'thread apply all bt 25' 2>/dev/null | grep -E '^(Thread|#)'"
+                      : "for t in /proc/" + p + "/task/*; do echo \"$t: $(cat $t/syscall)\"; done";
+    std::string text = "\nwhere the program waits:\n";
+    if (FILE* out = ::popen(command.c_str(), "r")) {
+        char chunk[4096];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;)
+            text.append(chunk, n);
+        ::pclose(out);
+    }
+    return text;
+}
+
 // The ways a session bus holds a client up: it says nothing, stops after the authentication,
 // answers the authentication with anything but OK (a refusal, a line no bus sends), stops
 // answering after Hello, carries only the first connection (a probe's) to Hello's reply and
@@ -274,7 +293,7 @@ TEST_P(AStuckSessionBus, HoldsUpNeitherTheStartNorTheEnd)
         ProgramRun run(own, env);
         const std::optional<int> status = run.waitForEnd(kHeldUp);
         const std::string output = run.output();
-        ASSERT_TRUE(status) << "no end within " << kHeldUp.count() << " s\n" << output;
+        ASSERT_TRUE(status) << "no end within " << kHeldUp.count() << " s\n" << output << whereItWaits(run.pid());
         ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << output;
         EXPECT_EQ(WEXITSTATUS(*status), 0) << output;
         EXPECT_NE(output.find("startup-probe first_sutra_ms="), std::string::npos) << output;
@@ -299,12 +318,12 @@ TEST_P(AStuckSessionBus, LetsTermEndTheProgram)
             } else {
                 // The run folder is made once the browser, its menu bar and the start-up sound
                 // are: a start held up by the bus makes none by then.
-                ASSERT_TRUE(run.waitForRunFolder(kHeldUp)) << run.output();
+                ASSERT_TRUE(run.waitForRunFolder(kHeldUp)) << run.output() << whereItWaits(run.pid());
             }
             ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
             const std::optional<int> status = run.waitForEnd(kHeldUp);
             ASSERT_TRUE(status) << "SIGTERM did not end the program within " << kHeldUp.count() << " s\n"
-                                << run.output();
+                                << run.output() << whereItWaits(run.pid());
             ASSERT_TRUE(WIFEXITED(*status)) << run.output();
             EXPECT_EQ(WEXITSTATUS(*status), 0) << run.output();
             EXPECT_TRUE(run.runFolder().empty());
