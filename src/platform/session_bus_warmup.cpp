@@ -577,9 +577,9 @@ bool connectAndAsk(Clock::time_point until)
 
 // What an executable mapping of the process holds, for telling who made a wait.
 enum class CodeKind {
-    Waiting, // the C and C++ libraries, Qt's core and the sanitizers' runtimes: how a thread waits
-    Bus,     // Qt's D-Bus module
-    Other,   // anything else: the program itself, Qt's other modules, plugins
+    Core,  // Qt's core, whose condition variables and semaphores Qt's D-Bus module waits on
+    Bus,   // Qt's D-Bus module
+    Other, // anything else: the C and C++ libraries, the program itself, Qt's other modules
 };
 
 struct CodeRange {
@@ -593,10 +593,8 @@ CodeKind kindOf(std::string_view file)
     const std::string_view name = file.substr(file.rfind('/') == std::string_view::npos ? 0 : file.rfind('/') + 1);
     if (name.rfind("libQt6DBus.so", 0) == 0)
         return CodeKind::Bus;
-    for (const std::string_view waiting : {"libc.so", "libc-", "libpthread", "ld-linux", "libstdc++.so", "libgcc_s.so",
-                                           "libQt6Core.so", "libasan.so", "libubsan.so"})
-        if (name.rfind(waiting, 0) == 0)
-            return CodeKind::Waiting;
+    if (name.rfind("libQt6Core.so", 0) == 0)
+        return CodeKind::Core;
     return CodeKind::Other;
 }
 
@@ -620,6 +618,38 @@ std::vector<CodeRange> codeRanges()
     return ranges;
 }
 
+// Whether `address` in the code of `range` follows a call instruction, as a return address on
+// a stack does. A word of a frame that only points into code (a function's address in a saved
+// register) is passed over. On x86-64 the bytes before it are read (with process_vm_readv, as the
+// stack is): a direct call (E8 rel32) or an indirect one through a register or memory (FF /2);
+// elsewhere every address in code counts.
+bool followsACall(std::uintptr_t address, const CodeRange& range)
+{
+#if defined(__x86_64__)
+    constexpr std::size_t kBefore = 7;
+    if (address < range.from + kBefore)
+        return false;
+    unsigned char b[kBefore] = {};
+    const iovec local{b, sizeof b};
+    const iovec remote{reinterpret_cast<void*>(address - kBefore), sizeof b};
+    if (::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0) != static_cast<ssize_t>(sizeof b))
+        return false;
+    // b[kBefore - n] is the byte n before the address.
+    const auto at = [&b](std::size_t n) { return b[kBefore - n]; };
+    const auto modrm = [](unsigned char m, unsigned char mod) { return (m & 0xc0) == mod && (m & 0x38) == 0x10; };
+    return at(5) == 0xe8                                                   // call rel32
+           || (at(2) == 0xff && (modrm(at(1), 0xc0) || modrm(at(1), 0x00))) // call *%reg, call *(%reg)
+           || (at(3) == 0xff && modrm(at(2), 0x40))                        // call *disp8(%reg)
+           || (at(4) == 0xff && modrm(at(3), 0x40))                        // call *disp8(%reg,%idx)
+           || (at(6) == 0xff && (modrm(at(5), 0x80) || at(5) == 0x15))     // call *disp32(%reg), *disp32(%rip)
+           || (at(7) == 0xff && modrm(at(6), 0x80));                       // call *disp32(%reg,%idx)
+#else
+    (void)address;
+    (void)range;
+    return true;
+#endif
+}
+
 // Where the main thread is blocked in a system call, the voluntary context switches it has made
 // so far (unchanged while it stays in one wait) and whether Qt's D-Bus module made that wait.
 struct MainThreadWait {
@@ -638,12 +668,14 @@ unsigned long long voluntarySwitches(const std::string& task)
     return 0;
 }
 
-// The main thread's wait, when it is blocked in a system call. Its system call file gives the
-// stack pointer; the return addresses on the first bytes of its stack tell who waits: the first
-// that lies outside the waiting libraries (the C library, Qt's core …) is the caller, and a wait
-// of the bus's is one whose caller is Qt's D-Bus module (a call's reply, the connection). The
-// stack is read with process_vm_readv, so that a page that went away meanwhile is an error, not
-// a fault.
+// The main thread's wait, when it is blocked in a futex wait. Its system call file gives the
+// stack pointer, and the return addresses on the first kilobyte of its stack tell who waits: a
+// wait of the bus's is one where a return address into Qt's core (its condition variable or
+// semaphore) comes before one into Qt's D-Bus module (a call's reply, the connection). The
+// frames of a wait also hold stale words, return addresses of calls that have ended, so the
+// first return address is not always the caller's; Qt's core followed by its D-Bus module within
+// so few bytes is what a wait inside the module leaves. The stack is read with process_vm_readv,
+// so that a page that went away meanwhile is an error, not a fault.
 std::optional<MainThreadWait> mainThreadWait()
 {
     const std::string task = "/proc/self/task/" + std::to_string(::getpid());
@@ -661,7 +693,7 @@ std::optional<MainThreadWait> mainThreadWait()
     const std::uintptr_t sp = std::stoull(rest[6], nullptr, 16);
     MainThreadWait wait;
     wait.switches = voluntarySwitches(task);
-    constexpr std::size_t kLooked = 4096;
+    constexpr std::size_t kLooked = 1024;
     std::uintptr_t words[kLooked / sizeof(std::uintptr_t)] = {};
     const iovec local{words, sizeof words};
     const iovec remote{reinterpret_cast<void*>(sp), sizeof words};
@@ -669,13 +701,18 @@ std::optional<MainThreadWait> mainThreadWait()
     if (got <= 0)
         return wait;
     const std::vector<CodeRange> ranges = codeRanges();
+    bool inCore = false;
     for (std::size_t i = 0; i < static_cast<std::size_t>(got) / sizeof(std::uintptr_t); ++i) {
         const auto range = std::find_if(ranges.begin(), ranges.end(),
                                          [w = words[i]](const CodeRange& r) { return w >= r.from && w < r.to; });
-        if (range == ranges.end() || range->kind == CodeKind::Waiting)
+        if (range == ranges.end() || range->kind == CodeKind::Other || !followsACall(words[i], *range))
             continue;
-        wait.onTheBus = range->kind == CodeKind::Bus;
-        break;
+        if (range->kind == CodeKind::Core) {
+            inCore = true;
+        } else if (inCore) {
+            wait.onTheBus = true;
+            break;
+        }
     }
     return wait;
 }
