@@ -5,6 +5,7 @@
 #include "engine/derivation_internal.h"
 
 #include "engine/kaumudi_numbers.h"
+#include "engine/sound_list.h"
 #include "engine/sutra_texts.h"
 
 namespace morvena {
@@ -145,20 +146,23 @@ bool isVowelByte(char c) {
 // ṣaṭ in a pause ṣaḍ by 8.4.56): it is the same word, and every alternative keeps the blank.
 
 // The length of the second word's end in alt: all of second, or second with its last consonant
-// changed into ḥ or another consonant; 0 when alt does not end with it. A case ending typed as the
-// second word is written with its stem (vadhū + bhyas is vadhūbhyaḥ) unless it stays as typed.
+// changed into ḥ or another consonant; 0 when alt does not end with it. An aspirate is one sound of
+// two letters, so its change leaves the word a letter shorter (triṣṭubh is triṣṭup). A case ending
+// typed as the second word is written with its stem (vadhū + bhyas is vadhūbhyaḥ) unless it stays
+// as typed.
 std::size_t secondWordEnd(std::string_view alt, const std::string& second) {
     if (alt.size() > second.size() && alt.ends_with(second))
         return second.size();
     const bool ending = std::find(kSupEndings.begin(), kSupEndings.end(), second) != kSupEndings.end();
-    if (ending || second.size() < 2 || alt.size() <= second.size())
+    if (ending || second.size() < 2)
         return 0;
-    const std::string_view tail = alt.substr(alt.size() - second.size());
-    const char was = second.back(), now = tail.back();
-    const bool consonants = !isVowelByte(was) && !isVowelByte(now) && was != now;
-    return consonants && tail.substr(0, tail.size() - 1) == std::string_view(second).substr(0, second.size() - 1)
-               ? second.size()
-               : 0;
+    const std::string was = lastSound(second), now = lastSound(alt);
+    const std::string_view stem = std::string_view(second).substr(0, second.size() - was.size());
+    const std::size_t end = stem.size() + now.size();
+    const bool consonant = was.size() == 1 ? !isVowelByte(was[0]) : was.back() == 'h';
+    if (stem.empty() || alt.size() <= end || !consonant || now.size() != 1 || isVowelByte(now[0]) || was == now)
+        return 0;
+    return alt.substr(alt.size() - end, stem.size()) == stem ? end : 0;
 }
 } // namespace
 

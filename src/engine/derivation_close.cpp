@@ -511,6 +511,111 @@ void putPhraseEndInTripadiOrder(std::vector<SiddhiStep>& brief) {
     }
 }
 
+// natva (8.4.1, 8.4.2) is written after the steps of the rules, but a later sūtra's step on the
+// end of the phrase does not stand before it (8.2.1): rāma + nayanāt answered No is rāmanayanād by
+// 8.2.39, rāmaṇayanād by 8.4.2, then rāmaṇayanāt by 8.4.56. The natva step goes before such steps,
+// which then show its ṇ; nothing moves where one of them does not show the n it changed.
+void putNatvaBeforePhraseEnd(std::vector<SiddhiStep>& brief) {
+    if (brief.size() < 3 || !(sutraIs(brief.back().ref, kSutra8_4_1) || sutraIs(brief.back().ref, kSutra8_4_2)))
+        return;
+    const std::size_t last = brief.size() - 1;
+    const SutraNumber natvaSutra = SutraNumber::parse(brief[last].ref).value_or(SutraNumber{});
+    std::size_t at = last;
+    while (at > 1 && actsOnPhraseEnd(brief[at - 1]) &&
+           SutraNumber::parse(brief[at - 1].ref).value_or(SutraNumber{}) > natvaSutra)
+        --at;
+    if (at == last)
+        return;
+    // The n natva made ṇ, by its place in the form (the phrase's end changes after it).
+    const std::string& before = brief[last].samyoga;
+    const std::string& after = brief[last].rupaSiddhi;
+    std::size_t n = 0;
+    while (n < before.size() && n < after.size() && !(before[n] == 'n' && after[n] == '\xF5'))
+        ++n;
+    if (n >= before.size() || n >= after.size())
+        return;
+    const auto withRetroflexN = [n](std::string text) -> std::optional<std::string> {
+        if (text.size() <= n || text[n] != 'n')
+            return std::nullopt;
+        text[n] = '\xF5';
+        return text;
+    };
+    std::vector<std::string> pairs, forms;
+    const std::optional<std::string> natvaForm = withRetroflexN(brief[at - 1].rupaSiddhi);
+    for (std::size_t k = at; k < last; ++k) {
+        std::optional<std::string> pair = withRetroflexN(brief[k].samyoga);
+        std::optional<std::string> form = withRetroflexN(brief[k].rupaSiddhi);
+        if (!natvaForm || !pair || !form)
+            return;
+        pairs.push_back(std::move(*pair));
+        forms.push_back(std::move(*form));
+    }
+    SiddhiStep natva = std::move(brief[last]);
+    natva.samyoga = brief[at - 1].rupaSiddhi;
+    natva.rupaSiddhi = *natvaForm;
+    for (std::size_t k = at; k < last; ++k) {
+        brief[k].samyoga = std::move(pairs[k - at]);
+        brief[k].rupaSiddhi = std::move(forms[k - at]);
+    }
+    brief.erase(brief.begin() + static_cast<long>(last));
+    brief.insert(brief.begin() + static_cast<long>(at), std::move(natva));
+}
+
+// The sound before the operator of an equation ("t + -  <$  d" is t), and what follows it.
+std::pair<std::string_view, std::string_view> equationSound(std::string_view equation) {
+    const std::size_t plus = equation.find(" + ");
+    if (plus == std::string_view::npos)
+        return {};
+    return {equation.substr(0, plus), equation.substr(plus)};
+}
+
+// 8.4.56 (vāvasāne) makes voiceless the final that 8.2.39 made voiced (rāma + yāvat: t, d by
+// 8.2.39, t by 8.4.56; devas + vāk: g, then k), though the rules found its form on the final as
+// typed: its step reads the final 8.2.39 made, as the steps stand in the tripādī's order.
+void readFinalOf8_2_39(std::vector<SiddhiStep>& brief) {
+    const SiddhiStep* voiced = nullptr;
+    for (std::size_t i = 1; i < brief.size(); ++i) {
+        SiddhiStep& step = brief[i];
+        // 8.2.39 on the end of the phrase: nothing follows the sound it read ("k + -").
+        if (sutraIs(step.ref, kSutra8_2_39) && std::string_view(step.equation).find(" + -  ") != std::string_view::npos) {
+            voiced = &step;
+            continue;
+        }
+        if (!voiced || !sutraIs(step.ref, kSutra8_4_56) || !actsOnPhraseEnd(step))
+            continue;
+        const auto [typed, rest] = equationSound(step.equation);
+        const auto [was, made] = equationSound(voiced->equation);
+        const std::size_t op = made.rfind(' ');
+        if (typed.empty() || typed != was || op == std::string_view::npos)
+            continue;
+        const std::string_view sound = made.substr(op + 1);
+        if (std::optional<std::string> pair = withEnd(step.samyoga, typed, sound))
+            step.samyoga = std::move(*pair);
+        step.equation = std::string(sound) + std::string(rest);
+    }
+}
+
+// A step's form with the blank between two words that stay apart: as keepWordSpace writes it, and
+// a form that shows its end apart ("rāmayāva + t") with the blank where that form read whole has
+// it (rāma yāva + t).
+std::string spacedStepForm(const std::string& text, const std::string& second) {
+    // A pair whose second part is the end of the phrase ("rāmayāvat + ") keeps its " + ".
+    const std::string body(withoutTrailingPlus(text));
+    std::string spaced = keepWordSpace(body, second);
+    if (spaced != body || has(body, ','))
+        return spaced + text.substr(body.size());
+    const std::size_t plus = text.find(" + ");
+    if (plus == std::string::npos || text.find(' ') < plus)
+        return text;
+    const std::string whole = text.substr(0, plus) + text.substr(plus + 3);
+    const std::string wholeSpaced = keepWordSpace(whole, second);
+    const std::size_t blank = wholeSpaced.find(' ');
+    if (wholeSpaced == whole || blank == std::string::npos || blank >= plus ||
+        wholeSpaced.compare(0, blank, text, 0, blank) != 0)
+        return text;
+    return text.substr(0, blank) + " " + text.substr(blank);
+}
+
 } // namespace
 
 // Labels the brief steps A, B, C ..., applies natva to the result, and adds the row of the final
@@ -518,8 +623,11 @@ void putPhraseEndInTripadiOrder(std::vector<SiddhiStep>& brief) {
 void Derivation::closeBriefSteps(bool natvaInWord) {
     if (!pair_.shabdaMode && steps_.brief.size() <= 1)
         return;
-    if (!pair_.shabdaMode)
+    if (!pair_.shabdaMode) {
         putPhraseEndInTripadiOrder(steps_.brief);
+        readFinalOf8_2_39(steps_.brief);
+        putNatvaBeforePhraseEnd(steps_.brief);
+    }
     for (std::size_t i = 1; i < steps_.brief.size(); ++i) {
         steps_.brief[i].sl = letter(steps_.shortRowLetter);
         ++steps_.shortRowLetter;
@@ -529,6 +637,15 @@ void Derivation::closeBriefSteps(bool natvaInWord) {
     const bool finalRow = !pair_.shabdaMode || !alternatives;
     if (natvaInWord)
         form_.resultForm = natvaOnForm(form_.resultForm, natvaEnteredWord()).changed;
+    // Two words that stay apart are shown apart in every step too (rāma + yāvat answered Yes:
+    // rāma yāvad by 8.2.39, not rāmayāvad).
+    const std::string second = pair_.shabdaMode ? std::string() : spacedSecondWord();
+    if (!second.empty() && keepWordSpace(form_.resultForm, second) != form_.resultForm)
+        for (std::vector<SiddhiStep>* steps : {&steps_.brief, &steps_.detail})
+            for (SiddhiStep& step : *steps) {
+                step.samyoga = spacedStepForm(step.samyoga, second);
+                step.rupaSiddhi = spacedStepForm(step.rupaSiddhi, second);
+            }
     if (finalRow) {
         SiddhiStep last;
         last.sl = curShortLabel;

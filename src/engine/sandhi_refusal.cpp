@@ -816,6 +816,8 @@ std::optional<Refusal> insideWordEndKept(std::string_view first, std::string_vie
     const std::string before = lastSound(first.substr(0, first.size() - last.size()));
     const bool sAfterIU = last == "s" && (inPratyahara(before, "i\xF5" "2*") || in(before, {"k", "kh", "g", "gh", "\xFE"})) &&
                           !isRootBeforeKrtSuffix(first, second);
+    // The indeclinables whose final s after i or u is their own, of no suffix or substitute.
+    const bool ownS = in(std::string(first), {"nis", "dus", "bahis", "\xE1vis", "pr\xE1" "dus"});
     // A retroflex stop before a dental or s, counted in the typed words and in a form.
     const auto retroflexBeforeDental = [](std::string_view text) {
         std::size_t n = 0;
@@ -833,7 +835,10 @@ std::optional<Refusal> insideWordEndKept(std::string_view first, std::string_vie
     derivation_detail::forEachItem(form, [&](std::string_view alt) {
         if (alt.find(' ') != std::string_view::npos)
             return false; // two words written apart: no join inside one word
-        if (sAfterIU && alt.starts_with(first))
+        // That ṣ stands before the next sound meets it, so a join that changed the s as between
+        // words (havis + ca is not haviśca inside a word) is refused alike; but not where the s is
+        // the word's own (nis + carati is niścarati).
+        if (sAfterIU && (alt.starts_with(first) || !ownS))
             why = Refusal{kSKeptInsideWordName,
                           std::string(kLead) + "inside a word a final s after a vowel other than a and \xE1, or after "
                                                "h, y, v, r, l or k, becomes \xFA where it belongs to a suffix or a "

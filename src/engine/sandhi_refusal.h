@@ -102,10 +102,12 @@ inline constexpr std::string_view kFormNotOfStepsName = "form-not-of-steps";
 std::optional<std::string> unassimilatedStops(std::string_view form);
 
 // Why a form joined inside one word (the first word answered no pada) cannot stand where the
-// first word's end is left as typed before the second: a final s after i, u, ṛ, e, o, ai, au, h,
-// y, v, r, l or k, which 8.3.59 makes ṣ where it belongs to a suffix or a substitute (dhanuṣmat;
-// not a root's own s before a kṛt suffix), or a t, th, d, dh, n or s after ṭ, ṭh, ḍ or ḍh, which
-// 8.4.41 makes retroflex (vaṇṭh + nud). Nothing when the join changed the end or the sounds agree.
+// first word's end is left as typed before the second or changed as between words: a final s
+// after i, u, ṛ, e, o, ai, au, h, y, v, r, l or k, which 8.3.59 makes ṣ where it belongs to a
+// suffix or a substitute before the next sound can change it (dhanuṣmat, not dhanusmat; havis +
+// ca is no haviśca; not a root's own s before a kṛt suffix), or a t, th, d, dh, n or s after ṭ,
+// ṭh, ḍ or ḍh, which 8.4.41 makes retroflex (vaṇṭh + nud). Nothing when the sounds agree, or the
+// join changed an end that no such rule reaches.
 std::optional<Refusal> insideWordEndKept(std::string_view first, std::string_view second, std::string_view form);
 
 // The names of insideWordEndKept's refusals.

@@ -271,23 +271,134 @@ bool formFollowsSteps(const FormResult& r) {
 
 namespace {
 
-// The place of the step of 8.3.34 that made the s before ś, in a list of steps; 0 when none did
-// (record 0 of the detail steps is a step too, but never 8.3.34's).
-std::size_t sBeforeShaStep(const std::vector<SiddhiStep>& steps) {
-    for (std::size_t i = 0; i < steps.size(); ++i)
-        if (steps[i].ref == "8.3.034" && std::string_view(steps[i].equation).starts_with("\xF2 + \xFF"))
+// The place of the step of 8.3.34 that made the s before a sibilant (ś, ṣ, s), in a list of steps;
+// 0 when none did (record 0 of the detail steps is a step too, but never 8.3.34's).
+std::size_t sBeforeSibilantStep(const std::vector<SiddhiStep>& steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const std::string_view eq = steps[i].equation;
+        if (steps[i].ref == "8.3.034" &&
+            (eq.starts_with("\xF2 + \xFF") || eq.starts_with("\xF2 + \xFA") || eq.starts_with("\xF2 + s")))
             return i;
+    }
     return 0;
+}
+
+// A label one letter on, for the steps after one put in.
+void moveLabelOn(std::string& label) {
+    if (!label.empty() && label[0] != ' ')
+        ++label[0];
+}
+
+// The place in the brief steps where a step of the tripādī's sūtra goes that acts where the words
+// meet: before the row of the final form, and before the steps on the end of the phrase of a later
+// sūtra (8.4.56: rāmaḥ ṣaṭ, rāmaḥ ṣaḍ), in the order of the tripādī.
+std::size_t meetingStepPlace(const std::vector<SiddhiStep>& brief, SutraNumber sutra) {
+    std::size_t at = brief.size() - 1;
+    while (at > 1 && derivation_detail::actsOnPhraseEnd(brief[at - 1]) &&
+           SutraNumber::parse(brief[at - 1].ref).value_or(SutraNumber{}) > sutra)
+        --at;
+    return at;
+}
+
+// text with the visarga that meets the sibilant made the sound `to`: the first ḥ followed by the
+// sibilant, by a blank and the sibilant, or by " + " and the sibilant; nothing where none is.
+std::optional<std::string> visargaMade(std::string_view text, char sibilant, std::string_view to) {
+    for (const std::string_view gap : {" + ", " ", ""}) {
+        const std::string meeting = "\xF2" + std::string(gap) + sibilant;
+        if (const std::size_t at = text.find(meeting); at != std::string_view::npos) {
+            std::string out(text.substr(0, at));
+            out += to;
+            out += gap == " + " ? gap : "";
+            out += text.substr(at + meeting.size() - 1);
+            return out;
+        }
+    }
+    return std::nullopt;
+}
+
+// Each alternative of a form with the visarga before the sibilant made `to`, then the form as it
+// was (rāmaḥ sarati: rāmassarati, rāmaḥ sarati); nothing when an alternative has no such visarga.
+std::optional<std::string> withSibilantForms(const std::string& form, char sibilant, std::string_view to) {
+    std::string made;
+    for (const std::string_view alt : formAlternatives(form)) {
+        std::optional<std::string> one = visargaMade(alt, sibilant, to);
+        if (!one)
+            return std::nullopt;
+        made += *one + ", ";
+    }
+    return made + form;
+}
+
+// Before s and ṣ, as before ś, 8.3.34 makes the visarga s and 8.3.36 vā śari keeps it as the other
+// form (rāmassarati, rāmaḥ sarati); before ṣ that s becomes ṣ by 8.4.41 (rāmaṣṣaṇḍaḥ, rāmaḥ
+// ṣaṇḍaḥ). The rule table makes the visarga s before ś alone, so these steps are written here:
+// 8.3.34's, and 8.4.41's before ṣ, where the step of 8.3.36 would go; that step then follows
+// 8.3.34's, showing both forms, as before ś. False, changing nothing, where the form does not show
+// the visarga before the sibilant.
+bool addSibilantForm(FormResult& r, const std::string& second) {
+    const char sibilant = second[0];
+    const bool retroflex = sibilant == '\xFA';
+    const std::string made = retroflex ? "\xFA" : "s";
+    const std::size_t at = meetingStepPlace(r.briefSteps, derivation_detail::kSutra8_3_34);
+    const std::string pair = r.briefSteps[at - 1].rupaSiddhi;
+    const std::optional<std::string> sPair = visargaMade(pair, sibilant, "s");
+    std::optional<std::string> form = withSibilantForms(r.form, sibilant, made);
+    std::optional<std::string> shown = withSibilantForms(r.shownResult, sibilant, made);
+    SiddhiStep& finalBrief = r.briefSteps.back();
+    SiddhiStep& finalDetail = r.detailSteps.back();
+    std::optional<std::string> briefRow = withSibilantForms(finalBrief.samyoga, sibilant, made);
+    std::optional<std::string> detailRow = withSibilantForms(finalDetail.samyoga, sibilant, made);
+    if (!sPair || !form || !shown || !briefRow || !detailRow)
+        return false;
+    r.form = std::move(*form);
+    r.shownResult = std::move(*shown);
+    finalBrief.samyoga = std::move(*briefRow);
+    finalDetail.samyoga = std::move(*detailRow);
+    std::vector<SiddhiStep> steps(1);
+    steps[0].samyoga = pair;
+    steps[0].rule = "\xF2 + \xFA,s  <<  s";
+    steps[0].equation = "\xF2 + " + std::string(1, sibilant) + "  <<  s";
+    steps[0].rupaSiddhi = *sPair;
+    citeSutra(steps[0], derivation_detail::kSutra8_3_34);
+    if (retroflex) {
+        SiddhiStep& s = steps.emplace_back();
+        s.samyoga = *sPair;
+        s.rule = "s,t,th,d,dh,n + \xFA,\xFD,\xFDh,\xF0,\xF0h,\xF5  <  \xFA,\xFD,\xFDh,\xF0,\xF0h,\xF5";
+        s.equation = "s + \xFA  <  \xFA";
+        s.rupaSiddhi = *visargaMade(pair, sibilant, "\xFA");
+        citeSutra(s, derivation_detail::kSutra8_4_41);
+    }
+    // The brief steps: in place, the later ones a letter on for each.
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        SiddhiStep brief = steps[k];
+        brief.sl = r.briefSteps[at + k].sl;
+        for (std::size_t i = at + k; i < r.briefSteps.size(); ++i)
+            moveLabelOn(r.briefSteps[i].sl);
+        r.briefSteps.insert(r.briefSteps.begin() + static_cast<long>(at + k), std::move(brief));
+    }
+    // The detail steps: each a ticked group of its own before the row of the final form.
+    SiddhiStep separator;
+    separator.sl = " ";
+    for (SiddhiStep& step : steps) {
+        step.ok = true;
+        step.sl = r.detailSteps.back().sl;
+        moveLabelOn(r.detailSteps.back().sl);
+        r.detailSteps.insert(r.detailSteps.end() - 1, {std::move(step), separator});
+    }
+    return true;
 }
 
 } // namespace
 
 // Adds the step of the sūtra that keeps the visarga (keptVisargaSutra), in the detail and the
-// brief steps. Before ś it is the option beside the s of 8.3.34, chosen before 8.4.40 makes that
-// s ś: the step goes right after 8.3.34's and shows both forms (rāma + s + śete, rāmaḥ śete), as
-// the tripādī's order (8.2.1) has it. Otherwise it goes before the row of the final form.
+// brief steps. Before a sibilant it is the option beside the s of 8.3.34, chosen before 8.4.40 or
+// 8.4.41 makes that s ś or ṣ: the step goes right after 8.3.34's and shows both forms (rāma + s +
+// śete, rāmaḥ śete), as the tripādī's order (8.2.1) has it. Otherwise (before a stop that a
+// sibilant follows, 8.3.35) it goes before the row of the final form.
 void citeKeptVisarga(FormResult& r, const std::string& second, SutraNumber sutra) {
     const bool beforeStop = sutra == SutraNumber{8, 3, 35};
+    if (!beforeStop && second[0] != '\xFF' && !addSibilantForm(r, second))
+        return;
     // The sounds that meet: the visarga and the stop with its sibilant, or the sibilant.
     std::string next = second.substr(0, 1);
     if (beforeStop)
@@ -304,8 +415,8 @@ void citeKeptVisarga(FormResult& r, const std::string& second, SutraNumber sutra
             kept.insert(visarga + 1, " ");
         return kept;
     };
-    const std::size_t briefS = sutra == SutraNumber{8, 3, 36} && second[0] == '\xFF' ? sBeforeShaStep(r.briefSteps) : 0;
-    const std::size_t detailS = briefS ? sBeforeShaStep(r.detailSteps) : 0;
+    const std::size_t briefS = beforeStop ? 0 : sBeforeSibilantStep(r.briefSteps);
+    const std::size_t detailS = briefS ? sBeforeSibilantStep(r.detailSteps) : 0;
     std::size_t at = r.briefSteps.size() - 1;
     if (briefS && detailS) {
         // The pair 8.3.34 read, whose visarga the other form keeps.
@@ -313,42 +424,32 @@ void citeKeptVisarga(FormResult& r, const std::string& second, SutraNumber sutra
         step.rupaSiddhi = r.briefSteps[briefS].rupaSiddhi + ", " + keptForm(step.samyoga);
         at = briefS + 1;
     } else {
-        // It goes before the steps on the end of the phrase of a later sūtra (8.4.56: rāmaḥ ṣaṭ,
-        // rāmaḥ ṣaḍ), in the order of the tripādī, and shows the form before them with the visarga
-        // kept.
-        while (at > 1 && derivation_detail::actsOnPhraseEnd(r.briefSteps[at - 1]) &&
-               SutraNumber::parse(r.briefSteps[at - 1].ref).value_or(SutraNumber{}) > sutra)
-            --at;
+        at = meetingStepPlace(r.briefSteps, sutra);
         step.samyoga = r.briefSteps[at - 1].rupaSiddhi;
         step.rupaSiddhi = at + 1 < r.briefSteps.size() ? keptForm(step.samyoga) : r.form;
     }
-    // A label one letter on, for the steps after the one put in.
-    auto moveOn = [](std::string& label) {
-        if (!label.empty() && label[0] != ' ')
-            ++label[0];
-    };
     SiddhiStep brief = step;
     brief.sl = r.briefSteps[at].sl;
     for (std::size_t i = at; i < r.briefSteps.size(); ++i)
-        moveOn(r.briefSteps[i].sl);
+        moveLabelOn(r.briefSteps[i].sl);
     r.briefSteps.insert(r.briefSteps.begin() + static_cast<long>(at), std::move(brief));
     SiddhiStep detail = step;
     detail.ok = true;
     if (detailS) {
         // Right after 8.3.34's step, in its group: the later steps move one letter on.
         detail.sl = r.detailSteps[detailS].sl;
-        moveOn(detail.sl);
+        moveLabelOn(detail.sl);
         for (std::size_t i = detailS + 1; i < r.detailSteps.size(); ++i)
-            moveOn(r.detailSteps[i].sl);
+            moveLabelOn(r.detailSteps[i].sl);
         r.detailSteps.insert(r.detailSteps.begin() + static_cast<long>(detailS + 1), std::move(detail));
         return;
     }
     SiddhiStep& finalDetail = r.detailSteps.back();
     detail.sl = finalDetail.sl;
-    moveOn(finalDetail.sl);
+    moveLabelOn(finalDetail.sl);
     SiddhiStep separator;
     separator.sl = " ";
-    r.detailSteps.insert(r.detailSteps.end() - 1, {std::move(detail), std::move(separator)});
+    r.detailSteps.insert(r.detailSteps.end() - 1, {std::move(detail), separator});
 }
 
 // Steps put before the steps of the rules, each a group of its own (A1, B1 … in the detail steps,

@@ -116,11 +116,17 @@ TEST(SandhiRefusalRules, TheLastGuardRefusesSoundsLeftUnassimilated) {
 }
 
 // Joined inside one word (the first word answered no pada, the joined word at the end a pada), the
-// first word's end may not stay as typed where 8.3.59 or 8.4.41 would change it inside a word; at
-// a pada's end it stays (8.4.42: ṣaḍdāna), and a root keeps its own s before a kṛt suffix.
+// first word's end may not stay as typed where 8.3.59 or 8.4.41 would change it inside a word, nor
+// an s that 8.3.59 makes ṣ be changed as between words (havis + ca is no haviśca); at a pada's end
+// it stays (8.4.42: ṣaḍdāna; haviśca), and a root keeps its own s before a kṛt suffix, as do nis,
+// dus, bahis, āvis and prādus.
 TEST(SandhiRefusalRules, AnEndLeftAsTypedInsideOneWordIsRefused) {
     const Case cases[] = {
         {"dhanus", "maṭh", false, kSKeptInsideWordName},   {"jāṅghis", "aṭ", false, kSKeptInsideWordName},
+        {"havis", "ca", false, kSKeptInsideWordName},      {"dhanus", "ca", false, kSKeptInsideWordName},
+        {"gaus", "ca", false, kSKeptInsideWordName},       {"jyotis", "ca", false, kSKeptInsideWordName},
+        {"havis", "śete", false, kSKeptInsideWordName},    {"haviḥ", "ṭīkā", false, kSKeptInsideWordName},
+        {"havis", "ca", true, ""},                         {"bahis", "ca", false, ""},
         {"dhanus", "maṭh", true, ""},                      {"nis", "carati", false, ""},
         {"vaṇṭh", "nud", false, kDentalAfterRetroflexName}, {"ṣaṭ", "dāna", false, kDentalAfterRetroflexName},
         {"ṣaṭ", "dāna", true, ""},                         {"manas", "as", false, ""},

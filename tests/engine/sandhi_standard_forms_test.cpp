@@ -74,7 +74,7 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"rāmas", "ca", true, "rāmaśca"}, {"gurus", "ca", true, "guruśca"}, {"narās", "ca", true, "narāśca"},
         {"namas", "te", true, "namaste"}, {"devās", "tatra", true, "devāstatra"},
         {"rāmas", "ṭīkate", true, "rāmaṣṭīkate"}, {"haris", "ṭīkate", true, "hariṣṭīkate"},
-        {"rāmas", "śete", true, "rāmaḥ śete, rāmaśśete"}, {"rāmas", "sarvatra", true, "rāmaḥ sarvatra"},
+        {"rāmas", "śete", true, "rāmaḥ śete, rāmaśśete"}, {"rāmas", "sarvatra", true, "rāmassarvatra, rāmaḥ sarvatra"},
         {"rāmaḥ", "tatra", true, "rāmastatra"},
         // A word's own r.
         {"punar", "ca", true, "punaśca"}, {"antar", "karaṇa", true, "antaḥkaraṇa"},
@@ -461,27 +461,29 @@ TEST(SandhiStandardForms, TheStepsOfTheTripadiStandInItsOrder) {
         const char* result;
         std::vector<std::pair<std::string, std::string>> steps; // sūtra, form of the step
         bool pada = true;
+        bool joinedWordIsPada = false; // the word the join makes, asked about at the phrase's end
     } cases[] = {
         {"sat", "cit", "saccit, saccid", {{"8.2.039", "sat + cid"}, {"8.4.040", "sa + c + cid"}, {"8.4.056", "sacci + t"}}},
-        {"kim", "cit", "kiṃ cit, kiṃ cid", {{"8.2.039", "kim + cid"}, {"8.3.023", "ki + ṃ + cid"}, {"8.4.056", "kiṃci + t"}}},
-        {"rāmaḥ", "ṣaṭ", "rāmaḥ ṣaṭ, rāmaḥ ṣaḍ",
+        {"kim", "cit", "kiṃ cit, kiṃ cid", {{"8.2.039", "kim + cid"}, {"8.3.023", "ki + ṃ + cid"}, {"8.4.056", "kiṃ ci + t"}}},
+        {"rāmaḥ", "ṣaṭ", "rāmaṣṣaṭ, rāmaṣṣaḍ, rāmaḥ ṣaṭ, rāmaḥ ṣaḍ",
          {{"", "rāmas + ṣaṭ"}, {"8.2.039", "rāmas + ṣaḍ"}, {"8.2.066", "rāma + r + ṣaḍ"}, {"8.3.015", "rāma + ḥ + ṣaḍ"},
-          {"8.3.036", "rāmaḥ ṣaḍ"}, {"8.4.056", "rāmaḥṣa + ṭ"}}},
+          {"8.3.034", "rāma + s + ṣaḍ"}, {"8.3.036", "rāma + s + ṣaḍ, rāmaḥ ṣaḍ"}, {"8.4.041", "rāma + ṣ + ṣaḍ"},
+          {"8.4.056", "rāmaḥ ṣa + ṭ"}}},
         {"rāmas", "pibantas", "rāmaḥ pibantaḥ",
          {{"8.2.066", "rāma + r + pibantas"}, {"8.2.066", "rāmar + pibantar"}, {"8.3.015", "rāma + ḥ + pibantar"},
-          {"8.3.015", "rāmaḥpibantaḥ"}}},
+          {"8.3.015", "rāmaḥ pibantaḥ"}}},
         // Already in order: 8.2.39 where the words meet, 6.1 before the end of the phrase.
         {"sat", "jana", "sajjana", {{"8.2.039", "sa + d + jana"}, {"8.4.040", "sa + j + jana"}}},
         {"rāmas", "gacchantas", "rāmo gacchantaḥ",
          {{"8.2.066", "rāma + r + gacchantas"}, {"6.1.114", "rāma + u + gacchantas"}, {"6.1.087", "rām + o + gacchantas"},
-          {"8.2.066", "rāmogacchantar"}, {"8.3.015", "rāmogacchantaḥ"}}},
+          {"8.2.066", "rāmo gacchantar"}, {"8.3.015", "rāmo gacchantaḥ"}}},
         // Inside one word 8.4.37 keeps the final n of pitṝn, before 8.4.55 where the two meet.
         {"kakubh", "pitṝn", "kakuppitṝn", {{"8.4.037", "kakubh + pitṝn"}, {"8.4.055", "kaku + p + pitṝn"}}, false},
         // A second word typed with a voiced final: 8.2.39 leaves it voiced, 8.4.56 makes it
         // voiceless optionally, once, and 8.2.39 does not see what 8.4.56 made.
-        {"rāma", "marud", "rāma marut, rāma marud", {{"8.4.056", "rāmamaru + t"}}},
-        {"hari", "ṣaḍ", "hari ṣaṭ, hari ṣaḍ", {{"8.4.056", "hariṣa + ṭ"}}},
-        {"deva", "sampad", "deva sampat, deva sampad", {{"8.4.056", "devasampa + t"}}},
+        {"rāma", "marud", "rāma marut, rāma marud", {{"8.4.056", "rāma maru + t"}}},
+        {"hari", "ṣaḍ", "hari ṣaṭ, hari ṣaḍ", {{"8.4.056", "hari ṣa + ṭ"}}},
+        {"deva", "sampad", "deva sampat, deva sampad", {{"8.4.056", "deva sampa + t"}}},
         // Before ś the visarga kept by 8.3.36 is the option beside the s of 8.3.34, taken before
         // 8.4.40 makes that s ś.
         {"rāmas", "śete", "rāmaśśete, rāmaḥ śete",
@@ -493,15 +495,34 @@ TEST(SandhiStandardForms, TheStepsOfTheTripadiStandInItsOrder) {
         {"tatas", "śaśī", "tataśśaśī, tataḥ śaśī",
          {{"8.2.066", "tata + r + śaśī"}, {"8.3.015", "tata + ḥ + śaśī"}, {"8.3.034", "tata + s + śaśī"},
           {"8.3.036", "tata + s + śaśī, tataḥ śaśī"}, {"8.4.040", "tata + ś + śaśī"}}},
+        // So before s and ṣ, where 8.4.41 makes the s ṣ.
+        {"rāmaḥ", "sarati", "rāmassarati, rāmaḥ sarati",
+         {{"", "rāmas + sarati"}, {"8.2.066", "rāma + r + sarati"}, {"8.3.015", "rāma + ḥ + sarati"},
+          {"8.3.034", "rāma + s + sarati"}, {"8.3.036", "rāma + s + sarati, rāmaḥ sarati"}}},
+        {"rāmaḥ", "ṣaṇḍaḥ", "rāmaṣṣaṇḍaḥ, rāmaḥ ṣaṇḍaḥ",
+         {{"", "rāmas + ṣaṇḍaḥ"}, {"8.2.066", "rāma + r + ṣaṇḍaḥ"}, {"8.3.015", "rāma + ḥ + ṣaṇḍaḥ"},
+          {"8.3.034", "rāma + s + ṣaṇḍaḥ"}, {"8.3.036", "rāma + s + ṣaṇḍaḥ, rāmaḥ ṣaṇḍaḥ"},
+          {"8.4.041", "rāma + ṣ + ṣaṇḍaḥ"}}},
         // 8.2.39 on the end of the phrase goes before 8.2.66 where the words meet, over the steps
         // of 6.1 that act on 8.2.66's r.
         {"devas", "vāk", "devo vāk, devo vāg",
          {{"8.2.039", "devas + vāg"}, {"8.2.066", "deva + r + vāg"}, {"6.1.114", "deva + u + vāg"},
-          {"6.1.087", "dev + o + vāg"}, {"8.4.056", "devovā + k"}}},
+          {"6.1.087", "dev + o + vāg"}, {"8.4.056", "devo vā + k"}}},
+        // Two words that stay apart are apart in every step.
+        {"rāma", "yāvat", "rāma yāvat, rāma yāvad", {{"8.2.039", "rāma yāvad"}, {"8.4.056", "rāma yāva + t"}}},
+        {"rāma", "triṣṭubh", "rāma triṣṭup, rāma triṣṭub", {{"8.2.039", "rāma triṣṭub"}, {"8.4.056", "rāma triṣṭu + p"}}},
+        // Inside one word natva (8.4.1, 8.4.2) comes before 8.4.56 on the end of the phrase.
+        {"rāma", "nayanāt", "rāmaṇayanāt, rāmaṇayanād",
+         {{"8.2.039", "rāmanayanād"}, {"8.4.002", "rāmaṇayanād"}, {"8.4.056", "rāmaṇayanā + t"}}, false, true},
+        {"rāma", "vanāt", "rāmavaṇāt, rāmavaṇād",
+         {{"8.2.039", "rāmavanād"}, {"8.4.002", "rāmavaṇād"}, {"8.4.056", "rāmavaṇā + t"}}, false, true},
+        {"pitṛ", "nāmāt", "pitṛṇāmāt, pitṛṇāmād",
+         {{"8.2.039", "pitṛnāmād"}, {"8.4.001", "pitṛṇāmād"}, {"8.4.056", "pitṛṇāmā + t"}}, false, true},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.a) + " + " + c.b;
-        const FormResult r = join(c.a, c.b, c.pada);
+        test::FirstWordAsker firstWord(c.pada);
+        const FormResult r = c.joinedWordIsPada ? Engine::instance().sandhi(R(c.a), R(c.b), firstWord) : join(c.a, c.b, c.pada);
         ASSERT_TRUE(r.found) << what << ": " << I(r.shownResult);
         EXPECT_EQ(I(r.form), c.result) << what;
         std::vector<std::pair<std::string, std::string>> steps;
@@ -509,6 +530,19 @@ TEST(SandhiStandardForms, TheStepsOfTheTripadiStandInItsOrder) {
             if (!s.ref.empty() || !s.rule.empty())
                 steps.emplace_back(s.ref, I(s.rupaSiddhi));
         EXPECT_EQ(steps, c.steps) << what;
+        // 8.4.56 reads the final that 8.2.39 made on the end of the phrase (d, not the typed t),
+        // in its equation and its pair.
+        std::string voiced;
+        for (const SiddhiStep& s : r.briefSteps) {
+            const std::string eq = I(s.equation);
+            if (s.ref == "8.2.039" && eq.find(" + -  ") != std::string::npos)
+                voiced = eq.substr(eq.rfind(' ') + 1);
+            else if (s.ref == "8.4.056" && !voiced.empty()) {
+                EXPECT_EQ(eq.substr(0, eq.find(" + ")), voiced) << what << ": " << eq;
+                const std::string pair = I(s.samyoga);
+                EXPECT_EQ(pair.substr(0, pair.find_last_not_of(" +") + 1).ends_with(voiced), true) << what << ": " << pair;
+            }
+        }
         // The packed rows carry the same steps, with their letters in order.
         ASSERT_EQ(r.briefRows.size(), r.briefSteps.size()) << what;
         for (std::size_t i = 0; i < r.briefSteps.size(); ++i) {
@@ -558,6 +592,14 @@ TEST(SandhiStandardForms, AJoinAnsweredNoIsOneWord) {
             ASSERT_FALSE(r.briefSteps.empty()) << what;
             EXPECT_EQ(I(r.briefSteps.back().samyoga), I(r.form)) << what;
             EXPECT_EQ(I(r.detailSteps.back().samyoga), I(r.form)) << what;
+            // Every step shows the words as the form writes them: apart answered Yes, one word
+            // answered No (the first step's pair aside).
+            const std::string joined = std::string(c.a) + c.b[0], apart = std::string(c.a) + " " + c.b[0];
+            for (const std::vector<SiddhiStep>* steps : {&r.briefSteps, &r.detailSteps})
+                for (const SiddhiStep& s : *steps)
+                    for (const std::string text : {I(s.samyoga), I(s.rupaSiddhi)})
+                        EXPECT_EQ(text.find(pada ? joined : apart), std::string::npos)
+                            << what << (pada ? " (Yes)" : " (No)") << ": " << text;
             ASSERT_FALSE(asker.asked.empty()) << what;
             EXPECT_EQ(asker.asked.back(), c.a) << what;
             EXPECT_EQ(asker.askedRefs.back(), "Ref: 1.4.014") << what;
@@ -722,8 +764,8 @@ TEST(SandhiStandardForms, WordsThatStayApartAndAVisargaBeforeAStopAndASibilant) 
     struct Case { const char* a; const char* b; const char* result; std::vector<std::string> refs; } cases[] = {
         // A visarga before a voiceless stop that a sibilant follows stays by 8.3.35, against 8.3.34
         // and 8.3.41; before a stop alone it becomes s (8.3.34) or stays (8.3.15 alone, before k).
-        // Before s or ṣ it stays by 8.3.36; before ś 8.3.34 makes it s and 8.3.36 keeps it as the
-        // other form.
+        // Before a sibilant 8.3.34 makes it s (ś before ś and ṣ before ṣ, 8.4.40, 8.4.41) and
+        // 8.3.36 keeps it as the other form.
         {"puruṣas", "tsaruḥ", "puruṣaḥ tsaruḥ", {"8.2.066", "8.3.015", "8.3.035"}},
         {"rāmas", "kṣatriyaḥ", "rāmaḥ kṣatriyaḥ", {"8.2.066", "8.3.015", "8.3.035"}},
         {"haris", "tsaruḥ", "hariḥ tsaruḥ", {"8.2.066", "8.3.015", "8.3.035"}},
@@ -731,14 +773,19 @@ TEST(SandhiStandardForms, WordsThatStayApartAndAVisargaBeforeAStopAndASibilant) 
         {"punar", "kṣetram", "punaḥ kṣetram", {"8.3.015", "8.3.035"}},
         {"rāmas", "tatra", "rāmastatra", {"8.2.066", "8.3.015", "8.3.034"}},
         {"rāmas", "karoti", "rāmaḥ karoti", {"8.2.066", "8.3.015"}},
-        {"rāmas", "sarati", "rāmaḥ sarati", {"8.2.066", "8.3.015", "8.3.036"}},
-        {"haris", "stauti", "hariḥ stauti", {"8.2.066", "8.3.015", "8.3.036"}},
+        {"rāmas", "sarati", "rāmassarati, rāmaḥ sarati", {"8.2.066", "8.3.015", "8.3.034", "8.3.036"}},
+        {"tatas", "sarati", "tatassarati, tataḥ sarati", {"8.2.066", "8.3.015", "8.3.034", "8.3.036"}},
+        {"namas", "sīdati", "namassīdati, namaḥ sīdati", {"8.2.066", "8.3.015", "8.3.034", "8.3.036"}},
+        {"haris", "stauti", "harisstauti, hariḥ stauti", {"8.2.066", "8.3.015", "8.3.034", "8.3.036"}},
+        {"punar", "sarati", "punassarati, punaḥ sarati", {"8.3.015", "8.3.034", "8.3.036"}},
+        {"rāmas", "ṣaṇḍaḥ", "rāmaṣṣaṇḍaḥ, rāmaḥ ṣaṇḍaḥ", {"8.2.066", "8.3.015", "8.3.034", "8.3.036", "8.4.041"}},
         {"rāmas", "śete", "rāmaśśete, rāmaḥ śete", {"8.2.066", "8.3.015", "8.3.034", "8.3.036", "8.4.040"}},
         {"haris", "śete", "hariśśete, hariḥ śete", {"8.2.066", "8.3.015", "8.3.034", "8.3.036", "8.4.040"}},
         // The pause form of 8.4.56 is written as the form beside it: apart where that is apart. Its
         // step follows that of 8.2.39, as in a declension, and the steps stand in the order of the
         // tripādī (8.2.1): 8.2.39 at the end of the phrase before 8.3 and 8.4 where the words meet.
-        {"rāmas", "ṣaṭ", "rāmaḥ ṣaṭ, rāmaḥ ṣaḍ", {"8.2.039", "8.2.066", "8.3.015", "8.3.036", "8.4.056"}},
+        {"rāmas", "ṣaṭ", "rāmaṣṣaṭ, rāmaṣṣaḍ, rāmaḥ ṣaṭ, rāmaḥ ṣaḍ",
+         {"8.2.039", "8.2.066", "8.3.015", "8.3.034", "8.3.036", "8.4.041", "8.4.056"}},
         {"kim", "cit", "kiṃ cit, kiṃ cid", {"8.2.039", "8.3.023", "8.4.056"}},
         {"vāk", "ṣaṭ", "vākṣaṭ, vākṣaḍ", {"8.2.039", "8.4.056"}},
         {"sat", "cit", "saccit, saccid", {"8.2.039", "8.4.040", "8.4.056"}},
