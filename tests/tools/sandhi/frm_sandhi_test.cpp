@@ -220,6 +220,57 @@ TEST_F(SandhiWindowTest, APairNoRuleChangesSaysSoAsItsLastStep)
     EXPECT_TRUE(prompter.asked.empty());
 }
 
+// The program's engine through the window: two words answered Yes stay apart in the result list
+// and in every step of both grids (rāma + triṣṭubh; rāma + yāvat, whose step of 8.4.56 reads the d
+// that 8.2.39 made), a visarga before s has both its forms, and a first word's s that 8.3.59 makes
+// ṣ inside one word is refused answered No, naming that sūtra.
+TEST_F(SandhiWindowTest, TheEnginesFormsAndStepsReachTheListAndBothGrids)
+{
+    realEngine = true;
+    frmSandhi* w = open();
+    const auto derive = [&](const char* pair, bool pada) {
+        asker.answer = pada;
+        type(w, QString::fromUtf8(pair));
+        enter(w);
+        QApplication::processEvents();
+    };
+    derive("rāma + triṣṭubh", true);
+    derive("rāma + yāvat", true);
+    derive("rāmaḥ + sarati", true);
+    derive("havis + ca", false);
+    ASSERT_EQ(itemCount(w), 4);
+    EXPECT_EQ(cell(w, 1, 3), QStringLiteral("rāma triṣṭup, rāma triṣṭub"));
+    EXPECT_EQ(cell(w, 2, 3), QStringLiteral("rāma yāvat, rāma yāvad"));
+    EXPECT_EQ(cell(w, 3, 3), QStringLiteral("rāmassarati, rāmaḥ sarati"));
+    EXPECT_EQ(cell(w, 4, 3), QString());
+    EXPECT_TRUE(itemIndex(w, 4, 3).data(Qt::ToolTipRole).toString().contains(QStringLiteral("8.3.59")))
+        << itemIndex(w, 4, 3).data(Qt::ToolTipRole).toString().toStdString();
+
+    struct Shown { int item; QString joined; };
+    for (const Shown& shown : {Shown{1, QStringLiteral("rāmatri")}, Shown{2, QStringLiteral("rāmayā")}}) {
+        clickItem(w, shown.item);
+        EXPECT_EQ(currentItem(w), shown.item);
+        int voicelessSteps = 0;
+        for (const auto& [grid, kind] : {std::pair{w->fgSandhiDetails, SiddhiGridKind::Detail},
+                                         std::pair{w->fgSandhiShort, SiddhiGridKind::Brief}}) {
+            const SiddhiColumns cols = siddhiColumns(kind);
+            ASSERT_GT(grid->dataRowCount(), 2) << grid->objectName().toStdString();
+            for (int r = 1; r <= grid->dataRowCount(); ++r) {
+                for (const int c : {cols.samyoga, cols.rupaSiddhi})
+                    EXPECT_FALSE(grid->text(r, c).contains(shown.joined))
+                        << grid->objectName().toStdString() << " step " << r << ": " << grid->text(r, c).toStdString();
+                if (kind == SiddhiGridKind::Brief && grid->text(r, cols.ref) == QStringLiteral("8.4.056")) {
+                    ++voicelessSteps;
+                    EXPECT_TRUE(grid->text(r, cols.equation).startsWith(shown.item == 1 ? QStringLiteral("b + ")
+                                                                                        : QStringLiteral("d + ")))
+                        << grid->text(r, cols.equation).toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(voicelessSteps, 1) << "item " << shown.item;
+    }
+}
+
 // The columns of the step grids follow the result shown. A refusal's long reason is cut in its
 // column (whole in the tooltip) so that Ref, SK/LK and the sūtra stay in view without a scroll
 // bar, and the next result gets the widths it had before, at the sizes of small and large screens.
