@@ -78,20 +78,26 @@ std::string spell(const Sounds& sounds) {
 }
 
 // The teaching with its markers written in braces, as the rule table writes an it-marker (s{u}):
-// cur{a}, {ṭu}nad{i}, cyut{i}{r}.
+// cur{a}, {ṭu}nad{i}, cyut{ir}.
 std::string withBraces(const std::vector<Unit>& units, const std::vector<bool>& marker) {
     std::string out;
-    for (std::size_t i = 0; i < units.size(); ++i)
-        out += marker[i] ? "{" + units[i].sound + "}" : units[i].sound;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (marker[i] && (i == 0 || !marker[i - 1]))
+            out += "{";
+        out += units[i].sound;
+        if (marker[i] && (i + 1 == units.size() || !marker[i + 1]))
+            out += "}";
+    }
     return out;
 }
 
 // The shape after 1.3.9 read on to the root: an initial ṣ is s, and the ṭ, ṭh, ṇ it made go back
 // to t, th, n (6.1.64: ṣṭhā is sthā, ṣaṇa san); an initial ṇ is n (6.1.65); a root taught with
 // the marker i takes num after its last vowel (7.1.58), written as the root column writes a nasal
-// before a consonant (cint, kuñc, kāṅkṣ, śaṃs). Each change that acts gives a step; a nasal of the
-// teaching that the root column writes otherwise (kunca̐: kuñc) is read into the last step, or
-// into a step of its own without a sūtra where no step acts.
+// before a consonant (7.1.58 makes n: cint; 8.3.24 and 8.4.58 write it ṃ or as the consonant's
+// nasal: śaṃs, kāṅkṣ). Each change that acts gives a step; a nasal the root column writes
+// otherwise than the teaching or num (kunca̐ is kuñc, kākṣi̐ kāṅkṣ) gets a step of its own that
+// cites no sūtra, as the reading of a typed ḥ has: the nasal is the one the root's spelling shows.
 struct Reading {
     std::vector<KrtStemStep> steps;
     bool reached = false;
@@ -121,21 +127,23 @@ Reading readOn(Sounds shape, const Sounds& root, bool idit, const std::string& s
             --at;
         if (at > 0 && at < shape.size() && isNasal(root[at])) {
             const std::string before = spell(shape);
-            shape.insert(shape.begin() + static_cast<std::ptrdiff_t>(at), root[at]);
+            shape.insert(shape.begin() + static_cast<std::ptrdiff_t>(at), "n");
             step({7, 1, 58}, "idit dhātu  >  num", before + "  >  " + spell(shape));
         }
     }
     if (shape.size() == root.size() && shape != root) {
         bool spelling = true;
-        for (std::size_t i = 0; i < shape.size(); ++i)
+        std::string from, to;
+        for (std::size_t i = 0; i < shape.size(); ++i) {
             spelling = spelling && (shape[i] == root[i] || (isNasal(shape[i]) && isNasal(root[i])));
+            if (shape[i] != root[i] && from.empty()) {
+                from = shape[i];
+                to = root[i];
+            }
+        }
         if (spelling) {
-            const std::string before = spell(shape);
             shape = root;
-            if (out.steps.empty())
-                out.steps.push_back({{}, "", before + "  =  " + spell(shape), spell(shape) + " + " + suffix});
-            else
-                out.steps.back().pair = spell(shape) + " + " + suffix;
+            out.steps.push_back({{}, from + " = " + to, from + "  =  " + to, spell(shape) + " + " + suffix});
         }
     }
     out.reached = shape == root;
@@ -270,7 +278,8 @@ std::optional<TaughtRoot> readTaughtRoot(std::string_view first, std::string_vie
     if (std::optional<std::vector<KrtStemStep>> steps = markerSteps(taughtRoman(rows.front()->upadesha), out.root, suffix))
         out.steps = std::move(*steps);
     else
-        out.steps.push_back({{}, "", std::string(first) + "  =  " + out.root, out.root + " + " + suffix});
+        out.steps.push_back({{}, iastToRoman("upadeśa = dhātu"), std::string(first) + "  =  " + out.root,
+                             out.root + " + " + suffix});
     out.mayBeWord = second == "tv\xE1" && isVowel(lastSound(first));
     return out;
 }

@@ -19,8 +19,9 @@ struct TaughtRoot {
     // The root as the Dhātupāṭha's root column spells it (cur, nand, cint, kṛ).
     std::string root;
     // The steps from the pair as typed to the root before the suffix: each marker sūtra, 1.3.9,
-    // then 6.1.64, 6.1.65, 7.1.58 where they act. A step without a sūtra (sutra 0.0.0) holds a
-    // change of spelling alone (the nasal danḍa is written daṇḍa with).
+    // then 6.1.64, 6.1.65, 7.1.58 where they act. A step without a sūtra (the empty number) holds
+    // a nasal the root column writes otherwise (n = ñ: kunca̐ is kuñc), or the whole reading where
+    // the marker sūtras do not lead to the root column's spelling.
     std::vector<KrtStemStep> steps;
     // Why the pair is refused: the typed shape is how the Dhātupāṭha teaches two roots (udhrasa:
     // dhras and udhras). Empty when the reading holds.
