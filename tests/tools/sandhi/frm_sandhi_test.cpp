@@ -741,9 +741,10 @@ TEST_F(SandhiWindowTest, ARootTypedAsTaughtGetsTheAnswerOfItsRoot)
     ASSERT_GE(brief->dataRowCount(), refs.size());
     for (int r = 1; r <= refs.size(); ++r)
         EXPECT_EQ(brief->text(r, cols.ref), refs[r - 1]) << r;
-    EXPECT_EQ(brief->text(1, cols.samyoga), QStringLiteral("jñapa + ana"));
-    EXPECT_EQ(brief->text(2, cols.rupaSiddhi), QStringLiteral("jñap + ana"));
-    EXPECT_EQ(brief->text(5, cols.rupaSiddhi), QStringLiteral("jñap + i + ana"));
+    // The grid writes a pair in brackets, the parts of three in brackets of their own.
+    EXPECT_EQ(brief->text(1, cols.samyoga), QStringLiteral("[jñapa + ana]"));
+    EXPECT_EQ(brief->text(2, cols.rupaSiddhi), QStringLiteral("[jñap + ana]"));
+    EXPECT_EQ(brief->text(5, cols.rupaSiddhi), QStringLiteral("[(jñap + i) + ana]"));
 
     type(w, QStringLiteral("cura + ana"));
     enter(w);
