@@ -480,8 +480,8 @@ std::optional<Refusal> caseEndingRefusal(const Engine& engine, std::string_view 
 std::optional<Refusal> typedWordsRefusal(std::string_view firstWord, std::string_view secondWord,
                                          const std::string& typedFirst, const SecondWord& second) {
     // A word with two vowels side by side is no word the rules can read: they would join the
-    // vowels as two words' (rāmāa + iti gave rāma iti).
-    // A root taught with a marker before its vowel (ṭuośvi) is read before a kṛt suffix.
+    // vowels as two words' (rāmāa + iti gave rāma iti). A root taught with a marker before its
+    // vowel (ṭuośvi) is read as its root before a kṛt suffix.
     const bool taughtFirst = readTaughtRoot(typedFirst, second.word).has_value();
     for (const std::string_view typed : {firstWord, secondWord})
         if (const std::string_view word = wordWithHiatus(typed); !word.empty() && !(taughtFirst && typed == firstWord))
