@@ -12,6 +12,7 @@
 #include "engine/sandhi_steps.h"
 #include "engine/sound_list.h"
 #include "engine/sutra_texts.h"
+#include "engine/taught_root.h"
 #include "engine/typed_visarga.h"
 #include "script/display_codec.h"
 #include "script/text_util.h"
@@ -416,6 +417,8 @@ public:
 
     // The answer about the first word, when it was asked.
     std::optional<bool> firstAnswer() const { return answer_; }
+    // An answer about the first word given before this asker was made.
+    void remember(bool answer) { answer_ = answer; }
 
 private:
     PadaAsker& asker_;
@@ -477,9 +480,11 @@ std::optional<Refusal> caseEndingRefusal(const Engine& engine, std::string_view 
 std::optional<Refusal> typedWordsRefusal(std::string_view firstWord, std::string_view secondWord,
                                          const std::string& typedFirst, const SecondWord& second) {
     // A word with two vowels side by side is no word the rules can read: they would join the
-    // vowels as two words' (rāmāa + iti gave rāma iti).
+    // vowels as two words' (rāmāa + iti gave rāma iti). A root taught with a marker before its
+    // vowel (ṭuośvi) is read as its root before a kṛt suffix.
+    const bool taughtFirst = readTaughtRoot(typedFirst, second.word).has_value();
     for (const std::string_view typed : {firstWord, secondWord})
-        if (const std::string_view word = wordWithHiatus(typed); !word.empty())
+        if (const std::string_view word = wordWithHiatus(typed); !word.empty() && !(taughtFirst && typed == firstWord))
             return Refusal{kHiatusName, std::string(kSandhiNotFound) + ": '" + std::string(word) +
                                             "' has two vowels side by side, which no word written as one has: write a "
                                             "diphthong as ai or au, and two words apart (ta iha)."};
@@ -601,15 +606,37 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         refuseWith(std::move(unread->reason), unread->rule);
         return r;
     }
+    // A root typed as the Dhātupāṭha teaches it (cura, ṭunadi, citi) before a kṛt suffix is read as
+    // its root (cur, nand, cint), and the pair gets the root's answer. A shape that may also be a
+    // word before a word (vada tvā, "tell thee") is asked about first: a pada stays as typed.
+    std::optional<TaughtRoot> taught = readTaughtRoot(typedFirst, pairSecond);
+    if (taught && !taught->refusal.empty()) {
+        refuseWith(std::move(taught->refusal), kTaughtTwoRootsName);
+        return r;
+    }
+    std::optional<bool> askedFirst;
+    if (taught && taught->mayBeWord) {
+        OnceAsker aboutTyped(asker, typedFirst, false);
+        askedFirst = aboutTyped.ask(PadaRefusal{{1, 4, 14}, "dh\xE1tu + k\xF8t", true, {}, {}});
+        if (*askedFirst)
+            taught.reset();
+    }
     // The first word as the rules and every check read it: a final ḥ typed for an s or r is read
     // as that sound, so the pair gets the answer of its s or r spelling.
-    TypedVisarga reading = readTypedVisarga(typedFirst, pairSecond);
+    TypedVisarga reading;
+    if (taught)
+        reading.word = taught->root;
+    else
+        reading = readTypedVisarga(typedFirst, pairSecond);
     if (!reading.refusal.empty()) {
         refuseWith(std::move(reading.refusal), kVisargaSOrRName);
         return r;
     }
     const std::string& pairFirst = reading.word;
-    OnceAsker once(asker, pairFirst, isRootBeforeKrtSuffix(pairFirst, pairSecond));
+    // The question about a root typed as taught names the word as typed.
+    OnceAsker once(asker, taught ? typedFirst : pairFirst, isRootBeforeKrtSuffix(pairFirst, pairSecond));
+    if (askedFirst)
+        once.remember(*askedFirst);
     const std::optional<CaseEndingCell> cell = caseEndingCell(pairFirst, pairSecond);
     if (cell)
         if (std::optional<Refusal> refusal = caseEndingRefusal(*this, firstWord, secondWord, pairFirst, pairSecond, *cell, once)) {
@@ -661,6 +688,8 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
                 closeOnReadR(r);
             addKrtStemSteps(r, pairFirst + " + " + pairSecond, *stem);
         }
+        if (taught)
+            addKrtStemSteps(r, typedFirst + " + " + pairSecond, KrtStem{taught->root, taught->steps});
         if (reading.read)
             addReadingStep(r, typedFirst + " + " + pairSecond, pairFirst + " + " + pairSecond, reading.read);
     }
@@ -670,7 +699,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         closeNotFound(r);
         r.refusedBy = kNoRuleChangesName;
     }
-    if ((phrase || pragrhya || reading.read || stem) && rows == StepRows::Packed)
+    if ((phrase || pragrhya || reading.read || stem || taught) && rows == StepRows::Packed)
         packStepRows(r);
     if (sink)
         sink->sandhiResult(r);

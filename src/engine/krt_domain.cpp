@@ -44,6 +44,7 @@ struct RootInfo {
     bool lvadi = false;     // lūñ … plī of the ninth gaṇa (8.2.44)
     bool adadi = false;     // a root of the second gaṇa, before which ti may be the verb's ending
     bool tanadi = false;    // a root of the eighth gaṇa, which loses its nasal before k (6.4.37)
+    bool mit = false;       // jñapa̐ … ciñ of the tenth gaṇa, mit by the gaṇasūtra jñapa̐ mic ca (6.4.92)
     bool oditAll = true;    // every counted row is taught with the marker o
     bool shitAll = true;    // every counted row is ṣit
     bool iditAll = true;    // taught with the marker ī (7.2.14)
@@ -74,6 +75,7 @@ void addRow(RootInfo& info, const RootRow& row) {
     info.lvadi = info.lvadi || (row.gana == 9 && row.serial >= 16 && row.serial <= 39);
     info.adadi = info.adadi || row.gana == 2;
     info.tanadi = info.tanadi || row.gana == 8;
+    info.mit = info.mit || (row.gana == 10 && row.serial >= 118 && row.serial <= 124);
     info.iditAll = info.iditAll && has(up, "\xC4\xAB\xCC\x90");
     info.uditAll = info.uditAll && (has(up, "u\xCC\x90") || has(up, "\xC5\xAB\xCC\x90"));
     info.kutadiAll = info.kutadiAll && row.gana == 6 && row.serial >= 93 && row.serial <= 136;
@@ -187,6 +189,10 @@ Verdict tenthClassRoot(const KrtPair& p) {
                           "final consonant īr (7.1.101: kīrtana), which the rule table lacks.");
     const bool heavy = oneOf(*vowel, {"\xE1", "\xE5", "\xED", "\xBB", "e", "o", "ai", "au"}) || vowel - sounds.rbegin() > 1;
     if (heavy)
+        return std::nullopt;
+    // A mit root shortens the ā that ṇic's vṛddhi gave its a (6.4.92 mitāṃ hrasvaḥ): jñap + ana is
+    // jñapana, whose steps krtStemSteps gives.
+    if (p.info.mit && *vowel == "a")
         return std::nullopt;
     return refusal(p, "the root {r} takes ṇic (3.1.25), which goes before {s} (6.4.51) but first gives the root vṛddhi of "
                       "a light a or guṇa of a light i, u or ṛ (7.2.116, 7.3.86: tāḍana, coraṇa, coraka), which the rule "
@@ -685,6 +691,22 @@ std::optional<KrtStem> krtStemSteps(std::string_view firstWord, std::string_view
                          root + " + i + " + suffix},
                         {{6, 4, 48}, iastToRoman("a + ārdhadhātuka  <  Null"), "a + i  <  ", stem + " + i + " + suffix},
                         {{6, 4, 51}, iastToRoman("ṇi + aniṭ  <  Null"), "i + a  <  ", stem + " + " + suffix}}};
+    }
+    if (!p->info.primary && p->info.mit && p->before == "a") {
+        // ṇic (3.1.25) gives the a before the root's last consonant vṛddhi (7.2.116 ata upadhāyāḥ),
+        // which a mit root shortens again (6.4.92 mitāṃ hrasvaḥ), and goes before the suffix
+        // (6.4.51): jñap + i + ana, jñāp + i + ana, jñap + i + ana, jñap + ana.
+        const std::string last = lastSound(root);
+        const std::string stem = root.substr(0, root.size() - last.size());
+        const std::string lengthened = stem.substr(0, stem.size() - 1) + "\xE1" + last;
+        return KrtStem{root,
+                       {{{3, 1, 25}, iastToRoman("curādi + kṛt  &>  ṇic"), last + " + a  &>  " + iastToRoman("ṇic"),
+                         root + " + i + " + suffix},
+                        {{7, 2, 116}, iastToRoman("upadhā a + ṇi  <  ā"), iastToRoman("a  <  ā"),
+                         lengthened + " + i + " + suffix},
+                        {{6, 4, 92}, iastToRoman("mit upadhā ā + ṇi  <  a"), iastToRoman("ā  <  a"),
+                         root + " + i + " + suffix},
+                        {{6, 4, 51}, iastToRoman("ṇi + aniṭ  <  Null"), "i + a  <  ", root + " + " + suffix}}};
     }
     if (noGunaVrddhi(*p) && root.ends_with("\xE5")) {
         const std::string stem = root.substr(0, root.size() - 1) + "y";

@@ -39,8 +39,10 @@ struct KrtStemStep {
 // The steps before the rules for a pair krtRefusal lets through whose root grammar changes first,
 // and the first word the rules then read: a root of the tenth gaṇa taught in a before ana, anīya,
 // aka takes ṇic (3.1.25), loses its a before it (6.4.48 ato lopaḥ) and the ṇic before the suffix
-// (6.4.51 ṇer aniṭi): katha + ana is kath + ana (kathana); vevī, which takes no guṇa (1.1.6), makes
-// its ī y before the suffix's vowel (6.4.82: vevyana). Nothing for any other pair.
+// (6.4.51 ṇer aniṭi): katha + ana is kath + ana (kathana); jñap, a mit root of the tenth gaṇa,
+// takes ṇic, whose vṛddhi of its a (7.2.116) is shortened again (6.4.92 mitāṃ hrasvaḥ), and the
+// ṇic goes (6.4.51: jñapana); vevī, which takes no guṇa (1.1.6), makes its ī y before the suffix's
+// vowel (6.4.82: vevyana). Nothing for any other pair.
 struct KrtStem {
     std::string first;
     std::vector<KrtStemStep> steps;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/engine.h"        // Engine::kMaxWordBytes
+#include "engine/taught_root.h"   // isTaughtShape
 #include "script/display_codec.h" // romanToIast
 #include "script/text_util.h"     // trimBlanks
 
@@ -76,6 +77,24 @@ std::string_view wordWithHiatus(std::string_view text)
     }
     return {};
 }
+
+namespace {
+
+// The first word with two vowels side by side that is not a root as the Dhātupāṭha teaches it
+// (ṭuośvi, ñiindhī: a marker before a root in a vowel), which the engine reads before a kṛt suffix
+// and refuses before any other word.
+std::string_view untaughtWordWithHiatus(std::string_view text)
+{
+    for (std::size_t from = 0; from < text.size();) {
+        const std::string_view word = wordWithHiatus(text.substr(from));
+        if (word.empty() || !isTaughtShape(word))
+            return word;
+        from = static_cast<std::size_t>(word.data() - text.data()) + word.size();
+    }
+    return {};
+}
+
+} // namespace
 
 // Whether the letter after a visarga lets it stand: a word's end, or a voiceless consonant (k, c,
 // ṭ, t, p with their aspirates, ś, ṣ, s).
@@ -172,7 +191,7 @@ std::string sandhiInputProblem(std::string_view text)
             return "\"null\" is not accepted as a word.";
         pos = end;
     }
-    if (const std::string_view word = wordWithHiatus(text); !word.empty())
+    if (const std::string_view word = untaughtWordWithHiatus(text); !word.empty())
         return concat({"\"", romanToIast(word),
                        "\" has two vowels side by side, which no word written as one has: write a diphthong as ai or au, "
                        "and two words apart (ta iha)."});

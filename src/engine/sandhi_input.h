@@ -33,7 +33,8 @@ std::optional<SandhiPair> splitSandhiText(std::string_view text);
 // and the digits), a backslash and "//" (the results file separates its parts with them), the
 // word "null" (the rule table's name for an empty substitute), the no-break space (the field
 // separator of the step rows), control characters, a word with two vowels side by side
-// (wordWithHiatus) and a visarga that does not end its word (wordWithInnerVisarga).
+// (wordWithHiatus; but a root as the Dhātupāṭha teaches it, ṭuośvi, whose marker ṭu stands before
+// its vowel) and a visarga that does not end its word (wordWithInnerVisarga).
 std::string sandhiInputProblem(std::string_view text);
 
 // The first word of `text` (words are cut at blanks and "+") with two vowel letters side by side,

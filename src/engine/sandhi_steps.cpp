@@ -498,8 +498,9 @@ void addReadingStep(FormResult& r, const std::string& typedPair, const std::stri
 }
 
 // The steps of the sūtras that change a root before its kṛt suffix, which the rule table has no
-// rows for (krtStemSteps: 3.1.25, 6.4.48 and 6.4.51 for katha + ana; 6.4.82 for vevī + ana),
-// before the steps of the rules, which start from the pair they leave; each cites its sūtra.
+// rows for (krtStemSteps: 3.1.25, 6.4.48 and 6.4.51 for katha + ana; 6.4.82 for vevī + ana; the
+// markers of a root typed as taught, readTaughtRoot), before the steps of the rules, which start
+// from the pair they leave; each cites its sūtra, but for a change of spelling alone.
 void addKrtStemSteps(FormResult& r, const std::string& typedPair, const KrtStem& stem) {
     std::vector<SiddhiStep> steps;
     std::string pair = typedPair;
@@ -509,7 +510,8 @@ void addKrtStemSteps(FormResult& r, const std::string& typedPair, const KrtStem&
         step.rule = s.rule;
         step.equation = s.equation;
         step.rupaSiddhi = s.pair;
-        citeSutra(step, s.sutra);
+        if (!s.sutra.empty())
+            citeSutra(step, s.sutra);
         steps.push_back(std::move(step));
         pair = s.pair;
     }

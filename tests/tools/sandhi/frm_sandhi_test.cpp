@@ -771,3 +771,40 @@ TEST_F(SandhiWindowTest, EnterDerivesWhatWasTypedAndTheArrowKeysPickExamples)
     EXPECT_EQ(QString::fromStdString(derived[0].first + " + " + derived[0].second),
               w->coFirst->itemText(w->coFirst->currentIndex()));
 }
+
+// With the program's engine: a root typed as the Dhātupāṭha window shows it gets its root's answer.
+// jñapa + ana is jñapana, its brief steps the markers' going and then the mit root's ṇic; cura + ana
+// is refused as cur + ana is, naming the root; ṭuośvi, whose marker stands before its vowel, passes
+// the input check.
+TEST_F(SandhiWindowTest, ARootTypedAsTaughtGetsTheAnswerOfItsRoot)
+{
+    realEngine = true;
+    asker.answer = false;
+    frmSandhi* w = open();
+    type(w, QStringLiteral("jñapa + ana"));
+    enter(w);
+    ASSERT_EQ(itemCount(w), 1);
+    EXPECT_EQ(cell(w, 1, 3), QStringLiteral("jñapana"));
+    EXPECT_EQ(w->tbResult->text(), QStringLiteral("jñapana"));
+    const SiddhiColumns cols = siddhiColumns(SiddhiGridKind::Brief);
+    GridAdapter* brief = w->fgSandhiShort;
+    const QStringList refs{"1.3.002", "1.3.009", "3.1.025", "7.2.116", "6.4.092", "6.4.051"};
+    ASSERT_GE(brief->dataRowCount(), refs.size());
+    for (int r = 1; r <= refs.size(); ++r)
+        EXPECT_EQ(brief->text(r, cols.ref), refs[r - 1]) << r;
+    // The grid writes a pair in brackets, the parts of three in brackets of their own.
+    EXPECT_EQ(brief->text(1, cols.samyoga), QStringLiteral("[jñapa + ana]"));
+    EXPECT_EQ(brief->text(2, cols.rupaSiddhi), QStringLiteral("[jñap + ana]"));
+    EXPECT_EQ(brief->text(5, cols.rupaSiddhi), QStringLiteral("[(jñap + i) + ana]"));
+
+    type(w, QStringLiteral("cura + ana"));
+    enter(w);
+    type(w, QStringLiteral("ṭuośvi + ana"));
+    enter(w);
+    EXPECT_TRUE(prompter.asked.empty());
+    ASSERT_EQ(itemCount(w), 3);
+    const QString cura = itemIndex(w, 2, 3).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(cura.contains(QStringLiteral("the root cur ")) && cura.contains(QStringLiteral("7.3.86"))) << cura.toStdString();
+    const QString shvi = itemIndex(w, 3, 3).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(shvi.contains(QStringLiteral("the root śvi "))) << shvi.toStdString();
+}
