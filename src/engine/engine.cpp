@@ -11,6 +11,7 @@
 #include "engine/sandhi_refusal.h"
 #include "engine/sandhi_steps.h"
 #include "engine/sound_list.h"
+#include "engine/stem_suffix.h"
 #include "engine/sutra_texts.h"
 #include "engine/taught_root.h"
 #include "engine/typed_visarga.h"
@@ -420,6 +421,9 @@ public:
     // An answer about the first word given before this asker was made.
     void remember(bool answer) { answer_ = answer; }
 
+    // A stem answered no pada joins its suffix into a stem, as a root its kṛt suffix does.
+    void joinIntoStem() { joinsIntoStem_ = true; }
+
 private:
     PadaAsker& asker_;
     std::string first_;
@@ -621,13 +625,17 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         if (*askedFirst)
             taught.reset();
     }
-    // The first word as the rules and every check read it: a final ḥ typed for an s or r is read
-    // as that sound, so the pair gets the answer of its s or r spelling.
+    // The first word as the rules and every check read it: a final ṃ is read as the m it stands for
+    // (8.3.23 makes it only before a consonant, and only at a pada's end), and a final ḥ typed for
+    // an s or r as that sound, so the pair gets the answer of its m, s or r spelling.
+    std::optional<std::string> readM;
     TypedVisarga reading;
-    if (taught)
+    if (taught) {
         reading.word = taught->root;
-    else
-        reading = readTypedVisarga(typedFirst, pairSecond);
+    } else {
+        readM = readTypedAnusvara(typedFirst);
+        reading = readTypedVisarga(readM ? *readM : typedFirst, pairSecond);
+    }
     if (!reading.refusal.empty()) {
         refuseWith(std::move(reading.refusal), kVisargaSOrRName);
         return r;
@@ -637,6 +645,14 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     OnceAsker once(asker, taught ? typedFirst : pairFirst, isRootBeforeKrtSuffix(pairFirst, pairSecond));
     if (askedFirst)
         once.remember(*askedFirst);
+    // sa, eṣa, sya before a vowel are the forms saḥ, eṣaḥ, syaḥ take there: as a pada the pair is
+    // refused, naming the answer of the form with ḥ.
+    std::optional<PadaRefusal> saEsa = saEsaBeforeVowel(pairFirst, pairSecond);
+    if (saEsa) {
+        OtherSideAsker yes(true);
+        const FormResult asTyped = sandhi(pairFirst + "\xF2", secondWord, yes, nullptr, StepRows::Omitted);
+        saEsa->reason += asTyped.found ? ", which gives " + asTyped.form + "." : ".";
+    }
     const std::optional<CaseEndingCell> cell = caseEndingCell(pairFirst, pairSecond);
     if (cell)
         if (std::optional<Refusal> refusal = caseEndingRefusal(*this, firstWord, secondWord, pairFirst, pairSecond, *cell, once)) {
@@ -659,20 +675,28 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     if (!reading.insideWordRefusal.empty())
         readAtPadaEnd = PadaRefusal{{8, 2, 66}, "#padanta(s)", false, std::move(reading.insideWordRefusal),
                                      kVisargaInsideWordName};
-    for (std::optional<PadaRefusal> side : {readAtPadaEnd, krtPadaRefusal(pairFirst, pairSecond), padaRefusal(pairFirst, pairSecond),
-                                            conjunctRefusal(pairFirst), suffixRefusal(pairFirst, pairSecond)}) {
+    for (std::optional<PadaRefusal> side : {readAtPadaEnd, saEsa, krtPadaRefusal(pairFirst, pairSecond),
+                                            padaRefusal(pairFirst, pairSecond), conjunctRefusal(pairFirst),
+                                            suffixRefusal(pairFirst, pairSecond), stemSuffixRefusal(pairFirst, pairSecond)}) {
         if (side && once.ask(*side) == side->pada) {
             refuseWith(std::move(side->reason), side->name);
             return r;
         }
     }
+    // A stem before a suffix that takes its final vowel or last syllable away: answered no pada,
+    // the steps of that loss come before the rules (rāma + ika is rām + ika).
+    std::optional<KrtStem> suffixStem = stemSuffixSteps(pairFirst, pairSecond);
+    if (suffixStem && once.ask(stemSuffixQuestion()))
+        suffixStem.reset();
+    if (suffixStem)
+        once.joinIntoStem();
     const bool phrase = !second.rest.empty();
     const std::optional<SutraNumber> pragrhya = pragrhyaByShape(pairFirst, pairSecond);
     std::optional<KrtStem> stem;
     if (pragrhya) {
         keepPragrhyaApart(r, pairFirst, pairSecond, *pragrhya);
     } else {
-        stem = krtStemSteps(pairFirst, pairSecond);
+        stem = suffixStem ? std::move(suffixStem) : krtStemSteps(pairFirst, pairSecond);
         joinByRules(*rules_,
                     {.packRows = rows == StepRows::Packed && !phrase,
                      .quickLooks = &quickLooks_,
@@ -691,7 +715,10 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         if (taught)
             addKrtStemSteps(r, typedFirst + " + " + pairSecond, KrtStem{taught->root, taught->steps});
         if (reading.read)
-            addReadingStep(r, typedFirst + " + " + pairSecond, pairFirst + " + " + pairSecond, reading.read);
+            addReadingStep(r, (readM ? *readM : typedFirst) + " + " + pairSecond, pairFirst + " + " + pairSecond,
+                           reading.read);
+        if (readM)
+            addAnusvaraReadingStep(r, typedFirst + " + " + pairSecond, *readM + " + " + pairSecond);
     }
     if (phrase && r.found)
         addPhraseRest(r, second.rest);
@@ -699,7 +726,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         closeNotFound(r);
         r.refusedBy = kNoRuleChangesName;
     }
-    if ((phrase || pragrhya || reading.read || stem || taught) && rows == StepRows::Packed)
+    if ((phrase || pragrhya || reading.read || readM || stem || taught) && rows == StepRows::Packed)
         packStepRows(r);
     if (sink)
         sink->sandhiResult(r);

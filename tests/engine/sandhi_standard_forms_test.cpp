@@ -605,9 +605,15 @@ TEST(SandhiStandardForms, AJoinAnsweredNoIsOneWord) {
             EXPECT_EQ(asker.askedRefs.back(), "Ref: 1.4.014") << what;
         }
     }
-    // A first word in ṃ, which 8.3.23 makes only at a pada's end, is a pada by its shape: not asked.
-    test::FirstWordAsker asker(false);
-    EXPECT_EQ(I(Engine::instance().sandhi(R("ahaṃ"), R("thuḍ"), asker).form), "ahaṃ thuṭ, ahaṃ thuḍ");
+    // A first word typed in ṃ is read as its m: answered No, the pair is one word, inside which m
+    // before a stop becomes ṃ and then the stop's nasal (8.3.24, 8.4.58), which the table lacks; it
+    // is never written as two words.
+    test::FirstWordAsker inside(false);
+    const FormResult no = Engine::instance().sandhi(R("ahaṃ"), R("thuḍ"), inside);
+    EXPECT_FALSE(no.found) << I(no.form);
+    EXPECT_EQ(no.refusedBy, "nasal-before-stop-inside-word");
+    test::FirstWordAsker asPada(true);
+    EXPECT_EQ(I(Engine::instance().sandhi(R("ahaṃ"), R("thuḍ"), asPada).form), "ahaṃ thuṭ, ahaṃ thuḍ");
 }
 
 TEST(SandhiStandardForms, SuffixRulesLeaveTheSecondWordAlone) {

@@ -1,0 +1,183 @@
+// A root or a stem typed before a suffix whose changes the rule table does not make (kṛt a and ya,
+// taddhita a, ya, ika, eya, āyana, īya, īna, in, iman, iṣṭha, īyas): answered no pada, derived
+// where only the loss of the stem's final vowel or last syllable stands before sandhi, refused
+// naming the sūtra of the change otherwise; answered pada, joined as before. The pronouns sa, eṣa
+// typed before a vowel and a first word typed with a final ṃ are answered as the word they stand
+// for.
+#include "engine/engine.h"
+#include "engine/stem_suffix.h"
+
+#include "engine_test_support.h"
+#include "roman.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace morvena;
+using morvena::test::FixedAsker;
+using morvena::test::I;
+using morvena::test::R;
+
+namespace {
+
+// A root or stem, a suffix and what the pair gives inside one word: the form, "0" where no rule
+// of the table changes the two (grammar does not either), or "!" and a sūtra the refusal names.
+struct StemCase {
+    const char* first;
+    const char* suffix;
+    const char* result;
+};
+
+constexpr StemCase kCases[] = {
+    // A root before a: guṇa of a final vowel (ac, ap) or vṛddhi (ghañ), a root in ā loses it or
+    // takes y, a root of the tenth gaṇa takes ṇic; a root in a consonant that ac or ka leaves as it is
+    // joins by sandhi alone (paca, jīva, budha), where no rule changes the two.
+    {"bhū", "a", "!7.3.84"}, {"nī", "a", "!7.3.84"}, {"ci", "a", "!7.3.84"}, {"kṛ", "a", "!7.3.84"},
+    {"dā", "a", "!6.4.64"}, {"dhyai", "a", "!6.1.45"}, {"cur", "a", "!3.1.25"}, {"katha", "a", "!3.1.25"},
+    {"as", "a", "!2.4.52"}, {"labh", "a", "!7.1.64"}, {"pac", "a", "0"}, {"jīv", "a", "0"}, {"budh", "a", "0"},
+    // A root before ya: yat with guṇa (ceya, bhavya), ṇyat with vṛddhi (kārya, vācya) or guṇa (bhedya),
+    // e for ā (deya); a root in a labial after a light a takes yat and stays (labhya, gamya).
+    {"ci", "ya", "!7.3.84"}, {"bhū", "ya", "!7.3.84"}, {"kṛ", "ya", "!7.2.115"}, {"dā", "ya", "!6.4.65"},
+    {"vac", "ya", "!7.2.116"}, {"bhid", "ya", "!7.3.86"}, {"labh", "ya", "0"}, {"gam", "ya", "0"},
+    // A stem before a taddhita suffix: its final a, ā, i, ī goes (6.4.148), and where the suffix gives
+    // vṛddhi the first vowel takes it (7.2.117, 7.2.118), which is derived where that vowel has it
+    // already (rāmika, nāḍāyana) and refused where it has not (dhārmika, daiteya).
+    {"rāma", "ika", "rāmika"}, {"dharma", "ika", "!7.2.118"}, {"diti", "eya", "!6.4.148"},
+    {"nadī", "eya", "!7.2.117"}, {"gaṅgā", "eya", "!7.2.118"}, {"nāḍa", "āyana", "nāḍāyana"},
+    {"dakṣa", "āyana", "!7.2.117"}, {"deva", "a", "!6.4.148"}, {"dhana", "ya", "!6.4.148"},
+    {"hari", "in", "harin"}, {"vrīhi", "in", "vrīhin"}, {"dhana", "in", "dhanin"}, {"śālā", "īya", "śālīya"}, {"rāma", "īya", "rāmīya"},
+    {"agni", "īya", "agnīya"}, {"grāma", "īna", "grāmīṇa"},
+    // A final u takes guṇa (6.4.146: aupagava, guravīya); a y or v before the first vowel may take
+    // ai or au (7.3.3); a stem in an may lose it (6.4.144); ṭhak after is, us, t is ka (7.3.51); a stem
+    // in a consonant takes vṛddhi (mānasa); a stem in ṛ changes (paitra).
+    {"upagu", "a", "!6.4.146"}, {"guru", "īya", "!6.4.146"}, {"vadhū", "eya", "!6.4.147"},
+    {"vyākaraṇa", "a", "!7.3.3"}, {"rājan", "ya", "!6.4.144"}, {"sarpis", "ika", "!7.3.51"},
+    {"manas", "a", "!7.2.117"}, {"pitṛ", "a", "!7.2.117"}, {"vāc", "ika", "0"},
+    // iman, iṣṭha, īyas: the last syllable goes (6.4.155), but some stems are changed or replaced by
+    // sūtras of their own (6.4.156, 6.4.157: gariman), a light ṛ becomes ra (6.4.161: prathiman), and vin and
+    // mat go (5.3.65).
+    {"paṭu", "iman", "paṭiman"}, {"paṭu", "iṣṭha", "paṭiṣṭha"}, {"laghu", "īyas", "laghīyas"},
+    {"mahat", "iman", "mahiman"}, {"guru", "iman", "!6.4.156"}, {"pṛthu", "iman", "!6.4.161"},
+    {"sragvin", "iṣṭha", "!5.3.65"},
+};
+
+} // namespace
+
+TEST(StemSuffix, ARootOrStemBeforeASuffixIsDerivedOrRefusedNamingTheSutra) {
+    for (const StemCase& c : kCases) {
+        const std::string what = std::string(c.first) + " + " + c.suffix;
+        FixedAsker inside(false);
+        const FormResult r = Engine::instance().sandhi(R(c.first), R(c.suffix), inside);
+        test::expectResult(r, c.result, what);
+    }
+}
+
+TEST(StemSuffix, APadaBeforeTheSuffixIsJoinedAsBefore) {
+    // Answered Yes, the first word is a pada and no check of the suffixes speaks.
+    const auto names = stemSuffixRefusalNames();
+    for (const StemCase& c : kCases) {
+        const std::string what = std::string(c.first) + " + " + c.suffix;
+        FixedAsker asPada(true);
+        const FormResult r = Engine::instance().sandhi(R(c.first), R(c.suffix), asPada);
+        EXPECT_EQ(std::find(names.begin(), names.end(), r.refusedBy), names.end()) << what << ": " << I(r.shownResult);
+    }
+    FixedAsker asPada(true);
+    EXPECT_EQ(I(Engine::instance().sandhi(R("deva"), R("in"), asPada).form), "deven");
+}
+
+TEST(StemSuffix, OrdinaryWordsAndOtherSuffixesKeepTheirSandhi) {
+    // Neither a word that is no suffix of the list nor a suffix that leaves the stem alone (mat) is
+    // read as one: agni + mat stays agnimat.
+    struct Case { const char* a; const char* b; const char* form; } cases[] = {
+        {"agni", "mat", "agnimat, agnimad"}, {"rāma", "eva", "rāmeva"}, {"deva", "indra", "devendra"},
+        {"hari", "iti", "harīti"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.a) + " + " + c.b;
+        EXPECT_FALSE(isStemBeforeSuffix(R(c.a), R(c.b))) << what;
+        test::FirstWordAsker inside(false);
+        const FormResult r = Engine::instance().sandhi(R(c.a), R(c.b), inside);
+        test::expectResult(r, c.form, what);
+    }
+}
+
+// The loss of the final vowel (6.4.148) or the last syllable (6.4.155) is a step of its own before
+// the rules', citing its sūtra; the question about the first word cites 1.4.18, and the stem the
+// pair makes is not asked about (dhanin has no pause form dhani).
+TEST(StemSuffix, TheLossOfTheStemsEndHasAStepOfItsOwn) {
+    struct Case { const char* first; const char* suffix; const char* pair; const char* ref; } cases[] = {
+        {"rāma", "ika", "rām + ika", "6.4.148"}, {"dhana", "in", "dhan + in", "6.4.148"},
+        {"nadī", "īya", "nad + īya", "6.4.148"}, {"paṭu", "iman", "paṭ + iman", "6.4.155"},
+        {"mahat", "īyas", "mah + īyas", "6.4.155"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.first) + " + " + c.suffix;
+        test::FirstWordAsker asker(false);
+        const FormResult r = Engine::instance().sandhi(R(c.first), R(c.suffix), asker);
+        ASSERT_TRUE(r.found) << what << ": " << I(r.shownResult);
+        ASSERT_FALSE(r.briefSteps.empty()) << what;
+        EXPECT_EQ(I(r.briefSteps[0].samyoga), what);
+        EXPECT_EQ(I(r.briefSteps[0].rupaSiddhi), c.pair) << what;
+        EXPECT_EQ(test::briefRefs(r).front(), SutraNumber::parse(c.ref)->padded()) << what;
+        EXPECT_FALSE(r.briefSteps[0].skLk.empty()) << what;
+        EXPECT_TRUE(asker.laterWords.empty()) << what << " asked about " << asker.laterWords.front();
+        FixedAsker once(false);
+        Engine::instance().sandhi(R(c.first), R(c.suffix), once);
+        ASSERT_FALSE(once.askedRefs.empty()) << what;
+        EXPECT_EQ(once.askedRefs.front(), "Ref: 1.4.018") << what;
+    }
+}
+
+// sa, eṣa, sya before a vowel, as a pada, are the forms of saḥ, eṣaḥ, syaḥ there: refused,
+// naming what the form with ḥ gives (sa eva, not saiva, which 6.1.134 keeps for verse). Inside one
+// word and before a consonant they stay as they were.
+TEST(StemSuffix, SaAndEsaBeforeAVowelAreAnsweredAsTypedWithTheirVisarga) {
+    struct Case { const char* a; const char* b; const char* withVisarga; } cases[] = {
+        {"sa", "eva", "sa eva, sayeva"}, {"eṣa", "eva", "eṣa eva, eṣayeva"}, {"sa", "ucyate", "sa ucyate, sayucyate"},
+        {"sya", "eva", "sya eva, syayeva"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.a) + " + " + c.b;
+        FixedAsker asPada(true);
+        const FormResult typed = Engine::instance().sandhi(R(std::string(c.a) + "ḥ"), R(c.b), asPada);
+        EXPECT_EQ(I(typed.form), c.withVisarga) << what;
+        const FormResult r = Engine::instance().sandhi(R(c.a), R(c.b), asPada);
+        EXPECT_FALSE(r.found) << what << " gave " << I(r.form);
+        EXPECT_EQ(r.refusedBy, kSaEsaBeforeVowelName) << what;
+        EXPECT_NE(I(r.shownResult).find(std::string("gives ") + c.withVisarga + "."), std::string::npos)
+            << what << ": " << I(r.shownResult);
+        EXPECT_EQ(asPada.askedRefs.back(), "Ref: 6.1.132") << what;
+    }
+    FixedAsker inside(false);
+    EXPECT_EQ(I(Engine::instance().sandhi(R("sa"), R("eva"), inside).form), "seva");
+    FixedAsker asPada(true);
+    EXPECT_NE(Engine::instance().sandhi(R("sa"), R("gacchati"), asPada).refusedBy, kSaEsaBeforeVowelName);
+}
+
+// A typed final ṃ is read as the m it stands for (8.3.23 makes ṃ only before a consonant): the
+// pair gets the answer of its m spelling, on both sides of "Is Pada", and its first step reads it.
+TEST(StemSuffix, ATypedAnusvaraIsReadAsM) {
+    struct Case { const char* a; const char* b; bool pada; const char* result; } cases[] = {
+        {"ahaṃ", "abhavat", true, "ahamabhavat, ahamabhavad"}, {"idaṃ", "abhavat", true, "idamabhavat, idamabhavad"},
+        {"ahaṃ", "abhavat", false, "ahamabhavat, ahamabhavad"}, {"ahaṃ", "cet", true, "ahaṃ cet, ahaṃ ced"},
+        {"ahaṃ", "cet", false, "!8.3.24"}, {"ahaṃ", "atra", true, "0"}, {"ahaṃ", "atra", false, "0"},
+        {"kiṃ", "sarati", false, "kiṃsarati"},
+    };
+    for (const Case& c : cases) {
+        std::string asM = c.a;
+        asM.replace(asM.size() - std::string("ṃ").size(), std::string::npos, "m");
+        const std::string what = std::string(c.a) + " + " + c.b + (c.pada ? " [pada]" : " [inside a word]");
+        test::FirstWordAsker asker(c.pada);
+        const FormResult r = Engine::instance().sandhi(R(c.a), R(c.b), asker);
+        test::expectResult(r, c.result, what);
+        test::FirstWordAsker mAsker(c.pada);
+        const FormResult m = Engine::instance().sandhi(R(asM), R(c.b), mAsker);
+        EXPECT_EQ(I(r.form), I(m.form)) << what;
+        EXPECT_EQ(I(r.shownResult), I(m.shownResult)) << what;
+        if (r.found) {
+            EXPECT_EQ(I(r.briefSteps.front().samyoga), std::string(c.a) + " + " + c.b) << what;
+            EXPECT_EQ(I(r.briefSteps.front().rupaSiddhi), asM + " + " + c.b) << what;
+        }
+    }
+}
