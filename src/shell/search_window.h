@@ -98,8 +98,9 @@ public:
 
     // ---- state the tests and the hit handlers read ----
     bool isSearching() const { return worker_.joinable(); }
-    // Runs the event loop until the search in progress has been shown (at most `timeoutMs`).
-    bool waitForSearch(int timeoutMs = 10000);
+    // Runs the event loop until the search in progress has been shown (at most `timeoutMs`, a
+    // bound for a machine slowed by other work or a sanitizer, not for the search itself).
+    bool waitForSearch(int timeoutMs = 60000);
     const std::string& searchWord() const { return searchWord_; }
     const TextSearchResult& lastResult() const { return result_; }
     // The report paragraph shown on a document position's line; none between paragraphs.

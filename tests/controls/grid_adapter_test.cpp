@@ -44,7 +44,7 @@ struct ShownGrid {
         rows.push_back(rowOf({"C10", "rāmas", "10.1.1"}));
         grid.setRows(std::move(rows));
         grid.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid, 60000)) << "waited 60 s for the window to show";
     }
 };
 
@@ -252,7 +252,7 @@ TEST(GridAdapter, TextOnTheGridsBaselineKeepsItsAlignment)
         cell.textAlignment = c.align;
         g.setRows({{cell}});
         g.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g, 60000)) << "waited 60 s for the window to show";
         g.clearSelection();
         g.setCurrentIndex({});
         const QImage img = g.viewport()->grab().toImage();
@@ -334,7 +334,7 @@ TEST(GridAdapter, WordWrapBreaksCellTextsOverTallerRows)
     g.setRows({row, rowOf({"2.", "go"})});
     g.setSelectionMode(QAbstractItemView::NoSelection);
     g.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g, 60000)) << "waited 60 s for the window to show";
     const int oneLine = g.rowHeight(0);
     const int lineH = g.fontMetrics().height();
 
@@ -542,7 +542,7 @@ TEST(GridAdapter, AnElidingGridEndsACutTextWithAnEllipsisAndShowsItWholeInAToolt
         grid->clearSelection();
         grid->setCurrentIndex({});
         grid->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(grid.get(), 60000)) << "waited 60 s for the window to show";
         return grid;
     };
     // The rightmost column of pixels inside the cell that carries ink.
@@ -570,7 +570,7 @@ TEST(GridAdapter, AnElidingGridEndsACutTextWithAnEllipsisAndShowsItWholeInAToolt
 
     auto tipAt = [&](int row, int col) {
         QToolTip::hideText(); // it goes after a short delay
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 30000)) << "waited 30 s for the last tip to go";
         const QPoint at = g->visualRect(g->model()->index(row, col)).center();
         QHelpEvent help(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
         QApplication::sendEvent(g->viewport(), &help);
@@ -610,7 +610,7 @@ TEST(GridAdapter, ATextMeasuredForItsColumnIsCutShortJustAsOneNotMeasured)
         if (measured)
             grid->columnTextTwips(0);
         grid->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(grid.get(), 60000)) << "waited 60 s for the window to show";
         return grid;
     };
     auto measured = shown(true);

@@ -150,8 +150,10 @@ TEST(WaitMs, RunsPendingEventsAtLeastOnce)
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(5);
-    waitMs(60);
-    EXPECT_GE(t.elapsed(), 60);
+    // Long beside the timer's interval, so that even a machine that keeps the test from the
+    // processor for a while leaves the timer time to fall due while the wait still runs events.
+    waitMs(300);
+    EXPECT_GE(t.elapsed(), 300);
     EXPECT_GT(ticks, 0) << "timers run during the wait";
 }
 

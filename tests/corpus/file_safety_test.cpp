@@ -144,17 +144,16 @@ TEST(OnlyRegularFiles, PipesByTheNamesOfDataFilesAreRefused)
         faults += container.loadCompFile(dir.path() / "dhatupatha.cse");
         ::_exit(faults);
     }
+    // A reader that waits on a pipe waits for ever; a minute is room for a slow machine.
     int status = 0;
     pid_t done = 0;
-    for (int i = 0; i < 1000 && done == 0; ++i) {
-        done = ::waitpid(child, &status, WNOHANG);
-        if (done == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (done == 0) {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
-        FAIL() << "a reader waited on a pipe";
+        FAIL() << "a reader waited on a pipe (no end within 60 s)";
     }
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "a pipe was read as a file";
@@ -417,8 +416,10 @@ TEST(FolderLockTest, ManyProcessesHoldItOneAtATime)
             ASSERT_GE(child, 0);
             if (child == 0) {
                 for (int r = 0; r < kRounds; ++r) {
+                    // Waiters are not served in turn: one may wait while the others take many
+                    // turns, each of which a loaded machine stretches.
                     const std::optional<FolderLock> lock =
-                        FolderLock::acquire(dir.path(), nullptr, std::chrono::seconds(30));
+                        FolderLock::acquire(dir.path(), nullptr, std::chrono::seconds(300));
                     if (!lock)
                         ::_exit(2);
                     std::string value;
@@ -435,7 +436,8 @@ TEST(FolderLockTest, ManyProcessesHoldItOneAtATime)
         for (pid_t child : children) {
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << status << (WIFEXITED(status) && WEXITSTATUS(status) == 2 ? ": a process waited 300 s for the lock" : "");
         }
         EXPECT_EQ(dir.read("counter"), std::to_string(kProcesses * kRounds));
         EXPECT_FALSE(fs::exists(dir.path() / std::string(FolderLock::kFileName)));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -128,16 +129,16 @@ TEST(ScreenCaptureUnderX, EarlyPictureIsQtsGrab)
     cover.setPalette(pal);
     cover.setGeometry(QRect(QPoint(0, 0), size));
     cover.show();
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover, 60000)) << "waited 60 s for the window to show";
 
     ScreenCapture withEarly(&early);
     const QImage got = withEarly.captureDesktop(size);
     cover.hide();
     QApplication::processEvents();
-    wait.restart();
+    // Qt's grab below goes to the server after the window's unmapping on the same connection, so
+    // the server has taken the window away by then; this pause is no more than a margin.
+    QElapsedTimer wait;
+    wait.start();
     while (wait.elapsed() < 200)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     const QImage qts = ScreenCapture().captureDesktop(size).convertToFormat(QImage::Format_RGB888);

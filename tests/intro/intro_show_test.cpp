@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QStyleHints>
 #include <QPainter>
 #include <QTextEdit>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <map>
 #include <memory>
@@ -39,6 +41,13 @@ Random seeded(unsigned seed)
     auto rng = std::make_shared<std::mt19937>(seed);
     return [rng] { return std::uniform_real_distribution<double>(0, 1)(*rng); };
 }
+
+// Waits for the show to start: a second after loading, later on a slow machine.
+bool showStarts()
+{
+    return QTest::qWaitFor([] { return showRunning(); }, 60000);
+}
+constexpr const char* kNoShow = "waited 60 s for the show to start";
 
 QString binFile(const char* name) { return QStringLiteral(MORVENA_BIN_DIR "/") + QString::fromLatin1(name); }
 
@@ -588,7 +597,8 @@ TEST(IntroWindow, FillsTheScreenOnceAtItsDevicePixels)
     const double ratio = splash->devicePixelRatioF();
     const QSize device(static_cast<int>(std::ceil(splash->width() * ratio)), static_cast<int>(std::ceil(splash->height() * ratio)));
     EXPECT_EQ(capture.asked, device);
-    QTRY_VERIFY_WITH_TIMEOUT(splash->intro().phase() == IntroShow::Phase::Sutras, 60000);
+    ASSERT_TRUE(QTest::qWaitFor([splash] { return splash->intro().phase() == IntroShow::Phase::Sutras; }, 60000))
+        << "waited 60 s for the show to reach the sūtras";
     const QImage stage = splash->intro().stage().convertToFormat(QImage::Format_RGB32);
     const QImage shown = splash->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(stage.size(), device);
@@ -616,8 +626,7 @@ TEST(IntroWindow, DoubleClickSkipsAndASecondLoadStartsNothing)
     // A double-click while waiting does nothing.
     QTest::mouseDClick(splash, Qt::LeftButton);
     EXPECT_TRUE(splash->isVisible());
-    QTest::qWait(1300); // the show starts a second after loading
-    EXPECT_TRUE(showRunning());
+    ASSERT_TRUE(showStarts()) << kNoShow;
     QPointer<frmSplash> gone(splash);
     QTest::mouseDClick(splash, Qt::LeftButton);
     QApplication::processEvents();
@@ -652,6 +661,8 @@ TEST(IntroWindow, OwnsTheKeyboardWhileItRuns)
     ASSERT_NE(splash, nullptr);
     browserTop.show();
     box->setFocus();
+    // Once the browser is up, the front stays the intro's: nothing takes it in the events that follow.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&browserTop, 60000)) << "waited 60 s for the browser to show";
     QTest::qWait(50);
     EXPECT_EQ(QApplication::activeWindow(), splash) << "the browser shown after the intro does not take the front";
     EXPECT_EQ(QGuiApplication::modalWindow(), splash->windowHandle());
@@ -668,14 +679,15 @@ TEST(IntroWindow, OwnsTheKeyboardWhileItRuns)
     EXPECT_EQ(opened, 0);
     EXPECT_TRUE(splash->isVisible());
 
-    QTest::qWait(1300); // the show starts a second after loading
-    ASSERT_TRUE(showRunning());
+    ASSERT_TRUE(showStarts()) << kNoShow;
     typeAt(browserTop.windowHandle());
     EXPECT_EQ(box->text(), QString());
     EXPECT_EQ(opened, 0);
 
     QTest::mouseDClick(splash, Qt::LeftButton);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&browserTop] { return !QGuiApplication::modalWindow() && QApplication::activeWindow() == &browserTop; }, 60000))
+        << "waited 60 s for the browser to have the front and the keyboard back";
     EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
     EXPECT_EQ(QApplication::activeWindow(), &browserTop) << "the browser has the keyboard back";
     box->setFocus();
@@ -690,6 +702,13 @@ TEST(IntroWindow, OwnsTheKeyboardWhileItRuns)
 TEST(IntroWindow, TheDoubleClickThatEndsTheShowSelectsNothingInTheBrowser)
 {
     setShowRunning(false);
+    // The click that follows at once must come within the double-click interval of the show's
+    // end: an interval of one and a half seconds leaves room for a slow machine between the two.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(std::max(interval, 1500));
+    const std::unique_ptr<QStyleHints, std::function<void(QStyleHints*)>> restore(
+        hints, [interval](QStyleHints* h) { h->setMouseDoubleClickInterval(interval); });
     QMainWindow browserTop;
     auto* pane = new QTextEdit(&browserTop);
     pane->setReadOnly(true);
@@ -704,8 +723,7 @@ TEST(IntroWindow, TheDoubleClickThatEndsTheShowSelectsNothingInTheBrowser)
     frmSplash* splash = launcher.window();
     ASSERT_NE(splash, nullptr);
     browserTop.show();
-    QTest::qWait(1300); // the show starts a second after loading
-    ASSERT_TRUE(showRunning());
+    ASSERT_TRUE(showStarts()) << kNoShow;
 
     QTextCursor inWord(pane->document());
     inWord.setPosition(3);
@@ -719,6 +737,9 @@ TEST(IntroWindow, TheDoubleClickThatEndsTheShowSelectsNothingInTheBrowser)
     EXPECT_FALSE(pane->textCursor().hasSelection()) << pane->textCursor().selectedText().toStdString();
 
     QTest::qWait(std::max(QApplication::doubleClickInterval(), 400) + 100);
+    // The interval is over however long the wait took: what fell due in it runs now.
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTest::mouseDClick(browserTop.windowHandle(), Qt::LeftButton, {}, word);
     EXPECT_EQ(pane->textCursor().selectedText(), QStringLiteral("vṛddhirādaic"));
 }

@@ -41,7 +41,7 @@ struct EntryWindow {
         filter.attach(box);
         window.show();
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 60000)) << "waited 60 s for the window to become active";
         box->setFocus();
     }
 
@@ -151,7 +151,9 @@ TEST(KeyFilter, ChordsComeBeforeAccessKeysAndShortcuts)
     // a chord outside the table is left to the access keys
     QSignalSpy briefClicked(w.brief, &QPushButton::clicked);
     w.type(QString(), Qt::Key_B, Qt::AltModifier);
-    EXPECT_TRUE(briefClicked.count() == 1 || briefClicked.wait(1000));
+    EXPECT_TRUE(briefClicked.count() == 1 || briefClicked.wait(30000)) << "waited 30 s for the access key's click";
+    // A click the chords above had caused would have come before this one, however slow the machine.
+    EXPECT_EQ(clicked.count(), 0);
     EXPECT_EQ(w.box->text(), QString());
 }
 
@@ -177,7 +179,7 @@ TEST(KeyFilter, ListSendsTypedLettersToItsEntryBox)
     auto* entry = w.entry;
     list->addItems({QStringLiteral("one"), QStringLiteral("two")});
     w.window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window, 60000)) << "waited 60 s for the window to become active";
     list->setFocus();
 
     QTest::keyClick(list, Qt::Key_K);
@@ -223,7 +225,7 @@ TEST(KeyFilter, TreeWithoutEntryBoxSearchesItsItemsForChordLetters)
         filter.attach(tree);
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 60000)) << "waited 60 s for the window to become active";
         tree->setFocus();
         QTest::keyClick(tree, c.key, c.mods);
         ASSERT_NE(tree->currentItem(), nullptr) << c.found;

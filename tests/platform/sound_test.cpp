@@ -89,14 +89,23 @@ TEST(Sound, WaitIsCappedAndAMissingFileIsSilence)
     EXPECT_EQ(soundWaitMs(path, 2000), 2000);
     EXPECT_EQ(soundWaitMs(dir.filePath(QStringLiteral("missing.wav")), 2000), 0);
 
-    // Headless runs play nothing and never wait on a device.
+    // Headless runs play nothing and never wait on a device: a sound of two minutes takes far
+    // less than its length to play, however slow the machine.
+    const QString longPath = dir.filePath(QStringLiteral("thunder2.wav"));
+    {
+        QFile f(longPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::string bytes = wav(8000, 1, 8, 8000 * 120);
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
     auto player = createSoundPlayer();
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(player->play(path, 10000), 3000);
+    EXPECT_EQ(player->play(longPath, 200000), 120000);
     EXPECT_EQ(player->play(dir.filePath(QStringLiteral("missing.wav"))), 0);
     player->stop();
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(t.elapsed(), 60000) << "a play waited for its sound";
     EXPECT_NE(dynamic_cast<SilentSoundPlayer*>(player.get()), nullptr);
 }
 

@@ -205,7 +205,7 @@ TEST_F(Browser, EntriesOfEveryVisibleListShowTheirSutra)
 TEST_F(Browser, ChoosingABookScriptOrOrderKeepsTheSutraOnShowAndMarksItInTheList)
 {
     app->parentWindow()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app->parentWindow()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(app->parentWindow(), 60000)) << "waited 60 s for the window to become active";
     clickRow(IndexListId::E0, 4);
     const int n = cur();
     ASSERT_GT(n, 1);

@@ -61,7 +61,7 @@ protected:
         win->coSTopic->setEditText(topic);
         win->coWord->setEditText(word);
         win->getRecToSearch();
-        ASSERT_TRUE(win->waitForSearch());
+        ASSERT_TRUE(win->waitForSearch()) << "waited 60 s for the search to end";
     }
 
     int cur() const { return app->state().browser.curSutra; }

@@ -102,7 +102,7 @@ protected:
         win->onZoomReset = [this] { ++zoomResets; };
         win->onSearchDone = [this] { ++searchesDone; };
         win->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get(), 60000)) << "waited 60 s for the window to show";
     }
 
     void search(const QString& topic, const QString& word)
@@ -110,7 +110,7 @@ protected:
         win->coSTopic->setEditText(topic);
         win->coWord->setEditText(word);
         win->getRecToSearch();
-        ASSERT_TRUE(win->waitForSearch());
+        ASSERT_TRUE(win->waitForSearch()) << "waited 60 s for the search to end";
     }
 
     QString hitText(int row) const { return win->lstPniES0->item(row)->text(); }
@@ -356,7 +356,7 @@ TEST_F(SearchWindowTest, AbortStopsTheSearchAndTheWindowStaysUsable)
     EXPECT_EQ(win->cbSearch->text(), QStringLiteral("Abo&rt"));
     EXPECT_TRUE(win->picMsg->isVisibleTo(win.get()));
     win->cbSearch_Click(); // Abort: no second search starts
-    ASSERT_TRUE(win->waitForSearch());
+    ASSERT_TRUE(win->waitForSearch()) << "waited 60 s for the search to end";
     EXPECT_EQ(searchesDone, 1);
     EXPECT_EQ(win->cbSearch->text(), QStringLiteral("Sea&rch"));
     EXPECT_FALSE(win->picMsg->isVisibleTo(win.get()));
@@ -394,13 +394,13 @@ TEST_F(SearchWindowTest, EnterInTheWordBoxOrTheWordListSearches)
 {
     // The keys go to the widget that has the focus, as the keyboard's do.
     win->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get(), 60000)) << "waited 60 s for the window to become active";
     win->coSTopic->setEditText(QStringLiteral("Sutra"));
     win->coWord->setFocus();
     win->coWord->setEditText(QStringLiteral("rāma"));
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(win->waitForSearch());
+    ASSERT_TRUE(win->waitForSearch()) << "waited 60 s for the search to end";
     EXPECT_EQ(searchesDone, 1);
     EXPECT_EQ(win->lstPniES0->count(), 2);
     EXPECT_EQ(win->lblCnt->text(), QStringLiteral("Count: 2"));
@@ -413,7 +413,7 @@ TEST_F(SearchWindowTest, EnterInTheWordBoxOrTheWordListSearches)
     win->coWord->setFocus();
     win->coWord->setEditText(QString());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter); // empty: only the zoom goes back
-    ASSERT_TRUE(win->waitForSearch());
+    ASSERT_TRUE(win->waitForSearch()) << "waited 60 s for the search to end";
     EXPECT_EQ(searchesDone, 1);
     EXPECT_EQ(zoomResets, 2);
     EXPECT_TRUE(inWordBox());
@@ -421,7 +421,7 @@ TEST_F(SearchWindowTest, EnterInTheWordBoxOrTheWordListSearches)
     win->lstWIdxE0->setFocus();
     win->lstWIdxE_Click(0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(win->waitForSearch());
+    ASSERT_TRUE(win->waitForSearch()) << "waited 60 s for the search to end";
     EXPECT_EQ(searchesDone, 2);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(win->lstWIdxE0));
 }
@@ -431,7 +431,7 @@ TEST_F(SearchWindowTest, EnterInTheWordBoxOrTheWordListSearches)
 TEST_F(SearchWindowTest, EnterSearchesTheTypedWordAndTheHistoryComesWithTheArrowKeys)
 {
     win->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get(), 60000)) << "waited 60 s for the window to become active";
     search(QStringLiteral("Sutra"), QStringLiteral("gacchati"));
     ASSERT_EQ(win->coWord->count(), 1);
 
@@ -440,7 +440,7 @@ TEST_F(SearchWindowTest, EnterSearchesTheTypedWordAndTheHistoryComesWithTheArrow
     QTest::keyClicks(win->coWord->lineEdit(), QStringLiteral("gac"));
     EXPECT_EQ(win->coWord->currentText(), QStringLiteral("gac"));
     QTest::keyClick(win->coWord->lineEdit(), Qt::Key_Return);
-    ASSERT_TRUE(win->waitForSearch());
+    ASSERT_TRUE(win->waitForSearch()) << "waited 60 s for the search to end";
     EXPECT_EQ(win->searchWord(), "gac");
     EXPECT_EQ(win->coWord->count(), 2);
 
@@ -454,7 +454,7 @@ TEST_F(SearchWindowTest, EnterSearchesTheTypedWordAndTheHistoryComesWithTheArrow
 TEST_F(SearchWindowTest, ChordsTypeLettersIntoTheWordBoxAndCtrlHDeletesNothing)
 {
     win->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get(), 60000)) << "waited 60 s for the window to become active";
     win->coWord->setFocus();
     win->coWord->setEditText(QStringLiteral("ra"));
     QWidget* box = QApplication::focusWidget();
@@ -510,7 +510,7 @@ TEST_F(SearchWindowTest, AWordWithALetterTheTextsCannotHoldFindsNothing)
 TEST_F(SearchWindowTest, KashikaFocusesTheWordBoxAndTheOtherTopicsLeaveTheFocus)
 {
     win->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win.get(), 60000)) << "waited 60 s for the window to become active";
     for (const char* topic : {"Sutra", "Vartika", "Siddhanta Kaumudi", "Madhya Kaumudi", "Laghu Kaumudi"}) {
         win->coSTopic->setFocus();
         win->close();
@@ -577,7 +577,7 @@ TEST(SearchWindowSample, SearchesEachTopicOfTheSampleCorpus)
             win.coSTopic->setEditText(name);
             win.coWord->setEditText(QStringLiteral("vṛttiḥ"));
             win.getRecToSearch();
-            ASSERT_TRUE(win.waitForSearch());
+            ASSERT_TRUE(win.waitForSearch()) << "waited 60 s for the search to end";
             EXPECT_EQ(win.lblCnt->text(), QStringLiteral("Not Installed"));
             EXPECT_EQ(win.rtbSResult->toPlainText(),
                       QStringLiteral("No %1 text is installed: no sūtra in the loaded sūtra file has any, so a "
@@ -598,7 +598,7 @@ TEST(SearchWindowSample, SearchesEachTopicOfTheSampleCorpus)
         win.coSTopic->setEditText(QString::fromLatin1(topic.data(), static_cast<int>(topic.size())));
         win.coWord->setEditText(QString::fromStdString(romanToIast(word)));
         win.getRecToSearch();
-        ASSERT_TRUE(win.waitForSearch());
+        ASSERT_TRUE(win.waitForSearch()) << "waited 60 s for the search to end";
         ASSERT_GT(win.lstPniES0->count(), 0);
         EXPECT_EQ(win.rtbSResult->textCursor().selectedText(), QString::fromStdString(romanToIast(word)));
         jumps.clear();

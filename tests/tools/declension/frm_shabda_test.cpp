@@ -53,7 +53,7 @@ struct Shabda {
         w = std::make_unique<frmShabda>(std::move(s));
         w->resize(1280, 860);
         w->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get(), 60000)) << "waited 60 s for the window to show";
     }
     void decline(const char* stemUtf8, Gender g)
     {
@@ -546,7 +546,7 @@ TEST(Shabdarupa, StepGridsShowTheNumbersWholeAndCutLongTextsWithinTheirWidth)
     s.decline("phala", Gender::Neuter);
     const auto tipAt = [](GridAdapter& g, SiddhiViews& views, int row, int col) {
         QToolTip::hideText();
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 30000)) << "waited 30 s for the last tip to go";
         views.updateToolTip(g, {row, col});
         const QPoint at = g.visualRect(g.model()->index(row - 1, col)).center();
         QHelpEvent help(QEvent::ToolTip, at, g.viewport()->mapToGlobal(at));

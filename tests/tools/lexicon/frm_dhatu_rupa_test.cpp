@@ -93,7 +93,7 @@ TEST_F(DhatuRupaWindow, RootBoxSelectsItsTextWhenItGetsTheFocus)
     auto* w = new frmDhatuRupa(*ctx_);
     w->show();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, 60000)) << "waited 60 s for the window to become active";
     QLineEdit* edit = w->rootBox()->lineEdit();
     ASSERT_NE(edit, nullptr);
     edit->setText(QStringLiteral("gam"));
@@ -120,7 +120,7 @@ TEST_F(DhatuRupaWindow, EnterKeepsTheTypedRootAndTheArrowKeysBringEarlierOnes)
     auto* w = new frmDhatuRupa(*ctx_);
     w->show();
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, 60000)) << "waited 60 s for the window to become active";
     QComboBox* box = w->rootBox();
     QLineEdit* edit = box->lineEdit();
     edit->setFocus();

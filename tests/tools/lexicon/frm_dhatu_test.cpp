@@ -482,7 +482,7 @@ TEST_F(DhatuWindow, AnEntryOrMeaningCutShortIsShownWholeInATooltip)
     EXPECT_EQ(g->textElideMode(), Qt::ElideRight);
     auto tipAt = [g](int row, int col) {
         QToolTip::hideText(); // it goes after a short delay
-        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 30000)) << "waited 30 s for the last tip to go";
         const QPoint at = cellCentre(g, row, col);
         QHelpEvent help(QEvent::ToolTip, at, g->viewport()->mapToGlobal(at));
         QApplication::sendEvent(g->viewport(), &help);

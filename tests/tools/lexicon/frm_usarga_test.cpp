@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QStyleHints>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -272,6 +274,15 @@ TEST_F(DhatuWindow, KeysThatMoveThroughATreeShowTheNodeReached)
     for (int t = 1; t < 4; ++t)
         EXPECT_EQ(roots->tree(t)->indexOfTopLevelItem(roots->tree(t)->currentItem()), tree->indexOfTopLevelItem(next)) << t;
 
+    // Keys typed one after another make one search however slowly the machine takes them: the
+    // interval that holds them together is long here, and short only for the pause below.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->keyboardInputInterval();
+    const std::unique_ptr<QStyleHints, std::function<void(QStyleHints*)>> restore(
+        hints, [interval](QStyleHints* h) { h->setKeyboardInputInterval(interval); });
+    constexpr int kTyping = 60000;
+    hints->setKeyboardInputInterval(kTyping);
+
     // Typing a root's first letters finds it and shows it as a click would.
     QTest::keyClicks(tree, "gam");
     ASSERT_EQ(tree->currentItem()->text(0), "gam");
@@ -287,9 +298,13 @@ TEST_F(DhatuWindow, KeysThatMoveThroughATreeShowTheNodeReached)
     EXPECT_EQ(roots->infoLabel(2)->caption(), "Parasmaipada");
 
     // A chord letter goes on with the search typed so far: bh, then Ctrl+U for ū, finds bhū and
-    // shows it, not the root that bh found. The search starts afresh after a pause.
-    QTest::qWait(QApplication::keyboardInputInterval() + 100);
-    QTest::keyClicks(tree, "bh");
+    // shows it, not the root that bh found. The search starts afresh after a pause longer than
+    // the interval (made ten milliseconds for it).
+    hints->setKeyboardInputInterval(10);
+    QTest::qWait(100);
+    QTest::keyClick(tree, Qt::Key_B);
+    hints->setKeyboardInputInterval(kTyping);
+    QTest::keyClick(tree, Qt::Key_H);
     ASSERT_TRUE(tree->currentItem()->text(0).startsWith("bh"));
     ASSERT_NE(tree->currentItem()->text(0), "bhū");
     QTest::keyClick(tree, Qt::Key_U, Qt::ControlModifier);

@@ -665,8 +665,12 @@ TEST(PratyaharaTitle, PicturesAndStripAreDrawnAtTheScreensDensityWithCleanEdges)
     EXPECT_GT(edges, 100);
     EXPECT_EQ(fringe, 0) << "of " << edges << " edge pixels";
 
-    // The strip: drawn at the device pixels, its line's ink clear of its top and bottom rows.
-    QTest::qWait(400);
+    // The strip: drawn at the device pixels, its line's ink clear of its top and bottom rows. It
+    // moves by a frame every 20 ms once its timer runs: twenty frames bring the line's start well
+    // into it, however slowly the frames come.
+    const ScrollMachine& strip = win->Scroller1->machine();
+    ASSERT_TRUE(QTest::qWaitFor([&strip] { return strip.framesDrawn() >= 20; }, 60000))
+        << "waited 60 s for the strip's first twenty frames; it drew " << strip.framesDrawn();
     const QImage frame = win->Scroller1->shownFrame().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(frame.size(), device(win->Scroller1->size()));
     EXPECT_EQ(win->Scroller1->shownFrame().devicePixelRatio(), ratio);

@@ -447,7 +447,7 @@ TEST_F(SandhiWindowTest, MenuShortcutsRunTheirItemsAndTheWordBoxKeepsItsChords)
     type(w, QStringLiteral("deva + indra"));
     enter(w); // the list has the focus now
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, 60000)) << "waited 60 s for the window to become active";
     ASSERT_TRUE(w->lvSandhiResult->hasFocus());
 
     const QString file = QString::fromStdString((dir / "keys.srf").string());

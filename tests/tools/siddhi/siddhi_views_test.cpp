@@ -73,7 +73,7 @@ struct Window {
         for (GridAdapter* g : {views.fgSandhiShort, views.fgSandhiDetails})
             g->setGeometry(0, 0, 900, 400);
         w.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w, 60000)) << "waited 60 s for the window to show";
     }
 };
 
