@@ -184,8 +184,8 @@ Reach connectTo(int fd, const Target& target, RunningDeadline& deadline)
 // What came from the server while the probe waited for it.
 enum class Heard { More, Ended, Nothing };
 
-// Waits until `deadline` passes for bytes from the server and adds them to `received`. An error counts as
-// the connection's end.
+// Waits until `deadline` passes for bytes from the server and adds them to `received`. An error
+// counts as the connection's end.
 Heard receive(int fd, std::string& received, RunningDeadline& deadline)
 {
     pollfd p{fd, POLLIN, 0};
@@ -218,9 +218,9 @@ Step stopped(Heard heard)
     return heard == Heard::Ended ? Step::Ended : Step::Silent;
 }
 
-// Waits until `deadline` passes for a line of the authentication ("\r\n" at its end) and moves it out of
-// `received` into `line`. A line longer than the library takes ends the exchange as the library
-// ends it.
+// Waits until `deadline` passes for a line of the authentication ("\r\n" at its end) and moves
+// it out of `received` into `line`. A line longer than the library takes ends the exchange as
+// the library ends it.
 Step readLine(int fd, std::string& received, std::string& line, RunningDeadline& deadline)
 {
     constexpr std::size_t kLongestLine = 16 * 1024;
@@ -294,9 +294,10 @@ std::uint32_t readU32(std::string_view bytes, std::size_t at, bool bigEndian)
     return v;
 }
 
-// Reads the bus's messages until `deadline` passes for the reply to Hello: the first method return or error,
-// Hello being the only call made. Messages before it (signals) are passed over. A message the
-// library would refuse (not D-Bus, or too long) ends the exchange as the library ends it.
+// Reads the bus's messages until `deadline` passes for the reply to Hello: the first method
+// return or error, Hello being the only call made. Messages before it (signals) are passed over.
+// A message the library would refuse (not D-Bus, or too long) ends the exchange as the library
+// ends it.
 Step readHelloReply(int fd, std::string& received, RunningDeadline& deadline)
 {
     constexpr std::uint64_t kLongestMessage = 1 << 20;
