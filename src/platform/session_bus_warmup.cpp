@@ -1,5 +1,6 @@
 #include "platform/session_bus_warmup.h"
 
+#include "platform/running_deadline.h"
 #include "platform/termination_signals.h"
 #include "platform/thread_start.h"
 
@@ -29,6 +30,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -116,12 +118,6 @@ std::vector<BusEntry> busEntries(std::string_view address)
 
 using Clock = std::chrono::steady_clock;
 
-int millisecondsLeft(Clock::time_point until)
-{
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
-
 // A socket address to try.
 struct Target {
     sockaddr_storage address{};
@@ -138,29 +134,29 @@ struct OwnedFd {
     }
 };
 
-// Waits in poll for `p` until `until`, a short while at a time: a termination signal ends the wait
-// as the deadline does, since the program is ending and has no use for the bus. Returns what poll
-// returns, 0 when the time is up or the program ends.
-int pollUntil(pollfd& p, Clock::time_point until)
+// Waits in poll for `p` until `deadline` passes, a tick at a time: a termination signal ends the
+// wait as the deadline does, since the program is ending and has no use for the bus. Returns what
+// poll returns, 0 when the time is up or the program ends. A poll that was ready returns at
+// once, so an answer already in the socket is taken, however late the program looks.
+int pollUntil(pollfd& p, RunningDeadline& deadline)
 {
-    constexpr int kWhile = 50;
     for (;;) {
-        const int left = millisecondsLeft(until);
         if (terminationRequested())
             return 0;
-        const int ready = ::poll(&p, 1, std::min(left, kWhile));
+        const int ready = ::poll(&p, 1, deadline.nextWait());
+        deadline.look();
         if (ready > 0 || (ready < 0 && errno != EINTR))
             return ready;
-        if (ready == 0 && left <= kWhile)
-            return 0;
+        if (deadline.passed())
+            return ::poll(&p, 1, 0) > 0 ? 1 : 0;
     }
 }
 
 enum class Reach { Connected, Refused, TimedOut };
 
 // Connects the non-blocking socket `fd` to `target`, waiting for a connection in progress (or for
-// room in a unix socket's backlog) until `until`.
-Reach connectTo(int fd, const Target& target, Clock::time_point until)
+// room in a unix socket's backlog) until `deadline` passes.
+Reach connectTo(int fd, const Target& target, RunningDeadline& deadline)
 {
     const auto* address = reinterpret_cast<const sockaddr*>(&target.address);
     while (::connect(fd, address, target.length) != 0) {
@@ -169,12 +165,13 @@ Reach connectTo(int fd, const Target& target, Clock::time_point until)
         if (errno != EAGAIN)
             return Reach::Refused;
         // A unix socket whose server takes no connections off its full backlog.
-        if (millisecondsLeft(until) == 0 || terminationRequested())
+        if (deadline.passed() || terminationRequested())
             return Reach::TimedOut;
-        ::poll(nullptr, 0, std::min(10, millisecondsLeft(until)));
+        ::poll(nullptr, 0, std::min(10, deadline.nextWait()));
+        deadline.look();
     }
     pollfd p{fd, POLLOUT, 0};
-    const int ready = pollUntil(p, until);
+    const int ready = pollUntil(p, deadline);
     if (ready == 0)
         return Reach::TimedOut;
     int error = 0;
@@ -187,12 +184,12 @@ Reach connectTo(int fd, const Target& target, Clock::time_point until)
 // What came from the server while the probe waited for it.
 enum class Heard { More, Ended, Nothing };
 
-// Waits until `until` for bytes from the server and adds them to `received`. An error counts as
-// the connection's end.
-Heard receive(int fd, std::string& received, Clock::time_point until)
+// Waits until `deadline` passes for bytes from the server and adds them to `received`. An error
+// counts as the connection's end.
+Heard receive(int fd, std::string& received, RunningDeadline& deadline)
 {
     pollfd p{fd, POLLIN, 0};
-    if (pollUntil(p, until) == 0)
+    if (pollUntil(p, deadline) == 0)
         return Heard::Nothing;
     char chunk[4096];
     ssize_t n = 0;
@@ -221,17 +218,17 @@ Step stopped(Heard heard)
     return heard == Heard::Ended ? Step::Ended : Step::Silent;
 }
 
-// Waits until `until` for a line of the authentication ("\r\n" at its end) and moves it out of
-// `received` into `line`. A line longer than the library takes ends the exchange as the library
-// ends it.
-Step readLine(int fd, std::string& received, std::string& line, Clock::time_point until)
+// Waits until `deadline` passes for a line of the authentication ("\r\n" at its end) and moves
+// it out of `received` into `line`. A line longer than the library takes ends the exchange as
+// the library ends it.
+Step readLine(int fd, std::string& received, std::string& line, RunningDeadline& deadline)
 {
     constexpr std::size_t kLongestLine = 16 * 1024;
     std::size_t end = 0;
     while ((end = received.find("\r\n")) == std::string::npos) {
         if (received.size() > kLongestLine)
             return Step::Ended;
-        if (const Heard heard = receive(fd, received, until); heard != Heard::More)
+        if (const Heard heard = receive(fd, received, deadline); heard != Heard::More)
             return stopped(heard);
     }
     line = received.substr(0, end);
@@ -297,10 +294,11 @@ std::uint32_t readU32(std::string_view bytes, std::size_t at, bool bigEndian)
     return v;
 }
 
-// Reads the bus's messages until `until` for the reply to Hello: the first method return or error,
-// Hello being the only call made. Messages before it (signals) are passed over. A message the
-// library would refuse (not D-Bus, or too long) ends the exchange as the library ends it.
-Step readHelloReply(int fd, std::string& received, Clock::time_point until)
+// Reads the bus's messages until `deadline` passes for the reply to Hello: the first method
+// return or error, Hello being the only call made. Messages before it (signals) are passed over.
+// A message the library would refuse (not D-Bus, or too long) ends the exchange as the library
+// ends it.
+Step readHelloReply(int fd, std::string& received, RunningDeadline& deadline)
 {
     constexpr std::uint64_t kLongestMessage = 1 << 20;
     for (;;) {
@@ -319,7 +317,7 @@ Step readHelloReply(int fd, std::string& received, Clock::time_point until)
                 return Step::Done;
             received.erase(0, static_cast<std::size_t>(length));
         }
-        if (const Heard heard = receive(fd, received, until); heard != Heard::More)
+        if (const Heard heard = receive(fd, received, deadline); heard != Heard::More)
             return stopped(heard);
     }
 }
@@ -330,7 +328,7 @@ Step readHelloReply(int fd, std::string& received, Clock::time_point until)
 // when it ends before the deadline in the reply, or where the server ends the connection (the
 // library's own exchange then fails at once). False when the server stops answering on the way,
 // or answers the authentication with anything but OK.
-bool carriesTheExchange(int fd, bool unixSocket, Clock::time_point until)
+bool carriesTheExchange(int fd, bool unixSocket, RunningDeadline& deadline)
 {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string greeting(1, '\0');
@@ -344,7 +342,7 @@ bool carriesTheExchange(int fd, bool unixSocket, Clock::time_point until)
         return true;
     std::string received;
     std::string line;
-    Step step = readLine(fd, received, line, until);
+    Step step = readLine(fd, received, line, deadline);
     if (step != Step::Done)
         return step == Step::Ended;
     // Anything but OK is no bus to use: on a refusal ("REJECTED" and the ways the server takes)
@@ -356,12 +354,12 @@ bool carriesTheExchange(int fd, bool unixSocket, Clock::time_point until)
     if (unixSocket) {
         if (!sendAll(fd, "NEGOTIATE_UNIX_FD\r\n"))
             return true;
-        if ((step = readLine(fd, received, line, until)) != Step::Done)
+        if ((step = readLine(fd, received, line, deadline)) != Step::Done)
             return step == Step::Ended;
     }
     if (!sendAll(fd, "BEGIN\r\n" + helloMessage()))
         return true;
-    return readHelloReply(fd, received, until) != Step::Silent;
+    return readHelloReply(fd, received, deadline) != Step::Silent;
 }
 
 // The socket addresses of a unix entry; none when it names no socket a client can connect to.
@@ -391,7 +389,7 @@ std::vector<Target> unixTargets(const BusEntry& entry)
 // The socket addresses of a tcp entry, looked up on a thread of their own so that a name server
 // that does not answer holds the probe up no longer than the deadline; nothing when the lookup
 // did not end by then.
-std::optional<std::vector<Target>> tcpTargets(const BusEntry& entry, Clock::time_point until)
+std::optional<std::vector<Target>> tcpTargets(const BusEntry& entry, RunningDeadline& deadline)
 {
     std::string host = entry.value("host");
     if (host.empty())
@@ -424,8 +422,11 @@ std::optional<std::vector<Target>> tcpTargets(const BusEntry& entry, Clock::time
     } catch (const std::system_error&) {
         return std::nullopt;
     }
-    if (targets.wait_until(until) != std::future_status::ready)
-        return std::nullopt;
+    while (targets.wait_for(std::chrono::milliseconds(deadline.nextWait())) != std::future_status::ready) {
+        deadline.look();
+        if (deadline.passed())
+            return std::nullopt;
+    }
     return targets.get();
 }
 
@@ -479,8 +480,8 @@ struct BusSockets {
 };
 
 // The sockets of every entry of a D-Bus address that a client connects to (a tcp entry whose
-// addresses are not known by `until` is passed over).
-BusSockets busSockets(std::string_view address, Clock::time_point until)
+// addresses are not known by `deadline` is passed over).
+BusSockets busSockets(std::string_view address, RunningDeadline& deadline)
 {
     BusSockets bus;
     for (const BusEntry& entry : busEntries(address)) {
@@ -497,7 +498,7 @@ BusSockets busSockets(std::string_view address, Clock::time_point until)
                 bus.names.push_back(std::move(name));
             }
         } else if (entry.method == "tcp" || entry.method == "nonce-tcp") {
-            if (std::optional<std::vector<Target>> found = tcpTargets(entry, until))
+            if (std::optional<std::vector<Target>> found = tcpTargets(entry, deadline))
                 bus.servers.insert(bus.servers.end(), found->begin(), found->end());
         }
     }
@@ -550,9 +551,10 @@ void sayRunningWithout(const std::string& address)
 
 #if MORVENA_HAVE_QTDBUS
 // Connects the process's session bus connection and asks the bus the question the menu bar asks
-// first (whether the desktop's menu registrar is on the bus), with what is left until `until`
-// to answer. True when the bus answered, or when there is no connection to wait on.
-bool connectAndAsk(Clock::time_point until)
+// first (whether the desktop's menu registrar is on the bus). The call keeps the library's own
+// time limit: the deadline is the watch's, counted in the program's running time, and its cut
+// ends the call. True when the bus answered, or when there is no connection to wait on.
+bool connectAndAsk()
 {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
@@ -561,16 +563,12 @@ bool connectAndAsk(Clock::time_point until)
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
     question << QStringLiteral("com.canonical.AppMenu.Registrar");
-    const int left = millisecondsLeft(until);
-    if (left == 0)
-        return false;
-    const QDBusMessage reply = bus.call(question, QDBus::Block, left);
+    const QDBusMessage reply = bus.call(question, QDBus::Block);
     return reply.type() == QDBusMessage::ReplyMessage ||
            (reply.type() == QDBusMessage::ErrorMessage && QDBusError(reply).type() != QDBusError::NoReply &&
             QDBusError(reply).type() != QDBusError::Timeout);
 }
 #endif
-
 
 #if MORVENA_HAVE_QTDBUS
 // ---- the watch on the main thread ----
@@ -668,6 +666,41 @@ unsigned long long voluntarySwitches(const std::string& task)
     return 0;
 }
 
+// Whether the thread at `task` (/proc/self/task/TID) is running or ready to run, not waiting.
+bool runnable(const std::string& task)
+{
+    std::ifstream stat(task + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'R';
+}
+
+// Whether Qt's D-Bus thread (named after its class, QDBusConnectionManager, cut to the 15
+// letters a thread's name keeps) is running or ready to run: it is reading what the bus said or
+// sending a question, and the time that takes is the program's, not the bus's.
+bool busThreadBusy()
+{
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return false;
+    bool busy = false;
+    while (const dirent* entry = ::readdir(tasks)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const std::string task = std::string("/proc/self/task/") + entry->d_name;
+        std::ifstream comm(task + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("QDBusConnection", 0) == 0 && runnable(task)) {
+            busy = true;
+            break;
+        }
+    }
+    ::closedir(tasks);
+    return busy;
+}
+
 // The main thread's wait, when it is blocked in a futex wait. Its system call file gives the
 // stack pointer, and the return addresses on the first kilobyte of its stack tell who waits: a
 // wait of the bus's is one where a return address into Qt's core (its condition variable or
@@ -720,15 +753,19 @@ std::optional<MainThreadWait> mainThreadWait()
 
 } // namespace
 
-int shutDownBusSockets(std::string_view address)
+namespace {
+
+// Calls `use` with each socket of this process connected to the D-Bus server `address`.
+template <class Use>
+void forEachBusSocket(std::string_view address, Use use)
 {
-    const BusSockets bus = busSockets(address, Clock::now() + kLookupLimit);
+    RunningDeadline lookup(kLookupLimit);
+    const BusSockets bus = busSockets(address, lookup);
     if (bus.empty())
-        return 0;
+        return;
     DIR* fds = ::opendir("/proc/self/fd");
     if (!fds)
-        return 0;
-    int count = 0;
+        return;
     while (const dirent* entry = ::readdir(fds)) {
         char* end = nullptr;
         const long fd = std::strtol(entry->d_name, &end, 10);
@@ -741,22 +778,44 @@ int shutDownBusSockets(std::string_view address)
         socklen_t length = sizeof peer;
         if (::getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &length) != 0)
             continue;
-        if (bus.holds(peer, length) && ::shutdown(static_cast<int>(fd), SHUT_RDWR) == 0)
-            ++count;
+        if (bus.holds(peer, length))
+            use(static_cast<int>(fd));
     }
     ::closedir(fds);
+}
+
+} // namespace
+
+int shutDownBusSockets(std::string_view address)
+{
+    int count = 0;
+    forEachBusSocket(address, [&count](int fd) {
+        if (::shutdown(fd, SHUT_RDWR) == 0)
+            ++count;
+    });
     return count;
+}
+
+bool busAnswerUnread(std::string_view address)
+{
+    bool unread = false;
+    forEachBusSocket(address, [&unread](int fd) {
+        int bytes = 0;
+        if (::ioctl(fd, FIONREAD, &bytes) == 0 && bytes > 0)
+            unread = true;
+    });
+    return unread;
 }
 
 BusProbe probeBusAddress(std::string_view address, std::chrono::milliseconds deadline)
 {
-    const Clock::time_point until = Clock::now() + deadline;
+    RunningDeadline left(deadline);
     for (const BusEntry& entry : busEntries(address)) {
         std::vector<Target> targets;
         if (entry.method == "unix") {
             targets = unixTargets(entry);
         } else if (entry.method == "tcp" || entry.method == "nonce-tcp") {
-            std::optional<std::vector<Target>> found = tcpTargets(entry, until);
+            std::optional<std::vector<Target>> found = tcpTargets(entry, left);
             if (!found)
                 return BusProbe::Silent;
             targets = std::move(*found);
@@ -767,13 +826,13 @@ BusProbe probeBusAddress(std::string_view address, std::chrono::milliseconds dea
             const OwnedFd socket{::socket(target.address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)};
             if (socket.fd < 0)
                 continue;
-            switch (connectTo(socket.fd, target, until)) {
+            switch (connectTo(socket.fd, target, left)) {
             case Reach::Refused:
                 continue;
             case Reach::TimedOut:
                 return BusProbe::Silent;
             case Reach::Connected:
-                return carriesTheExchange(socket.fd, target.address.ss_family == AF_UNIX, until) ? BusProbe::Answered
+                return carriesTheExchange(socket.fd, target.address.ss_family == AF_UNIX, left) ? BusProbe::Answered
                                                                                                    : BusProbe::Silent;
             }
         }
@@ -808,14 +867,17 @@ SessionBusWarmUp::SessionBusWarmUp() : started_(std::chrono::steady_clock::now()
     if (platform != QLatin1String("xcb") && !platform.startsWith(QLatin1String("wayland")))
         return;
     // With no thread to spare the future is not valid, and the menu bar connects when it is made.
-    const Clock::time_point until = started_ + kDeadline;
-    connected_ = startOnThread([until] { return connectAndAsk(until); }).share();
+    connected_ = startOnThread([watch = watch_] {
+        watch->warmUpThread.store(static_cast<pid_t>(::syscall(SYS_gettid)));
+        return connectAndAsk();
+    }).share();
     if (!connected_.valid())
         return;
-    deadline_ = startOnThread([connected = connected_, until, address = sessionBusAddress(), watch = watch_] {
-        constexpr std::chrono::milliseconds kWhile{50};
+    deadline_ = startOnThread([connected = connected_, address = sessionBusAddress(), watch = watch_] {
         bool said = false;
         const auto cut = [&] {
+            if (watch->cutAt.load() == 0)
+                watch->cutAt.store(Clock::now().time_since_epoch().count());
             if (shutDownBusSockets(address) > 0 && !said) {
                 sayRunningWithout(address);
                 said = true;
@@ -828,37 +890,52 @@ SessionBusWarmUp::SessionBusWarmUp() : started_(std::chrono::steady_clock::now()
         // program is ending. The cut is made again while the warm-up's own connection has not
         // ended, since its socket may not have been there yet.
         //
+        // The deadline counts the program's own running time, a tick at a time (RunningDeadline):
+        // a gap in the ticks (the program frozen, starved of processor time or slowed) counts as
+        // one tick, a tick in which Qt's D-Bus thread or the waiting thread is running or ready
+        // to run (the program, not the bus, is busy) does not count, and an answer that waits
+        // unread in a socket to the bus is an answer: there is no cut while one does.
+        //
         // A bus that answered the warm-up may stop answering later. Until the program has started
         // up, the main thread's waits are watched as well: one that Qt's D-Bus module made and
         // that has lasted the deadline with no answer (the thread has not woken since), or any
         // such wait once a termination signal has come, ends with the bus's sockets shut down.
         // Both watches share one loop, so that neither waits on the other.
         bool warmedUp = false; // the warm-up's connection has ended, and was cut if unanswered
+        RunningDeadline warmUp(kDeadline);
+        std::optional<RunningDeadline> mainWait; // while the main thread waits on the bus
         unsigned long long switches = 0;
-        Clock::time_point since{};
         for (;;) {
             if (!warmedUp && connected.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
                 warmedUp = true;
                 if (!connected.get())
                     cut();
-            } else if (!warmedUp && (Clock::now() >= until || terminationRequested())) {
+            } else if (!warmedUp &&
+                       (terminationRequested() || (warmUp.passed() && !busAnswerUnread(address)))) {
                 cut();
             }
-            if (warmedUp && watch->over.load() && Clock::now() >= watch->graceEnd() && since == Clock::time_point{})
+            if (warmedUp && watch->over.load() && Clock::now() >= watch->graceEnd() && !mainWait)
                 break;
-            std::this_thread::sleep_for(kWhile);
+            std::this_thread::sleep_for(RunningDeadline::kTick);
+            const bool busBusy = busThreadBusy();
+            if (!warmedUp) {
+                const pid_t waiter = watch->warmUpThread.load();
+                warmUp.look(!busBusy && (waiter == 0 || !runnable("/proc/self/task/" + std::to_string(waiter))));
+            }
             const std::optional<MainThreadWait> wait = mainThreadWait();
             if (!wait || !wait->onTheBus) {
-                since = {};
+                mainWait.reset();
                 continue;
             }
-            if (since == Clock::time_point{} || wait->switches != switches) {
+            if (!mainWait || wait->switches != switches) {
                 switches = wait->switches;
-                since = Clock::now();
+                mainWait.emplace(kDeadline);
+            } else {
+                mainWait->look(!busBusy);
             }
-            if (terminationRequested() || Clock::now() - since >= kDeadline) {
+            if (terminationRequested() || (mainWait->passed() && !busAnswerUnread(address))) {
                 cut();
-                since = Clock::now();
+                mainWait.emplace(kDeadline);
             }
         }
     });
@@ -886,8 +963,18 @@ bool SessionBusWarmUp::answered() const
 {
     // The sockets are shut down at the deadline; the connection's failure follows at once.
     constexpr std::chrono::milliseconds kFailing{200};
-    return !connected_.valid() ||
-           connected_.wait_until(started_ + kDeadline + kFailing) == std::future_status::ready;
+    if (!connected_.valid())
+        return true;
+    // Without the watch, nothing cuts the bus off: the deadline is the wall clock's.
+    if (!deadline_.valid())
+        return connected_.wait_until(started_ + kDeadline + kFailing) == std::future_status::ready;
+    for (;;) {
+        if (connected_.wait_for(RunningDeadline::kTick) == std::future_status::ready)
+            return true;
+        const Clock::rep cutAt = watch_->cutAt.load();
+        if (cutAt != 0 && Clock::now() >= Clock::time_point(Clock::duration(cutAt)) + kFailing)
+            return false;
+    }
 }
 
 void SessionBusWarmUp::endProcessIfUnanswered(int code) const

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include <sys/types.h>
+
 // The connection to the desktop's session bus, made early on a thread of its own.
 //
 // Under a desktop session Qt asks the session bus, the first time a menu bar is made, whether the
@@ -20,11 +22,11 @@
 // D-Bus library waits for the bus's greeting without a time limit, and every use of the bus (the
 // menu bar's question, the accessibility bridge's) waits for the connection. A bus that answers
 // the greeting and then no question would hold each of those questions up for the library's time
-// limit (25 s each). So the bus has a deadline: by then the connection must be made and the bus
-// must have answered one question, the one the menu bar asks first. When it has not, the
-// process's sockets to the bus are shut down, the connection and every wait on it end as where no
-// bus runs, and the menu bars are the windows' own. A termination signal brings the deadline
-// forward, so that the program's end waits on no bus.
+// limit (25 s each). So the bus has a deadline, counted in the program's own running time: by
+// then the connection must be made and the bus must have answered one question, the one the menu
+// bar asks first. When it has not, the process's sockets to the bus are shut down, the connection
+// and every wait on it end as where no bus runs, and the menu bars are the windows' own. A
+// termination signal brings the deadline forward, so that the program's end waits on no bus.
 //
 // A bus that answers that question may still leave a later one unanswered (a hung accessibility
 // service, a bus that answers once and then stops). Until the first window is up, the main
@@ -36,7 +38,9 @@ namespace morvena {
 class SessionBusWarmUp {
 public:
     // How long the bus has to connect and answer the question, counted from the start of the
-    // connection.
+    // connection in the program's own running time (see running_deadline.h): time in which the
+    // program was frozen, starved of processor time or busy reading the bus's answer does not
+    // count, and an answer that waits unread in the socket is an answer.
     static constexpr std::chrono::milliseconds kDeadline{1000};
 
     // Starts the connection where the platform connects to a session bus for its menus (X11 and
@@ -68,6 +72,10 @@ private:
     struct Watch {
         std::atomic<bool> over{false};
         std::atomic<std::chrono::steady_clock::rep> graceEndsAt{0};
+        // The warm-up's thread (0 until it has begun), and when the bus was first cut off (in
+        // steady-clock ticks; 0 while it has not been).
+        std::atomic<pid_t> warmUpThread{0};
+        std::atomic<std::chrono::steady_clock::rep> cutAt{0};
         std::chrono::steady_clock::time_point graceEnd() const
         {
             return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(graceEndsAt.load()));
@@ -88,6 +96,11 @@ private:
 // it shut down; other kinds of address are left alone.
 int shutDownBusSockets(std::string_view address);
 
+// True when one of this process's sockets connected to the D-Bus server `address` (known as
+// shutDownBusSockets knows them) holds bytes not read yet: the bus has answered, and the program
+// has not yet taken the answer in.
+bool busAnswerUnread(std::string_view address);
+
 // What a session bus address gave when its server was asked to begin a connection.
 enum class BusProbe {
     Answered, // a server answered the authentication with OK and replied to Hello (or closed the connection
@@ -104,7 +117,8 @@ enum class BusProbe {
 // D-Bus library begins every connection with: the authentication (a zero byte and "AUTH EXTERNAL
 // <uid in hex>", on a unix socket the question about passing descriptors), "BEGIN" and the bus's
 // Hello call. Only a server that answers the authentication with OK and replies to Hello by
-// `deadline` (counted from the call) is a bus to use; a bus that answers the authentication and
+// `deadline` (counted from the call in the program's own running time, as RunningDeadline counts
+// it) is a bus to use; a bus that answers the authentication and
 // then waits would otherwise hold the library's connection up for its own time limit (25 s). Any
 // other answer to the authentication ("REJECTED" with the ways the server takes, or a line no bus
 // sends) counts as silence: after a refusal the library tries the other ways of proving who it

@@ -172,9 +172,11 @@ using Manner = FakeSessionBus::Manner;
 
 // The line the program writes when it runs without the session bus.
 constexpr const char* kRunningWithoutTheBus = "does not answer; running without it";
-// Longest a start or an end may take before it counts as held up: generous for a loaded machine,
-// and well under the D-Bus library's own limit (25 s) for a bus that never replies to Hello.
-constexpr std::chrono::seconds kHeldUp{20};
+// Longest a start or an end may take before it counts as held up: generous for a loaded machine
+// and a sanitizer's build. A bus the program did not cut off holds a start up for good (the D-Bus
+// library waits for a greeting with no time limit), and the tests check the program's line that
+// says it cut the bus off.
+constexpr std::chrono::seconds kHeldUp{90};
 
 // The ways one bus socket (folder/real/NAME) is named: the D-Bus library connects to each of them,
 // and the program must not wait on any.
@@ -314,11 +316,14 @@ TEST_P(AStuckSessionBus, LetsTermEndTheProgram)
             ScratchDir own("morvena-app");
             ProgramRun run(own, onXWithTheBusAt(*x_, address));
             if (early) {
-                ASSERT_TRUE(waitForHandler(run.pid(), SIGTERM, std::chrono::seconds(30))) << run.output();
+                ASSERT_TRUE(waitForHandler(run.pid(), SIGTERM, std::chrono::seconds(60)))
+                    << "the program took no SIGTERM of its own within 60 s\n" << run.output();
             } else {
                 // The run folder is made once the browser, its menu bar and the start-up sound
                 // are: a start held up by the bus makes none by then.
-                ASSERT_TRUE(run.waitForRunFolder(kHeldUp)) << run.output() << whereItWaits(run.pid());
+                ASSERT_TRUE(run.waitForRunFolder(kHeldUp))
+                    << "no run folder (the browser up) within " << kHeldUp.count() << " s\n"
+                    << run.output() << whereItWaits(run.pid());
             }
             ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
             const std::optional<int> status = run.waitForEnd(kHeldUp);
@@ -337,6 +342,43 @@ TEST_P(AStuckSessionBus, LetsTermEndTheProgram)
 
 INSTANTIATE_TEST_SUITE_P(Manners, AStuckSessionBus, ::testing::ValuesIn(kStuckBuses),
                          [](const ::testing::TestParamInfo<Manner>& info) { return std::string(nameOf(info.param)); });
+
+// A bus whose every answer arrives while the program is frozen (stopped before the answer and let
+// run again only well past the program's deadlines: the probe's half second, the warm-up's
+// second) is kept: a deadline counts the program's own running time, and an answer that waits
+// unread is an answer. A bus that answers Hello and never the program's question is still cut
+// off, frozen alike, once the program has run its deadline.
+TEST(ProgramStart, TheBusDeadlineCountsTheProgramsOwnRunningTime)
+{
+    if (!onPath("Xvfb"))
+        MORVENA_SKIP_X_TEST("Xvfb is not installed");
+    PrivateXServer x("1280x1024x24");
+    ASSERT_FALSE(x.display().empty()) << "the X server did not start";
+    struct Case {
+        Manner manner;
+        bool cut;
+    };
+    for (const Case c : {Case{Manner::Answering, false}, Case{Manner::Replying, true}}) {
+        SCOPED_TRACE(std::string(nameOf(c.manner)) + " bus, the program frozen at each answer");
+        ScratchDir own("morvena-app");
+        FakeSessionBus bus((own.path() / "bus").string(), c.manner);
+        ASSERT_TRUE(bus.listening());
+        bus.freezeTheClientAtEachAnswerFor(std::chrono::milliseconds(1300));
+        auto env = onXWithTheBusAt(x, bus.address());
+        env.emplace("MORVENA_STARTUP_PROBE", "1");
+        ProgramRun run(own, env);
+        // Each answer costs the program 1.3 s frozen: a start takes some tens of them.
+        constexpr std::chrono::seconds kFrozenStart{180};
+        const std::optional<int> status = run.waitForEnd(kFrozenStart);
+        const std::string output = run.output();
+        ASSERT_TRUE(status) << "no end within " << kFrozenStart.count() << " s\n" << output << whereItWaits(run.pid());
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << output;
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << output;
+        EXPECT_NE(output.find("startup-probe first_sutra_ms="), std::string::npos) << output;
+        EXPECT_GT(bus.freezes(), 3) << "the program was not frozen at the probe's answers\n" << output;
+        EXPECT_EQ(output.find(kRunningWithoutTheBus) != std::string::npos, c.cut) << output;
+    }
+}
 
 // An address of a kind the probe does not try (here one that starts a program which never
 // answers) is not used: the program says so and starts as where no bus runs.
@@ -381,7 +423,8 @@ TEST(ProgramStart, ARealSessionBusIsUsed)
         ~DaemonEnd() { ::kill(pid, SIGTERM); }
     } daemonEnd{daemon};
     ProgramRun run(own, onXWithTheBusAt(x, address));
-    ASSERT_TRUE(run.waitForRunFolder(kHeldUp)) << run.output();
+    ASSERT_TRUE(run.waitForRunFolder(kHeldUp))
+        << "no run folder (the browser up) within " << kHeldUp.count() << " s\n" << run.output();
     // The bus knows a connection of the program's process.
     const std::string ask = "DBUS_SESSION_BUS_ADDRESS=" + address +
                             " dbus-send --session --print-reply --dest=org.freedesktop.DBus / "
@@ -393,7 +436,7 @@ TEST(ProgramStart, ARealSessionBusIsUsed)
     EXPECT_EQ(std::system(ask.c_str()), 0) << "no connection of the program on the bus\n" << run.output();
     ASSERT_EQ(::kill(run.pid(), SIGTERM), 0);
     const std::optional<int> status = run.waitForEnd(kHeldUp);
-    ASSERT_TRUE(status) << run.output();
+    ASSERT_TRUE(status) << "SIGTERM did not end the program within " << kHeldUp.count() << " s\n" << run.output();
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << run.output();
     EXPECT_EQ(run.output().find("running without it"), std::string::npos) << run.output();
 }

@@ -195,8 +195,9 @@ TEST(SessionBusProbe, TellsASilentBusFromOneThatAnswersWhateverItsAddress)
         SCOPED_TRACE(c.address);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(probeBusAddress(c.address, std::chrono::milliseconds(200)), c.probe);
-        // The deadline holds (generously: a loaded machine may wake the probe late).
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        // The deadline holds: the probe does not wait for good. The bound is generous, since the
+        // deadline counts the probe's own running time and a loaded machine runs it late.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "the probe did not end in 30 s";
     }
     fs::remove_all(dir);
 }

@@ -5,14 +5,19 @@
 // saying nothing at all to carrying the exchange up to the reply to Hello. Plain C++.
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -35,6 +40,7 @@ public:
         AnsweringOnce, // replies to Hello and to the first question after it, then to nothing, on every connection
         A11yHung,     // answers as a bus does (the accessibility service is on it), but the accessibility
                       // service never answers: a question to org.a11y.Bus goes unanswered
+        Answering,    // answers every question, as a healthy bus does (the accessibility service is on it)
     };
 
     // The bus's id, as its OK gives it (an address may name it: ",guid=…").
@@ -79,6 +85,12 @@ public:
     FakeSessionBus& operator=(const FakeSessionBus&) = delete;
 
     bool listening() const { return listening_; }
+    // From now on, before each answer on a unix socket the client's process is stopped (SIGSTOP),
+    // and it runs again (SIGCONT) `frozen` after the answer was sent: every answer arrives while
+    // the client is frozen, as under a freezer or heavy swapping, and waits unread meanwhile.
+    void freezeTheClientAtEachAnswerFor(std::chrono::milliseconds frozen) { frozenMs_ = static_cast<int>(frozen.count()); }
+    // How many times the client was frozen so.
+    int freezes() const { return freezes_; }
     const std::string& address() const { return address_; }
     // How many connections came since the last call.
     int connectionsCome()
@@ -95,6 +107,7 @@ private:
     struct Client {
         int fd;
         bool first;
+        pid_t pid = 0; // the client's process, where the socket tells it
         std::string received;
         bool begun = false;
         bool mute = false; // says nothing more on this connection
@@ -113,8 +126,12 @@ private:
                 if (::poll(watched.data(), watched.size(), 20) <= 0)
                     continue;
                 if (watched[0].revents != 0)
-                    for (int c; (c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++connections_)
-                        clients_.push_back({c, clients_.empty(), {}});
+                    for (int c; (c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0; ++connections_) {
+                        ucred peer {};
+                        socklen_t length = sizeof peer;
+                        const bool known = ::getsockopt(c, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0;
+                        clients_.push_back({c, clients_.empty(), known ? peer.pid : 0, {}});
+                    }
                 for (std::size_t i = 1; i < watched.size(); ++i)
                     if (watched[i].revents != 0)
                         answer(clients_[i - 1]);
@@ -122,7 +139,45 @@ private:
         });
     }
 
-    static void say(int fd, const std::string& text) { ::send(fd, text.data(), text.size(), MSG_NOSIGNAL); }
+    void say(const Client& c, const std::string& text)
+    {
+        const int frozen = frozenMs_;
+        const bool freeze = frozen > 0 && c.pid > 0 && ::kill(c.pid, SIGSTOP) == 0;
+        // The answer is sent once every thread of the client has stopped.
+        if (freeze) {
+            ++freezes_;
+            while (!stopped(c.pid))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::send(c.fd, text.data(), text.size(), MSG_NOSIGNAL);
+        if (freeze) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(frozen));
+            ::kill(c.pid, SIGCONT);
+        }
+    }
+    // Whether every thread of the process `pid` has stopped (or has ended, or the process is gone).
+    static bool stopped(pid_t pid)
+    {
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        DIR* dir = ::opendir(tasks.c_str());
+        if (!dir)
+            return true;
+        bool all = true;
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            std::ifstream stat(tasks + "/" + entry->d_name + "/stat");
+            std::string text;
+            std::getline(stat, text);
+            const std::size_t close = text.rfind(')');
+            // Stopped (T, t), or ended (Z, X).
+            if (close != std::string::npos && close + 2 < text.size() &&
+                std::string_view("TtZX").find(text[close + 2]) == std::string_view::npos)
+                all = false;
+        }
+        ::closedir(dir);
+        return all;
+    }
 
     // A message of the bus: for a method return the reply to Hello as a bus gives it (REPLY_SERIAL 1,
     // SIGNATURE "s", the client's unique name in the body); for a signal one with no body and a
@@ -145,7 +200,7 @@ private:
             return;
         if (n == 0 || manner_ == Manner::Refusing) {
             if (n > 0)
-                say(c.fd, "REJECTED EXTERNAL\r\n");
+                say(c, "REJECTED EXTERNAL\r\n");
             ::close(c.fd);
             c.fd = -1; // poll passes it over
             return;
@@ -154,7 +209,7 @@ private:
             return;
         if (c.begun) {
             // Only the manners that read messages answer anything after Hello.
-            if (manner_ == Manner::AnsweringOnce || manner_ == Manner::A11yHung) {
+            if (manner_ == Manner::AnsweringOnce || manner_ == Manner::A11yHung || manner_ == Manner::Answering) {
                 c.received.append(chunk, static_cast<std::size_t>(n));
                 answerMessages(c);
             }
@@ -167,23 +222,23 @@ private:
             if (!line.empty() && line[0] == '\0')
                 line.erase(0, 1);
             if (line.rfind("AUTH", 0) == 0 && (manner_ == Manner::Rejecting || manner_ == Manner::Garbling)) {
-                say(c.fd, manner_ == Manner::Rejecting ? "REJECTED EXTERNAL ANONYMOUS\r\n" : "220 mail.example.org ESMTP\r\n");
+                say(c, manner_ == Manner::Rejecting ? "REJECTED EXTERNAL ANONYMOUS\r\n" : "220 mail.example.org ESMTP\r\n");
                 c.mute = true;
             } else if (line.rfind("AUTH", 0) == 0) {
-                say(c.fd, std::string("OK ") + kGuid + "\r\n");
+                say(c, std::string("OK ") + kGuid + "\r\n");
             } else if (line == "NEGOTIATE_UNIX_FD") {
-                say(c.fd, "AGREE_UNIX_FD\r\n");
+                say(c, "AGREE_UNIX_FD\r\n");
             } else if (line == "BEGIN") {
                 c.begun = true;
                 if (manner_ == Manner::SignalOnly)
-                    say(c.fd, message(4));
+                    say(c, message(4));
                 else if (manner_ == Manner::Replying || (manner_ == Manner::ReplyingOnce && c.first))
-                    say(c.fd, message(2));
-                else if (manner_ == Manner::AnsweringOnce || manner_ == Manner::A11yHung)
+                    say(c, message(2));
+                else if (manner_ == Manner::AnsweringOnce || manner_ == Manner::A11yHung || manner_ == Manner::Answering)
                     answerMessages(c); // Hello comes with BEGIN or after it
 
             } else {
-                say(c.fd, "ERROR\r\n");
+                say(c, "ERROR\r\n");
             }
         }
     }
@@ -282,7 +337,7 @@ private:
             if (call.type != 1 || call.noReply)
                 continue;
             if (call.member == "Hello") {
-                say(c.fd, reply(call.serial, 's', ":1.42"));
+                say(c, reply(call.serial, 's', ":1.42"));
                 continue;
             }
             if (manner_ == Manner::AnsweringOnce && c.questions == 1) {
@@ -294,11 +349,11 @@ private:
             ++c.questions;
             // Only the accessibility service is on the bus: no desktop menus.
             if (call.member == "NameHasOwner")
-                say(c.fd, reply(call.serial, 'b', call.firstArgument == "org.a11y.Bus" ? "yes" : ""));
+                say(c, reply(call.serial, 'b', call.firstArgument == "org.a11y.Bus" ? "yes" : ""));
             else if (call.member == "GetNameOwner")
-                say(c.fd, reply(call.serial, 's', ":1.7"));
+                say(c, reply(call.serial, 's', ":1.7"));
             else
-                say(c.fd, reply(call.serial));
+                say(c, reply(call.serial));
         }
     }
 
@@ -308,6 +363,8 @@ private:
     std::string address_;
     std::atomic<int> connections_{0};
     std::atomic<bool> stop_{false};
+    std::atomic<int> frozenMs_{0};
+    std::atomic<int> freezes_{0};
     std::vector<Client> clients_;
     std::thread answerer_;
 };
@@ -327,6 +384,7 @@ inline const char* nameOf(FakeSessionBus::Manner manner)
     case Manner::ReplyingOnce: return "ReplyingOnce";
     case Manner::AnsweringOnce: return "AnsweringOnce";
     case Manner::A11yHung: return "A11yHung";
+    case Manner::Answering: return "Answering";
     }
     return "?";
 }
