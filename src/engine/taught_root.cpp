@@ -247,10 +247,6 @@ std::optional<TaughtRoot> readTaughtRoot(std::string_view first, std::string_vie
     // A root as its root column spells it (katha, gaṇa, bhū) is read as typed.
     if (first.empty() || isRootBeforeKrtSuffix(first, second))
         return std::nullopt;
-    // After a word in a vowel, in is the taddhita ini of a stem (dhana + in is dhanin, not the root
-    // dhan before the kṛt ṇini): such a shape is read as the stem it spells, and the root is typed bare.
-    if (second == "in" && isVowel(lastSound(first)))
-        return std::nullopt;
     const auto& table = teachings();
     const auto found = table.find(first);
     if (found == table.end())

@@ -163,12 +163,6 @@ TEST(TaughtRoot, AShapeOfTwoRootsIsRefusedAndARootInAStays) {
     }
     EXPECT_FALSE(readTaughtRoot(R("cura"), R("iti")).has_value());
     EXPECT_FALSE(readTaughtRoot(R("rāma"), R("ana")).has_value());
-    // Before in, a shape in a vowel is a stem with the taddhita ini: dhana (taught for dhan) is
-    // dhanin, while the bare root keeps the kṛt reading.
-    EXPECT_FALSE(readTaughtRoot(R("dhana"), R("in")).has_value());
-    EXPECT_TRUE(readTaughtRoot(R("dhana"), R("ana")).has_value());
-    const FormResult stem = Engine::instance().sandhi(R("dhana"), R("in"), inside);
-    EXPECT_EQ(I(stem.form), "dhanin") << I(stem.shownResult);
 }
 
 // Before tvā, itself a word ("thee"), a shape in a vowel may be a word too (vada tvā, "tell thee"):
