@@ -46,7 +46,7 @@ constexpr StemCase kCases[] = {
     {"rāma", "ika", "rāmika"}, {"dharma", "ika", "!7.2.118"}, {"diti", "eya", "!6.4.148"},
     {"nadī", "eya", "!7.2.117"}, {"gaṅgā", "eya", "!7.2.118"}, {"nāḍa", "āyana", "nāḍāyana"},
     {"dakṣa", "āyana", "!7.2.117"}, {"deva", "a", "!6.4.148"}, {"dhana", "ya", "!6.4.148"},
-    {"hari", "in", "harin"}, {"vrīhi", "in", "vrīhin"}, {"dhana", "in", "dhanin"}, {"śālā", "īya", "śālīya"}, {"rāma", "īya", "rāmīya"},
+    {"hari", "in", "harin"}, {"vrīhi", "in", "vrīhin"}, {"putra", "in", "putrin"}, {"śālā", "īya", "śālīya"}, {"rāma", "īya", "rāmīya"},
     {"agni", "īya", "agnīya"}, {"grāma", "īna", "grāmīṇa"},
     // A final u takes guṇa (6.4.146: aupagava, guravīya); a y or v before the first vowel may take
     // ai or au (7.3.3); a stem in an may lose it (6.4.144); ṭhak after is, us, t is ka (7.3.51); a stem
@@ -107,7 +107,7 @@ TEST(StemSuffix, OrdinaryWordsAndOtherSuffixesKeepTheirSandhi) {
 // pair makes is not asked about (dhanin has no pause form dhani).
 TEST(StemSuffix, TheLossOfTheStemsEndHasAStepOfItsOwn) {
     struct Case { const char* first; const char* suffix; const char* pair; const char* ref; } cases[] = {
-        {"rāma", "ika", "rām + ika", "6.4.148"}, {"dhana", "in", "dhan + in", "6.4.148"},
+        {"rāma", "ika", "rām + ika", "6.4.148"}, {"putra", "in", "putr + in", "6.4.148"},
         {"nadī", "īya", "nad + īya", "6.4.148"}, {"paṭu", "iman", "paṭ + iman", "6.4.155"},
         {"mahat", "īyas", "mah + īyas", "6.4.155"},
     };

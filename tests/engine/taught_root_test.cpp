@@ -163,6 +163,12 @@ TEST(TaughtRoot, AShapeOfTwoRootsIsRefusedAndARootInAStays) {
     }
     EXPECT_FALSE(readTaughtRoot(R("cura"), R("iti")).has_value());
     EXPECT_FALSE(readTaughtRoot(R("rāma"), R("ana")).has_value());
+    // A stem that is also a root's taught shape is the root before a kṛt suffix, in among them
+    // (the kṛt ṇini): dhana + in is dhan + in, not the taddhita dhanin.
+    const FormResult dhana = Engine::instance().sandhi(R("dhana"), R("in"), inside);
+    const FormResult dhan = Engine::instance().sandhi(R("dhan"), R("in"), inside);
+    EXPECT_FALSE(dhana.found);
+    EXPECT_EQ(I(dhana.shownResult), I(dhan.shownResult));
 }
 
 // Before tvā, itself a word ("thee"), a shape in a vowel may be a word too (vada tvā, "tell thee"):
