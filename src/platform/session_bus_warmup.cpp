@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <memory>
 #include <optional>
@@ -39,7 +40,9 @@
 #if MORVENA_HAVE_QTDBUS
 #include <QDBusConnection>
 #include <QDBusError>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QMetaObject>
 #endif
 
 namespace morvena {
@@ -554,11 +557,12 @@ void sayRunningWithout(const std::string& address)
 // first (whether the desktop's menu registrar is on the bus). The call keeps the library's own
 // time limit: the deadline is the watch's, counted in the program's running time, and its cut
 // ends the call. True when the bus answered, or when there is no connection to wait on.
-bool connectAndAsk()
+bool connectAndAsk(const std::function<void(const QDBusConnection&)>& connected)
 {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return true;
+    connected(bus);
     QDBusMessage question = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
@@ -567,6 +571,29 @@ bool connectAndAsk()
     return reply.type() == QDBusMessage::ReplyMessage ||
            (reply.type() == QDBusMessage::ErrorMessage && QDBusError(reply).type() != QDBusError::NoReply &&
             QDBusError(reply).type() != QDBusError::Timeout);
+}
+
+// The session bus connection as the watch keeps it: the connection (which keeps what carries it),
+// and the object of Qt's D-Bus thread that carries it (the parent of the connection's bus
+// interface).
+struct HeldBus {
+    QDBusConnection connection;
+    QObject* carrier = nullptr;
+};
+
+// Lets the connection deliver the messages it holds back. Qt holds back what the process's
+// session bus connection receives until the main thread's event loop has first run (so that
+// nothing is taken before the program could be ready for it), and the end of the connection is one
+// of those messages: a question waiting on the connection ends only once that is delivered. After
+// a cut the main thread may wait in such a question (the accessibility bridge's, the menu bar's)
+// before its event loop has ever run, and would wait for good; so would the warm-up's. The
+// connection is gone after a cut, so nothing more could come that the program is not ready for.
+// Where Qt's D-Bus thread has no such switch, nothing is done.
+void deliverHeldMessages(const HeldBus& bus)
+{
+    QObject* const carrier = bus.carrier;
+    if (carrier && carrier->metaObject()->indexOfSlot("setDispatchEnabled(bool)") >= 0)
+        QMetaObject::invokeMethod(carrier, "setDispatchEnabled", Qt::QueuedConnection, Q_ARG(bool, true));
 }
 #endif
 
@@ -869,7 +896,12 @@ SessionBusWarmUp::SessionBusWarmUp() : started_(std::chrono::steady_clock::now()
     // With no thread to spare the future is not valid, and the menu bar connects when it is made.
     connected_ = startOnThread([watch = watch_] {
         watch->warmUpThread.store(static_cast<pid_t>(::syscall(SYS_gettid)));
-        return connectAndAsk();
+        return connectAndAsk([&watch](const QDBusConnection& bus) {
+            QDBusConnectionInterface* const face = bus.interface();
+            auto held = std::make_shared<HeldBus>(HeldBus{bus, face ? face->parent() : nullptr});
+            const std::lock_guard<std::mutex> lock(watch->busMutex);
+            watch->bus = std::move(held);
+        });
     }).share();
     if (!connected_.valid())
         return;
@@ -882,6 +914,13 @@ SessionBusWarmUp::SessionBusWarmUp() : started_(std::chrono::steady_clock::now()
                 sayRunningWithout(address);
                 said = true;
             }
+            std::shared_ptr<void> bus;
+            {
+                const std::lock_guard<std::mutex> lock(watch->busMutex);
+                bus = watch->bus;
+            }
+            if (bus)
+                deliverHeldMessages(*static_cast<const HeldBus*>(bus.get()));
         };
         // When the bus has not answered by the deadline, the process's sockets to it are shut
         // down: the library's wait for the bus's greeting or for its replies ends, the

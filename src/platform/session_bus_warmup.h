@@ -4,6 +4,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 #include <sys/types.h>
@@ -76,6 +77,10 @@ private:
         // steady-clock ticks; 0 while it has not been).
         std::atomic<pid_t> warmUpThread{0};
         std::atomic<std::chrono::steady_clock::rep> cutAt{0};
+        // The process's session bus connection, once the warm-up has made it (held as the .cpp's
+        // type, so that this header names no D-Bus class).
+        std::mutex busMutex;
+        std::shared_ptr<void> bus;
         std::chrono::steady_clock::time_point graceEnd() const
         {
             return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(graceEndsAt.load()));
