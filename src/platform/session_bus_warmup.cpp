@@ -910,10 +910,13 @@ SessionBusWarmUp::SessionBusWarmUp() : started_(std::chrono::steady_clock::now()
         const auto cut = [&] {
             if (watch->cutAt.load() == 0)
                 watch->cutAt.store(Clock::now().time_since_epoch().count());
-            if (shutDownBusSockets(address) > 0 && !said) {
+            if (shutDownBusSockets(address) == 0)
+                return;
+            if (!said) {
                 sayRunningWithout(address);
                 said = true;
             }
+            // The connection is gone: what it held back is let through, its end among it.
             std::shared_ptr<void> bus;
             {
                 const std::lock_guard<std::mutex> lock(watch->busMutex);

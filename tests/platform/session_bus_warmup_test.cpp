@@ -1,18 +1,30 @@
 #include "platform/session_bus_warmup.h"
 
 #include "support/fake_session_bus.h"
+#include "support/private_x.h"
+#include "support/scratch_dir.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace morvena {
@@ -200,6 +212,80 @@ TEST(SessionBusProbe, TellsASilentBusFromOneThatAnswersWhateverItsAddress)
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "the probe did not end in 30 s";
     }
     fs::remove_all(dir);
+}
+
+// Under an X server and a session bus that answers Hello and no question after it (run by the
+// test below, in a process of its own). The menu bar's question (whether the desktop shows
+// application menus) is asked on the main thread before its event loop has ever run, as the
+// program's first window asks it, and waits on the connection the warm-up made. The bus is cut
+// off at the warm-up's deadline, and the question ends with it: the menu bar is made, and the
+// warm-up's own question ends too (the process could not end otherwise).
+TEST(SessionBusCutUnderX, EndsAQuestionAskedBeforeTheEventLoopRan)
+{
+    if (!std::getenv("MORVENA_TEST_BUS_CHILD"))
+        GTEST_SKIP() << "run by SessionBusCutUnderX.OnItsOwnServer with the bus it starts";
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    SessionBusWarmUp warmUp;
+    QMenuBar bar;
+    EXPECT_TRUE(warmUp.answered()) << "the warm-up's question did not end with the cut";
+}
+
+// Starts an X server and a bus that answers nothing after Hello, and runs the test above there in
+// a process of its own on the xcb platform. That process ends once the cut has ended both
+// questions; a question still waiting after it keeps the process for good, and the bound here
+// says so.
+TEST(SessionBusCutUnderX, OnItsOwnServer)
+{
+    if (std::getenv("MORVENA_TEST_BUS_CHILD"))
+        GTEST_SKIP() << "already under the test's bus";
+    if (!testing::onPath("Xvfb"))
+        MORVENA_SKIP_X_TEST("Xvfb is not installed");
+    testing::PrivateXServer x("1280x1024x24");
+    ASSERT_FALSE(x.display().empty()) << "the X server did not start";
+    testing::ScratchDir scratch("morvena-bus-cut");
+    testing::FakeSessionBus bus((scratch.path() / "bus").string(), testing::FakeSessionBus::Manner::Replying);
+    ASSERT_TRUE(bus.listening());
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const fs::path output = scratch.path() / "output";
+    const fs::path runtime = scratch.sub("runtime");
+    fs::permissions(runtime, fs::perms::owner_all);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        ::setenv("MORVENA_TEST_BUS_CHILD", "1", 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::setenv("DISPLAY", x.display().c_str(), 1);
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        ::execl(self, self, "--gtest_filter=SessionBusCutUnderX.EndsAQuestionAskedBeforeTheEventLoopRan",
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The cut comes a second of the process's running time after its connection; a loaded
+    // machine takes longer, but nothing near this.
+    constexpr std::chrono::seconds kBound{90};
+    int status = 0;
+    pid_t ended = 0;
+    for (const auto until = std::chrono::steady_clock::now() + kBound;
+         (ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    std::ifstream in(output);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_EQ(ended, child) << "a question on the bus still waited " << kBound.count()
+                            << " s after the process started\n" << text.str();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text.str();
+    EXPECT_NE(text.str().find("[  PASSED  ] 1 test"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("does not answer; running without it"), std::string::npos) << text.str();
+    EXPECT_GT(bus.connectionsCome(), 0) << "the process never asked the bus";
 }
 
 } // namespace
