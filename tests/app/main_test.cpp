@@ -55,6 +55,11 @@ public:
         // The signals' handling as a program started from a desktop or a terminal finds it.
         for (int s : {SIGTERM, SIGINT, SIGHUP})
             std::signal(s, SIG_DFL);
+        // A process group of its own, with this test, its parent, in another group of the
+        // session: the group is never orphaned while the test runs. The system sends SIGHUP to a
+        // stopped member of an orphaned group (as the group the test was started in is once the
+        // shell that started it has gone), and a test's bus stops the program (SIGSTOP).
+        ::setpgid(0, 0);
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
