@@ -1,5 +1,6 @@
 #include "engine/krt_domain.h"
 
+#include "engine/dhatu_rows.h"
 #include "engine/engine.h"
 #include "engine/roman_words.h"
 #include "engine/sound_list.h"
@@ -13,19 +14,7 @@ namespace morvena {
 
 namespace {
 
-// One row of the shipped Dhātupāṭha: the root as its root column spells it, its gaṇa and place in
-// the gaṇa, the root as taught (with its it-markers) and whether it takes iṭ. UTF-8.
-struct RootRow {
-    const char* root;
-    int gana;
-    int serial;
-    const char* upadesha;
-    const char* itClass;
-};
-
-constexpr RootRow kRootRows[] = {
-#include "dhatu_roots.inc"
-};
+using dhatu_detail::RootRow;
 
 // What the rows of one spelling of a root say together. The rows counted are those outside the
 // tenth gaṇa when there are any: a root of the tenth gaṇa takes ṇic before a kṛt suffix, and a
@@ -85,7 +74,7 @@ void addRow(RootInfo& info, const RootRow& row) {
 const std::map<std::string, RootInfo, std::less<>>& roots() {
     static const std::map<std::string, RootInfo, std::less<>> table = [] {
         std::map<std::string, std::vector<const RootRow*>> rows;
-        for (const RootRow& row : kRootRows)
+        for (const RootRow& row : dhatu_detail::rootRows())
             rows[iastToRoman(row.root)].push_back(&row);
         std::map<std::string, RootInfo, std::less<>> out;
         for (const auto& [root, list] : rows) {

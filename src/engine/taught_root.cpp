@@ -1,5 +1,6 @@
 #include "engine/taught_root.h"
 
+#include "engine/dhatu_rows.h"
 #include "engine/engine.h"
 #include "engine/sound_list.h"
 #include "script/display_codec.h"
@@ -12,19 +13,7 @@ namespace morvena {
 
 namespace {
 
-// One row of the shipped Dhātupāṭha, as krt_domain.cpp reads it: the root as its root column
-// spells it, its gaṇa and place, the root as taught and its it-class. UTF-8.
-struct RootRow {
-    const char* root;
-    int gana;
-    int serial;
-    const char* upadesha;
-    const char* itClass;
-};
-
-constexpr RootRow kRootRows[] = {
-#include "dhatu_roots.inc"
-};
+using dhatu_detail::RootRow;
 
 // The Roman byte of the anunāsika mark (U+0310) after a vowel: the sign ṁ.
 constexpr char kNasalMark = '\xB0';
@@ -224,7 +213,7 @@ std::string taughtRoman(std::string_view upadesha) {
 const std::map<std::string, std::vector<const RootRow*>, std::less<>>& teachings() {
     static const auto table = [] {
         std::map<std::string, std::vector<const RootRow*>, std::less<>> out;
-        for (const RootRow& row : kRootRows) {
+        for (const RootRow& row : dhatu_detail::rootRows()) {
             const std::string marked = taughtRoman(row.upadesha);
             std::string plain = marked;
             std::erase(plain, kNasalMark);
