@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/roman_words.h"
 #include "engine/sound_list.h"
+#include "engine/sound_units.h"
 #include "script/display_codec.h"
 
 #include <algorithm>
@@ -92,24 +93,9 @@ const std::map<std::string, RootInfo, std::less<>>& roots() {
 
 constexpr std::string_view kSuffixes[] = {"ta", "tv\xE1", "ti", "tum", "tavya", "sya", "ana", "aka", "an\xE5ya", "in"};
 
-bool oneOf(std::string_view s, std::initializer_list<std::string_view> set) {
-    return std::find(set.begin(), set.end(), s) != set.end();
-}
-
-bool isVowel(std::string_view s) {
-    return oneOf(s, {"a", "\xE1", "i", "\xE5", "u", "\xED", "\xF8", "\xBD", "\xF3", "\xBB", "e", "o", "ai", "au"});
-}
-
-// A word's sounds in order: an aspirate, ai and au are one sound each.
-std::vector<std::string> soundsOf(std::string_view word) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < word.size();) {
-        const std::size_t n = (i + 1 < word.size() && isSound(word.substr(i, 2))) ? 2 : 1;
-        out.emplace_back(word.substr(i, n));
-        i += n;
-    }
-    return out;
-}
+using sound_detail::isVowel;
+using sound_detail::oneOf;
+using sound_detail::soundsOf;
 
 // The pair as the checks read it: the root, the suffix, what the Dhātupāṭha says of the root, the
 // root's last sound and the sound before it, and the kind of the suffix.

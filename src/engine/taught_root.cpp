@@ -3,26 +3,21 @@
 #include "engine/dhatu_rows.h"
 #include "engine/engine.h"
 #include "engine/sound_list.h"
+#include "engine/sound_units.h"
 #include "script/display_codec.h"
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 namespace morvena {
 
 namespace {
 
 using dhatu_detail::RootRow;
+using sound_detail::isVowel;
 
 // The Roman byte of the anunāsika mark (U+0310) after a vowel: the sign ṁ.
 constexpr char kNasalMark = '\xB0';
-
-bool isVowel(std::string_view s) {
-    static const std::set<std::string, std::less<>> kVowels = {
-        "a", "\xE1", "i", "\xE5", "u", "\xED", "\xF8", "\xBD", "\xF3", "\xBB", "e", "o", "ai", "au"};
-    return kVowels.contains(s);
-}
 
 bool isNasal(std::string_view s) {
     return s == "n" || s == "m" || s == "\xF1" || s == "\xFE" || s == "\xF5" || s == "\x9A";
@@ -52,6 +47,7 @@ std::vector<Unit> unitsOf(std::string_view taught) {
 
 using Sounds = std::vector<std::string>;
 
+// The teaching's sounds in order, without its anunāsika marks.
 Sounds soundsOf(std::string_view word) {
     Sounds out;
     for (const Unit& u : unitsOf(word))
