@@ -1,8 +1,10 @@
 #include "engine/krt_domain.h"
 
+#include "engine/dhatu_rows.h"
 #include "engine/engine.h"
 #include "engine/roman_words.h"
 #include "engine/sound_list.h"
+#include "engine/sound_units.h"
 #include "script/display_codec.h"
 
 #include <algorithm>
@@ -13,19 +15,7 @@ namespace morvena {
 
 namespace {
 
-// One row of the shipped Dhātupāṭha: the root as its root column spells it, its gaṇa and place in
-// the gaṇa, the root as taught (with its it-markers) and whether it takes iṭ. UTF-8.
-struct RootRow {
-    const char* root;
-    int gana;
-    int serial;
-    const char* upadesha;
-    const char* itClass;
-};
-
-constexpr RootRow kRootRows[] = {
-#include "dhatu_roots.inc"
-};
+using dhatu_detail::RootRow;
 
 // What the rows of one spelling of a root say together. The rows counted are those outside the
 // tenth gaṇa when there are any: a root of the tenth gaṇa takes ṇic before a kṛt suffix, and a
@@ -85,7 +75,7 @@ void addRow(RootInfo& info, const RootRow& row) {
 const std::map<std::string, RootInfo, std::less<>>& roots() {
     static const std::map<std::string, RootInfo, std::less<>> table = [] {
         std::map<std::string, std::vector<const RootRow*>> rows;
-        for (const RootRow& row : kRootRows)
+        for (const RootRow& row : dhatu_detail::rootRows())
             rows[iastToRoman(row.root)].push_back(&row);
         std::map<std::string, RootInfo, std::less<>> out;
         for (const auto& [root, list] : rows) {
@@ -103,24 +93,9 @@ const std::map<std::string, RootInfo, std::less<>>& roots() {
 
 constexpr std::string_view kSuffixes[] = {"ta", "tv\xE1", "ti", "tum", "tavya", "sya", "ana", "aka", "an\xE5ya", "in"};
 
-bool oneOf(std::string_view s, std::initializer_list<std::string_view> set) {
-    return std::find(set.begin(), set.end(), s) != set.end();
-}
-
-bool isVowel(std::string_view s) {
-    return oneOf(s, {"a", "\xE1", "i", "\xE5", "u", "\xED", "\xF8", "\xBD", "\xF3", "\xBB", "e", "o", "ai", "au"});
-}
-
-// A word's sounds in order: an aspirate, ai and au are one sound each.
-std::vector<std::string> soundsOf(std::string_view word) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < word.size();) {
-        const std::size_t n = (i + 1 < word.size() && isSound(word.substr(i, 2))) ? 2 : 1;
-        out.emplace_back(word.substr(i, n));
-        i += n;
-    }
-    return out;
-}
+using sound_detail::isVowel;
+using sound_detail::oneOf;
+using sound_detail::soundsOf;
 
 // The pair as the checks read it: the root, the suffix, what the Dhātupāṭha says of the root, the
 // root's last sound and the sound before it, and the kind of the suffix.

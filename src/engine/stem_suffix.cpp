@@ -5,6 +5,7 @@
 #include "engine/sandhi_steps.h"
 #include "engine/siddhi_step.h"
 #include "engine/sound_list.h"
+#include "engine/sound_units.h"
 #include "script/display_codec.h"
 
 #include <algorithm>
@@ -16,24 +17,9 @@ namespace morvena {
 
 namespace {
 
-bool oneOf(std::string_view s, std::initializer_list<std::string_view> set) {
-    return std::find(set.begin(), set.end(), s) != set.end();
-}
-
-bool isVowel(std::string_view s) {
-    return oneOf(s, {"a", "\xE1", "i", "\xE5", "u", "\xED", "\xF8", "\xBD", "\xF3", "\xBB", "e", "o", "ai", "au"});
-}
-
-// A word's sounds in order: an aspirate, ai and au are one sound each.
-std::vector<std::string> soundsOf(std::string_view word) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < word.size();) {
-        const std::size_t n = (i + 1 < word.size() && isSound(word.substr(i, 2))) ? 2 : 1;
-        out.emplace_back(word.substr(i, n));
-        i += n;
-    }
-    return out;
-}
+using sound_detail::isVowel;
+using sound_detail::oneOf;
+using sound_detail::soundsOf;
 
 // Whether a taddhita suffix gives the stem vṛddhi of its first vowel: always (eya is ḍhak or ḍhañ,
 // āyana phak or phañ), or as one of the suffixes of its shape does and another does not (a is aṇ

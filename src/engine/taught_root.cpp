@@ -1,39 +1,23 @@
 #include "engine/taught_root.h"
 
+#include "engine/dhatu_rows.h"
 #include "engine/engine.h"
 #include "engine/sound_list.h"
+#include "engine/sound_units.h"
 #include "script/display_codec.h"
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 namespace morvena {
 
 namespace {
 
-// One row of the shipped Dhātupāṭha, as krt_domain.cpp reads it: the root as its root column
-// spells it, its gaṇa and place, the root as taught and its it-class. UTF-8.
-struct RootRow {
-    const char* root;
-    int gana;
-    int serial;
-    const char* upadesha;
-    const char* itClass;
-};
-
-constexpr RootRow kRootRows[] = {
-#include "dhatu_roots.inc"
-};
+using dhatu_detail::RootRow;
+using sound_detail::isVowel;
 
 // The Roman byte of the anunāsika mark (U+0310) after a vowel: the sign ṁ.
 constexpr char kNasalMark = '\xB0';
-
-bool isVowel(std::string_view s) {
-    static const std::set<std::string, std::less<>> kVowels = {
-        "a", "\xE1", "i", "\xE5", "u", "\xED", "\xF8", "\xBD", "\xF3", "\xBB", "e", "o", "ai", "au"};
-    return kVowels.contains(s);
-}
 
 bool isNasal(std::string_view s) {
     return s == "n" || s == "m" || s == "\xF1" || s == "\xFE" || s == "\xF5" || s == "\x9A";
@@ -63,6 +47,7 @@ std::vector<Unit> unitsOf(std::string_view taught) {
 
 using Sounds = std::vector<std::string>;
 
+// The teaching's sounds in order, without its anunāsika marks.
 Sounds soundsOf(std::string_view word) {
     Sounds out;
     for (const Unit& u : unitsOf(word))
@@ -224,7 +209,7 @@ std::string taughtRoman(std::string_view upadesha) {
 const std::map<std::string, std::vector<const RootRow*>, std::less<>>& teachings() {
     static const auto table = [] {
         std::map<std::string, std::vector<const RootRow*>, std::less<>> out;
-        for (const RootRow& row : kRootRows) {
+        for (const RootRow& row : dhatu_detail::rootRows()) {
             const std::string marked = taughtRoman(row.upadesha);
             std::string plain = marked;
             std::erase(plain, kNasalMark);

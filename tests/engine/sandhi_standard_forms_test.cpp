@@ -597,7 +597,7 @@ TEST(SandhiStandardForms, AJoinAnsweredNoIsOneWord) {
             const std::string joined = std::string(c.a) + c.b[0], apart = std::string(c.a) + " " + c.b[0];
             for (const std::vector<SiddhiStep>* steps : {&r.briefSteps, &r.detailSteps})
                 for (const SiddhiStep& s : *steps)
-                    for (const std::string text : {I(s.samyoga), I(s.rupaSiddhi)})
+                    for (const std::string& text : {I(s.samyoga), I(s.rupaSiddhi)})
                         EXPECT_EQ(text.find(pada ? joined : apart), std::string::npos)
                             << what << (pada ? " (Yes)" : " (No)") << ": " << text;
             ASSERT_FALSE(asker.asked.empty()) << what;
