@@ -291,13 +291,15 @@ struct Check {
     std::string_view name;
     Verdict (*check)(const StemPair&);
     bool forRoot;
+    // The one suffix the check is for; empty where it reads the suffix itself.
+    std::string_view suffix;
 };
 
 constexpr Check kChecks[] = {
-    {"root-before-a", rootBeforeA, true},
-    {"root-before-ya", rootBeforeYa, true},
-    {"root-as-before-ana", rootAsBeforeAna, true},
-    {"stem-before-taddhita", stemBeforeSuffix, false},
+    {"root-before-a", rootBeforeA, true, "a"},
+    {"root-before-ya", rootBeforeYa, true, "ya"},
+    {"root-as-before-ana", rootAsBeforeAna, true, {}},
+    {"stem-before-taddhita", stemBeforeSuffix, false, {}},
 };
 
 } // namespace
@@ -313,9 +315,7 @@ std::optional<PadaRefusal> stemSuffixRefusal(std::string_view firstWord, std::st
     for (const Check& c : kChecks) {
         if (c.forRoot != p->root)
             continue;
-        if (c.check == rootBeforeA && !p->is("a"))
-            continue;
-        if (c.check == rootBeforeYa && !p->is("ya"))
+        if (!c.suffix.empty() && !p->is(c.suffix))
             continue;
         if (Verdict v = c.check(*p)) {
             v->name = c.name;
