@@ -4,6 +4,7 @@
 #include "engine/derivation_internal.h"
 #include "engine/kaumudi_numbers.h"
 #include "engine/krt_domain.h"
+#include "engine/pair_words.h"
 #include "engine/roman_words.h"
 #include "engine/rule_table.h"
 #include "engine/sandhi_input.h"
@@ -482,11 +483,10 @@ std::optional<Refusal> caseEndingRefusal(const Engine& engine, std::string_view 
 // Typed words the rules cannot read, refused before anything else: the refusal and the name of its
 // check, or nothing.
 std::optional<Refusal> typedWordsRefusal(std::string_view firstWord, std::string_view secondWord,
-                                         const std::string& typedFirst, const SecondWord& second) {
+                                         const std::string& typedFirst, const SecondWord& second, bool taughtFirst) {
     // A word with two vowels side by side is no word the rules can read: they would join the
     // vowels as two words' (rāmāa + iti gave rāma iti). A root taught with a marker before its
-    // vowel (ṭuośvi) is read as its root before a kṛt suffix.
-    const bool taughtFirst = readTaughtRoot(typedFirst, second.word).has_value();
+    // vowel (ṭuośvi) is read as its root before a kṛt suffix (taughtFirst).
     for (const std::string_view typed : {firstWord, secondWord})
         if (const std::string_view word = wordWithHiatus(typed); !word.empty() && !(taughtFirst && typed == firstWord))
             return Refusal{kHiatusName, std::string(kSandhiNotFound) + ": '" + std::string(word) +
@@ -514,6 +514,20 @@ std::optional<Refusal> typedWordsRefusal(std::string_view firstWord, std::string
                            "' does not end the phrase, and its final meets the next word, which the engine does not "
                            "join: join the first two words, then the result with the rest of the phrase."};
     return std::nullopt;
+}
+
+// A first word typed as a root's teaching that may also be a word of its own (readTaughtRoot) is
+// asked about before anything is read: answered Yes it stays as typed, and no reading of a root
+// acts. The answer, when asked.
+std::optional<bool> askAboutTaughtShape(PadaAsker& asker, const std::string& typedFirst,
+                                        std::optional<TaughtRoot>& taught) {
+    if (!taught || !taught->mayBeWord)
+        return std::nullopt;
+    OnceAsker aboutTyped(asker, typedFirst, false);
+    const bool pada = aboutTyped.ask(PadaRefusal{{1, 4, 14}, "dh\xE1tu + k\xF8t", true, {}, {}});
+    if (pada)
+        taught.reset();
+    return pada;
 }
 
 // The pair a derivation joins: as the checks read it, and the first word the rules start from
@@ -606,25 +620,20 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
             sink->sandhiResult(r);
     };
     const std::string typedFirst(trimBlanks(firstWord));
-    if (std::optional<Refusal> unread = typedWordsRefusal(firstWord, secondWord, typedFirst, second)) {
+    // What each word is, read once: a root typed as the Dhātupāṭha teaches it (cura, ṭunadi, citi)
+    // before what a root takes inside one word is read as its root (cur, nand, cint), and the pair
+    // gets the root's answer.
+    PairWords words = readTaughtPair(typedFirst, pairSecond);
+    std::optional<TaughtRoot>& taught = words.taught;
+    if (std::optional<Refusal> unread = typedWordsRefusal(firstWord, secondWord, typedFirst, second, taught.has_value())) {
         refuseWith(std::move(unread->reason), unread->rule);
         return r;
     }
-    // A root typed as the Dhātupāṭha teaches it (cura, ṭunadi, citi) before a kṛt suffix is read as
-    // its root (cur, nand, cint), and the pair gets the root's answer. A shape that may also be a
-    // word before a word (vada tvā, "tell thee") is asked about first: a pada stays as typed.
-    std::optional<TaughtRoot> taught = readTaughtRoot(typedFirst, pairSecond);
     if (taught && !taught->refusal.empty()) {
         refuseWith(std::move(taught->refusal), kTaughtTwoRootsName);
         return r;
     }
-    std::optional<bool> askedFirst;
-    if (taught && taught->mayBeWord) {
-        OnceAsker aboutTyped(asker, typedFirst, false);
-        askedFirst = aboutTyped.ask(PadaRefusal{{1, 4, 14}, "dh\xE1tu + k\xF8t", true, {}, {}});
-        if (*askedFirst)
-            taught.reset();
-    }
+    const std::optional<bool> askedFirst = askAboutTaughtShape(asker, typedFirst, taught);
     // The first word as the rules and every check read it: a final ṃ is read as the m it stands for
     // (8.3.23 makes it only before a consonant, and only at a pada's end), and a final ḥ typed for
     // an s or r as that sound, so the pair gets the answer of its m, s or r spelling.
@@ -641,8 +650,12 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         return r;
     }
     const std::string& pairFirst = reading.word;
+    readWords(words, pairFirst, pairSecond);
+    const dhatu_detail::RootRow* const row = taught ? taught->row : nullptr;
     // The question about a root typed as taught names the word as typed.
-    OnceAsker once(asker, taught ? typedFirst : pairFirst, isRootBeforeKrtSuffix(pairFirst, pairSecond));
+    // A root read from its teaching stands inside one word: the rules' questions about it are
+    // answered No.
+    OnceAsker once(asker, taught ? typedFirst : pairFirst, isRootBeforeKrtSuffix(pairFirst, pairSecond) || taught);
     if (askedFirst)
         once.remember(*askedFirst);
     // sa, eṣa, sya before a vowel are the forms saḥ, eṣaḥ, syaḥ take there: as a pada the pair is
@@ -659,9 +672,15 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
             refuseWith(std::move(refusal->reason), refusal->rule);
             return r;
         }
+    // Inside one word a root before a piece the engine derives no root before is refused.
+    if (std::optional<PadaRefusal> side = rootBeforeUnreadRefusal(words, pairFirst, pairSecond);
+        side && once.ask(*side) == side->pada) {
+        refuseWith(std::move(side->reason), side->name);
+        return r;
+    }
     // A root of the Dhātupāṭha before a kṛt suffix is joined only where sandhi alone makes the
     // standard form; where grammar changes the root or adds iṭ first, the pair is refused naming it.
-    std::optional<Refusal> refusal = krtRefusal(pairFirst, pairSecond);
+    std::optional<Refusal> refusal = krtRefusal(pairFirst, pairSecond, row);
     if (!refusal)
         refusal = sandhiRefusal(pairFirst, pairSecond);
     if (refusal) {
@@ -675,7 +694,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     if (!reading.insideWordRefusal.empty())
         readAtPadaEnd = PadaRefusal{{8, 2, 66}, "#padanta(s)", false, std::move(reading.insideWordRefusal),
                                      kVisargaInsideWordName};
-    for (std::optional<PadaRefusal> side : {readAtPadaEnd, saEsa, krtPadaRefusal(pairFirst, pairSecond),
+    for (std::optional<PadaRefusal> side : {readAtPadaEnd, saEsa, krtPadaRefusal(pairFirst, pairSecond, row),
                                             padaRefusal(pairFirst, pairSecond), conjunctRefusal(pairFirst),
                                             suffixRefusal(pairFirst, pairSecond), stemSuffixRefusal(pairFirst, pairSecond)}) {
         if (side && once.ask(*side) == side->pada) {
@@ -696,7 +715,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     if (pragrhya) {
         keepPragrhyaApart(r, pairFirst, pairSecond, *pragrhya);
     } else {
-        stem = suffixStem ? std::move(suffixStem) : krtStemSteps(pairFirst, pairSecond);
+        stem = suffixStem ? std::move(suffixStem) : krtStemSteps(pairFirst, pairSecond, row);
         joinByRules(*rules_,
                     {.packRows = rows == StepRows::Packed && !phrase,
                      .quickLooks = &quickLooks_,

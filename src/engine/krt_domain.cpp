@@ -609,11 +609,30 @@ const std::pair<const std::string, RootInfo>* findRoot(std::string_view typed) {
     return nullptr;
 }
 
-std::optional<KrtPair> readPair(std::string_view first, std::string_view second) {
+// What one row of the Dhātupāṭha says of its root alone: a root typed as that row teaches it gets
+// that row's answer (ṣidha is seṭ, though sidh is also taught veṭ).
+const RootInfo& infoOfRow(const RootRow& row) {
+    static const std::map<const RootRow*, RootInfo> table = [] {
+        std::map<const RootRow*, RootInfo> out;
+        for (const RootRow& r : dhatu_detail::rootRows()) {
+            RootInfo info;
+            info.primary = r.gana != 10;
+            addRow(info, r);
+            out.emplace(&r, info);
+        }
+        return out;
+    }();
+    return table.at(&row);
+}
+
+std::optional<KrtPair> readPair(std::string_view first, std::string_view second, const RootRow* row = nullptr) {
     // ktavatu (tavat, its stem before the strong endings tavant) is a niṣṭhā as kta is (1.1.26):
-    // the same iṭ, the same n for its t, the same loss of a nasal. It is judged as ta.
+    // the same iṭ, the same n for its t, the same loss of a nasal. It is judged as ta. tṛc (tṛ)
+    // takes iṭ by the root's class and guṇa exactly as tavya does (7.2.35, 7.3.84, 7.3.86: kartṛ,
+    // bhavitṛ, bhettṛ), and is judged as tavya.
     const bool ktavatu = second == "tavat" || second == "tavant";
-    if (!ktavatu && std::find(std::begin(kSuffixes), std::end(kSuffixes), second) == std::end(kSuffixes))
+    const bool trc = second == "t\xF8";
+    if (!ktavatu && !trc && std::find(std::begin(kSuffixes), std::end(kSuffixes), second) == std::end(kSuffixes))
         return std::nullopt;
     const auto* root = findRoot(first);
     if (!root)
@@ -621,8 +640,8 @@ std::optional<KrtPair> readPair(std::string_view first, std::string_view second)
     const std::string last = lastSound(first);
     KrtPair p{.root = root->first,
               .typed = first,
-              .suffix = ktavatu ? std::string_view("ta") : second,
-              .info = root->second,
+              .suffix = ktavatu ? std::string_view("ta") : trc ? std::string_view("tavya") : second,
+              .info = row ? infoOfRow(*row) : root->second,
               .last = last,
               .before = lastSound(first.substr(0, first.size() - last.size())),
               .typedSuffix = second};
@@ -641,8 +660,8 @@ bool isRootBeforeKrtSuffix(std::string_view firstWord, std::string_view secondWo
     return readPair(firstWord, secondWord).has_value();
 }
 
-std::optional<Refusal> krtRefusal(std::string_view firstWord, std::string_view secondWord) {
-    const std::optional<KrtPair> p = readPair(firstWord, secondWord);
+std::optional<Refusal> krtRefusal(std::string_view firstWord, std::string_view secondWord, const RootRow* row) {
+    const std::optional<KrtPair> p = readPair(firstWord, secondWord, row);
     if (!p)
         return std::nullopt;
     for (const KrtRule& rule : kKrtRules) {
@@ -654,9 +673,9 @@ std::optional<Refusal> krtRefusal(std::string_view firstWord, std::string_view s
     return std::nullopt;
 }
 
-std::optional<KrtStem> krtStemSteps(std::string_view firstWord, std::string_view secondWord) {
-    const std::optional<KrtPair> p = readPair(firstWord, secondWord);
-    if (!p || !p->vowelInitial || p->is("in") || krtRefusal(firstWord, secondWord))
+std::optional<KrtStem> krtStemSteps(std::string_view firstWord, std::string_view secondWord, const RootRow* row) {
+    const std::optional<KrtPair> p = readPair(firstWord, secondWord, row);
+    if (!p || !p->vowelInitial || p->is("in") || krtRefusal(firstWord, secondWord, row))
         return std::nullopt;
     const std::string root(p->typed), suffix(p->typedSuffix);
     if (!p->info.primary && p->info.adanta && root.ends_with("a")) {
@@ -701,8 +720,8 @@ std::span<const std::string_view> krtRefusalRuleNames() {
     return names;
 }
 
-std::optional<PadaRefusal> krtPadaRefusal(std::string_view firstWord, std::string_view secondWord) {
-    if (!isRootBeforeKrtSuffix(firstWord, secondWord) || krtRefusal(firstWord, secondWord))
+std::optional<PadaRefusal> krtPadaRefusal(std::string_view firstWord, std::string_view secondWord, const RootRow* row) {
+    if (!isRootBeforeKrtSuffix(firstWord, secondWord) || krtRefusal(firstWord, secondWord, row))
         return std::nullopt;
     return PadaRefusal{{1, 4, 14}, "dh\xE1tu + k\xF8t", true,
                        std::string(kSandhiNotFound) + ": " +

@@ -2,7 +2,9 @@
 
 #include "engine/dhatu_rows.h"
 #include "engine/engine.h"
+#include "engine/pair_words.h"
 #include "engine/sound_list.h"
+#include "engine/stem_suffix.h"
 #include "engine/sound_units.h"
 #include "script/display_codec.h"
 
@@ -21,6 +23,18 @@ constexpr char kNasalMark = '\xB0';
 
 bool isNasal(std::string_view s) {
     return s == "n" || s == "m" || s == "\xF1" || s == "\xFE" || s == "\xF5" || s == "\x9A";
+}
+
+// jhal: a stop, aspirated or not, a sibilant or h.
+bool isJhal(const std::string& s) {
+    static const std::vector<std::string> jhal = [] {
+        std::vector<std::string> out;
+        for (const char* c : {"k", "kh", "g", "gh", "c", "ch", "j", "jh", "ṭ", "ṭh", "ḍ", "ḍh", "t", "th", "d", "dh",
+                              "p", "ph", "b", "bh", "ś", "ṣ", "s", "h"})
+            out.push_back(iastToRoman(c));
+        return out;
+    }();
+    return std::find(jhal.begin(), jhal.end(), s) != jhal.end();
 }
 
 // A sound of the teaching and whether it is a nasalised vowel.
@@ -114,6 +128,17 @@ Reading readOn(Sounds shape, const Sounds& root, bool idit, const std::string& s
             const std::string before = spell(shape);
             shape.insert(shape.begin() + static_cast<std::ptrdiff_t>(at), "n");
             step({7, 1, 58}, "idit dhātu  >  num", before + "  >  " + spell(shape));
+            // The n of num before a stop, a sibilant or h is ṃ (8.3.24), and ṃ before a stop the
+            // stop's own nasal (8.4.58): rabhi is rambh, śasi śaṃs.
+            const std::string anusvara = iastToRoman("ṃ");
+            if (root[at] != "n" && isJhal(shape[at + 1])) {
+                shape[at] = anusvara;
+                step({8, 3, 24}, "apadānta n + jhal  <  ṃ", iastToRoman("n  <  ṃ"));
+                if (root[at] != anusvara) {
+                    shape[at] = root[at];
+                    step({8, 4, 58}, "ṃ + yay  <  parasavarṇa", anusvara + "  <  " + root[at]);
+                }
+            }
         }
     }
     if (shape.size() == root.size() && shape != root) {
@@ -205,10 +230,13 @@ std::string taughtRoman(std::string_view upadesha) {
     return iastToRoman(text);
 }
 
-// The teachings by the shape a user types: with the marks of the nasalised vowels, and without.
+// The teachings by the shape a user types: with the marks of the nasalised vowels, and without;
+// and a teaching that ends in a marker vowel also without it (ñiṣvap for ñiṣvapa̐), where that
+// shape is neither a teaching of its own nor a root as the root column spells it.
 const std::map<std::string, std::vector<const RootRow*>, std::less<>>& teachings() {
     static const auto table = [] {
         std::map<std::string, std::vector<const RootRow*>, std::less<>> out;
+        std::vector<std::pair<std::string, const RootRow*>> shortened;
         for (const RootRow& row : dhatu_detail::rootRows()) {
             const std::string marked = taughtRoman(row.upadesha);
             std::string plain = marked;
@@ -216,10 +244,27 @@ const std::map<std::string, std::vector<const RootRow*>, std::less<>>& teachings
             out[plain].push_back(&row);
             if (marked != plain)
                 out[marked].push_back(&row);
+            const std::vector<Unit> units = unitsOf(marked);
+            if (units.size() > 2 && units.back().nasal && isVowel(units.back().sound))
+                shortened.emplace_back(plain.substr(0, plain.size() - units.back().sound.size()), &row);
         }
+        std::map<std::string, std::vector<const RootRow*>, std::less<>> added;
+        for (const auto& [shape, row] : shortened)
+            if (!out.contains(shape) && !isRootBeforeKrtSuffix(shape, "ana"))
+                added[shape].push_back(row);
+        out.merge(added);
         return out;
     }();
     return table;
+}
+
+// True when a root takes the second word inside one word in a way the engine reads: a kṛt suffix
+// of the kṛt check, a or ya of the stem check, a verb ending or another kṛt suffix (refused naming
+// what grammar does first). Case endings and taddhita suffixes follow a noun, not a root.
+bool rootTakes(const std::string& root, std::string_view second) {
+    return isRootBeforeKrtSuffix(root, second) ||
+           ((second == "a" || second == "ya") && isStemBeforeSuffix(root, second)) || isVerbEnding(second) ||
+           isOtherKrtSuffix(second);
 }
 
 } // namespace
@@ -230,7 +275,7 @@ bool isTaughtShape(std::string_view word) {
 
 std::optional<TaughtRoot> readTaughtRoot(std::string_view first, std::string_view second) {
     // A root as its root column spells it (katha, gaṇa, bhū) is read as typed.
-    if (first.empty() || isRootBeforeKrtSuffix(first, second))
+    if (first.empty() || isRootBeforeKrtSuffix(first, "ana"))
         return std::nullopt;
     const auto& table = teachings();
     const auto found = table.find(first);
@@ -245,10 +290,14 @@ std::optional<TaughtRoot> readTaughtRoot(std::string_view first, std::string_vie
             rows.push_back(row);
         }
     }
-    if (!isRootBeforeKrtSuffix(roots.front(), second))
+    if (!rootTakes(roots.front(), second))
         return std::nullopt;
     TaughtRoot out;
     out.root = roots.front();
+    // One row teaches the shape: the checks read that row (ṣidha is seṭ). Several rows of one root
+    // teach it alike, and the checks read all the root's rows.
+    if (found->second.size() == 1)
+        out.row = found->second.front();
     if (roots.size() > 1) {
         std::string names;
         for (std::size_t i = 0; i < rows.size(); ++i)
@@ -260,12 +309,18 @@ std::optional<TaughtRoot> readTaughtRoot(std::string_view first, std::string_vie
         return out;
     }
     const std::string suffix(second);
-    if (std::optional<std::vector<KrtStemStep>> steps = markerSteps(taughtRoman(rows.front()->upadesha), out.root, suffix))
+    // A shape typed without its final marker vowel (ñiṣvap) is read as typed; a whole teaching is
+    // read with its marks.
+    const std::string teaching = taughtRoman(rows.front()->upadesha);
+    std::string plainTeaching = teaching;
+    std::erase(plainTeaching, kNasalMark);
+    const std::string shape = first == teaching || first == plainTeaching ? teaching : std::string(first);
+    if (std::optional<std::vector<KrtStemStep>> steps = markerSteps(shape, out.root, suffix))
         out.steps = std::move(*steps);
     else
         out.steps.push_back({{}, iastToRoman("upadeśa = dhātu"), std::string(first) + "  =  " + out.root,
                              out.root + " + " + suffix});
-    out.mayBeWord = second == "tv\xE1" && isVowel(lastSound(first));
+    out.mayBeWord = isVowel(lastSound(first));
     return out;
 }
 

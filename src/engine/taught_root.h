@@ -26,19 +26,24 @@ struct TaughtRoot {
     // Why the pair is refused: the typed shape is how the Dhātupāṭha teaches two roots (udhrasa:
     // dhras and udhras). Empty when the reading holds.
     std::string refusal;
-    // True when the typed shape can also be a word of its own (it ends in a vowel) and the second
-    // word is one too (tvā, "thee"): vada tvā is "tell thee" as well as the root vad before tvā.
-    // The first word is then asked about: a pada keeps the words as typed, no pada is the root.
+    // True when the typed shape can also be a word of its own (it ends in a vowel: vada tvā is
+    // "tell thee", gaja + ana two words). The first word is then asked about: a pada keeps the
+    // words as typed, and no reading of a root acts; no pada is the root.
     bool mayBeWord = false;
+    // The one row of the Dhātupāṭha that teaches the shape, whose gaṇa and iṭ class the checks read;
+    // null where several rows of the root teach it.
+    const dhatu_detail::RootRow* row = nullptr;
 };
 
 // The name of the refusal of a shape taught for two roots (FormResult::refusedBy).
 inline constexpr std::string_view kTaughtTwoRootsName = "taught-shape-of-two-roots";
 
-// The reading of a first word typed as the Dhātupāṭha teaches a root, before a kṛt suffix the
-// engine knows (isRootBeforeKrtSuffix); nothing when the word is no such shape, when the second
-// word is no such suffix, or when the word is itself a root as the root column spells it (katha
-// and gaṇa, taught in a that they keep, stay as they are). The word may be typed with its
+// The reading of a first word typed as the Dhātupāṭha teaches a root, before what a root takes
+// inside one word: a kṛt suffix the engine knows (isRootBeforeKrtSuffix), a or ya, a verb ending or
+// another kṛt suffix (pair_words.h); nothing when the word is no such shape, when the second word
+// is a case ending, a taddhita suffix or another word (the shape is then a stem or a word: gaja +
+// ika), or when the word is itself a root as the root column spells it (katha and gaṇa, taught in
+// a that they keep, stay as they are). The word may be typed with its
 // nasalised vowels marked (cura̐) or without the mark (cura).
 std::optional<TaughtRoot> readTaughtRoot(std::string_view first, std::string_view second);
 

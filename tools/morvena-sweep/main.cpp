@@ -16,6 +16,9 @@
 //   - roots before the common kṛt suffixes: a list of common roots, then every root of the
 //     Dhātupāṭha;
 //   - stems of every class before the case endings;
+//   - roots, as the root column spells them and as taught, and stems before pieces the engine
+//     derives no form before by sandhi alone: verb endings and kṛt and taddhita suffixes whose
+//     changes the rule table does not make, beside the suffixes the engine reads (a, ya, ika …);
 //   - the pairs at the edges of the sandhi rules that a teacher's table names by hand.
 // Each pair is asked with both answers, and a pair whose first word ends in s, r or ḥ also with
 // that final typed the other way (rāmas and rāmaḥ, punar and punaḥ). The output depends only on the data files: the same data
@@ -150,6 +153,23 @@ constexpr std::string_view kStems[] = {
 constexpr std::string_view kCaseEndings[] = {"s",  "su",  "au", "as", "am",  "ā",   "bhyām", "bhis",
                                              "e",  "bhyas", "os", "ām", "nām", "i", "sup"};
 
+// Pieces a root may meet inside one word that grammar changes it before: verb endings (after a
+// vikaraṇa) and kṛt suffixes beyond those of kKrtSuffixes; a and ya are the kṛt suffixes the stem
+// check reads after a root.
+constexpr std::string_view kRootPieces[] = {"tṛ",  "anti", "ati", "at",   "ant", "āna", "māna", "uka", "ālu", "iṣṇu",
+                                            "tra", "vas",  "mas", "mi",   "si",  "te",  "ante", "e",   "a",   "ya"};
+
+// Stems of verbs (a present stem in a) and nouns, and the pieces they meet inside one word: verb
+// endings, and the taddhita suffixes, those the stem check reads and others.
+constexpr std::string_view kVerbStems[] = {"bhava", "gaccha", "nṛtya", "paca", "vada", "tiṣṭha", "dīvya", "tuda", "cora"};
+constexpr std::string_view kVerbEndings[] = {"ti", "tas", "anti", "si", "thas", "tha", "mi", "vas", "mas",
+                                             "te", "ete", "ante", "vahe", "mahe", "tu", "antu", "āni", "āva", "āma"};
+constexpr std::string_view kSuffixStems[] = {"vṛkṣa", "bala", "nagara", "jala", "sūrya", "agastya", "tiṣya", "matsya",
+                                             "gārgya", "vātsya", "aśva", "vidyut", "laghu", "paṭu", "śiva", "putra",
+                                             "dhana", "jyotis", "dvi", "śvan", "svara", "vyākaraṇa"};
+constexpr std::string_view kTaddhitaPieces[] = {"mat", "vat", "ila", "ita", "īka", "ikā", "a",    "ya",   "ika",
+                                                "eya", "āyana", "īya", "īna", "in", "iman", "iṣṭha", "īyas", "tva"};
+
 // Pairs at the edges of the sandhi rules a teacher's table names: the ones the families above do not
 // make themselves.
 constexpr std::array<std::string_view, 2> kEdgePairs[] = {
@@ -216,14 +236,21 @@ std::vector<std::string> dataWords(const std::string& dataDir) {
 }
 
 // Every root of the Dhātupāṭha once, in the order of the file.
-std::vector<std::string> dhatupathaRoots(const std::string& dataDir) {
+// The roots of the Dhātupāṭha as its root column spells them (field 5), or as it teaches them
+// (field 4) without the marks of the nasalised vowels, as a user types them; each once.
+std::vector<std::string> dhatupathaRoots(const std::string& dataDir, std::size_t field = 4) {
     std::vector<std::string> roots;
     std::set<std::string> seen;
     const std::vector<std::string> dhatu = readLines(dataDir + "/dhatupatha.tsv");
     for (std::size_t i = 1; i < dhatu.size(); ++i) {
         const std::vector<std::string> f = fields(dhatu[i], '\t');
-        if (f.size() >= 5 && !f[4].empty() && !soundsOf(f[4]).empty() && seen.insert(f[4]).second)
-            roots.push_back(f[4]);
+        if (f.size() < 5)
+            continue;
+        std::string w = f[field];
+        for (std::size_t at = w.find("\xCC\x90"); at != std::string::npos; at = w.find("\xCC\x90", at))
+            w.erase(at, 2);
+        if (!w.empty() && !soundsOf(w).empty() && seen.insert(w).second)
+            roots.push_back(w);
     }
     return roots;
 }
@@ -341,6 +368,21 @@ int main(int argc, char** argv) {
     for (std::string_view s : kStems)
         for (std::string_view e : kCaseEndings)
             out.add(s, e);
+    for (const std::string& r : dhatupathaRoots(argv[1]))
+        for (std::string_view s : kRootPieces)
+            out.add(r, s);
+    for (const std::string& r : dhatupathaRoots(argv[1], 3))
+        for (std::string_view s : {"ta", "tvā", "ana", "aka", "a", "ya", "tṛ", "anti"})
+            out.add(r, s);
+    for (std::string_view s : kVerbStems)
+        for (std::string_view e : kVerbEndings)
+            out.add(s, e);
+    for (std::string_view s : kSuffixStems)
+        for (std::string_view t : kTaddhitaPieces)
+            out.add(s, t);
+    for (std::string_view s : kStems)
+        for (std::string_view t : kTaddhitaPieces)
+            out.add(s, t);
     for (const auto& [first, second] : kEdgePairs)
         out.add(first, second);
     out.addFinalSpellings();

@@ -1,0 +1,59 @@
+#pragma once
+// What each word of a sandhi pair is, read once before the checks so that each check reads the
+// pair alike: the first word a root of the Dhātupāṭha (as its root column spells it, or typed as
+// the Dhātupāṭha teaches it and read as that root) or another word (a stem, a word); the second a
+// case ending, a kṛt suffix the kṛt check reads, a suffix the stem check reads, a verb ending,
+// another kṛt suffix, or another word.
+//
+// Inside one word (the first word answered no pada) a root gets a form only before a case ending
+// (a root that is also a noun: bhū + i is bhuvi) or a suffix the engine reads; before a verb
+// ending, another kṛt suffix or any other word grammar changes the root first (a vikaraṇa, iṭ,
+// guṇa, vṛddhi), and the pair is refused naming that change. Words are RomanEncoding bytes.
+
+#include "engine/sandhi_refusal.h"
+#include "engine/taught_root.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvena {
+
+enum class SecondWordKind {
+    Word,           // none of the kinds below
+    CaseEnding,     // a case ending the case-ending check reads (caseEndingCell)
+    KrtSuffix,      // a kṛt suffix the kṛt check reads after this root (isRootBeforeKrtSuffix)
+    StemSuffix,     // a suffix the stem check reads after this word (isStemBeforeSuffix)
+    VerbEnding,     // a personal ending of a verb (ti, anti, vas, mas, te …)
+    OtherKrtSuffix, // a kṛt suffix the engine derives no form before (śatṛ at, śānac āna, ukañ uka …)
+};
+
+struct PairWords {
+    // The first word typed as the Dhātupāṭha teaches a root (cura, ṭunadi, ṣidha), read as that
+    // root; nothing for any other word.
+    std::optional<TaughtRoot> taught;
+    // The first word the checks read is a root of the Dhātupāṭha, as spelled or as taught.
+    bool root = false;
+    SecondWordKind second = SecondWordKind::Word;
+};
+
+// True for a personal ending of a verb, and for a kṛt suffix the engine derives no form before.
+bool isVerbEnding(std::string_view word);
+bool isOtherKrtSuffix(std::string_view word);
+
+// The kind of the second word after the first word as the checks read it.
+SecondWordKind secondWordKind(std::string_view first, std::string_view second);
+
+// The reading of the typed first word before the second: the taught root where the typed word is a
+// root's teaching before a suffix or ending a root takes (readTaughtRoot), and what the words are.
+// The kinds are read again by the caller once the first word's spelling is settled (readWords).
+PairWords readTaughtPair(std::string_view typedFirst, std::string_view second);
+void readWords(PairWords& words, std::string_view first, std::string_view second);
+
+// A root before a second word the engine derives no root before: refused inside one word (pada
+// false), naming what grammar does first; nothing for any other pair.
+std::optional<PadaRefusal> rootBeforeUnreadRefusal(const PairWords& words, std::string_view root,
+                                                   std::string_view second);
+inline constexpr std::string_view kRootBeforeUnreadName = "root-before-unread-piece";
+
+} // namespace morvena
