@@ -516,6 +516,46 @@ std::optional<Refusal> typedWordsRefusal(std::string_view firstWord, std::string
     return std::nullopt;
 }
 
+// A word, or phrase, longer than the engine joins: refused, with no step. True when refused.
+bool refuseTooLong(FormResult& r) {
+    if (r.firstInput.size() <= Engine::kMaxWordBytes && r.secondInput.size() <= Engine::kMaxWordBytes)
+        return false;
+    r.found = false;
+    r.shownResult = std::string(kSandhiNotFound) + ": the " + (r.firstInput.size() > Engine::kMaxWordBytes ? "first" : "second") +
+                    " word, or phrase, is longer than " + std::to_string(Engine::kMaxWordBytes) +
+                    " letters, the most the engine joins.";
+    r.refusedBy = kTooLongName;
+    return true;
+}
+
+// The first word as the rules and every check read it: a root typed as taught is its root; else a
+// final ṃ is read as the m it stands for (8.3.23 makes it only before a consonant, and only at a
+// pada's end, readM), and a final ḥ typed for an s or r as that sound, so the pair gets the answer
+// of its m, s or r spelling.
+TypedVisarga readFirstWord(const std::string& typedFirst, const std::string& second,
+                           const std::optional<TaughtRoot>& taught, std::optional<std::string>& readM) {
+    TypedVisarga reading;
+    if (taught) {
+        reading.word = taught->root;
+        return reading;
+    }
+    readM = readTypedAnusvara(typedFirst);
+    return readTypedVisarga(readM ? *readM : typedFirst, second);
+}
+
+// The steps from the first word as typed to the word the checks read, before every other step: the
+// markers of a root typed as taught, a final ḥ read as s or r, a final ṃ read as m.
+void addFirstWordReadingSteps(FormResult& r, const std::string& typedFirst, const std::string& second,
+                              const std::optional<TaughtRoot>& taught, const TypedVisarga& reading,
+                              const std::optional<std::string>& readM) {
+    if (taught)
+        addKrtStemSteps(r, typedFirst + " + " + second, KrtStem{taught->root, taught->steps});
+    if (reading.read)
+        addReadingStep(r, (readM ? *readM : typedFirst) + " + " + second, reading.word + " + " + second, reading.read);
+    if (readM)
+        addAnusvaraReadingStep(r, typedFirst + " + " + second, *readM + " + " + second);
+}
+
 // A first word typed as a root's teaching that may also be a word of its own (readTaughtRoot) is
 // asked about before anything is read: answered Yes it stays as typed, and no reading of a root
 // acts. The answer, when asked.
@@ -591,12 +631,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     FormResult r;
     r.firstInput = std::string(firstWord);
     r.secondInput = std::string(secondWord);
-    if (firstWord.size() > kMaxWordBytes || secondWord.size() > kMaxWordBytes) {
-        r.found = false;
-        r.shownResult = std::string(kSandhiNotFound) + ": the " + (firstWord.size() > kMaxWordBytes ? "first" : "second") +
-                        " word, or phrase, is longer than " + std::to_string(kMaxWordBytes) +
-                        " letters, the most the engine joins.";
-        r.refusedBy = kTooLongName;
+    if (refuseTooLong(r)) {
         if (sink)
             sink->sandhiResult(r);
         return r;
@@ -625,6 +660,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     // gets the root's answer.
     PairWords words = readTaughtPair(typedFirst, pairSecond);
     std::optional<TaughtRoot>& taught = words.taught;
+    const std::optional<bool> askedFirst = askAboutTaughtShape(asker, typedFirst, taught);
     if (std::optional<Refusal> unread = typedWordsRefusal(firstWord, secondWord, typedFirst, second, taught.has_value())) {
         refuseWith(std::move(unread->reason), unread->rule);
         return r;
@@ -633,28 +669,17 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         refuseWith(std::move(taught->refusal), kTaughtTwoRootsName);
         return r;
     }
-    const std::optional<bool> askedFirst = askAboutTaughtShape(asker, typedFirst, taught);
-    // The first word as the rules and every check read it: a final ṃ is read as the m it stands for
-    // (8.3.23 makes it only before a consonant, and only at a pada's end), and a final ḥ typed for
-    // an s or r as that sound, so the pair gets the answer of its m, s or r spelling.
     std::optional<std::string> readM;
-    TypedVisarga reading;
-    if (taught) {
-        reading.word = taught->root;
-    } else {
-        readM = readTypedAnusvara(typedFirst);
-        reading = readTypedVisarga(readM ? *readM : typedFirst, pairSecond);
-    }
+    TypedVisarga reading = readFirstWord(typedFirst, pairSecond, taught, readM);
     if (!reading.refusal.empty()) {
         refuseWith(std::move(reading.refusal), kVisargaSOrRName);
         return r;
     }
     const std::string& pairFirst = reading.word;
     readWords(words, pairFirst, pairSecond);
-    const dhatu_detail::RootRow* const row = taught ? taught->row : nullptr;
-    // The question about a root typed as taught names the word as typed.
-    // A root read from its teaching stands inside one word: the rules' questions about it are
-    // answered No.
+    const TaughtRows taughtRows = taught ? TaughtRows(taught->rows) : TaughtRows();
+    // The question about a root typed as taught names the word as typed; such a root stands inside
+    // one word, and the rules' questions about it are answered No.
     OnceAsker once(asker, taught ? typedFirst : pairFirst, isRootBeforeKrtSuffix(pairFirst, pairSecond) || taught);
     if (askedFirst)
         once.remember(*askedFirst);
@@ -672,15 +697,16 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
             refuseWith(std::move(refusal->reason), refusal->rule);
             return r;
         }
-    // Inside one word a root before a piece the engine derives no root before is refused.
-    if (std::optional<PadaRefusal> side = rootBeforeUnreadRefusal(words, pairFirst, pairSecond);
-        side && once.ask(*side) == side->pada) {
-        refuseWith(std::move(side->reason), side->name);
-        return r;
-    }
+    // Inside one word a root before a piece the engine derives no root before is refused; a root
+    // read from a teaching that is no word is no pada.
+    for (std::optional<PadaRefusal> side : {rootBeforeUnreadRefusal(words, pairFirst, pairSecond), taughtRootNoPada(words)})
+        if (side && once.ask(*side) == side->pada) {
+            refuseWith(std::move(side->reason), side->name);
+            return r;
+        }
     // A root of the Dhātupāṭha before a kṛt suffix is joined only where sandhi alone makes the
     // standard form; where grammar changes the root or adds iṭ first, the pair is refused naming it.
-    std::optional<Refusal> refusal = krtRefusal(pairFirst, pairSecond, row);
+    std::optional<Refusal> refusal = krtRefusal(pairFirst, pairSecond, taughtRows);
     if (!refusal)
         refusal = sandhiRefusal(pairFirst, pairSecond);
     if (refusal) {
@@ -694,7 +720,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     if (!reading.insideWordRefusal.empty())
         readAtPadaEnd = PadaRefusal{{8, 2, 66}, "#padanta(s)", false, std::move(reading.insideWordRefusal),
                                      kVisargaInsideWordName};
-    for (std::optional<PadaRefusal> side : {readAtPadaEnd, saEsa, krtPadaRefusal(pairFirst, pairSecond, row),
+    for (std::optional<PadaRefusal> side : {readAtPadaEnd, saEsa, krtPadaRefusal(pairFirst, pairSecond, taughtRows),
                                             padaRefusal(pairFirst, pairSecond), conjunctRefusal(pairFirst),
                                             suffixRefusal(pairFirst, pairSecond), stemSuffixRefusal(pairFirst, pairSecond)}) {
         if (side && once.ask(*side) == side->pada) {
@@ -715,29 +741,21 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
     if (pragrhya) {
         keepPragrhyaApart(r, pairFirst, pairSecond, *pragrhya);
     } else {
-        stem = suffixStem ? std::move(suffixStem) : krtStemSteps(pairFirst, pairSecond, row);
+        stem = suffixStem ? std::move(suffixStem) : krtStemSteps(pairFirst, pairSecond, taughtRows);
         joinByRules(*rules_,
                     {.packRows = rows == StepRows::Packed && !phrase,
                      .quickLooks = &quickLooks_,
                      .passMasks = passMasks_.get(),
                      .suffixSecond = cell.has_value()},
                     {pairFirst, pairSecond, stem ? stem->first : pairFirst}, once, r);
-        if (reading.keptR && !cell && !r.found && !r.stoppedByCap && r.shownResult == kSandhiNotFound)
-            closeOnReadR(r);
-        if (stem) {
-            // A join no rule changed is the form the steps before the rules lead to (kath + ana is
-            // kathana).
+        // A join no rule changed is the form where a first word's ḥ was read as its own r (punaḥ +
+        // api is punar api), and where the steps before the rules lead to it (kath + ana is kathana).
+        if ((reading.keptR && !cell) || stem)
             if (!r.found && !r.stoppedByCap && r.shownResult == kSandhiNotFound)
                 closeOnReadR(r);
+        if (stem)
             addKrtStemSteps(r, pairFirst + " + " + pairSecond, *stem);
-        }
-        if (taught)
-            addKrtStemSteps(r, typedFirst + " + " + pairSecond, KrtStem{taught->root, taught->steps});
-        if (reading.read)
-            addReadingStep(r, (readM ? *readM : typedFirst) + " + " + pairSecond, pairFirst + " + " + pairSecond,
-                           reading.read);
-        if (readM)
-            addAnusvaraReadingStep(r, typedFirst + " + " + pairSecond, *readM + " + " + pairSecond);
+        addFirstWordReadingSteps(r, typedFirst, pairSecond, taught, reading, readM);
     }
     if (phrase && r.found)
         addPhraseRest(r, second.rest);

@@ -103,7 +103,7 @@ struct KrtPair {
     std::string root;          // as the Dhātupāṭha's root column spells it: the lists below name it so
     std::string_view typed;    // as typed: its sounds are read, and the refusal names it
     std::string_view suffix;   // as the checks read it: tavat and tavant are read as ta
-    const RootInfo& info;
+    RootInfo info;
     std::string last;
     std::string before;
     int syllables = 0;
@@ -366,7 +366,7 @@ Verdict numAugment(const KrtPair& p) {
     if (!p.vowelInitial || !p.rootIs({"radh", "jabh", "labh", "rabh"}))
         return std::nullopt;
     return refusal(p, "before a suffix beginning with a vowel the root {r} takes n (7.1.61, 7.1.63, 7.1.64: randhana, "
-                      "jambhana, ārambhaṇa, lambhana), which the rule table lacks.");
+                      "jambhana, ārambhaṇa, lambhana, lambhaka), which the rule table lacks.");
 }
 
 // jan, san and khan take ā for their n before ta and ti (6.4.42: jāta, khāta, jāti), which take no
@@ -576,9 +576,9 @@ constexpr KrtRule kKrtRules[] = {
     {"krt-root-changes-everywhere", rootChangesEverywhere},
     {"krt-aa-for-nasal", aaForNasal},
     {"krt-it", itAugment},
+    {"krt-n-augment", numAugment}, // before vṛddhi: the nasal makes the a heavy (lambhaka)
     {"krt-guna", gunaBeforeSuffix},
     {"krt-vrddhi", vrddhiBeforeNit},
-    {"krt-n-augment", numAugment},
     {"krt-nasal-before-kit", nasalBeforeKit},
     {"krt-root-in-aa-before-kit", rootInAaBeforeKit},
     {"krt-root-in-rr-before-kit", rootInRRBeforeKit},
@@ -609,23 +609,19 @@ const std::pair<const std::string, RootInfo>* findRoot(std::string_view typed) {
     return nullptr;
 }
 
-// What one row of the Dhātupāṭha says of its root alone: a root typed as that row teaches it gets
-// that row's answer (ṣidha is seṭ, though sidh is also taught veṭ).
-const RootInfo& infoOfRow(const RootRow& row) {
-    static const std::map<const RootRow*, RootInfo> table = [] {
-        std::map<const RootRow*, RootInfo> out;
-        for (const RootRow& r : dhatu_detail::rootRows()) {
-            RootInfo info;
-            info.primary = r.gana != 10;
-            addRow(info, r);
-            out.emplace(&r, info);
-        }
-        return out;
-    }();
-    return table.at(&row);
+// What the given rows of the Dhātupāṭha say of their root together, counted as roots() counts the
+// rows of a spelling: a root typed as those rows teach it gets their answer (ṣidha is seṭ, though
+// sidh is also taught veṭ and aniṭ).
+RootInfo infoOfRows(TaughtRows rows) {
+    RootInfo info;
+    info.primary = std::any_of(rows.begin(), rows.end(), [](const RootRow* r) { return r->gana != 10; });
+    for (const RootRow* row : rows)
+        if (!info.primary || row->gana != 10)
+            addRow(info, *row);
+    return info;
 }
 
-std::optional<KrtPair> readPair(std::string_view first, std::string_view second, const RootRow* row = nullptr) {
+std::optional<KrtPair> readPair(std::string_view first, std::string_view second, TaughtRows rows = {}) {
     // ktavatu (tavat, its stem before the strong endings tavant) is a niṣṭhā as kta is (1.1.26):
     // the same iṭ, the same n for its t, the same loss of a nasal. It is judged as ta. tṛc (tṛ)
     // takes iṭ by the root's class and guṇa exactly as tavya does (7.2.35, 7.3.84, 7.3.86: kartṛ,
@@ -641,7 +637,7 @@ std::optional<KrtPair> readPair(std::string_view first, std::string_view second,
     KrtPair p{.root = root->first,
               .typed = first,
               .suffix = ktavatu ? std::string_view("ta") : trc ? std::string_view("tavya") : second,
-              .info = row ? infoOfRow(*row) : root->second,
+              .info = rows.empty() ? root->second : infoOfRows(rows),
               .last = last,
               .before = lastSound(first.substr(0, first.size() - last.size())),
               .typedSuffix = second};
@@ -660,8 +656,8 @@ bool isRootBeforeKrtSuffix(std::string_view firstWord, std::string_view secondWo
     return readPair(firstWord, secondWord).has_value();
 }
 
-std::optional<Refusal> krtRefusal(std::string_view firstWord, std::string_view secondWord, const RootRow* row) {
-    const std::optional<KrtPair> p = readPair(firstWord, secondWord, row);
+std::optional<Refusal> krtRefusal(std::string_view firstWord, std::string_view secondWord, TaughtRows rows) {
+    const std::optional<KrtPair> p = readPair(firstWord, secondWord, rows);
     if (!p)
         return std::nullopt;
     for (const KrtRule& rule : kKrtRules) {
@@ -673,11 +669,22 @@ std::optional<Refusal> krtRefusal(std::string_view firstWord, std::string_view s
     return std::nullopt;
 }
 
-std::optional<KrtStem> krtStemSteps(std::string_view firstWord, std::string_view secondWord, const RootRow* row) {
-    const std::optional<KrtPair> p = readPair(firstWord, secondWord, row);
-    if (!p || !p->vowelInitial || p->is("in") || krtRefusal(firstWord, secondWord, row))
+std::optional<KrtStem> krtStemSteps(std::string_view firstWord, std::string_view secondWord, TaughtRows rows) {
+    const std::optional<KrtPair> p = readPair(firstWord, secondWord, rows);
+    if (!p || !p->vowelInitial || krtRefusal(firstWord, secondWord, rows))
         return std::nullopt;
     const std::string root(p->typed), suffix(p->typedSuffix);
+    if (p->nit && p->last == "ai") {
+        // A root taught in ai ends in ā (6.1.45 ādeca upadeśe 'śiti) and takes y after it before a
+        // ṇit kṛt suffix (7.3.33 āto yuk ciṇkṛtoḥ): trai + in is trāy + in (trāyin), gai + aka
+        // gāy + aka (gāyaka).
+        const std::string base = root.substr(0, root.size() - 2) + "\xE1";
+        return KrtStem{base + "y",
+                       {{{6, 1, 45}, iastToRoman("upadeśa ec  <  ā"), iastToRoman("ai  <  ā"), base + " + " + suffix},
+                        {{7, 3, 33}, iastToRoman("ā + ṇit kṛt  >  yuk"), iastToRoman("ā  >  y"), base + "y + " + suffix}}};
+    }
+    if (p->is("in"))
+        return std::nullopt;
     if (!p->info.primary && p->info.adanta && root.ends_with("a")) {
         const std::string stem = root.substr(0, root.size() - 1);
         return KrtStem{stem,
@@ -720,8 +727,8 @@ std::span<const std::string_view> krtRefusalRuleNames() {
     return names;
 }
 
-std::optional<PadaRefusal> krtPadaRefusal(std::string_view firstWord, std::string_view secondWord, const RootRow* row) {
-    if (!isRootBeforeKrtSuffix(firstWord, secondWord) || krtRefusal(firstWord, secondWord, row))
+std::optional<PadaRefusal> krtPadaRefusal(std::string_view firstWord, std::string_view secondWord, TaughtRows rows) {
+    if (!isRootBeforeKrtSuffix(firstWord, secondWord) || krtRefusal(firstWord, secondWord, rows))
         return std::nullopt;
     return PadaRefusal{{1, 4, 14}, "dh\xE1tu + k\xF8t", true,
                        std::string(kSandhiNotFound) + ": " +

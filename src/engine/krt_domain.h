@@ -19,6 +19,9 @@ namespace morvena {
 namespace dhatu_detail {
 struct RootRow;
 }
+// The rows of the Dhātupāṭha that teach a root as it was typed (taught_root.h); empty for a root
+// typed as its root column spells it.
+using TaughtRows = std::span<const dhatu_detail::RootRow* const>;
 
 // True when the pair is a root of the shipped Dhātupāṭha (as its root column spells it, in Roman
 // bytes) before one of the ten kṛt suffixes, or tavat, tavant (judged as ta), or tṛ (judged as tavya). Every other pair is left to the other checks.
@@ -27,16 +30,15 @@ bool isRootBeforeKrtSuffix(std::string_view firstWord, std::string_view secondWo
 // Why the root and the suffix cannot be joined by sandhi alone, with the sūtra of the change that
 // grammar makes first (7.2.35: bhavitum; 8.2.42: bhinna …), and the name of the check that found
 // it; nothing when sandhi alone gives the standard form, or when the pair is not a root before a
-// kṛt suffix. A refusal holds for either answer to "Is Pada". Given the row of the Dhātupāṭha the
-// root was typed as (its teaching), the checks read what that row says (its gaṇa, iṭ class,
+// kṛt suffix. A refusal holds for either answer to "Is Pada". Given the rows of the Dhātupāṭha that
+// teach the root as it was typed, the checks read what those rows say (their gaṇa, iṭ class,
 // markers) instead of every row of the root's spelling.
-std::optional<Refusal> krtRefusal(std::string_view firstWord, std::string_view secondWord,
-                                  const dhatu_detail::RootRow* row = nullptr);
+std::optional<Refusal> krtRefusal(std::string_view firstWord, std::string_view secondWord, TaughtRows rows = {});
 
 // For a root before a kṛt suffix that sandhi alone joins right: the "Is Pada" answer Yes is
 // refused (a root is no pada, 1.4.14), and the pair is joined inside one word.
 std::optional<PadaRefusal> krtPadaRefusal(std::string_view firstWord, std::string_view secondWord,
-                                          const dhatu_detail::RootRow* row = nullptr);
+                                          TaughtRows rows = {});
 
 // A step by which grammar changes a root before its kṛt suffix where the rule table has no row:
 // the sūtra, the rule and the change as a step writes them, and the pair it leaves. Roman bytes.
@@ -56,7 +58,7 @@ struct KrtStem {
     std::vector<KrtStemStep> steps;
 };
 std::optional<KrtStem> krtStemSteps(std::string_view firstWord, std::string_view secondWord,
-                                    const dhatu_detail::RootRow* row = nullptr);
+                                    TaughtRows rows = {});
 
 // The names of krtRefusal's checks, in the order it makes them; a refusal carries its check's name.
 std::span<const std::string_view> krtRefusalRuleNames();

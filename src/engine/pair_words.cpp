@@ -1,6 +1,9 @@
 #include "engine/pair_words.h"
 
+#include "engine/dhatu_rows.h"
 #include "engine/engine.h"
+#include "engine/roman_words.h"
+#include "engine/sound_units.h"
 #include "engine/krt_domain.h"
 #include "engine/sandhi_case_ending.h"
 #include "engine/stem_suffix.h"
@@ -81,6 +84,51 @@ const OtherKrt* findOtherKrt(std::string_view word) {
     return at == roman.end() ? nullptr : &kOtherKrt[at - roman.begin()];
 }
 
+// The endings marked with p (tip, sip, mip and those of the imperative and imperfect that take
+// their place), before which a root takes guṇa (7.3.84, 7.3.86); before the others it takes none
+// (1.2.4 sārvadhātukam apit, ṅit).
+bool isPitEnding(std::string_view ending) {
+    static const RomanWords pit = romanWords({"si", "mi", "tu", "āni", "āva", "āma", "ai", "āvahai", "āmahai", "t"});
+    return isOneOf(ending, pit);
+}
+
+// A root taught in the second gaṇa, whose vikaraṇa śap goes (2.4.72 adiprabhṛtibhyaḥ śapaḥ): its
+// endings and the participle of the present follow it directly (ad + si is atsi, ad + at adat, dviṣ
+// + anti dviṣanti). Read from the rows that teach the root as typed, else from every row of its spelling: a
+// root taught in another gaṇa too (vac) has the second gaṇa's forms among its own (vacmi).
+bool inSecondGana(std::string_view root, TaughtRows rows) {
+    if (!rows.empty())
+        return std::any_of(rows.begin(), rows.end(), [](const dhatu_detail::RootRow* r) { return r->gana == 2; });
+    for (const dhatu_detail::RootRow& r : dhatu_detail::rootRows())
+        if (r.gana == 2 && iastToRoman(r.root) == root)
+            return true;
+    return false;
+}
+
+// Why a root of the second gaṇa is no stem its ending or participle suffix joins by sandhi alone:
+// a final i, u, ṛ (guṇa before a pit ending, 7.3.84; yaṇ or uvaṅ before the others, 6.4.77, 6.4.81:
+// eti, yanti), guṇa of a light i, u, ṛ before a pit ending (7.3.86: dveṣṭi), and the roots with
+// sūtras of their own before these endings. Nothing where sandhi alone joins them.
+const char* secondGanaChange(std::string_view root, std::string_view second) {
+    static const RomanWords own = romanWords({"as", "han", "rud", "svap", "śvas", "an", "jakṣ", "śās", "mṛj", "brū",
+                                              "śī", "īḍ", "īś", "ās", "vaś", "vid", "dīdhī", "vevī", "cakās", "daridrā"});
+    const std::vector<std::string> sounds = sound_detail::soundsOf(root);
+    if (sounds.empty())
+        return "";
+    const std::string& last = sounds.back();
+    if (sound_detail::oneOf(last, {"i", "\xE5", "u", "\xED", "\xF8", "\xBD"}))
+        return "the root {r} ends in i, u or ṛ, which before {s} takes guṇa or becomes a semivowel (7.3.84, 6.4.77, "
+               "6.4.81: eti, yanti, stauti), which the rule table lacks.";
+    if (isOneOf(root, own))
+        return "the root {r} changes before {s} by sūtras of its own (6.4.111 santi, 6.4.98 ghnanti, 7.2.76 roditi, "
+               "7.2.114 mārṣṭi, 7.3.93 bravīti, 7.4.21 śete …), which the rule table lacks.";
+    const std::string before = sounds.size() > 1 ? sounds[sounds.size() - 2] : std::string();
+    if (isPitEnding(second) && sound_detail::oneOf(before, {"i", "u", "\xF8"}))
+        return "before {s}, an ending marked with p, the root {r} takes guṇa of its light i, u or ṛ (7.3.86: dveṣṭi, "
+               "vetti), which the rule table lacks.";
+    return nullptr;
+}
+
 PadaRefusal insideWord(SutraNumber sutra, std::string_view rule, std::string_view iast, std::string_view root,
                        std::string_view second) {
     std::string text = std::string(kSandhiNotFound) + ": " + iastToRoman(iast);
@@ -125,7 +173,17 @@ std::optional<PadaRefusal> rootBeforeUnreadRefusal(const PairWords& words, std::
                                                    std::string_view second) {
     if (!words.root)
         return std::nullopt;
+    const TaughtRows rows = words.taught ? TaughtRows(words.taught->rows) : TaughtRows();
+    const bool presentStem = words.second == SecondWordKind::VerbEnding ||
+                             (words.second == SecondWordKind::OtherKrtSuffix && findOtherKrt(second)->why == kVikaranaFirst);
+    if (presentStem && inSecondGana(root, rows)) {
+        const char* why = secondGanaChange(root, second);
+        if (!why)
+            return std::nullopt;
+        return insideWord({2, 4, 72}, "adādi + śap  <  luk", why, root, second);
+    }
     switch (words.second) {
+    case SecondWordKind::Word: // a root that is also a noun or a prefix may begin a compound (su + āgata)
     case SecondWordKind::CaseEnding:
     case SecondWordKind::KrtSuffix:
     case SecondWordKind::StemSuffix:
@@ -136,18 +194,21 @@ std::optional<PadaRefusal> rootBeforeUnreadRefusal(const PairWords& words, std::
                           "śap: bhava + anti, bhavanti; 3.1.77: tuda + anti; 2.4.72 none in the second gaṇa), and guṇa "
                           "before śap (7.3.84), which the engine does not derive: type the verb's stem (bhava + anti).",
                           root, second);
-    case SecondWordKind::OtherKrtSuffix: {
-        const OtherKrt& k = *findOtherKrt(second);
-        return insideWord(k.sutra, k.rule, k.why, root, second);
-    }
-    case SecondWordKind::Word:
+    case SecondWordKind::OtherKrtSuffix:
         break;
     }
-    return insideWord({1, 4, 14}, "dhātu",
-                      "inside one word the root {r} takes a suffix or an ending, and {s} is none the engine derives a "
-                      "root before (the kṛt suffixes ta, tvā, ti, tum, tavya, tṛ, sya, ana, aka, anīya, in, a, ya; the "
-                      "case endings of a root that is a noun).",
-                      root, second);
+    const OtherKrt& k = *findOtherKrt(second);
+    return insideWord(k.sutra, k.rule, k.why, root, second);
+}
+
+std::optional<PadaRefusal> taughtRootNoPada(const PairWords& words) {
+    if (!words.taught || words.taught->mayBeWord || words.second == SecondWordKind::KrtSuffix)
+        return std::nullopt;
+    return PadaRefusal{{1, 4, 14}, iastToRoman("dhātu"), true,
+                       std::string(kSandhiNotFound) + ": " +
+                           iastToRoman("a root typed as the Dhātupāṭha teaches it stands inside one word: it is no "
+                                       "pada, which only a word with a case or personal ending is (1.4.14)."),
+                       kKrtRootNoPadaName};
 }
 
 } // namespace morvena

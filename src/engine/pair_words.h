@@ -5,10 +5,13 @@
 // case ending, a kṛt suffix the kṛt check reads, a suffix the stem check reads, a verb ending,
 // another kṛt suffix, or another word.
 //
-// Inside one word (the first word answered no pada) a root gets a form only before a case ending
-// (a root that is also a noun: bhū + i is bhuvi) or a suffix the engine reads; before a verb
-// ending, another kṛt suffix or any other word grammar changes the root first (a vikaraṇa, iṭ,
-// guṇa, vṛddhi), and the pair is refused naming that change. Words are RomanEncoding bytes.
+// Inside one word (the first word answered no pada) a root gets a form before a case ending (a
+// root that is also a noun: bhū + i is bhuvi) or a suffix the engine reads; before a verb ending or
+// another kṛt suffix grammar changes the root first (a vikaraṇa, iṭ, guṇa, vṛddhi), and the pair is
+// refused naming that change, but for a root of the second gaṇa, which takes its endings without a
+// vikaraṇa, where sandhi alone joins them (ad + si is atsi). Before any other word a root that is
+// also a noun or a prefix may begin a compound (su + āgata), and is left to the other checks. Words
+// are RomanEncoding bytes.
 
 #include "engine/sandhi_refusal.h"
 #include "engine/taught_root.h"
@@ -50,10 +53,15 @@ SecondWordKind secondWordKind(std::string_view first, std::string_view second);
 PairWords readTaughtPair(std::string_view typedFirst, std::string_view second);
 void readWords(PairWords& words, std::string_view first, std::string_view second);
 
-// A root before a second word the engine derives no root before: refused inside one word (pada
-// false), naming what grammar does first; nothing for any other pair.
+// A root before a verb ending or another kṛt suffix that grammar changes it before: refused inside
+// one word (pada false), naming what grammar does first; nothing for any other pair.
 std::optional<PadaRefusal> rootBeforeUnreadRefusal(const PairWords& words, std::string_view root,
                                                    std::string_view second);
 inline constexpr std::string_view kRootBeforeUnreadName = "root-before-unread-piece";
+
+// A root read from a teaching that cannot be a word of its own (it ends in a consonant: ḍulabhaṣ,
+// śriñ) is no pada: answered Yes, refused (1.4.14). The kṛt check asks this itself before its own
+// suffixes (krtPadaRefusal); nothing for any other pair.
+std::optional<PadaRefusal> taughtRootNoPada(const PairWords& words);
 
 } // namespace morvena

@@ -156,6 +156,13 @@ Verdict rootBeforeYa(const StemPair& p) {
         return insideWord(p, {6, 4, 65}, "ā + yat",
                           "before ya (yat) a root in ā, or taught in e, ai or o (6.1.45), takes e for its ā (6.4.65: deya, "
                           "peya, geya), which the rule table lacks.");
+    // śak and sah take yat (3.1.99), and gad, mad, car, yam without a prefix too (3.1.100): śakya,
+    // sahya, madya, carya; a root with ṛ before its last consonant takes kyap (3.1.110: dṛśya,
+    // vṛtya), but kḷp and cṛt, and mṛj, which takes either (3.1.113). Each joins by sandhi alone.
+    static const RomanWords yat = romanWords({"śak", "sah", "gad", "mad", "car", "yam"});
+    static const RomanWords notKyap = romanWords({"kḷp", "cṛt", "mṛj"});
+    if (isOneOf(p.first, yat) || (p.before == "\xF8" && !isOneOf(p.first, notKyap)))
+        return std::nullopt;
     const bool labial = oneOf(p.last, {"p", "ph", "b", "bh", "m"});
     if (p.before == "a" && !labial)
         return insideWord(p, {7, 2, 116}, "a + ṇyat",

@@ -231,8 +231,9 @@ std::string taughtRoman(std::string_view upadesha) {
 }
 
 // The teachings by the shape a user types: with the marks of the nasalised vowels, and without;
-// and a teaching that ends in a marker vowel also without it (ñiṣvap for ñiṣvapa̐), where that
-// shape is neither a teaching of its own nor a root as the root column spells it.
+// and a teaching with a marker before it that ends in a marker vowel also without that vowel
+// (ñiṣvap for ñiṣvapa̐), where that shape is neither a teaching of its own nor a root as the root
+// column spells it.
 const std::map<std::string, std::vector<const RootRow*>, std::less<>>& teachings() {
     static const auto table = [] {
         std::map<std::string, std::vector<const RootRow*>, std::less<>> out;
@@ -244,8 +245,12 @@ const std::map<std::string, std::vector<const RootRow*>, std::less<>>& teachings
             out[plain].push_back(&row);
             if (marked != plain)
                 out[marked].push_back(&row);
+            // Only a teaching with a marker before it (ñi, ṭu, ḍu), which no word begins with: ṣaṭ,
+            // the shape of ṣaṭa̐ without its a, is the numeral.
             const std::vector<Unit> units = unitsOf(marked);
-            if (units.size() > 2 && units.back().nasal && isVowel(units.back().sound))
+            const std::string head = units.size() > 2 ? units[0].sound + units[1].sound : std::string();
+            if (units.size() > 3 && units.back().nasal && isVowel(units.back().sound) &&
+                (head == "\xF1i" || head == "\xFDu" || head == "\xF0u"))
                 shortened.emplace_back(plain.substr(0, plain.size() - units.back().sound.size()), &row);
         }
         std::map<std::string, std::vector<const RootRow*>, std::less<>> added;
@@ -294,10 +299,7 @@ std::optional<TaughtRoot> readTaughtRoot(std::string_view first, std::string_vie
         return std::nullopt;
     TaughtRoot out;
     out.root = roots.front();
-    // One row teaches the shape: the checks read that row (ṣidha is seṭ). Several rows of one root
-    // teach it alike, and the checks read all the root's rows.
-    if (found->second.size() == 1)
-        out.row = found->second.front();
+    out.rows = found->second;
     if (roots.size() > 1) {
         std::string names;
         for (std::size_t i = 0; i < rows.size(); ++i)

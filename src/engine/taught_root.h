@@ -30,9 +30,9 @@ struct TaughtRoot {
     // "tell thee", gaja + ana two words). The first word is then asked about: a pada keeps the
     // words as typed, and no reading of a root acts; no pada is the root.
     bool mayBeWord = false;
-    // The one row of the Dhātupāṭha that teaches the shape, whose gaṇa and iṭ class the checks read;
-    // null where several rows of the root teach it.
-    const dhatu_detail::RootRow* row = nullptr;
+    // The rows of the Dhātupāṭha that teach the shape, whose gaṇa and iṭ class the checks read
+    // (ṣidha is taught seṭ, though sidh is also taught veṭ and aniṭ).
+    std::vector<const dhatu_detail::RootRow*> rows;
 };
 
 // The name of the refusal of a shape taught for two roots (FormResult::refusedBy).

@@ -216,7 +216,7 @@ TEST(KrtDomain, AWordThatIsNoRootOfTheDhatupathaKeepsItsSandhi) {
     // A stem typed with its guṇa, a noun and a suffix the checks do not know are left to sandhi.
     struct Case { const char* a; const char* b; bool pada; const char* form; } cases[] = {
         {"dveṣ", "ana", false, "dveṣaṇa"}, {"ne", "ana", false, "nayana"}, {"deva", "in", true, "deven"},
-        {"budh", "tha", false, "buddha"},
+        {"labh", "syate", false, "lapsyate"},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.a) + " + " + c.b;

@@ -48,7 +48,7 @@ TEST(SandhiRefusalRules, ARefusedPairNamesTheCheckThatRefusedIt) {
         {"hare", "su", false, "s-becomes-ss-inside-word"},
         {"stambh", "api", true, "final-conjunct"},
         {"dugh", "ana", false, "light-root-before-ana"},
-        {"paṭh", "tha", false, "t-after-retroflex"},
+        {"maṇḍ", "thal", false, "t-after-retroflex"},
         // a root of the Dhātupāṭha before a kṛt suffix: refused where grammar changes the pair, and
         // at a pada's end
         {"bhid", "ta", false, "krt-n-for-t"},

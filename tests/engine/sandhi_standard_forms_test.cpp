@@ -246,19 +246,20 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         // (8.4.53), never voiceless; before s the stop is voiceless (8.4.55). A root beginning with
         // b, g, d moves its aspiration before s and dhv (8.2.37), dhā is excepted: both refused. A
         // root that may take iṭ before ta is refused (kṣubhita, lubhita), as is budh before sya, whose
-        // u takes guṇa first (7.3.86: bhotsyati).
+        // u takes guṇa first (7.3.86: bhotsyati). Before a verb ending a root of any gaṇa but the
+        // second takes its vikaraṇa first (3.1.68: labhadhve), and is refused.
         {"labh", "ta", false, "labdha"}, {"labh", "tum", false, "labdhum"}, {"labh", "tvā", false, "labdhvā"},
-        {"labh", "syate", false, "lapsyate"}, {"labh", "dhvam", false, "labdhvam"},
+        {"labh", "syate", false, "lapsyate"}, {"labh", "dhvam", false, "!3.1.68"},
         {"yudh", "ta", false, "yuddha"}, {"yudh", "tvā", false, "yuddhvā"}, {"budh", "ta", false, "buddha"},
         {"budh", "tvā", false, "buddhvā"}, {"dugh", "ta", false, "dugdha"}, {"rudh", "ta", false, "ruddha"},
         {"rudh", "tvā", false, "ruddhvā"}, {"sidh", "ta", false, "siddha"}, {"vṛdh", "ta", false, "vṛddha"},
         {"śudh", "ta", false, "śuddha"}, {"krudh", "ta", false, "kruddha"}, {"kṣubh", "ta", false, "!7.2.35"},
         {"lubh", "ta", false, "!7.2.35"}, {"stabh", "ta", false, "stabdha"}, {"rabh", "ta", false, "rabdha"},
         {"budh", "sya", false, "!7.3.86"}, {"dugh", "sya", false, "!8.2.37"},
-        {"budh", "dhvam", false, "!8.2.37"}, {"dadh", "tas", false, "!8.2.40"},
+        {"budh", "dhvam", false, "!3.1.68"}, {"dadh", "tas", false, "!3.1.68"},
         // Other stops inside a word: voiceless before voiceless (8.4.55), voiced before voiced (8.4.53).
         // ti after ad may be the verb's ending (atti) or ktin (2.4.36: jagdhi); after vid ta is na
-        // (8.2.42: vinna).
+        // (8.2.42: vinna). ad, of the second gaṇa, takes its endings without a vikaraṇa (2.4.72).
         {"ad", "tum", false, "attum"}, {"ad", "si", false, "atsi"}, {"ad", "tha", false, "attha"},
         {"ad", "ti", false, "!2.4.36"}, {"vid", "ta", false, "!8.2.42"}, {"pad", "sya", false, "patsya"},
         {"ap", "ja", false, "abja"},
@@ -692,7 +693,8 @@ TEST(SandhiStandardForms, APairDecidedByIsPadaIsAskedOnceCitingTheRuleOfAPadasEn
         {"tān", "tatra", "Ref: 8.3.007", "!8.3.7", "0"},
         {"tān", "santi", "Ref: 8.3.030", "!8.3.30", "tāṃsanti"},
         {"tam", "tatra", "Ref: 8.3.024", "taṃ tatra", "!8.4.58"},
-        {"budh", "tha", "Ref: 8.2.037", "!8.2.37", "buddha"},
+        // A root before a verb ending: the question cites the vikaraṇa that stands between them.
+        {"budh", "tha", "Ref: 3.1.068", "!8.2.37", "!3.1.68"},
         // A root before a kṛt suffix is no pada (1.4.14): the question cites that sūtra.
         {"budh", "ta", "Ref: 1.4.014", "!1.4.14", "buddha"},
         {"man", "sya", "Ref: 1.4.014", "!1.4.14", "maṃsya"},
@@ -954,7 +956,7 @@ TEST(SandhiStandardForms, ARootBeforeASuffixThatChangesItIsRefusedInsideAWord) {
         {"ruh", "anīya", false, "!7.3.86"}, {"budh", "aka", false, "!7.3.86"},
         {"dveṣ", "ana", false, "dveṣaṇa"}, {"kṣobh", "ana", false, "kṣobhaṇa"}, {"dā", "ana", false, "dāna"},
         {"dā", "aka", false, "!7.3.33"}, {"sthā", "aka", false, "!7.3.33"},
-        {"paṭh", "tha", false, "!8.4.41"}, {"maṇḍ", "thal", false, "!8.4.41"}, {"kāḍ", "tiṣṭhati", false, "!8.4.41"},
+        {"paṭh", "tha", false, "!3.1.68"}, {"maṇḍ", "thal", false, "!8.4.41"}, {"kāḍ", "tiṣṭhati", false, "!8.4.41"},
         {"paṭh", "tha", true, "paṭtha"}, {"paṭh", "ta", false, "!7.2.35"}, {"tat", "ṭīkā", false, "taṭṭīkā"}, {"vāk", "dāna", false, "vāgdāna"},
     };
     for (const Case& c : cases) {

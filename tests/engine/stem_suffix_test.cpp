@@ -45,7 +45,7 @@ constexpr StemCase kCases[] = {
     // already (rāmika, nāḍāyana) and refused where it has not (dhārmika, daiteya).
     {"rāma", "ika", "rāmika"}, {"dharma", "ika", "!7.2.118"}, {"diti", "eya", "!6.4.148"},
     {"nadī", "eya", "!7.2.117"}, {"gaṅgā", "eya", "!7.2.118"}, {"nāḍa", "āyana", "nāḍāyana"},
-    {"dakṣa", "āyana", "!7.2.117"}, {"deva", "a", "!6.4.148"}, {"dhana", "ya", "!6.4.148"},
+    {"dakṣa", "āyana", "!7.2.117"}, {"deva", "a", "!6.4.148"}, {"sabhā", "ya", "!6.4.148"},
     {"hari", "in", "harin"}, {"vrīhi", "in", "vrīhin"}, {"putra", "in", "putrin"}, {"śālā", "īya", "śālīya"}, {"rāma", "īya", "rāmīya"},
     {"agni", "īya", "agnīya"}, {"grāma", "īna", "grāmīṇa"},
     // A final u takes guṇa (6.4.146: aupagava, guravīya); a y or v before the first vowel may take

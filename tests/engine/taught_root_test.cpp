@@ -1,6 +1,8 @@
-// A root typed as the Dhātupāṭha teaches it, with its marker sounds, before a kṛt suffix: it gets
-// the answer of its root (the same form, or the same refusal naming the root), and where a form is
-// derived the steps show the markers going before the root's own steps.
+// A root typed as the Dhātupāṭha teaches it, with its marker sounds, before a kṛt suffix, a or ya,
+// or a verb ending: inside one word it gets the answer of its root (the same form, or the same
+// refusal naming the root), and where a form is derived the steps show the markers going before
+// the root's own steps. A shape that may be a word of its own is asked about first, and answered
+// Yes no reading of a root acts.
 #include "engine/engine.h"
 #include "engine/krt_domain.h"
 #include "engine/sandhi_input.h"
@@ -11,6 +13,8 @@
 #include "roman.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace morvena;
 using morvena::test::FixedAsker;
@@ -32,7 +36,7 @@ struct TaughtCase {
 constexpr TaughtCase kTaught[] = {
     // A final nasalised vowel (1.3.2): of a root of the tenth gaṇa (cura̐, taḍa̐), or of others.
     {"cura", "cur", "ana", "!7.3.86"}, {"cura", "cur", "ta", "!3.1.25"}, {"taḍa", "taḍ", "ana", "!7.2.116"},
-    {"rica", "ric", "ana", "!7.3.86"}, {"vida", "vid", "aka", "!7.3.86"}, {"cita", "cit", "ana", "!7.3.86"},
+    {"vida", "vid", "aka", "!7.3.86"},
     {"gluhū", "gluh", "anīya", "!7.3.86"}, {"kakkha", "kakkh", "tavat", "!7.2.35"}, {"locṛ", "loc", "ana", "0"},
     {"budha", "budh", "ta", "buddha"}, {"yudha", "yudh", "ta", "yuddha"}, {"cyutir", "cyut", "ana", "!7.3.86"},
     // The marker i adds a nasal (7.1.58), written as the consonant after it has it.
@@ -48,7 +52,32 @@ constexpr TaughtCase kTaught[] = {
     // jñap is mit: the vṛddhi ṇic gives is shortened (6.4.92).
     {"jñapa", "jñap", "ana", "jñapana"}, {"jñapa", "jñap", "aka", "jñapaka"}, {"jñapa", "jñap", "anīya", "jñapanīya"},
     {"jñapa", "jñap", "ta", "!3.1.25"},
+    // Before a and ya (the kṛt ac, ghañ, yat, ṇyat …) and a verb ending, as the root is.
+    {"kāci", "kāñc", "ya", "!7.3.52"}, {"ṣṭhā", "sthā", "ya", "!6.4.65"}, {"ṣṇā", "snā", "a", "!6.4.64"},
+    {"patḷ", "pat", "a", "0"}, {"caṭe", "caṭ", "ya", "!7.2.116"}, {"ṣo", "so", "ya", "!6.4.65"},
+    {"hlādī", "hlād", "ya", "0"}, {"dṛṅ", "dṛ", "a", "!7.3.84"}, {"cura", "cur", "anti", "!3.1.68"},
+    {"ḍulabhaṣ", "labh", "aka", "!7.1.64"}, {"traiṅ", "trai", "in", "trāyin"},
+    // Typed without its final marker vowel.
+    {"ñiṣvap", "svap", "ana", "0"},
 };
+
+// A shape several roots of one spelling are taught in, whose own rows say otherwise than the
+// root's: the pair gets the answer of the rows that teach it (ṣidha and ñiṣvidā are taught seṭ,
+// though sidh and svid are also taught aniṭ; manu̐ of the eighth gaṇa is seṭ).
+constexpr TaughtCase kOwnRows[] = {
+    {"ṣidha", "sidh", "ta", "!7.2.35"}, {"ñiṣvidā", "svid", "tvā", "!7.2.35"}, {"manu", "man", "sya", "!7.2.35"},
+    {"budhir", "budh", "ta", "!7.2.35"}, {"sidh", "sidh", "ta", "siddha"},
+    // rica̐ and cita̐ are taught in the tenth gaṇa only, and take ṇic, though ric and cit are also
+    // roots of other gaṇas.
+    {"rica", "ric", "ana", "!3.1.25"}, {"cita", "cit", "ana", "!3.1.25"},
+};
+
+bool endsInVowel(const std::string& iast) {
+    for (const char* v : {"a", "ā", "i", "ī", "u", "ū", "ṛ", "ṝ", "ḷ", "e", "o"})
+        if (iast.ends_with(v))
+            return true;
+    return false;
+}
 
 std::vector<std::string> refsAfter(const FormResult& r, std::size_t skip) {
     std::vector<std::string> refs = test::briefRefs(r);
@@ -58,25 +87,47 @@ std::vector<std::string> refsAfter(const FormResult& r, std::size_t skip) {
 
 } // namespace
 
-TEST(TaughtRoot, ARootAsTaughtGetsTheAnswerOfItsRootWithEitherAnswerToIsPada) {
+TEST(TaughtRoot, ARootAsTaughtGetsTheAnswerOfItsRootInsideOneWord) {
     for (const TaughtCase& c : kTaught) {
         const std::string what = std::string(c.taught) + " + " + c.suffix;
         EXPECT_FALSE(isRootBeforeKrtSuffix(R(c.taught), R(c.suffix))) << what << ": no root as the root column spells it";
+        // A shape in a vowel may be a word of its own: it is asked about first (1.4.14).
+        const bool mayBeWord = endsInVowel(c.taught);
         for (const bool pada : {false, true}) {
             FixedAsker taughtAsker(pada), rootAsker(pada);
             const FormResult taught = Engine::instance().sandhi(R(c.taught), R(c.suffix), taughtAsker);
             const FormResult root = Engine::instance().sandhi(R(c.root), R(c.suffix), rootAsker);
+            // The question, where one is asked, is about the word as typed.
+            if (!taughtAsker.asked.empty())
+                EXPECT_EQ(taughtAsker.asked.front(), c.taught) << what;
+            if (mayBeWord) {
+                ASSERT_FALSE(taughtAsker.askedRefs.empty()) << what;
+                EXPECT_EQ(taughtAsker.askedRefs.front(), "Ref: 1.4.014") << what;
+            }
+            if (pada && mayBeWord) {
+                // Answered Yes, the shape is a word and no root is read: nothing names the root.
+                EXPECT_EQ(I(taught.shownResult).find("root " + std::string(c.root) + " "), std::string::npos) << what;
+                continue;
+            }
+            // A shape that is no word is a root whatever the answer, and a root is no pada.
+            if (pada && taught.refusedBy == kKrtRootNoPadaName)
+                continue;
             if (!pada)
                 test::expectResult(taught, c.result, what);
             EXPECT_EQ(taught.found, root.found) << what << (pada ? " as a pada" : "");
             EXPECT_EQ(I(taught.form), I(root.form)) << what;
             EXPECT_EQ(I(taught.shownResult), I(root.shownResult)) << what;
             EXPECT_EQ(taught.refusedBy, root.refusedBy) << what;
-            // The question, where one is asked, is about the word as typed.
-            EXPECT_EQ(taughtAsker.askedRefs, rootAsker.askedRefs) << what;
-            for (const std::string& word : taughtAsker.asked)
-                EXPECT_EQ(word, c.taught) << what;
+            // Before a kṛt suffix the questions are the root's; before another piece a shape that is
+            // no word is asked whether it is a pada (1.4.14) first.
+            if (!mayBeWord && isRootBeforeKrtSuffix(R(c.root), R(c.suffix)))
+                EXPECT_EQ(taughtAsker.askedRefs, rootAsker.askedRefs) << what;
         }
+    }
+    for (const TaughtCase& c : kOwnRows) {
+        FixedAsker inside(false);
+        test::expectResult(Engine::instance().sandhi(R(c.taught), R(c.suffix), inside), c.result,
+                           std::string(c.taught) + " + " + c.suffix);
     }
 }
 
@@ -95,7 +146,9 @@ TEST(TaughtRoot, TheMarkersGoingIsShownBeforeTheStepsOfTheRoot) {
          {"{ḍu}labh{aṣ} + ta", "{ḍu}labh{aṣ} + ta", "{ḍu}labh{aṣ} + ta", "labh + ta"}},
         {"ḍudāñ", "dā", "ana", {"1.3.005", "1.3.003", "1.3.009"}, {"{ḍu}dā{ñ} + ana", "{ḍu}dā{ñ} + ana", "dā + ana"}},
         {"ṣṭhā", "sthā", "anīya", {"6.1.064"}, {"sthā + anīya"}},
-        {"kākṣi", "kāṅkṣ", "ana", {"1.3.002", "1.3.009", "7.1.058"}, {"kākṣ{i} + ana", "kākṣ + ana", "kānkṣ + ana", "kāṅkṣ + ana"}},
+        {"kākṣi", "kāṅkṣ", "ana", {"1.3.002", "1.3.009", "7.1.058", "8.3.024", "8.4.058"},
+         {"kākṣ{i} + ana", "kākṣ + ana", "kānkṣ + ana", "kāṃkṣ + ana", "kāṅkṣ + ana"}},
+        {"traiṅ", "trai", "in", {"1.3.003", "1.3.009"}, {"trai{ṅ} + in", "trai + in", "trā + in", "trāy + in"}},
         {"jñapa", "jñap", "ana", {"1.3.002", "1.3.009"}, {"jñap{a} + ana", "jñap + ana"}},
     };
     for (const Case& c : cases) {
@@ -171,9 +224,10 @@ TEST(TaughtRoot, AShapeOfTwoRootsIsRefusedAndARootInAStays) {
     EXPECT_EQ(I(dhana.shownResult), I(dhan.shownResult));
 }
 
-// Before tvā, itself a word ("thee"), a shape in a vowel may be a word too (vada tvā, "tell thee"):
-// the first word is asked about, citing 1.4.14; a pada keeps the words as typed, no pada is the root.
-TEST(TaughtRoot, BeforeTvaAShapeThatMayBeAWordIsAskedAbout) {
+// A shape in a vowel may be a word too (vada tvā, "tell thee"; gaja + ana): the first word is asked
+// about, citing 1.4.14; a pada keeps the words as typed, no pada is the root. A shape that is no
+// word (it ends in a consonant) is a root whatever the answer, and a root is no pada.
+TEST(TaughtRoot, AShapeThatMayBeAWordIsAskedAbout) {
     FixedAsker asPada(true);
     const FormResult word = Engine::instance().sandhi(R("vada"), R("tvā"), asPada);
     ASSERT_FALSE(asPada.asked.empty());
@@ -187,9 +241,17 @@ TEST(TaughtRoot, BeforeTvaAShapeThatMayBeAWordIsAskedAbout) {
     EXPECT_EQ(inside.asked, std::vector<std::string>{"vada"}) << "asked once";
     test::expectResult(root, "!6.1.15", "vada + tvā");
     EXPECT_NE(I(root.shownResult).find("root vad "), std::string::npos);
-    // Before another suffix the shape is the root, whatever the answer: a root is no pada.
-    FixedAsker yes(true);
-    test::expectResult(Engine::instance().sandhi(R("vada"), R("ana"), yes), "!1.4.14", "vada + ana");
+    for (const auto& [first, second, asWords] : {std::tuple{"vada", "ana", "vadāna"}, {"gaja", "ana", "gajāna"},
+                                                 {"vana", "aka", "vanāka"}, {"gaja", "aka", "gajāka"}}) {
+        FixedAsker yes(true);
+        test::expectResult(Engine::instance().sandhi(R(first), R(second), yes), asWords,
+                           std::string(first) + " + " + second + " as a pada");
+    }
+    for (const char* second : {"ta", "a", "anti"}) {
+        FixedAsker yes(true);
+        test::expectResult(Engine::instance().sandhi(R("ḍulabhaṣ"), R(second), yes), "!1.4.14",
+                           std::string("ḍulabhaṣ + ") + second + " as a pada");
+    }
 }
 
 // Two vowels side by side stand in a root taught with ṭu or ñi before its vowel, and only there.
