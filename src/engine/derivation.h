@@ -157,6 +157,9 @@ private:
         std::string heldEquation;
         bool holdAfterS = false;
         std::string resultAmpTail; // what a result "x&y" puts between the words when they are joined
+        // The rule that chose resultAmpTail took the whole second word into its substitute (te + a):
+        // what it puts stands after the joined form, where the second word stood.
+        bool ampTailAtEnd = false;
         std::string shownResult;   // the result as the caption shows it
         bool sandhiNotFound = false;
         bool stoppedByCap = false; // the pass cap stopped the derivation

@@ -688,7 +688,8 @@ Derivation::Stage Derivation::finishForm() {
         form_.equation.clear();
     if (form_.equation == pair_.firstWord + pair_.secondWord && !form_.resultAmpTail.empty() &&
         !pair_.secondWord.empty())
-        form_.equation = pair_.firstWord + form_.resultAmpTail + pair_.secondWord;
+        form_.equation = form_.ampTailAtEnd ? form_.equation + form_.resultAmpTail
+                                            : pair_.firstWord + form_.resultAmpTail + pair_.secondWord;
     if (!form_.optionalForm.empty()) {
         std::string alt = form_.optionalForm;
         const std::size_t lastPlus = alt.rfind('+');

@@ -150,6 +150,7 @@ bool Derivation::replaceBothMatches() {
     }
     form_.newForm = L + match_.substitute + T;
     form_.equation = L + " + " + match_.substitute + " + " + T;
+    form_.ampTailAtEnd = !form_.resultAmpTail.empty() && trim(T).empty();
     return true;
 }
 

@@ -511,6 +511,7 @@ bool Derivation::savarnaNearestFits() {
 // refused) here instead; false then, as the try ends.
 bool Derivation::chooseResult() {
     form_.resultAmpTail.clear();
+    form_.ampTailAtEnd = false;
     if (ruleResult.empty())
         return true;
     if (has(ruleResult, '+')) {

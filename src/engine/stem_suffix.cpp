@@ -213,12 +213,33 @@ bool vrddhiFirst(const StemPair& p) {
     return oneOf(*first, {"\xE1", "ai", "au"});
 }
 
-// A y or v between a consonant and the stem's first vowel: where it ends a pada inside the stem
-// (vy-ākaraṇa, sv-aśva) it takes ai or au before it for the vowel's vṛddhi (7.3.3).
-bool yvBeforeFirstVowel(const StemPair& p) {
-    const auto first = std::find_if(p.sounds.begin(), p.sounds.end(), [](const std::string& s) { return isVowel(s); });
-    const auto at = static_cast<std::size_t>(first - p.sounds.begin());
-    return at >= 2 && oneOf(p.sounds[at - 1], {"y", "v"});
+// The words of dvārādi (7.3.4 dvārādīnāṃ ca): the y or v before their first vowel takes ai or au
+// before it for that vowel's vṛddhi, as a y or v ending a pada does (dauvārika, sauvara, śauvana),
+// and so does a compound that begins with one (dauvārapāla). Only the longer words are read as the
+// start of a compound: a stem that begins with sva or śva need not hold sva or śvan (svapna, śvaśura).
+bool ofDvaradi(const StemPair& p) {
+    static const RomanWords kDvaradi = romanWords({"dvāra", "svara", "svādhyāya", "vyalkaśa", "svasti", "svar",
+                                                   "sphyakṛta", "svādumṛdu", "śvas", "śvan", "sva"});
+    static const RomanWords kCompoundStarts = romanWords({"dvāra", "svādhyāya", "vyalkaśa", "sphyakṛta", "svādumṛdu"});
+    return isOneOf(p.first, kDvaradi) ||
+           std::any_of(kCompoundStarts.begin(), kCompoundStarts.end(),
+                       [&](const std::string& w) { return p.first.starts_with(w); });
+}
+
+// A stem that begins with a word in i or u of one syllable before a vowel, whose i or u is y or v
+// there: the prefixes vi, ni, su and the numerals dvi, tri (vy-ākaraṇa, ny-āya, sv-aśva, try-ambaka).
+// Where that word ends a pada inside the stem, its y or v takes ai or au before it for the vṛddhi
+// of the vowel after it (7.3.3); the stem's spelling does not tell whether it does (svapna, of
+// svap, has no prefix), and svāgatādi (7.3.7) take the vowel's own vṛddhi.
+bool mayBeginWithPadaInYV(const StemPair& p) {
+    static const RomanWords kSvagatadi =
+        romanWords({"svāgata", "svadhvara", "svaṅga", "vyaṅga", "vyaḍa", "vyavahāra", "svapati"});
+    const std::vector<std::string>& s = p.sounds;
+    const bool vy = s.size() > 2 && oneOf(s[0], {"v", "n"}) && s[1] == "y" && isVowel(s[2]);
+    const bool sv = s.size() > 2 && s[0] == "s" && s[1] == "v" && isVowel(s[2]);
+    const bool numeral = s.size() > 3 && ((s[0] == "d" && s[1] == "v") || (s[0] == "t" && s[1] == "r")) &&
+                         s[2] == "y" && isVowel(s[3]);
+    return (vy || sv || numeral) && !isOneOf(p.first, kSvagatadi);
 }
 
 // The vṛddhi the suffix gives the stem's first vowel, as the predicate of a refusal ("takes vṛddhi
@@ -266,10 +287,20 @@ Verdict stemBeforeSuffix(const StemPair& p) {
         return insideWord(p, {6, 4, 146}, "u + taddhita",
                           std::string("before {s} the final u or ū of the stem {r} takes guṇa (6.4.146: guravīya, śaṅkavya") +
                               (p.is("eya") ? "; a feminine in ū loses it, 6.4.147: kāmaṇḍaleya)" : ")") + vrddhi + close);
-    if (p.suffix.vrddhi != Vrddhi::Never && yvBeforeFirstVowel(p))
+    if (p.suffix.vrddhi != Vrddhi::Never && ofDvaradi(p))
+        return insideWord(p, {7, 3, 4}, "dvārādi + taddhita",
+                          std::string("before {s} the y or v before the first vowel of the stem {r}, of dvārādi, takes "
+                                      "ai or au before it where the suffix gives that vowel vṛddhi (7.3.4: dauvārika, "
+                                      "sauvara, śauvana)") +
+                              (p.suffix.vrddhi == Vrddhi::Maybe
+                                   ? std::string(", as {s} does where it is ") + p.suffix.withIt + " but not where it is " +
+                                         p.suffix.without + ", which the rule table lacks and cannot tell."
+                                   : std::string(", as {s} does, which the rule table lacks.")));
+    if (p.suffix.vrddhi != Vrddhi::Never && mayBeginWithPadaInYV(p))
         return insideWord(p, {7, 3, 3}, "y,v + taddhita",
-                          "before {s} the y or v before the first vowel of the stem {r} may take ai or au before it for the "
-                          "vowel's vṛddhi (7.3.3: vaiyākaraṇa, sauvaśva), which the rule table cannot tell.");
+                          "before {s} the y or v before the first vowel of the stem {r} takes ai or au before it for the "
+                          "vowel's vṛddhi where it ends a pada inside the stem, as the prefixes vi, ni, su and the numerals "
+                          "dvi, tri do before a vowel (7.3.3: vaiyākaraṇa, sauvaśva), which the rule table cannot tell.");
     if (oneOf(p.last, {"a", "\xE1", "i", "\xE5"})) {
         if (vrddhi.empty())
             return std::nullopt; // derived: the final vowel goes (6.4.148)

@@ -26,8 +26,14 @@ void romanToIastUtf16(std::string_view romanBytes, char16_t* out);
 // is set to false; otherwise it is set to true.
 std::string iastToRoman(std::string_view utf8, bool* exact = nullptr);
 
+// IAST typed by the user into a box whose text is a Sanskrit word (the word boxes of the tools, the
+// index beside them): iastToRoman, but ṁ (U+1E41, capital U+1E40), the anusvāra as ISO 15919 and
+// many keyboards write it, is read as ṃ. iastToRoman keeps ṁ as the sign of its own byte, which
+// stored texts use for the anunāsika mark.
+std::string typedIastToRoman(std::string_view utf8, bool* exact = nullptr);
+
 // A word typed into a word box or given on the command line, read as every word box reads it:
-// iastToRoman, with the blanks (U+0020) at both ends trimmed. A character that no byte shows, and
+// typedIastToRoman, with the blanks (U+0020) at both ends trimmed. A character that no byte shows, and
 // a control character (a line end, a tab ...), which no word holds, leave the word unread: `roman`
 // is then empty, `badAt` the 1-based number of the first such character among the Unicode
 // characters of the text as given, and `badCharacter` that character. The iastToRoman above keeps

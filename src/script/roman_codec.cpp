@@ -163,15 +163,26 @@ void readCharacters(std::string_view utf8, Take take) {
     }
 }
 
-} // namespace
+// A letter typed by the user, as the word boxes read it: ṁ (U+1E41, capital U+1E40), the anusvāra
+// as ISO 15919 and many keyboards write it, is ṃ. Stored texts keep ṁ as the sign of its own byte
+// (the anunāsika mark of the sūtra texts), so only typed words read it so.
+char32_t typedLetter(char32_t cp) {
+    if (cp == 0x1E41)
+        return 0x1E43;
+    if (cp == 0x1E40)
+        return 0x1E42;
+    return cp;
+}
 
-std::string iastToRoman(std::string_view utf8, bool* exact) {
+// The bytes of `utf8`, each character taken as `letter` reads it; '?' for one no byte shows.
+template <typename Letter>
+std::string toRoman(std::string_view utf8, bool* exact, Letter letter) {
     const auto& reverse = reverseTable();
     std::string out;
     out.reserve(utf8.size());
     bool allKnown = true;
     readCharacters(utf8, [&](char32_t cp, std::size_t) {
-        const auto it = reverse.find(cp);
+        const auto it = reverse.find(letter(cp));
         if (it != reverse.end()) {
             out.push_back(static_cast<char>(it->second));
         } else {
@@ -185,6 +196,16 @@ std::string iastToRoman(std::string_view utf8, bool* exact) {
     return out;
 }
 
+} // namespace
+
+std::string iastToRoman(std::string_view utf8, bool* exact) {
+    return toRoman(utf8, exact, [](char32_t cp) { return cp; });
+}
+
+std::string typedIastToRoman(std::string_view utf8, bool* exact) {
+    return toRoman(utf8, exact, typedLetter);
+}
+
 TypedWord readTypedWord(std::string_view utf8) {
     const auto& reverse = reverseTable();
     TypedWord word;
@@ -193,7 +214,7 @@ TypedWord readTypedWord(std::string_view utf8) {
         if (word.badAt != 0) {
             return;
         }
-        const auto it = reverse.find(cp);
+        const auto it = reverse.find(typedLetter(cp));
         if (it == reverse.end() || isControlCharacter(cp)) {
             word.badAt = at;
             word.badCharacter = cp;

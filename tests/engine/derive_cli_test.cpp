@@ -97,6 +97,10 @@ TEST(DeriveCommand, WordsAreReadAsTheWindowsReadThem) {
         {{"decline", "   ", "m"}, 2, "cannot read the stem: it is empty"},
         {{"sandhi", " deva ", "indra  "}, 0, "devendra\n"},
         {{"sandhi", "Deva", "Indra"}, 0, "devendra\n"},
+        // ṁ is the anusvāra, read as ṃ.
+        {{"sandhi", "ahaṁ", "abhavat", "--pada", "yes"}, 0, "ahamabhavat, ahamabhavad\n"},
+        {{"sandhi", "AHAṀ", "cet", "--pada", "yes"}, 0, "ahaṃ cet, ahaṃ ced\n"},
+        {{"decline", "haṁsa", "m"}, 0, "1\thaṃsaḥ\n"},
         {{"sandhi", "a\x01", "\x01i"}, 2, "cannot read the first word: character 2 (U+0001)"},
         {{"sandhi", "deva", "\x1Findra"}, 2, "cannot read the second word: character 1 (U+001F)"},
         {{"sandhi", "de\nva", "indra"}, 2, "cannot read the first word: character 3 (U+000A)"},

@@ -51,6 +51,8 @@ TEST(SandhiStandardForms, EveryKindOfPairGivesTheStandardFormOrIsRefused) {
         {"hare", "iti", true, "hara iti, harayiti"}, {"prabho", "eva", true, "prabha eva, prabhaveva"},
         {"tasmai", "idam", true, "tasmā idam, tasmāyidam"}, {"tau", "iti", true, "tā iti, tāviti"},
         {"hare", "ava", true, "hare'va"}, {"viṣṇo", "atra", true, "viṣṇo'tra"},
+        // Before a alone the avagraha stands where the a stood, after the joined form.
+        {"te", "a", true, "te'"}, {"so", "a", true, "so'"}, {"rāmas", "a", true, "rāmo'"},
         // The a of ai and au is no a: no pūrvarūpa, no o of 6.1.113 before them.
         {"hare", "aiśvarya", true, "hara aiśvarya, harayaiśvarya"},
         {"viṣṇo", "auṣadha", true, "viṣṇa auṣadha, viṣṇavauṣadha"},
@@ -674,14 +676,23 @@ TEST(SandhiStandardForms, ARefusedPairKeepsItsPairInTheListAndInAResultsFile) {
 
 TEST(SandhiStandardForms, TheLastStepShowsTheFormAsWritten) {
     // Words a sandhi leaves apart keep their space in the steps as in the result: "haraiti" would
-    // read as the diphthong ai.
-    const FormResult r = join("hare", "iti", true);
-    ASSERT_TRUE(r.found);
-    ASSERT_FALSE(r.briefSteps.empty());
-    ASSERT_FALSE(r.detailSteps.empty());
-    EXPECT_EQ(I(r.briefSteps.back().samyoga), "hara iti, harayiti");
-    EXPECT_EQ(I(r.detailSteps.back().samyoga), "hara iti, harayiti");
-    EXPECT_EQ(I(r.form), "hara iti, harayiti");
+    // read as the diphthong ai. The avagraha stands where 6.1.109 took the a, after the form
+    // where the second word was a alone.
+    struct Case { const char* a; const char* b; const char* form; } cases[] = {
+        {"hare", "iti", "hara iti, harayiti"}, {"te", "a", "te'"}, {"rāmas", "a", "rāmo'"}, {"te", "atra", "te'tra"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.a) + " + " + c.b;
+        const FormResult r = join(c.a, c.b, true);
+        ASSERT_TRUE(r.found) << what;
+        ASSERT_FALSE(r.briefSteps.empty()) << what;
+        ASSERT_FALSE(r.detailSteps.empty()) << what;
+        EXPECT_EQ(I(r.briefSteps.back().samyoga), c.form) << what;
+        EXPECT_EQ(I(r.detailSteps.back().samyoga), c.form) << what;
+        EXPECT_EQ(I(r.form), c.form) << what;
+        ASSERT_FALSE(r.briefRows.empty()) << what;
+        EXPECT_NE(I(r.briefRows.back()).find(c.form), std::string::npos) << what;
+    }
 }
 
 TEST(SandhiStandardForms, APairDecidedByIsPadaIsAskedOnceCitingTheRuleOfAPadasEnd) {
@@ -735,6 +746,7 @@ TEST(SandhiStandardForms, APhraseAsTheSecondWordKeepsItsRestAsTyped) {
     // starts or ends with a blank that was not typed.
     struct Case { const char* a; const char* b; const char* alone; const char* result; } cases[] = {
         {"hare", "atra gacchati", "atra", "hare'tra gacchati"},
+        {"te", "a gacchati", "a", "te' gacchati"},
         {"rāmas", "atra gacchati", "atra", "rāmo'tra gacchati"},
         {"rāmas", "gacchati tatra", "gacchati", "rāmo gacchati tatra"},
         {"hare", "iti  vadati", "iti", "hara iti  vadati, harayiti  vadati"},

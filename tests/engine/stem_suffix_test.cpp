@@ -48,11 +48,20 @@ constexpr StemCase kCases[] = {
     {"dakṣa", "āyana", "!7.2.117"}, {"deva", "a", "!6.4.148"}, {"sabhā", "ya", "!6.4.148"},
     {"hari", "in", "harin"}, {"vrīhi", "in", "vrīhin"}, {"putra", "in", "putrin"}, {"śālā", "īya", "śālīya"}, {"rāma", "īya", "rāmīya"},
     {"agni", "īya", "agnīya"}, {"grāma", "īna", "grāmīṇa"},
-    // A final u takes guṇa (6.4.146: aupagava, guravīya); a y or v before the first vowel may take
-    // ai or au (7.3.3); a stem in an may lose it (6.4.144); ṭhak after is, us, t is ka (7.3.51); a stem
-    // in a consonant takes vṛddhi (mānasa); a stem in ṛ changes (paitra).
+    // A final u takes guṇa (6.4.146: aupagava, guravīya); a stem in an may lose it (6.4.144); ṭhak
+    // after is, us, t is ka (7.3.51); a stem in a consonant takes vṛddhi (mānasa); a stem in ṛ changes
+    // (paitra).
     {"upagu", "a", "!6.4.146"}, {"guru", "īya", "!6.4.146"}, {"vadhū", "eya", "!6.4.147"},
-    {"vyākaraṇa", "a", "!7.3.3"}, {"rājan", "ya", "!6.4.144"}, {"sarpis", "ika", "!7.3.51"},
+    {"rājan", "ya", "!6.4.144"}, {"sarpis", "ika", "!7.3.51"},
+    // A y or v before the first vowel: where it may end a pada inside the stem (the prefixes vi, ni, su,
+    // the numerals dvi, tri before a vowel) it takes ai or au before it (7.3.3: vaiyākaraṇa, sauvaśva,
+    // naiyāyika, traiyambaka), as in the words of dvārādi and compounds of dvāra (7.3.4: dauvārika,
+    // śauvana, sauvara). Elsewhere no pada ends there (jyotis, dvi, tvat) and the stem is refused or
+    // derived as the others are; svāgatādi take the vowel's own vṛddhi (7.3.7: svāgatika).
+    {"vyākaraṇa", "a", "!7.3.3"}, {"svaśva", "a", "!7.3.3"}, {"nyāya", "ika", "!7.3.3"},
+    {"tryambaka", "a", "!7.3.3"}, {"dvāra", "ika", "!7.3.4"}, {"śvan", "a", "!7.3.4"}, {"svara", "ika", "!7.3.4"},
+    {"dvārapāla", "ika", "!7.3.4"}, {"jyotis", "a", "!7.2.117"}, {"dvi", "a", "!6.4.148"}, {"tvat", "ika", "!7.3.51"},
+    {"vyavahāra", "ika", "!7.2.118"}, {"svāgata", "ika", "svāgatika"},
     {"manas", "a", "!7.2.117"}, {"pitṛ", "a", "!7.2.117"}, {"vāc", "ika", "0"},
     // iman, iṣṭha, īyas: the last syllable goes (6.4.155), but some stems are changed or replaced by
     // sūtras of their own (6.4.156, 6.4.157: gariman), a light ṛ becomes ra (6.4.161: prathiman), and vin and
@@ -70,6 +79,21 @@ TEST(StemSuffix, ARootOrStemBeforeASuffixIsDerivedOrRefusedNamingTheSutra) {
         FixedAsker inside(false);
         const FormResult r = Engine::instance().sandhi(R(c.first), R(c.suffix), inside);
         test::expectResult(r, c.result, what);
+    }
+}
+
+// 7.3.3 acts on a y or v that ends a pada: a stem whose y or v before its first vowel belongs to
+// the word it begins (jyotis, dvīpa, śveta) or that dvārādi names (7.3.4) is not refused with it.
+TEST(StemSuffix, SevenThreeThreeIsNamedOnlyWhereAPadaMayEndAtTheYOrV) {
+    const StemCase cases[] = {
+        {"jyotis", "a", ""}, {"dvi", "a", ""}, {"tvat", "ika", ""}, {"dvīpa", "a", ""}, {"śveta", "ika", ""},
+        {"vyavahāra", "ika", ""}, {"śvan", "a", ""}, {"dvāra", "eya", ""}, {"svara", "āyana", ""},
+    };
+    for (const StemCase& c : cases) {
+        const std::string what = std::string(c.first) + " + " + c.suffix;
+        FixedAsker inside(false);
+        const FormResult r = Engine::instance().sandhi(R(c.first), R(c.suffix), inside);
+        EXPECT_FALSE(test::namesWhole(I(r.shownResult), "7.3.3")) << what << ": " << I(r.shownResult);
     }
 }
 

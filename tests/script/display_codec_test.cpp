@@ -211,6 +211,29 @@ TEST(RomanIast, TypedWordsAreTrimmedAndControlCharactersRefused) {
     EXPECT_EQ(iastToRoman("dev\na"), "dev\na"); // stored text keeps its control bytes
 }
 
+// ṁ, the anusvāra as ISO 15919 and many keyboards write it, is ṃ in a typed word, composed or
+// not, small or capital; stored text keeps it as the sign of its own byte (the anunāsika mark).
+TEST(RomanIast, TypedWordsReadTheAnusvaraWithTheDotAboveAsTheOneBelow) {
+    struct Case {
+        const char* typed;
+        std::string roman;
+    };
+    const std::vector<Case> cases = {
+        {"ahaṁ", "aha\x9A"}, {"aham\u0307", "aha\x9A"}, {"AHAṀ", "AHA\x8A"},
+        {"saṁskṛta", "sa\x9Ask\xF8ta"}, {"ahaṃ", "aha\x9A"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(readTypedWord(c.typed).roman, c.roman) << c.typed;
+        bool exact = false;
+        EXPECT_EQ(typedIastToRoman(c.typed, &exact), c.roman) << c.typed;
+        EXPECT_TRUE(exact) << c.typed;
+    }
+    EXPECT_EQ(iastToRoman("ṁṀ"), "\xB0\xAF");
+    bool exact = true;
+    EXPECT_EQ(typedIastToRoman("kṁд", &exact), "k\x9A?");
+    EXPECT_FALSE(exact);
+}
+
 // ---------------------------------------------------------------------------
 // Letter codes -> Unicode
 

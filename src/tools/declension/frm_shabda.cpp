@@ -477,7 +477,7 @@ void frmShabda::shabdaResultClick()
 
 std::string frmShabda::wordText() const
 {
-    return iastToRoman(coAmara->currentText().toStdString());
+    return typedIastToRoman(coAmara->currentText().toStdString());
 }
 
 void frmShabda::setWordText(std::string_view roman)

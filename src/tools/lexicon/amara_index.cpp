@@ -301,7 +301,7 @@ void AmaraIndexPopups::coAmara_Change()
 {
     if (!wordBox_ || !indexShown() || fromIndex_)
         return;
-    const std::string typed = iastToRoman(wordBox_->currentText().toStdString());
+    const std::string typed = typedIastToRoman(wordBox_->currentText().toStdString());
     const int pos = findAmaraHeadword(rows_, order_, typed);
     if (pos < 0)
         return; // no headword begins with it: the index stays where it is

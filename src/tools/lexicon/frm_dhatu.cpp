@@ -561,7 +561,7 @@ void frmDhatu::unmarkFind()
 void frmDhatu::tbFind_Change()
 {
     unmarkFind();
-    const std::string typed = iastToRoman(tbFind_->text().toStdString());
+    const std::string typed = typedIastToRoman(tbFind_->text().toStdString());
     if (std::string_view(trimBlanks(typed)).empty() || cols_.root < 0)
         return;
     std::vector<std::string> roots;

@@ -438,7 +438,7 @@ void frmGana::tbFindChange()
         fgGana->setCellBackground(findRow_, findCol_, kUnmarked);
         fgGana->setCellForeground(findRow_, findCol_, Qt::black);
     }
-    const std::string typed(trimBlanks(iastToRoman(tbFind->text().toStdString())));
+    const std::string typed(trimBlanks(typedIastToRoman(tbFind->text().toStdString())));
     if (typed.empty())
         return;
     const int col = grid_.roles.gana;

@@ -271,6 +271,35 @@ TEST_F(SandhiWindowTest, TheEnginesFormsAndStepsReachTheListAndBothGrids)
     }
 }
 
+// ṁ typed for the anusvāra is read as ṃ, and the avagraha before a second word that is a alone
+// stands after the joined form, in the list and in the last step of both grids.
+TEST_F(SandhiWindowTest, TheAnusvaraWithTheDotAboveAndTheAvagrahaBeforeAAloneReachTheListAndGrids)
+{
+    realEngine = true;
+    frmSandhi* w = open();
+    asker.answer = true;
+    for (const char* pair : {"ahaṁ + abhavat", "te + a"}) {
+        type(w, QString::fromUtf8(pair));
+        enter(w);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(prompter.asked.empty());
+    ASSERT_EQ(itemCount(w), 2);
+    EXPECT_EQ(cell(w, 1, 3), QStringLiteral("ahamabhavat, ahamabhavad"));
+    EXPECT_EQ(cell(w, 2, 3), QStringLiteral("te'"));
+    clickItem(w, 2);
+    for (const auto& [grid, kind] : {std::pair{w->fgSandhiDetails, SiddhiGridKind::Detail},
+                                     std::pair{w->fgSandhiShort, SiddhiGridKind::Brief}}) {
+        const SiddhiColumns cols = siddhiColumns(kind);
+        const int last = grid->dataRowCount();
+        ASSERT_GT(last, 1) << grid->objectName().toStdString();
+        EXPECT_TRUE(grid->text(last, cols.samyoga) == QStringLiteral("te'") ||
+                    grid->text(last, cols.rupaSiddhi) == QStringLiteral("te'"))
+            << grid->objectName().toStdString() << ": " << grid->text(last, cols.samyoga).toStdString() << " | "
+            << grid->text(last, cols.rupaSiddhi).toStdString();
+    }
+}
+
 // The columns of the step grids follow the result shown. A refusal's long reason is cut in its
 // column (whole in the tooltip) so that Ref, SK/LK and the sūtra stay in view without a scroll
 // bar, and the next result gets the widths it had before, at the sizes of small and large screens.
