@@ -836,4 +836,18 @@ TEST_F(SandhiWindowTest, ARootTypedAsTaughtGetsTheAnswerOfItsRoot)
     EXPECT_TRUE(cura.contains(QStringLiteral("the root cur ")) && cura.contains(QStringLiteral("7.3.86"))) << cura.toStdString();
     const QString shvi = itemIndex(w, 3, 3).data(Qt::ToolTipRole).toString();
     EXPECT_TRUE(shvi.contains(QStringLiteral("the root śvi "))) << shvi.toStdString();
+
+    // A root before a verb ending, and a teaching before ya, answered No: refused naming what grammar
+    // does first, in the list, the result box and the last step of the grid.
+    for (const auto& [pair, part] : {std::pair{QStringLiteral("bhū + anti"), QStringLiteral("3.1.68")},
+                                     {QStringLiteral("kāci + ya"), QStringLiteral("7.3.52")}}) {
+        type(w, pair);
+        enter(w);
+        const int item = itemCount(w);
+        const QString why = itemIndex(w, item, 3).data(Qt::ToolTipRole).toString();
+        EXPECT_TRUE(why.contains(part)) << why.toStdString();
+        EXPECT_EQ(w->tbResult->text(), QStringLiteral("Sorry! Sandhi Not Found"));
+        EXPECT_EQ(w->tbResult->toolTip(), why);
+        EXPECT_TRUE(brief->text(brief->dataRowCount(), cols.rupaSiddhi).contains(part));
+    }
 }
