@@ -691,7 +691,7 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
         const FormResult asTyped = sandhi(pairFirst + "\xF2", secondWord, yes, nullptr, StepRows::Omitted);
         saEsa->reason += asTyped.found ? ", which gives " + asTyped.form + "." : ".";
     }
-    const std::optional<CaseEndingCell> cell = caseEndingCell(pairFirst, pairSecond);
+    const std::optional<CaseEndingCell>& cell = words.cell;
     if (cell)
         if (std::optional<Refusal> refusal = caseEndingRefusal(*this, firstWord, secondWord, pairFirst, pairSecond, *cell, once)) {
             refuseWith(std::move(refusal->reason), refusal->rule);

@@ -166,7 +166,8 @@ PairWords readTaughtPair(std::string_view typedFirst, std::string_view second) {
 
 void readWords(PairWords& words, std::string_view first, std::string_view second) {
     words.root = words.taught.has_value() || isRootBeforeKrtSuffix(first, "ana");
-    words.second = secondWordKind(first, second);
+    words.cell = caseEndingCell(first, second);
+    words.second = words.cell ? SecondWordKind::CaseEnding : secondWordKind(first, second);
 }
 
 std::optional<PadaRefusal> rootBeforeUnreadRefusal(const PairWords& words, std::string_view root,

@@ -13,6 +13,7 @@
 // also a noun or a prefix may begin a compound (su + āgata), and is left to the other checks. Words
 // are RomanEncoding bytes.
 
+#include "engine/sandhi_case_ending.h"
 #include "engine/sandhi_refusal.h"
 #include "engine/taught_root.h"
 
@@ -38,6 +39,8 @@ struct PairWords {
     // The first word the checks read is a root of the Dhātupāṭha, as spelled or as taught.
     bool root = false;
     SecondWordKind second = SecondWordKind::Word;
+    // The cell of a case ending after its stem, when the second word is one (caseEndingCell).
+    std::optional<CaseEndingCell> cell;
 };
 
 // True for a personal ending of a verb, and for a kṛt suffix the engine derives no form before.
