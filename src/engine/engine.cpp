@@ -397,7 +397,7 @@ public:
     OnceAsker(PadaAsker& asker, const std::string& firstWord, bool joinsIntoStem)
         : asker_(asker), first_(firstWord), joinsIntoStem_(joinsIntoStem) {}
     bool askIsPada(const PadaQuestion& q) override {
-        if (q.word != first_)
+        if (q.word != first_ && (stem_.empty() || q.word != stem_))
             return !joinsIntoStem_ && asker_.askIsPada(q);
         if (!answer_) {
             PadaQuestion aboutFirst = q;
@@ -424,10 +424,19 @@ public:
 
     // A stem answered no pada joins its suffix into a stem, as a root its kṛt suffix does.
     void joinIntoStem() { joinsIntoStem_ = true; }
+    // The first word as the steps before the rules leave it (bhavā of bhava + vas): the rules'
+    // questions about it are the question about the first word; a word the pair makes, a verb form,
+    // is asked about at the end of the phrase.
+    void readStem(const SuffixStem& stem) {
+        stem_ = stem.stem.first;
+        if (stem.makesStem)
+            joinIntoStem();
+    }
 
 private:
     PadaAsker& asker_;
     std::string first_;
+    std::string stem_;
     bool joinsIntoStem_;
     std::optional<bool> answer_;
 };
@@ -728,26 +737,28 @@ FormResult Engine::sandhi(std::string_view firstWord, std::string_view secondWor
             return r;
         }
     }
-    // A stem before a suffix that takes its final vowel or last syllable away: answered no pada,
-    // the steps of that loss come before the rules (rāma + ika is rām + ika).
-    std::optional<KrtStem> suffixStem = stemSuffixSteps(pairFirst, pairSecond);
-    if (suffixStem && once.ask(stemSuffixQuestion()))
+    // A stem before a suffix or ending that grammar changes it before: answered no pada, the steps
+    // of that change come before the rules (rāma + ika is rām + ika, bhava + vas bhavā + vas), and
+    // the rules read the second word as the steps leave it (rāma + mat is rāma + vat).
+    std::optional<SuffixStem> suffixStem = stemSuffixSteps(pairFirst, pairSecond);
+    if (suffixStem && once.ask(suffixStem->question))
         suffixStem.reset();
     if (suffixStem)
-        once.joinIntoStem();
+        once.readStem(*suffixStem);
+    const std::string ruleSecond = suffixStem ? suffixStem->second : pairSecond;
     const bool phrase = !second.rest.empty();
     const std::optional<SutraNumber> pragrhya = pragrhyaByShape(pairFirst, pairSecond);
     std::optional<KrtStem> stem;
     if (pragrhya) {
         keepPragrhyaApart(r, pairFirst, pairSecond, *pragrhya);
     } else {
-        stem = suffixStem ? std::move(suffixStem) : krtStemSteps(pairFirst, pairSecond, taughtRows);
+        stem = suffixStem ? std::move(suffixStem->stem) : krtStemSteps(pairFirst, pairSecond, taughtRows);
         joinByRules(*rules_,
                     {.packRows = rows == StepRows::Packed && !phrase,
                      .quickLooks = &quickLooks_,
                      .passMasks = passMasks_.get(),
                      .suffixSecond = cell.has_value()},
-                    {pairFirst, pairSecond, stem ? stem->first : pairFirst}, once, r);
+                    {pairFirst, ruleSecond, stem ? stem->first : pairFirst}, once, r);
         // A join no rule changed is the form where a first word's ḥ was read as its own r (punaḥ +
         // api is punar api), and where the steps before the rules lead to it (kath + ana is kathana).
         if ((reading.keptR && !cell) || stem)

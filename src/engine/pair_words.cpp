@@ -34,7 +34,7 @@ bool contains(const std::vector<std::string>& list, std::string_view word) {
 const std::vector<std::string>& verbEndings() {
     static const std::vector<std::string> list = romanList(
         {"tas",  "anti", "si",   "thas",  "tha",  "mi",    "vas",  "mas",  "te",    "āte",   "ete",  "ante",  "ate",
-         "se",   "āthe", "ethe", "dhve",  "vahe", "mahe",  "tu",   "tām",  "antu",  "hi",    "dhi",  "tam",   "āni",
+         "se",   "āthe", "ethe", "dhve",  "vahe", "mahe",  "vahi", "mahi", "tu",   "tām",  "antu",  "hi",    "dhi",  "tam",   "āni",
          "āva",  "āma",  "ai",   "āvahai", "āmahai", "sva", "dhvam", "ātām", "etām", "antām", "atām", "t",     "an",
          "va",   "ma",   "anta", "ata",  "yāt",  "yātām", "yus",  "īt",   "ītām",  "iyus"});
     return list;
@@ -138,7 +138,34 @@ PadaRefusal insideWord(SutraNumber sutra, std::string_view rule, std::string_vie
     return PadaRefusal{sutra, iastToRoman(rule), false, std::move(text), kRootBeforeUnreadName};
 }
 
+// Taddhita suffixes in a vowel or y beside the stem check's own (a, ya, ika …, stem_suffix.cpp):
+// each with the suffixes its spelling stands for that give the stem vṛddhi and those that give none.
+constexpr OtherTaddhita kOtherTaddhita[] = {
+    {"ila", "", "ilac (5.2.99, 5.2.100, 5.2.117: phenila, picchila, tundila)"},
+    {"ita", "", "itac (5.2.36: tārakita, phalita)"},
+    {"iya", "", "gha (4.1.138, 4.2.93: kṣatriya, rāṣṭriya)"},
+    {"īra", "", "īrac or īran (5.2.111: kāṇḍīra, āṇḍīra)"},
+    {"āla", "", "ālac (5.2.125: vācāla)"},
+    {"āṭa", "", "āṭac (5.2.125: vācāṭa)"},
+    {"īka", "īkak (4.4.59, 7.2.118: śāktīka, yāṣṭīka)", "īkan (5.1.33: khārīka)"},
+    {"ikā", "ṭhak or ṭhañ with ṭāp (7.2.118, 7.2.117: dhārmikā)",
+     "ṭhan with ṭāp, or ka with ṭāp and i for the stem's a (7.3.44: daṇḍikā, devikā)"},
+};
+
 } // namespace
+
+const OtherTaddhita* findOtherTaddhita(std::string_view word) {
+    static const std::vector<std::string> roman = [] {
+        std::vector<std::string> out;
+        for (const OtherTaddhita& t : kOtherTaddhita)
+            out.push_back(iastToRoman(t.iast));
+        return out;
+    }();
+    const auto at = std::find(roman.begin(), roman.end(), word);
+    return at == roman.end() ? nullptr : &kOtherTaddhita[at - roman.begin()];
+}
+
+std::span<const OtherTaddhita> otherTaddhitaSuffixes() { return kOtherTaddhita; }
 
 bool isVerbEnding(std::string_view word) { return contains(verbEndings(), word); }
 

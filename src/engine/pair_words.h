@@ -18,6 +18,7 @@
 #include "engine/taught_root.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,18 @@ struct PairWords {
     // The cell of a case ending after its stem, when the second word is one (caseEndingCell).
     std::optional<CaseEndingCell> cell;
 };
+
+// A taddhita suffix in a vowel or y that the stem check reads after a stem beside its own table
+// (ila, ita, īka, ikā …): before it the stem loses its final a, ā, i, ī (6.4.148), and where one of
+// the suffixes its spelling stands for gives vṛddhi (withIt; empty where none does) the pair is
+// refused naming both. A root before one is refused as before any other word.
+struct OtherTaddhita {
+    const char* iast;
+    const char* withIt;  // those of this shape that give vṛddhi, with their sūtras and forms
+    const char* without; // those that give none
+};
+const OtherTaddhita* findOtherTaddhita(std::string_view word);
+std::span<const OtherTaddhita> otherTaddhitaSuffixes();
 
 // True for a personal ending of a verb, and for a kṛt suffix the engine derives no form before.
 bool isVerbEnding(std::string_view word);

@@ -1,6 +1,7 @@
 #include "engine/stem_suffix.h"
 
 #include "engine/engine.h"
+#include "engine/pair_words.h"
 #include "engine/roman_words.h"
 #include "engine/sandhi_steps.h"
 #include "engine/siddhi_step.h"
@@ -23,7 +24,8 @@ using sound_detail::soundsOf;
 
 // Whether a taddhita suffix gives the stem vṛddhi of its first vowel: always (eya is ḍhak or ḍhañ,
 // āyana phak or phañ), or as one of the suffixes of its shape does and another does not (a is aṇ
-// or añ, and ac; ya is ṣyañ or ṇya, and yat; ika is ṭhak or ṭhañ, and ṭhan), or never.
+// or añ, and ac; ya is ṣyañ or ṇya, and yat; ika is ṭhak or ṭhañ, and ṭhan; īna is khañ, and kha),
+// or never.
 enum class Vrddhi { Always, Maybe, Never };
 
 struct Suffix {
@@ -41,7 +43,7 @@ constexpr Suffix kSuffixes[] = {
     {"eya", Vrddhi::Always, false, "ḍhak or ḍhañ (7.2.118, 7.2.117: daiteya, nādeya, gāṅgeya)", ""},
     {"āyana", Vrddhi::Always, false, "phak or phañ (7.2.118, 7.2.117: nāḍāyana, vātsyāyana)", ""},
     {"īya", Vrddhi::Never, false, "", ""},
-    {"īna", Vrddhi::Never, false, "", ""},
+    {"īna", Vrddhi::Maybe, false, "khañ (5.2.19, 7.2.117: āśvīna)", "kha (4.1.139: kulīna)"},
     {"in", Vrddhi::Never, false, "", ""},
     {"iman", Vrddhi::Never, true, "", ""},
     {"iṣṭha", Vrddhi::Never, true, "", ""},
@@ -58,6 +60,15 @@ const Suffix* findSuffix(std::string_view second) {
     for (std::size_t i = 0; i < roman.size(); ++i)
         if (roman[i] == second)
             return &kSuffixes[i];
+    // The other taddhita suffixes in a vowel or y (pair_words.h), read as the table's are.
+    static const std::vector<Suffix> others = [] {
+        std::vector<Suffix> out;
+        for (const OtherTaddhita& t : otherTaddhitaSuffixes())
+            out.push_back(Suffix{t.iast, *t.withIt ? Vrddhi::Maybe : Vrddhi::Never, false, t.withIt, t.without});
+        return out;
+    }();
+    if (const OtherTaddhita* other = findOtherTaddhita(second))
+        return &others[static_cast<std::size_t>(other - otherTaddhitaSuffixes().data())];
     return nullptr;
 }
 
@@ -90,8 +101,10 @@ std::optional<StemPair> readPair(std::string_view first, std::string_view second
     const Suffix* suffix = findSuffix(second);
     if (!suffix || !isWordOfSounds(first))
         return std::nullopt;
-    // A root before a kṛt suffix the kṛt check reads (in) is its pair.
-    if (isRootBeforeKrtSuffix(first, second))
+    // A root before a kṛt suffix the kṛt check reads (in) is its pair; a taddhita suffix of the
+    // other list follows a stem only, and a root before one is refused as before any other word.
+    if (isRootBeforeKrtSuffix(first, second) ||
+        (findOtherTaddhita(second) && isRootBeforeKrtSuffix(first, "ana")))
         return std::nullopt;
     StemPair p{.first = first, .second = second, .suffix = *suffix, .root = false, .sounds = {}, .last = {}, .before = {}};
     p.root = (p.is("a") || p.is("ya")) && isRootBeforeKrtSuffix(first, "ana");
@@ -253,6 +266,30 @@ std::string vrddhiClause(const StemPair& p) {
     return out;
 }
 
+// A stem in ya after a consonant whose first vowel has vṛddhi may be a descendant's name (yañ, ṇya:
+// gārgya, kauravya), whose y goes before a taddhita suffix that does not begin with ā once the a
+// has gone (6.4.151 āpatyasya ca taddhite 'nāti: gārgīya, but gārgyāyaṇa); the same shape is
+// also a word whose y stays (saundarya, vākya). The names the engine knows as descendants' are
+// derived, the others refused.
+bool mayBeApatya(const StemPair& p) {
+    const std::size_t n = p.sounds.size();
+    return n >= 3 && p.last == "a" && p.before == "y" && !isVowel(p.sounds[n - 3]) && vrddhiFirst(p) &&
+           firstSound(p.second) != "\xE1";
+}
+
+bool knownApatya(std::string_view first) {
+    static const RomanWords kNames = romanWords({"gārgya", "vātsya"});
+    return isOneOf(first, kNames);
+}
+
+// 6.4.149 sūryatiṣyāgastyamatsyānāṃ ya upadhāyāḥ, as its vārttikas bound it: the y of sūrya and
+// agastya goes before cha (īya) and ī (sūrīya, agastīya); that of tiṣya only before the aṇ of a
+// nakṣatra and that of matsya only before ī, so before īya it stays (tiṣyīya).
+bool yGoesBefore(std::string_view first, std::string_view second) {
+    static const RomanWords kStems = romanWords({"sūrya", "agastya"});
+    return isOneOf(first, kStems) && second == iastToRoman("īya");
+}
+
 // Before iṣṭha, iman, īyas the stem loses its last syllable (6.4.155 ṭeḥ: paṭiṣṭha, paṭiman,
 // laghīyas), except the stems that another sūtra changes or replaces there.
 Verdict tiBeforeSuffix(const StemPair& p) {
@@ -273,10 +310,22 @@ Verdict tiBeforeSuffix(const StemPair& p) {
             return insideWord(p, {6, 4, 161}, "hal ṛ + iṣṭhan,imanic,īyasun",
                               "before {s} the light ṛ of the stem {r} becomes ra (6.4.161: prathiman, mradiṣṭha, kraśīyas), "
                               "and the stem loses its last syllable (6.4.155), which the rule table lacks.");
+    // A stem of one syllable keeps its last syllable (6.4.163), which leaves nothing the engine
+    // derives: the pair is no stem with its end lost.
+    if (std::count_if(p.sounds.begin(), p.sounds.end(), [](const std::string& s) { return isVowel(s); }) == 1)
+        return insideWord(p, {6, 4, 163}, "ekāc + iṣṭhan,imanic,īyasun",
+                          "before {s} a stem of one syllable keeps its last syllable (6.4.163 prakṛtyaikāc: srajiṣṭha, "
+                          "srajīyas, of srajvin by 5.3.65), which the engine does not derive; śreyas, śreṣṭha and "
+                          "bhūyas, bhūyiṣṭha are of praśasya and bahu (5.3.60, 6.4.158, 6.4.159).");
     return std::nullopt;
 }
 
 Verdict stemBeforeSuffix(const StemPair& p) {
+    if (mayBeApatya(p) && !knownApatya(p.first))
+        return insideWord(p, {6, 4, 151}, "āpatya(y) + taddhita(anāti)",
+                          "before {s} the y of the stem {r} goes where {r} names a descendant (yañ, ṇya: 6.4.151 āpatyasya "
+                          "ca taddhite 'nāti: gārgīya, vātsīya) and stays where its ya is another suffix (ṣyañ: "
+                          "saundarya), which the engine cannot tell.");
     if (p.suffix.ti)
         return tiBeforeSuffix(p);
     const std::string vrddhiOnly = vrddhiClause(p);
@@ -325,6 +374,160 @@ Verdict stemBeforeSuffix(const StemPair& p) {
     return std::nullopt;
 }
 
+// ---- A stem in a before a verb ending ----
+
+constexpr std::string_view kVerbEndingCheckName = "stem-in-a-before-verb-ending";
+constexpr std::string_view kMatCheckName = "stem-before-mat";
+
+// The first word as a stem, not a root of the Dhātupāṭha (a root is refused before a verb ending or
+// any other piece it takes no form before, pair_words.h): its sounds, or nothing.
+std::optional<std::vector<std::string>> stemSounds(std::string_view first) {
+    if (!isWordOfSounds(first) || isRootBeforeKrtSuffix(first, "ana"))
+        return std::nullopt;
+    std::vector<std::string> sounds = soundsOf(first);
+    if (std::none_of(sounds.begin(), sounds.end(), [](const std::string& s) { return isVowel(s); }))
+        return std::nullopt;
+    return sounds;
+}
+
+// A verb ending after a stem in a: the sounds of the stem, or nothing for any other pair.
+std::optional<std::vector<std::string>> stemInABeforeEnding(std::string_view first, std::string_view second) {
+    if (secondWordKind(first, second) != SecondWordKind::VerbEnding)
+        return std::nullopt;
+    std::optional<std::vector<std::string>> sounds = stemSounds(first);
+    if (!sounds || sounds->back() != "a")
+        return std::nullopt;
+    return sounds;
+}
+
+// The endings in m or v that lengthen the a before them (7.3.101 ato dīrgho yañi: bhavāmi,
+// bhavāvaḥ, bhavāmahe); va and ma are also taddhita suffixes, after which the a stays.
+bool lengthensA(std::string_view ending) {
+    static const RomanWords kEndings = romanWords({"mi", "vas", "mas", "vahe", "mahe", "vahi", "mahi"});
+    return isOneOf(ending, kEndings);
+}
+
+PadaRefusal stemInsideWord(std::string_view first, std::string_view second, SutraNumber sutra, std::string_view rule,
+                           std::string_view iast) {
+    std::string text = std::string(kSandhiNotFound) + ": " + iastToRoman(iast);
+    for (const auto& [mark, word] : {std::pair<std::string_view, std::string_view>{"{r}", first}, {"{s}", second}})
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + word.size()))
+            text.replace(at, mark.size(), word);
+    return PadaRefusal{sutra, iastToRoman(rule), false, std::move(text), kVerbEndingCheckName};
+}
+
+// A verb ending that grammar joins otherwise to a stem in a: refused inside one word.
+Verdict verbEndingRefusal(std::string_view first, std::string_view second) {
+    if (!stemInABeforeEnding(first, second))
+        return std::nullopt;
+    static const RomanWords kVaMa = romanWords({"va", "ma"});
+    static const RomanWords kYa = romanWords({"yāt", "yātām", "yus"});
+    static const RomanWords kAta = romanWords({"āte", "āthe", "ātām"});
+    if (isOneOf(second, kVaMa))
+        return stemInsideWord(first, second, {7, 3, 101}, "a + yañ*",
+                              "before the verb ending {s} the a of the stem {r} is lengthened (7.3.101 ato dīrgho yañi: "
+                              "abhavāva, abhavāma), and before the taddhita suffix {s} it stays (5.2.109, 4.3.8: keśava, "
+                              "madhyama), which the engine cannot tell.");
+    if (second == "hi")
+        return stemInsideWord(first, second, {6, 4, 105}, "a + hi  >  Null",
+                              "after a stem in a the ending hi goes (6.4.105 ato heḥ: bhava, gaccha), which the rule "
+                              "table lacks: the stem {r} is the form.");
+    if (isOneOf(second, kYa))
+        return stemInsideWord(first, second, {7, 2, 80}, "a + yā  >  iy",
+                              "after a stem in a the yā of the optative becomes iy (7.2.80 ato yeyaḥ: bhavet, bhaveyuḥ), "
+                              "which the rule table lacks.");
+    if (isOneOf(second, kAta))
+        return stemInsideWord(first, second, {7, 2, 81}, "a + āt  >  iy",
+                              "after a stem in a the ā of {s} becomes iy (7.2.81 āto ṅitaḥ: bhavete, bhavethe), which the "
+                              "rule table lacks.");
+    return std::nullopt;
+}
+
+// ---- mat after a stem ----
+
+// The stems of the yavādi gaṇa (8.2.9), as data/ganapatha.tsv lists it: the m of mat stays after
+// them (yavamat, ūrmimat, garutmat).
+bool isYavadi(std::string_view first) {
+    static const RomanWords kYavadi = romanWords({"yava", "dalmi", "ūrmi", "urmi", "bhūmi", "kṛmi", "kruñcā", "vaśā",
+                                                  "drākṣā", "dhrākṣā", "ghraji", "vraji", "dhvaji", "niji", "siji",
+                                                  "sañji", "harit", "kakuda", "marut", "garut", "ikṣudru", "madhu"});
+    return isOneOf(first, kYavadi);
+}
+
+bool isJhay(std::string_view sound) {
+    static const RomanWords kJhay = romanWords({"k", "kh", "g", "gh", "c", "ch", "j", "jh", "ṭ", "ṭh", "ḍ", "ḍh", "t",
+                                                "th", "d", "dh", "p", "ph", "b", "bh"});
+    return isOneOf(sound, kJhay);
+}
+
+// What mat does after a stem inside one word: the m becomes v after a stem in a, ā or m or with
+// one of them before its last sound (8.2.9 mādupadhāyāś ca matupo vo 'yavādibhyaḥ: rāmavat,
+// vidyāvat, lakṣmīvat) or after a stop (8.2.10 jhayaḥ: vidyutvat), except after the yavādi; a
+// stem in t or s stands before it as bha (1.4.19 tasau matvarthe), its final kept (manasvat,
+// bhagavatvat). A stem in another consonant is a pada before mat (1.4.17) and is refused where
+// 8.2.9 or 8.2.10 acts; so is a stem in i after m, which the yavādi gaṇa gathers (ūrmi, bhūmi,
+// kṛmi; raśmimat). The m stays after the others (agnimat, gomat, pitṛmat).
+struct MatReading {
+    std::optional<SutraNumber> v; // the sūtra that makes the m v, where the engine derives it
+    bool bha = false;             // a stem in t or s (1.4.19)
+    Verdict refusal;
+};
+
+MatReading readMat(std::string_view first, std::string_view second) {
+    MatReading out;
+    if (second != "mat")
+        return out;
+    const std::optional<std::vector<std::string>> sounds = stemSounds(first);
+    if (!sounds)
+        return out;
+    const std::string& last = sounds->back();
+    const std::string before = sounds->size() > 1 ? (*sounds)[sounds->size() - 2] : std::string();
+    auto refuse = [&](SutraNumber sutra, std::string_view rule, std::string_view iast) {
+        PadaRefusal r = stemInsideWord(first, second, sutra, rule, iast);
+        r.name = kMatCheckName;
+        out.refusal = std::move(r);
+        return out;
+    };
+    if (first == "marut")
+        return refuse({8, 2, 10}, "jhay + matup  >  v",
+                      "after a stop the m of mat becomes v (8.2.10 jhayaḥ: vidyutvat), but not after the yavādi gaṇa, "
+                      "which lists marut (8.2.9: marutmat), while the lexicons have marutvat (a name of Indra), which "
+                      "the engine cannot tell.");
+    if (isYavadi(first))
+        return out;
+    const bool aOrM = oneOf(before, {"a", "\xE1", "m"});
+    if (isVowel(last)) {
+        if (oneOf(last, {"a", "\xE1"}) || (before == "m" && last != "i"))
+            out.v = SutraNumber{8, 2, 9};
+        else if (before == "m")
+            return refuse({8, 2, 9}, "m(upadhā) + matup  >  v",
+                          "after a stem with m before its last sound the m of mat becomes v (8.2.9: lakṣmīvat), but not "
+                          "after the yavādi gaṇa, which gathers stems in i after m (ūrmimat, bhūmimat, kṛmimat; "
+                          "raśmimat), which the engine cannot tell of {r}.");
+        return out;
+    }
+    if (last == "t" || (last == "s" && oneOf(before, {"a", "\xE1"}))) {
+        out.bha = true;
+        if (aOrM)
+            out.v = SutraNumber{8, 2, 9};
+        else if (last == "t")
+            out.v = SutraNumber{8, 2, 10};
+        return out;
+    }
+    if (last == "n")
+        return refuse({8, 2, 7}, "#padanta(n)  <  Null",
+                      "before mat the stem {r} is a pada (1.4.17 svādiṣv asarvanāmasthāne) and loses its final n "
+                      "(8.2.7 nalopaḥ prātipadikāntasya; ahan takes ru, 8.2.68), and after an a it leaves the m of mat "
+                      "becomes v (8.2.9: rājavat; 8.2.12 to 8.2.14 keep the n of some: udanvat, rājanvat), which the "
+                      "rule table lacks.");
+    if (last == "m" || aOrM || isJhay(last))
+        return refuse(isJhay(last) ? SutraNumber{8, 2, 10} : SutraNumber{8, 2, 9}, "#padanta + matup  >  v",
+                      "before mat the stem {r} is a pada (1.4.17 svādiṣv asarvanāmasthāne), its final a pada's end, "
+                      "and the m of mat becomes v after it (8.2.9 after m or a stem with a, ā or m before its last "
+                      "sound, 8.2.10 after a stop), which the engine does not derive inside one word.");
+    return out;
+}
+
 struct Check {
     std::string_view name;
     Verdict (*check)(const StemPair&);
@@ -347,6 +550,10 @@ bool isStemBeforeSuffix(std::string_view firstWord, std::string_view secondWord)
 }
 
 std::optional<PadaRefusal> stemSuffixRefusal(std::string_view firstWord, std::string_view secondWord) {
+    if (Verdict v = verbEndingRefusal(firstWord, secondWord))
+        return v;
+    if (MatReading mat = readMat(firstWord, secondWord); mat.refusal)
+        return mat.refusal;
     const std::optional<StemPair> p = readPair(firstWord, secondWord);
     if (!p)
         return std::nullopt;
@@ -363,12 +570,51 @@ std::optional<PadaRefusal> stemSuffixRefusal(std::string_view firstWord, std::st
     return std::nullopt;
 }
 
-std::optional<KrtStem> stemSuffixSteps(std::string_view firstWord, std::string_view secondWord) {
+namespace {
+
+// 7.3.101: a stem in a before a verb ending in m or v (bhava + vas is bhavā + vas). The pair
+// makes a word, which the end of the phrase may ask about.
+std::optional<SuffixStem> lengthenedStem(std::string_view first, std::string_view second) {
+    if (!lengthensA(second) || !stemInABeforeEnding(first, second))
+        return std::nullopt;
+    const std::string stem = std::string(first.substr(0, first.size() - 1)) + "\xE1";
+    const std::string ending(second);
+    SuffixStem out{KrtStem{stem,
+                           {{{7, 3, 101}, iastToRoman("a + sārvadhātuka(yañ*)  <  #deergha"),
+                             "a + " + firstSound(ending) + "  <  \xE1", stem + " + " + ending}}},
+                   ending,
+                   PadaRefusal{{1, 4, 13}, iastToRoman("aṅga + tiṅ"), false, {}, kVerbEndingCheckName},
+                   false};
+    return out;
+}
+
+// 8.2.9, 8.2.10: mat after a stem whose m becomes v (rāma + mat is rāma + vat).
+std::optional<SuffixStem> matStem(std::string_view first, std::string_view second) {
+    const MatReading mat = readMat(first, second);
+    if (!mat.v)
+        return std::nullopt;
+    const std::string stem(first);
+    const std::string last = soundsOf(first).back();
+    const bool jhay = *mat.v == SutraNumber{8, 2, 10};
+    const std::string rule = jhay ? iastToRoman("jhay* + matup  >  v") : iastToRoman("m,a,ā,upadhā(m,a,ā) + matup  >  v");
+    const PadaRefusal question = mat.bha ? PadaRefusal{{1, 4, 19}, iastToRoman("t,s + matvartha"), false, {}, kMatCheckName}
+                                         : PadaRefusal{*mat.v, rule, false, {}, kMatCheckName};
+    return SuffixStem{KrtStem{stem, {{*mat.v, rule, last + " + m  >  v", stem + " + vat"}}}, "vat", question, true};
+}
+
+} // namespace
+
+std::optional<SuffixStem> stemSuffixSteps(std::string_view firstWord, std::string_view secondWord) {
+    if (std::optional<SuffixStem> verb = lengthenedStem(firstWord, secondWord))
+        return verb;
+    if (std::optional<SuffixStem> mat = matStem(firstWord, secondWord))
+        return mat;
     const std::optional<StemPair> p = readPair(firstWord, secondWord);
     if (!p || p->root || stemSuffixRefusal(firstWord, secondWord))
         return std::nullopt;
     const std::string suffix(secondWord);
     const std::string next = firstSound(suffix);
+    KrtStem out;
     if (p->suffix.ti) {
         // The last vowel and what follows it go (the ṭi, 1.1.64).
         std::size_t vowel = p->sounds.size();
@@ -380,27 +626,37 @@ std::optional<KrtStem> stemSuffixSteps(std::string_view firstWord, std::string_v
         if (stem.empty() || std::none_of(p->sounds.begin(), p->sounds.begin() + static_cast<std::ptrdiff_t>(vowel - 1),
                                          [](const std::string& s) { return isVowel(s); }))
             return std::nullopt;
-        return KrtStem{stem,
-                       {{{6, 4, 155}, iastToRoman("ṭi + iṣṭhan,imanic,īyasun  <  Null"), ti + " + " + next + "  <  ",
-                         stem + " + " + suffix}}};
+        out = KrtStem{stem,
+                      {{{6, 4, 155}, iastToRoman("ṭi + iṣṭhan,imanic,īyasun  <  Null"), ti + " + " + next + "  <  ",
+                        stem + " + " + suffix}}};
+    } else {
+        if (!oneOf(p->last, {"a", "\xE1", "i", "\xE5"}))
+            return std::nullopt;
+        const std::string stem(firstWord.substr(0, firstWord.size() - p->last.size()));
+        out = KrtStem{stem,
+                      {{{6, 4, 148}, iastToRoman("i,ī,a,ā + ī,taddhita  <  Null"), p->last + " + " + next + "  <  ",
+                        stem + " + " + suffix}}};
     }
-    if (!oneOf(p->last, {"a", "\xE1", "i", "\xE5"}))
-        return std::nullopt;
-    const std::string stem(firstWord.substr(0, firstWord.size() - p->last.size()));
-    return KrtStem{stem,
-                   {{{6, 4, 148}, iastToRoman("i,ī,a,ā + ī,taddhita  <  Null"), p->last + " + " + next + "  <  ",
-                     stem + " + " + suffix}}};
-}
-
-PadaRefusal stemSuffixQuestion() {
-    return PadaRefusal{{1, 4, 18}, iastToRoman("prātipadika + yac*"), false, {}, "stem-before-suffix"};
+    // The y the loss of the a leaves last: a descendant's (6.4.151) or that of sūrya, agastya before
+    // īya (6.4.149).
+    const bool apatya = mayBeApatya(*p) && knownApatya(firstWord);
+    if ((apatya || yGoesBefore(firstWord, secondWord)) && out.first.ends_with("y")) {
+        out.first.pop_back();
+        out.steps.push_back({apatya ? SutraNumber{6, 4, 151} : SutraNumber{6, 4, 149},
+                             iastToRoman(apatya ? "āpatya(y) + taddhita(anāti)  <  Null" : "sūrya,agastya(y) + cha  <  Null"),
+                             "y + " + next + "  <  ", out.first + " + " + suffix});
+    }
+    return SuffixStem{std::move(out), suffix,
+                      PadaRefusal{{1, 4, 18}, iastToRoman("prātipadika + yac*"), false, {}, "stem-before-suffix"}, true};
 }
 
 std::span<const std::string_view> stemSuffixRefusalNames() {
     static const auto names = [] {
-        std::array<std::string_view, std::size(kChecks)> out{};
-        for (std::size_t i = 0; i < out.size(); ++i)
+        std::array<std::string_view, std::size(kChecks) + 2> out{};
+        for (std::size_t i = 0; i < std::size(kChecks); ++i)
             out[i] = kChecks[i].name;
+        out[std::size(kChecks)] = kVerbEndingCheckName;
+        out[std::size(kChecks) + 1] = kMatCheckName;
         return out;
     }();
     return names;

@@ -35,13 +35,21 @@ bool isStemBeforeSuffix(std::string_view firstWord, std::string_view secondWord)
 std::optional<PadaRefusal> stemSuffixRefusal(std::string_view firstWord, std::string_view secondWord);
 
 // For a pair stemSuffixRefusal lets through that grammar changes before the rules join it: the
-// steps outside the rule table (6.4.148 yasyeti ca: rāma + ika is rām + ika; 6.4.155 ṭeḥ: paṭu +
-// iman is paṭ + iman) and the first word they leave. Nothing for any other pair.
-std::optional<KrtStem> stemSuffixSteps(std::string_view firstWord, std::string_view secondWord);
-
-// The question asked about the first word of a pair stemSuffixSteps derives: answered No, the
-// stem stands before a suffix beginning with a vowel or y (1.4.18) and the steps apply.
-PadaRefusal stemSuffixQuestion();
+// steps outside the rule table and the first word they leave (6.4.148 yasyeti ca: rāma + ika is
+// rām + ika; 6.4.155 ṭeḥ: paṭu + iman is paṭ + iman; then 6.4.149 or 6.4.151 where the y the loss
+// leaves last goes: sūr + īya, gārg + īya; 7.3.101 ato dīrgho yañi before a verb ending in m or
+// v: bhavā + vas), the second word the rules read (mat read as vat after 8.2.9 or 8.2.10:
+// rāma + vat), the question about the first word, citing the sūtra whose place the answer
+// decides (answered No: a stem before a suffix in a vowel or y, 1.4.18; a stem in t or s before
+// mat, 1.4.19; an aṅga before a verb ending, 1.4.13), and whether the pair makes a stem, which the
+// end of the phrase does not ask about, or a word (a verb form). Nothing for any other pair.
+struct SuffixStem {
+    KrtStem stem;
+    std::string second;
+    PadaRefusal question;
+    bool makesStem = true;
+};
+std::optional<SuffixStem> stemSuffixSteps(std::string_view firstWord, std::string_view secondWord);
 
 // The names of stemSuffixRefusal's checks.
 std::span<const std::string_view> stemSuffixRefusalNames();
