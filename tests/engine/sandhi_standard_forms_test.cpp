@@ -908,6 +908,10 @@ TEST(SandhiStandardForms, VowelRulesActOnlyWhereAllTheirConditionsHold) {
         {"paca", "anti", true, "pacānti", {"6.1.101"}}, {"deva", "eva", true, "devaiva"},
         {"upa", "eti", false, "upaiti", {"6.1.089"}}, {"pra", "ejate", false, "prejate", {"6.1.094"}},
         {"deva", "ālaya", false, "devālaya"}, {"rāma", "au", false, "!7.1.19"}, {"rāma", "as", false, "!7.1.20"},
+        // 7.3.101 before a verb ending in m or v inside a word (not before t); between words the a
+        // stays.
+        {"bhava", "mi", false, "bhavāmi", {"7.3.101"}}, {"paca", "vahe", false, "pacāvahe", {"7.3.101"}},
+        {"bhava", "vas", true, "bhava vaḥ"}, {"bhava", "mi", true, "0"},
         {"rāma", "os", false, "!7.3.104"}, {"paca", "e", false, "!7.1.13"}, {"rāma", "e", false, "!7.1.13"},
         // 6.4.77 on a root-word of one syllable inside a word; a longer stem takes y or v, or is
         // refused where it may end in a root; between words yaṇ. Before the ending au 6.1.105 first

@@ -1,9 +1,11 @@
-// A root or a stem typed before a suffix whose changes the rule table does not make (kṛt a and ya,
-// taddhita a, ya, ika, eya, āyana, īya, īna, in, iman, iṣṭha, īyas): answered no pada, derived
-// where only the loss of the stem's final vowel or last syllable stands before sandhi, refused
-// naming the sūtra of the change otherwise; answered pada, joined as before. The pronouns sa, eṣa
-// typed before a vowel and a first word typed with a final ṃ are answered as the word they stand
-// for.
+// A root or a stem typed before a suffix or ending whose changes the rule table does not make (kṛt
+// a and ya, taddhita a, ya, ika, eya, āyana, īya, īna, in, iman, iṣṭha, īyas and the others in a
+// vowel or y, mat, a verb ending after a stem in a): answered no pada, derived where only the
+// changes the engine writes as steps of their own stand before sandhi (the loss of the stem's
+// final vowel or last syllable and of the y it leaves, the v of mat, the long a before m or v),
+// refused naming the sūtra of the change otherwise; answered pada, joined as before. The pronouns
+// sa, eṣa typed before a vowel and a first word typed with a final ṃ are answered as the word they
+// stand for.
 #include "engine/engine.h"
 #include "engine/stem_suffix.h"
 
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 using namespace morvena;
 using morvena::test::FixedAsker;
@@ -69,6 +73,35 @@ constexpr StemCase kCases[] = {
     {"paṭu", "iman", "paṭiman"}, {"paṭu", "iṣṭha", "paṭiṣṭha"}, {"laghu", "īyas", "laghīyas"},
     {"mahat", "iman", "mahiman"}, {"guru", "iman", "!6.4.156"}, {"pṛthu", "iman", "!6.4.161"},
     {"sragvin", "iṣṭha", "!5.3.65"},
+    // A stem of one syllable keeps its last syllable before them (6.4.163), which the engine does
+    // not derive: no visarga inside the stem (śriyīyaḥ), no ṭi lost.
+    {"śrī", "īyas", "!6.4.163"}, {"dhī", "iṣṭha", "!6.4.163"}, {"sraj", "īyas", "!6.4.163"},
+    // Taddhita suffixes beside the table's own: ilac, itac, gha take no vṛddhi and the final a goes
+    // (6.4.148); īka and ikā, and īna (kha, khañ: kulīna, āśvīna), may be suffixes with vṛddhi or
+    // without, and are refused naming both unless the first vowel has it already.
+    {"vṛkṣa", "ila", "vṛkṣila"}, {"phala", "ita", "phalita"}, {"kṣatra", "iya", "kṣatriya"},
+    {"jala", "ila", "jalila"}, {"guru", "ila", "!6.4.146"}, {"nagara", "īka", "!4.4.59"},
+    {"deva", "ikā", "!7.3.44"}, {"rāma", "ikā", "rāmikā"}, {"aśva", "īna", "!5.2.19"},
+    // The y the loss of the a leaves: sūrya and agastya lose it before īya, tiṣya and matsya keep
+    // it there (6.4.149 and its vārttikas); a descendant's name loses it before a suffix not in ā
+    // (6.4.151), another word in ya of the same shape is refused.
+    {"sūrya", "īya", "sūrīya"}, {"agastya", "īya", "agastīya"}, {"tiṣya", "īya", "tiṣyīya"},
+    {"matsya", "īya", "matsyīya"}, {"sūrya", "in", "sūryin"}, {"gārgya", "īya", "gārgīya"},
+    {"gārgya", "in", "gārgin"}, {"gārgya", "ika", "gārgika"}, {"gārgya", "īna", "gārgīṇa"},
+    {"vātsya", "īya", "vātsīya"}, {"gārgya", "āyana", "gārgyāyaṇa"}, {"saundarya", "īya", "!6.4.151"},
+    // mat: its m is v after a, ā, m or with one of them before the last sound (8.2.9), after a stop
+    // (8.2.10); a stem in t or s keeps its final (1.4.19). A stem of the yavādi keeps the m; marut,
+    // which the gaṇa lists though marutvat is in use, a stem in i after m, and a stem that is a pada
+    // before mat are refused.
+    {"rāma", "mat", "rāmavat"}, {"vidyā", "mat", "vidyāvat"}, {"lakṣmī", "mat", "lakṣmīvat"},
+    {"manas", "mat", "manasvat"}, {"vidyut", "mat", "vidyutvat"}, {"bhagavat", "mat", "bhagavatvat"},
+    {"marut", "mat", "!8.2.10"}, {"raśmi", "mat", "!8.2.9"}, {"rājan", "mat", "!8.2.7"}, {"vāc", "mat", "!1.4.17"},
+    // A stem in a before a verb ending: lengthened before m or v (7.3.101), not before t or a vowel;
+    // va and ma may be taddhita suffixes, after which it stays; hi goes (6.4.105), the yā of the
+    // optative is iy (7.2.80), and so is the ā of āte (7.2.81).
+    {"bhava", "mi", "bhavāmi"}, {"gaccha", "vahe", "gacchāvahe"}, {"nṛtya", "mahi", "nṛtyāmahi"},
+    {"bhava", "anti", "bhavanti"}, {"bhava", "va", "!5.2.109"},
+    {"bhava", "hi", "!6.4.105"}, {"paca", "yāt", "!7.2.80"}, {"paca", "āte", "!7.2.81"},
 };
 
 } // namespace
@@ -111,10 +144,11 @@ TEST(StemSuffix, APadaBeforeTheSuffixIsJoinedAsBefore) {
 }
 
 TEST(StemSuffix, OrdinaryWordsAndOtherSuffixesKeepTheirSandhi) {
-    // Neither a word that is no suffix of the list nor a suffix that leaves the stem alone (mat) is
-    // read as one: agni + mat stays agnimat.
+    // Neither a word that is no suffix of the list nor mat after a stem that 8.2.9 and 8.2.10 leave
+    // alone is read as a suffix: agni + mat stays agnimat, and so does a stem of the yavādi.
     struct Case { const char* a; const char* b; const char* form; } cases[] = {
-        {"agni", "mat", "agnimat, agnimad"}, {"rāma", "eva", "rāmeva"}, {"deva", "indra", "devendra"},
+        {"agni", "mat", "agnimat, agnimad"}, {"go", "mat", "gomat, gomad"}, {"yava", "mat", "yavamat, yavamad"},
+        {"garut", "mat", "garutmat, garutmad"}, {"rāma", "eva", "rāmeva"}, {"deva", "indra", "devendra"},
         {"hari", "iti", "harīti"},
     };
     for (const Case& c : cases) {
@@ -126,30 +160,60 @@ TEST(StemSuffix, OrdinaryWordsAndOtherSuffixesKeepTheirSandhi) {
     }
 }
 
-// The loss of the final vowel (6.4.148) or the last syllable (6.4.155) is a step of its own before
-// the rules', citing its sūtra; the question about the first word cites 1.4.18, and the stem the
-// pair makes is not asked about (dhanin has no pause form dhani).
-TEST(StemSuffix, TheLossOfTheStemsEndHasAStepOfItsOwn) {
-    struct Case { const char* first; const char* suffix; const char* pair; const char* ref; } cases[] = {
-        {"rāma", "ika", "rām + ika", "6.4.148"}, {"putra", "in", "putr + in", "6.4.148"},
-        {"nadī", "īya", "nad + īya", "6.4.148"}, {"paṭu", "iman", "paṭ + iman", "6.4.155"},
-        {"mahat", "īyas", "mah + īyas", "6.4.155"},
+// The changes before the rules are steps of their own, citing their sūtras: the loss of the final
+// vowel (6.4.148) or the last syllable (6.4.155), then of the y it leaves last (6.4.149, 6.4.151),
+// the v of mat (8.2.9, 8.2.10), the long a before a verb ending (7.3.101). The question about the
+// first word cites the sūtra whose place the answer decides: a stem before a suffix in a vowel or y
+// (1.4.18), a stem in t or s before mat (1.4.19), the aṅga of a verb ending (1.4.13); the stem the
+// pair makes is not asked about (dhanin has no pause form dhani), the verb form it makes is.
+TEST(StemSuffix, TheChangesBeforeTheRulesHaveStepsOfTheirOwn) {
+    struct Case {
+        const char* first;
+        const char* suffix;
+        const char* pair;
+        std::vector<std::string> refs;
+        const char* question;
+        const char* form;
+    } cases[] = {
+        {"rāma", "ika", "rām + ika", {"6.4.148"}, "1.4.018", "rāmika"},
+        {"putra", "in", "putr + in", {"6.4.148"}, "1.4.018", "putrin"},
+        {"nadī", "īya", "nad + īya", {"6.4.148"}, "1.4.018", "nadīya"},
+        {"paṭu", "iman", "paṭ + iman", {"6.4.155"}, "1.4.018", "paṭiman"},
+        {"mahat", "īyas", "mah + īyas", {"6.4.155"}, "1.4.018", "mahīyas"},
+        {"phala", "ita", "phal + ita", {"6.4.148"}, "1.4.018", "phalita"},
+        {"sūrya", "īya", "sūr + īya", {"6.4.148", "6.4.149"}, "1.4.018", "sūrīya"},
+        {"gārgya", "ika", "gārg + ika", {"6.4.148", "6.4.151"}, "1.4.018", "gārgika"},
+        {"gārgya", "iman", "gārg + iman", {"6.4.155", "6.4.151"}, "1.4.018", "gārgiman"},
+        {"rāma", "mat", "rāma + vat", {"8.2.9"}, "8.2.009", "rāmavat"},
+        {"lakṣmī", "mat", "lakṣmī + vat", {"8.2.9"}, "8.2.009", "lakṣmīvat"},
+        {"manas", "mat", "manas + vat", {"8.2.9"}, "1.4.019", "manasvat"},
+        // Before m a t at a pada's end may be n (8.4.45): that question comes first.
+        {"vidyut", "mat", "vidyut + vat", {"8.2.10"}, "8.4.045", "vidyutvat"},
+        {"bhava", "vas", "bhavā + vas", {"7.3.101"}, "1.4.013", "bhavāvaḥ"},
+        {"nṛtya", "mas", "nṛtyā + mas", {"7.3.101"}, "1.4.013", "nṛtyāmaḥ"},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.first) + " + " + c.suffix;
         test::FirstWordAsker asker(false);
         const FormResult r = Engine::instance().sandhi(R(c.first), R(c.suffix), asker);
         ASSERT_TRUE(r.found) << what << ": " << I(r.shownResult);
-        ASSERT_FALSE(r.briefSteps.empty()) << what;
+        EXPECT_EQ(I(r.form), c.form) << what;
+        ASSERT_GE(r.briefSteps.size(), c.refs.size()) << what;
         EXPECT_EQ(I(r.briefSteps[0].samyoga), what);
-        EXPECT_EQ(I(r.briefSteps[0].rupaSiddhi), c.pair) << what;
-        EXPECT_EQ(test::briefRefs(r).front(), SutraNumber::parse(c.ref)->padded()) << what;
-        EXPECT_FALSE(r.briefSteps[0].skLk.empty()) << what;
-        EXPECT_TRUE(asker.laterWords.empty()) << what << " asked about " << asker.laterWords.front();
+        EXPECT_EQ(I(r.briefSteps[c.refs.size() - 1].rupaSiddhi), c.pair) << what;
+        const std::vector<std::string> refs = test::briefRefs(r);
+        for (std::size_t i = 0; i < c.refs.size(); ++i) {
+            EXPECT_EQ(refs.at(i), SutraNumber::parse(c.refs[i])->padded()) << what;
+            EXPECT_FALSE(r.briefSteps[i].skLk.empty()) << what;
+        }
+        // A verb form ends a pada, and the end of the phrase asks about it; a stem is not asked about.
+        const bool verbForm = std::string_view(c.question) == "1.4.013";
+        EXPECT_EQ(asker.laterWords.empty(), !verbForm) << what;
         FixedAsker once(false);
         Engine::instance().sandhi(R(c.first), R(c.suffix), once);
         ASSERT_FALSE(once.askedRefs.empty()) << what;
-        EXPECT_EQ(once.askedRefs.front(), "Ref: 1.4.018") << what;
+        EXPECT_EQ(once.askedRefs.front(), std::string("Ref: ") + c.question) << what;
+        EXPECT_EQ(once.asked.front(), c.first) << what;
     }
 }
 

@@ -162,13 +162,16 @@ constexpr std::string_view kRootPieces[] = {"tṛ",  "anti", "ati", "at",   "ant
 // Stems of verbs (a present stem in a) and nouns, and the pieces they meet inside one word: verb
 // endings, and the taddhita suffixes, those the stem check reads and others.
 constexpr std::string_view kVerbStems[] = {"bhava", "gaccha", "nṛtya", "paca", "vada", "tiṣṭha", "dīvya", "tuda", "cora"};
-constexpr std::string_view kVerbEndings[] = {"ti", "tas", "anti", "si", "thas", "tha", "mi", "vas", "mas",
-                                             "te", "ete", "ante", "vahe", "mahe", "tu", "antu", "āni", "āva", "āma"};
+constexpr std::string_view kVerbEndings[] = {"ti",   "tas",  "anti", "si", "thas", "tha", "mi",  "vas", "mas",
+                                             "te",   "ete",  "ante", "vahe", "mahe", "tu", "antu", "āni", "āva", "āma",
+                                             "vahi", "mahi", "va",   "ma",   "hi",   "yāt", "āte"};
 constexpr std::string_view kSuffixStems[] = {"vṛkṣa", "bala", "nagara", "jala", "sūrya", "agastya", "tiṣya", "matsya",
                                              "gārgya", "vātsya", "aśva", "vidyut", "laghu", "paṭu", "śiva", "putra",
-                                             "dhana", "jyotis", "dvi", "śvan", "svara", "vyākaraṇa"};
+                                             "dhana", "jyotis", "dvi", "śvan", "svara", "vyākaraṇa", "vidyā", "raśmi",
+                                             "yava", "garut", "saundarya", "āditya", "buddhi", "nī", "hrī", "payas"};
 constexpr std::string_view kTaddhitaPieces[] = {"mat", "vat", "ila", "ita", "īka", "ikā", "a",    "ya",   "ika",
-                                                "eya", "āyana", "īya", "īna", "in", "iman", "iṣṭha", "īyas", "tva"};
+                                                "eya", "āyana", "īya", "īna", "in", "iman", "iṣṭha", "īyas", "tva",
+                                                "iya", "īra", "āla", "āṭa"};
 
 // Pairs at the edges of the sandhi rules a teacher's table names: the ones the families above do not
 // make themselves.

@@ -40,6 +40,33 @@ TEST_F(SandhiSuffixWindowTest, ARootOrStemBeforeASuffixIsDerivedOrRefusedInsideO
     EXPECT_TRUE(prompter.asked.empty());
 }
 
+TEST_F(SandhiSuffixWindowTest, TheChangesBeforeTheRulesInsideOneWordReachTheListAndTheGrid)
+{
+    // The long a before a verb ending in m, the v of mat, the y that sūrya loses before īya: each
+    // pair shows its form, and the brief grid its steps before the rules' with their sūtras.
+    realEngine = true;
+    asker.answer = false;
+    frmSandhi* w = open();
+    const SiddhiColumns brief = siddhiColumns(SiddhiGridKind::Brief);
+    struct Case { QString pair, form; QStringList refs; QString last; } cases[] = {
+        {QStringLiteral("bhava + mi"), QStringLiteral("bhavāmi"), {QStringLiteral("7.3.101")}, QStringLiteral("bhavā + mi")},
+        {QStringLiteral("rāma + mat"), QStringLiteral("rāmavat"), {QStringLiteral("8.2.009")}, QStringLiteral("rāma + vat")},
+        {QStringLiteral("sūrya + īya"), QStringLiteral("sūrīya"), {QStringLiteral("6.4.148"), QStringLiteral("6.4.149")},
+         QStringLiteral("sūr + īya")},
+    };
+    for (const Case& c : cases) {
+        type(w, c.pair);
+        enter(w);
+        EXPECT_EQ(w->tbResult->text(), c.form) << c.pair.toStdString();
+        ASSERT_GE(w->fgSandhiShort->dataRowCount(), c.refs.size()) << c.pair.toStdString();
+        for (int i = 0; i < c.refs.size(); ++i)
+            EXPECT_EQ(w->fgSandhiShort->text(i + 1, brief.ref), c.refs[i]) << c.pair.toStdString();
+        EXPECT_TRUE(w->fgSandhiShort->text(static_cast<int>(c.refs.size()), brief.rupaSiddhi).contains(c.last))
+            << w->fgSandhiShort->text(static_cast<int>(c.refs.size()), brief.rupaSiddhi).toStdString();
+    }
+    ASSERT_EQ(itemCount(w), 3);
+}
+
 TEST_F(SandhiSuffixWindowTest, SaBeforeAVowelAndATypedAnusvaraAreAnsweredAsTheWordsTheyStandFor)
 {
     realEngine = true;
