@@ -2,8 +2,8 @@
 // What each word of a sandhi pair is, read once before the checks so that each check reads the
 // pair alike: the first word a root of the Dhātupāṭha (as its root column spells it, or typed as
 // the Dhātupāṭha teaches it and read as that root) or another word (a stem, a word); the second a
-// case ending, a kṛt suffix the kṛt check reads, a suffix the stem check reads, a verb ending,
-// another kṛt suffix, or another word.
+// case ending, a kṛt suffix the kṛt check reads, a suffix the stem check reads (among them the
+// taddhita suffixes listed here), a verb ending, another kṛt suffix, or another word.
 //
 // Inside one word (the first word answered no pada) a root gets a form before a case ending (a
 // root that is also a noun: bhū + i is bhuvi) or a suffix the engine reads; before a verb ending or

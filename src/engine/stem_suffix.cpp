@@ -118,12 +118,17 @@ std::optional<StemPair> readPair(std::string_view first, std::string_view second
 
 // A refusal inside one word: the text is written in IAST; {r} stands for the first word and {s}
 // for the suffix as typed.
-PadaRefusal insideWord(const StemPair& p, SutraNumber sutra, std::string_view rule, std::string_view iast) {
+PadaRefusal insideWord(std::string_view first, std::string_view second, SutraNumber sutra, std::string_view rule,
+                       std::string_view iast, std::string_view name = {}) {
     std::string text = std::string(kSandhiNotFound) + ": " + iastToRoman(iast);
-    for (const auto& [mark, word] : {std::pair<std::string_view, std::string_view>{"{r}", p.first}, {"{s}", p.second}})
+    for (const auto& [mark, word] : {std::pair<std::string_view, std::string_view>{"{r}", first}, {"{s}", second}})
         for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + word.size()))
             text.replace(at, mark.size(), word);
-    return PadaRefusal{sutra, iastToRoman(rule), false, std::move(text)};
+    return PadaRefusal{sutra, iastToRoman(rule), false, std::move(text), name};
+}
+
+PadaRefusal insideWord(const StemPair& p, SutraNumber sutra, std::string_view rule, std::string_view iast) {
+    return insideWord(p.first, p.second, sutra, rule, iast);
 }
 
 using Verdict = std::optional<PadaRefusal>;
@@ -407,15 +412,6 @@ bool lengthensA(std::string_view ending) {
     return isOneOf(ending, kEndings);
 }
 
-PadaRefusal stemInsideWord(std::string_view first, std::string_view second, SutraNumber sutra, std::string_view rule,
-                           std::string_view iast) {
-    std::string text = std::string(kSandhiNotFound) + ": " + iastToRoman(iast);
-    for (const auto& [mark, word] : {std::pair<std::string_view, std::string_view>{"{r}", first}, {"{s}", second}})
-        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + word.size()))
-            text.replace(at, mark.size(), word);
-    return PadaRefusal{sutra, iastToRoman(rule), false, std::move(text), kVerbEndingCheckName};
-}
-
 // A verb ending that grammar joins otherwise to a stem in a: refused inside one word.
 Verdict verbEndingRefusal(std::string_view first, std::string_view second) {
     if (!stemInABeforeEnding(first, second))
@@ -424,20 +420,20 @@ Verdict verbEndingRefusal(std::string_view first, std::string_view second) {
     static const RomanWords kYa = romanWords({"yāt", "yātām", "yus"});
     static const RomanWords kAta = romanWords({"āte", "āthe", "ātām"});
     if (isOneOf(second, kVaMa))
-        return stemInsideWord(first, second, {7, 3, 101}, "a + yañ*",
+        return insideWord(first, second, {7, 3, 101}, "a + yañ*",
                               "before the verb ending {s} the a of the stem {r} is lengthened (7.3.101 ato dīrgho yañi: "
                               "abhavāva, abhavāma), and before the taddhita suffix {s} it stays (5.2.109, 4.3.8: keśava, "
                               "madhyama), which the engine cannot tell.");
     if (second == "hi")
-        return stemInsideWord(first, second, {6, 4, 105}, "a + hi  >  Null",
+        return insideWord(first, second, {6, 4, 105}, "a + hi  >  Null",
                               "after a stem in a the ending hi goes (6.4.105 ato heḥ: bhava, gaccha), which the rule "
                               "table lacks: the stem {r} is the form.");
     if (isOneOf(second, kYa))
-        return stemInsideWord(first, second, {7, 2, 80}, "a + yā  >  iy",
+        return insideWord(first, second, {7, 2, 80}, "a + yā  >  iy",
                               "after a stem in a the yā of the optative becomes iy (7.2.80 ato yeyaḥ: bhavet, bhaveyuḥ), "
                               "which the rule table lacks.");
     if (isOneOf(second, kAta))
-        return stemInsideWord(first, second, {7, 2, 81}, "a + āt  >  iy",
+        return insideWord(first, second, {7, 2, 81}, "a + āt  >  iy",
                               "after a stem in a the ā of {s} becomes iy (7.2.81 āto ṅitaḥ: bhavete, bhavethe), which the "
                               "rule table lacks.");
     return std::nullopt;
@@ -483,9 +479,7 @@ MatReading readMat(std::string_view first, std::string_view second) {
     const std::string& last = sounds->back();
     const std::string before = sounds->size() > 1 ? (*sounds)[sounds->size() - 2] : std::string();
     auto refuse = [&](SutraNumber sutra, std::string_view rule, std::string_view iast) {
-        PadaRefusal r = stemInsideWord(first, second, sutra, rule, iast);
-        r.name = kMatCheckName;
-        out.refusal = std::move(r);
+        out.refusal = insideWord(first, second, sutra, rule, iast, kMatCheckName);
         return out;
     };
     if (first == "marut")
@@ -550,8 +544,10 @@ bool isStemBeforeSuffix(std::string_view firstWord, std::string_view secondWord)
 }
 
 std::optional<PadaRefusal> stemSuffixRefusal(std::string_view firstWord, std::string_view secondWord) {
-    if (Verdict v = verbEndingRefusal(firstWord, secondWord))
+    if (Verdict v = verbEndingRefusal(firstWord, secondWord)) {
+        v->name = kVerbEndingCheckName;
         return v;
+    }
     if (MatReading mat = readMat(firstWord, secondWord); mat.refusal)
         return mat.refusal;
     const std::optional<StemPair> p = readPair(firstWord, secondWord);

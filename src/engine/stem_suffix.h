@@ -1,14 +1,17 @@
 #pragma once
 // A root or a nominal stem typed before a suffix whose changes the rule table does not make: the
 // kṛt suffixes a and ya after a root, and the taddhita suffixes a, ya, ika, eya, āyana, īya, īna,
-// in, iman, iṣṭha and īyas after a stem. Inside one word (the first word answered no pada) such a
-// suffix may give the stem vṛddhi of its first vowel (7.2.117, 7.2.118), take away its final vowel
-// (6.4.148) or its last syllable (6.4.155), give its final u guṇa (6.4.146), and a kṛt suffix gives
-// the root guṇa or vṛddhi (7.3.84, 7.2.115, 7.2.116). The engine derives the pairs where only the
-// loss of the final vowel or syllable stands between the typed words and sandhi (rāma + ika is
-// rāmika, paṭu + iman paṭiman), and refuses the others naming what grammar does first. Where
-// sandhi alone gives the form it stays (jīv + a is jīva), and a first word that is a pada is
-// joined as before. The suffixes the kṛt check reads (krt_domain.h) are left to it.
+// in, iman, iṣṭha and īyas, the others in a vowel or y (pair_words.h) and mat after a stem; and a
+// stem in a before a verb ending. Inside one word (the first word answered no pada) such a suffix
+// may give the stem vṛddhi of its first vowel (7.2.117, 7.2.118), take away its final vowel
+// (6.4.148), the y this leaves (6.4.149, 6.4.151) or its last syllable (6.4.155), give its final u
+// guṇa (6.4.146), and a kṛt suffix gives the root guṇa or vṛddhi (7.3.84, 7.2.115, 7.2.116); the m
+// of mat becomes v (8.2.9, 8.2.10), and the a of a verb stem is long before m or v (7.3.101). The
+// engine derives the pairs where only these losses and substitutions stand between the typed words
+// and sandhi (rāma + ika is rāmika, paṭu + iman paṭiman, rāma + mat rāmavat, bhava + vas
+// bhavāvaḥ), and refuses the others naming what grammar does first. Where sandhi alone gives the
+// form it stays (jīv + a is jīva, agni + mat agnimat), and a first word that is a pada is joined
+// as before. The suffixes the kṛt check reads (krt_domain.h) are left to it.
 //
 // Two kinds of typed first word that are read as the word they stand for: a pronoun sa or eṣa
 // before a vowel, which is the form saḥ and eṣaḥ take there, and a final ṃ, which stands for an m.
