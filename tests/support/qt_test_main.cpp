@@ -9,7 +9,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     // Listing the tests (as ctest's discovery does, for each executable) runs none of them, and
     // needs no application: making one loads the platform's plugins, and its end reads the font
-    // configuration, which under the sanitizers takes most of a listing's time.
+    // configuration (Qt's font database does as it goes), a fifth of a listing's time under the
+    // sanitizers.
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     QApplication app(argc, argv);
