@@ -546,10 +546,18 @@ std::string sessionBusAddress()
     return "unix:path=" + escaped(socket);
 }
 
-// The line that says the process runs without the session bus at `address`.
-void sayRunningWithout(const std::string& address)
+// The line that says the process runs without the session bus at `address`, and why: the bus did
+// not answer in time, or (`ending`) a termination signal came while the program waited on it,
+// which lets go of a bus that answers as well, so that the program's end waits on nothing.
+void sayRunningWithout(const std::string& address, bool ending)
 {
-    std::fprintf(stderr, "morvena: the session bus (%s) does not answer; running without it\n", address.c_str());
+    if (ending)
+        std::fprintf(stderr,
+                     "morvena: the program is ending on a signal and does not wait for the session bus (%s); "
+                     "running without it\n",
+                     address.c_str());
+    else
+        std::fprintf(stderr, "morvena: the session bus (%s) does not answer; running without it\n", address.c_str());
 }
 
 #if MORVENA_HAVE_QTDBUS
@@ -884,7 +892,8 @@ void avoidSilentSessionBus()
                      "running without it\n",
                      address.c_str());
     else
-        sayRunningWithout(address);
+        // A termination signal ends the probe's wait as its deadline does.
+        sayRunningWithout(address, terminationRequested());
 }
 
 SessionBusWarmUp::SessionBusWarmUp() : started_(std::chrono::steady_clock::now())
@@ -912,8 +921,11 @@ SessionBusWarmUp::SessionBusWarmUp() : started_(std::chrono::steady_clock::now()
                 watch->cutAt.store(Clock::now().time_since_epoch().count());
             if (shutDownBusSockets(address) == 0)
                 return;
+            // The first cut that shut a socket down is the one the line tells of: one made once a
+            // termination signal has come is the signal's, whether the bus answers or not (a bus
+            // that had not answered by the deadline was cut, and said so, before).
             if (!said) {
-                sayRunningWithout(address);
+                sayRunningWithout(address, terminationRequested());
                 said = true;
             }
             // The connection is gone: what it held back is let through, its end among it.

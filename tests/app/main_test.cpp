@@ -175,8 +175,10 @@ TEST(ProgramEnd, TermIntAndHupEndTheProgramAsExitDoesAndRemoveTheRunFolder)
 
 using Manner = FakeSessionBus::Manner;
 
-// The line the program writes when it runs without the session bus.
+// The lines the program writes when it runs without the session bus: because the bus did not
+// answer in time, or because a termination signal came while the program waited on it.
 constexpr const char* kRunningWithoutTheBus = "does not answer; running without it";
+constexpr const char* kEndingWithoutTheBus = "is ending on a signal and does not wait for the session bus";
 // Longest a start or an end may take before it counts as held up: generous for a loaded machine
 // and a sanitizer's build. A bus the program did not cut off holds a start up for good (the D-Bus
 // library waits for a greeting with no time limit), and the tests check the program's line that
@@ -347,6 +349,42 @@ TEST_P(AStuckSessionBus, LetsTermEndTheProgram)
 
 INSTANTIATE_TEST_SUITE_P(Manners, AStuckSessionBus, ::testing::ValuesIn(kStuckBuses),
                          [](const ::testing::TestParamInfo<Manner>& info) { return std::string(nameOf(info.param)); });
+
+// A termination signal that comes while the program waits for an answer of a bus that answers
+// (here the answer follows the signal by 600 ms, well within the bus's deadline) cuts the bus off,
+// so that the end waits on nothing; the program says it stopped waiting because it is ending, not
+// that the bus did not answer. Counted over the bus's connections, its first three answers carry
+// the probe's exchange, the next three the program's own connection, the seventh answers the
+// warm-up's question and the eleventh a question the accessibility bridge asks on the main thread.
+TEST(ProgramEnd, ASignalWhileTheProgramWaitsOnABusThatAnswersIsTheCutsReason)
+{
+    if (!onPath("Xvfb"))
+        MORVENA_SKIP_X_TEST("Xvfb is not installed");
+    PrivateXServer x("1280x1024x24");
+    ASSERT_FALSE(x.display().empty()) << "the X server did not start";
+    struct Case {
+        int answer;
+        const char* waiting;
+    };
+    for (const Case c : {Case{1, "the probe"}, Case{5, "the warm-up's connection"}, Case{7, "the warm-up's question"},
+                         Case{11, "the main thread's question"}}) {
+        SCOPED_TRACE(std::string("SIGTERM before answer ") + std::to_string(c.answer) + ", while " + c.waiting + " waits");
+        ScratchDir own("morvena-app");
+        FakeSessionBus bus((own.path() / "bus").string(), Manner::Answering);
+        ASSERT_TRUE(bus.listening());
+        bus.signalTheClientBeforeAnswer(c.answer, SIGTERM, std::chrono::milliseconds(600));
+        ProgramRun run(own, onXWithTheBusAt(x, bus.address()));
+        const std::optional<int> status = run.waitForEnd(kHeldUp);
+        const std::string output = run.output();
+        ASSERT_TRUE(status) << "SIGTERM did not end the program within " << kHeldUp.count() << " s\n"
+                            << output << whereItWaits(run.pid());
+        ASSERT_TRUE(WIFEXITED(*status)) << output;
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << output;
+        EXPECT_NE(output.find(kEndingWithoutTheBus), std::string::npos) << output;
+        EXPECT_EQ(output.find(kRunningWithoutTheBus), std::string::npos) << output;
+        EXPECT_TRUE(run.runFolder().empty());
+    }
+}
 
 // A bus whose every answer arrives while the program is frozen (stopped before the answer and let
 // run again only well past the program's deadlines: the probe's half second, the warm-up's

@@ -91,6 +91,15 @@ public:
     void freezeTheClientAtEachAnswerFor(std::chrono::milliseconds frozen) { frozenMs_ = static_cast<int>(frozen.count()); }
     // How many times the client was frozen so.
     int freezes() const { return freezes_; }
+    // Before the `answer`th answer the bus gives (counted from 1 over all its connections), the
+    // client's process is sent `signal`, and the answer follows `after` later: the signal comes
+    // while the client waits for an answer that comes.
+    void signalTheClientBeforeAnswer(int answer, int signal, std::chrono::milliseconds after)
+    {
+        signal_ = signal;
+        signalledAnswerMs_ = static_cast<int>(after.count());
+        signalAt_ = answer;
+    }
     const std::string& address() const { return address_; }
     // How many connections came since the last call.
     int connectionsCome()
@@ -141,6 +150,8 @@ private:
 
     void say(const Client& c, const std::string& text)
     {
+        if (++answers_ == signalAt_ && c.pid > 0 && ::kill(c.pid, signal_) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(signalledAnswerMs_));
         const int frozen = frozenMs_;
         const bool freeze = frozen > 0 && c.pid > 0 && ::kill(c.pid, SIGSTOP) == 0;
         // The answer is sent once every thread of the client has stopped.
@@ -365,6 +376,10 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<int> frozenMs_{0};
     std::atomic<int> freezes_{0};
+    int answers_ = 0; // given so far, on the answering thread
+    std::atomic<int> signalAt_{0};
+    std::atomic<int> signal_{0};
+    std::atomic<int> signalledAnswerMs_{0};
     std::vector<Client> clients_;
     std::thread answerer_;
 };
