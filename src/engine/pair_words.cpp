@@ -171,6 +171,11 @@ bool isVerbEnding(std::string_view word) { return contains(verbEndings(), word);
 
 bool isOtherKrtSuffix(std::string_view word) { return findOtherKrt(word) != nullptr; }
 
+bool followsPresentStem(std::string_view word) {
+    const OtherKrt* krt = findOtherKrt(word);
+    return isVerbEnding(word) || (krt && krt->why == kVikaranaFirst);
+}
+
 SecondWordKind secondWordKind(std::string_view first, std::string_view second) {
     if (caseEndingCell(first, second))
         return SecondWordKind::CaseEnding;
@@ -199,7 +204,7 @@ void readWords(PairWords& words, std::string_view first, std::string_view second
 
 std::optional<PadaRefusal> rootBeforeUnreadRefusal(const PairWords& words, std::string_view root,
                                                    std::string_view second) {
-    if (!words.root)
+    if (!words.root || (followsPresentStem(second) && isPresentStemInA(root)))
         return std::nullopt;
     const TaughtRows rows = words.taught ? TaughtRows(words.taught->rows) : TaughtRows();
     const bool presentStem = words.second == SecondWordKind::VerbEnding ||

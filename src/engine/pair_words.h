@@ -59,6 +59,9 @@ std::span<const OtherTaddhita> otherTaddhitaSuffixes();
 // True for a personal ending of a verb, and for a kṛt suffix the engine derives no form before.
 bool isVerbEnding(std::string_view word);
 bool isOtherKrtSuffix(std::string_view word);
+// True for what follows a verb's present stem: a verb ending, or the participle of the present
+// (at, ant, āna, māna).
+bool followsPresentStem(std::string_view word);
 
 // The kind of the second word after the first word as the checks read it.
 SecondWordKind secondWordKind(std::string_view first, std::string_view second);

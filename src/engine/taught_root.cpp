@@ -263,6 +263,21 @@ const std::map<std::string, std::vector<const RootRow*>, std::less<>>& teachings
     return table;
 }
 
+// A teaching in a of the sixth gaṇa (tuda̐), or of the first whose root takes no guṇa before śap
+// (vada̐, pata̐, khāda̐; not budha̐, whose stem is bodha), is also the root's present stem: before a
+// verb ending or the participle of the present it is that stem (vada + anti is vadanti), not the
+// root.
+bool isPresentStem(std::string_view first, const std::string& root, const std::vector<const RootRow*>& rows) {
+    if (first != root + "a")
+        return false;
+    const Sounds sounds = soundsOf(root);
+    const bool lightIk = sounds.size() >= 2 && !isVowel(sounds.back()) &&
+                         (sounds[sounds.size() - 2] == "i" || sounds[sounds.size() - 2] == "u" ||
+                          sounds[sounds.size() - 2] == "\xF8");
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const RootRow* r) { return r->gana == 6 || (r->gana == 1 && !lightIk); });
+}
+
 // True when a root takes the second word inside one word in a way the engine reads: a kṛt suffix
 // of the kṛt check, a or ya of the stem check, a verb ending or another kṛt suffix (refused naming
 // what grammar does first). Case endings and taddhita suffixes follow a noun, not a root.
@@ -276,6 +291,19 @@ bool rootTakes(const std::string& root, std::string_view second) {
 
 bool isTaughtShape(std::string_view word) {
     return teachings().contains(word) && !isRootBeforeKrtSuffix(word, "ana");
+}
+
+bool isPresentStemInA(std::string_view word) {
+    if (!word.ends_with("a"))
+        return false;
+    static const std::map<std::string, std::vector<const RootRow*>, std::less<>> byRoot = [] {
+        std::map<std::string, std::vector<const RootRow*>, std::less<>> out;
+        for (const RootRow& row : dhatu_detail::rootRows())
+            out[iastToRoman(row.root)].push_back(&row);
+        return out;
+    }();
+    const auto found = byRoot.find(word.substr(0, word.size() - 1));
+    return found != byRoot.end() && isPresentStem(word, found->first, found->second);
 }
 
 std::optional<TaughtRoot> readTaughtRoot(std::string_view first, std::string_view second) {
@@ -295,7 +323,8 @@ std::optional<TaughtRoot> readTaughtRoot(std::string_view first, std::string_vie
             rows.push_back(row);
         }
     }
-    if (!rootTakes(roots.front(), second))
+    if (!rootTakes(roots.front(), second) ||
+        (followsPresentStem(second) && isPresentStemInA(first)))
         return std::nullopt;
     TaughtRoot out;
     out.root = roots.front();

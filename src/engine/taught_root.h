@@ -52,4 +52,10 @@ std::optional<TaughtRoot> readTaughtRoot(std::string_view first, std::string_vie
 // are refused in every other word.
 bool isTaughtShape(std::string_view word);
 
+// True when the word is a root with the a of śap or śa, its present stem as the root's teaching
+// may also spell it (vada, pata, tuda): a root of the sixth gaṇa, or of the first whose vowel takes
+// no guṇa. Before a verb ending or the participle of the present it is that stem, also where the
+// root column spells another root so (pata, a root of the tenth gaṇa taught in a).
+bool isPresentStemInA(std::string_view word);
+
 } // namespace morvena

@@ -19,8 +19,9 @@ using morvena::test::R;
 
 namespace {
 
-// A first word, a second, the answer to "Is Pada", and what the pair gives: the form, "0" where no
-// rule of the table changes the two, or "!" and a sūtra the refusal names.
+// A first word, a second, the answer to "Is Pada" (to every question asked, so that a form keeps
+// the final its second word was typed with), and what the pair gives: the form, "0" where no rule
+// of the table changes the two, or "!" and a sūtra the refusal names.
 struct PairCase {
     const char* first;
     const char* second;
@@ -33,7 +34,12 @@ constexpr PairCase kCases[] = {
     // bhavanti, bhavat); its teaching too (cura).
     {"bhū", "anti", false, "!3.1.68"}, {"bhū", "at", false, "!3.1.68"}, {"ji", "anti", false, "!3.1.68"},
     {"hu", "anti", false, "!3.1.68"}, {"cura", "anti", false, "!3.1.68"}, {"gam", "māna", false, "!3.1.68"},
-    {"labh", "dhvam", false, "!3.1.68"},
+    {"labh", "dhvam", false, "!3.1.68"}, {"budha", "anti", false, "!3.1.68"},
+    // A root of the sixth gaṇa, or of the first whose vowel takes no guṇa, with the a of its
+    // vikaraṇa is its present stem, however the Dhātupāṭha spells it (vada̐; pata, a root of the
+    // tenth gaṇa as well): it takes its endings by sandhi.
+    {"vada", "anti", false, "vadanti"}, {"tuda", "anti", false, "tudanti"}, {"pata", "at", false, "patat"},
+    {"vada", "vas", false, "vadāvas"},
     // A root of the second gaṇa takes them directly (2.4.72): joined where sandhi alone makes the
     // form, refused where a final i, u, guṇa before an ending with p, or a sūtra of its own acts.
     {"ad", "si", false, "atsi"}, {"ad", "tha", false, "attha"}, {"dviṣ", "anti", false, "0"},
