@@ -73,16 +73,21 @@ constexpr OtherKrt kOtherKrt[] = {
      "netra, yoktra), which the rule table lacks."},
 };
 
-const OtherKrt* findOtherKrt(std::string_view word) {
+// The row of a table of suffixes whose spelling (its iast field, read into Roman bytes once) the
+// word is, or null.
+template <const auto& Table>
+const auto* findByIast(std::string_view word) {
     static const std::vector<std::string> roman = [] {
         std::vector<std::string> out;
-        for (const OtherKrt& k : kOtherKrt)
-            out.push_back(iastToRoman(k.iast));
+        for (const auto& row : Table)
+            out.push_back(iastToRoman(row.iast));
         return out;
     }();
     const auto at = std::find(roman.begin(), roman.end(), word);
-    return at == roman.end() ? nullptr : &kOtherKrt[at - roman.begin()];
+    return at == roman.end() ? nullptr : &Table[at - roman.begin()];
 }
+
+const OtherKrt* findOtherKrt(std::string_view word) { return findByIast<kOtherKrt>(word); }
 
 // The endings marked with p (tip, sip, mip and those of the imperative and imperfect that take
 // their place), before which a root takes guṇa (7.3.84, 7.3.86); before the others it takes none
@@ -154,16 +159,7 @@ constexpr OtherTaddhita kOtherTaddhita[] = {
 
 } // namespace
 
-const OtherTaddhita* findOtherTaddhita(std::string_view word) {
-    static const std::vector<std::string> roman = [] {
-        std::vector<std::string> out;
-        for (const OtherTaddhita& t : kOtherTaddhita)
-            out.push_back(iastToRoman(t.iast));
-        return out;
-    }();
-    const auto at = std::find(roman.begin(), roman.end(), word);
-    return at == roman.end() ? nullptr : &kOtherTaddhita[at - roman.begin()];
-}
+const OtherTaddhita* findOtherTaddhita(std::string_view word) { return findByIast<kOtherTaddhita>(word); }
 
 std::span<const OtherTaddhita> otherTaddhitaSuffixes() { return kOtherTaddhita; }
 
